@@ -1,0 +1,169 @@
+#pragma once
+// The program's resource tables as plain data: the ids and names of every
+// command, control, dialog, bitmap, icon and string; the string table; the
+// two menus; the accelerators; the toolbar; the status-bar indicators and the
+// version. The shell builds its actions, menus, toolbar and status bar by
+// walking these tables. Standard C++ only.
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace res {
+
+// What a symbol names.
+enum class SymbolKind { Command, Control, Dialog, Bitmap, Icon, String, Resource };
+
+struct Symbol {
+    int id;
+    std::string_view name;  // as the program spells it, e.g. "ID_FIRE_SHOT"
+    SymbolKind kind;
+};
+
+// Every named id of the program (commands, controls, dialogs, bitmaps, icons,
+// framework strings and indicators).
+std::span<const Symbol> Symbols();
+// The name of a command id, e.g. 32784 -> "ID_FIRE_SHOT"; empty if unknown.
+std::string_view CommandName(int id);
+
+// String table: the exact text of each row ('\n' is the line break between a
+// command's prompt and its tooltip).
+struct StringRow {
+    int id;
+    std::string_view text;
+};
+std::span<const StringRow> Strings();
+std::optional<std::string_view> LoadString(int id);
+// The status-bar prompt of a command: its string up to the first line break
+// (the whole string if it has none). Empty if the command has no string.
+std::string_view PromptOf(int id);
+// The tooltip of a command: its string after the first line break, up to the
+// next; empty if there is none.
+std::string_view TooltipOf(int id);
+
+// Menus. An entry with command 0 and empty text is a separator.
+struct MenuEntry {
+    std::string_view text;  // "\t" separates the entry text from its key text
+    int command;
+    bool grayed = false;
+};
+struct Popup {
+    std::string_view text;
+    std::span<const MenuEntry> entries;
+};
+struct Menu {
+    int id;  // 128 (IDR_MAINFRAME) or 129 (IDR_SHOTTYPE)
+    std::span<const Popup> popups;
+};
+const Menu& MainFrameMenu();  // 128
+const Menu& ShotTypeMenu();   // 129
+
+// Accelerators; keys are written in QKeySequence's portable text form.
+struct Accelerator {
+    std::string_view keys;  // e.g. "Ctrl+N", "Alt+Backspace", "Shift+Ins"
+    int command;
+};
+std::span<const Accelerator> Accelerators();
+
+// Toolbar 128: eleven entries, 0 for a separator. Button images lie side by
+// side in bitmap 128, 21 x 15 each, in the order of the non-separator entries.
+inline constexpr int kSeparator = 0;
+inline constexpr int kToolbarButtonWidth = 21;
+inline constexpr int kToolbarButtonHeight = 15;
+std::span<const int> ToolbarEntries();
+
+// Status-bar indicators, in order: 0 (the message pane), 59137, 59138, 59139.
+std::span<const int> Indicators();
+
+struct Version {
+    int major, minor, patch, build;        // 1, 0, 0, 1
+    std::string_view fileVersionText;       // "1, 0, 0, 1"
+    std::string_view productVersionText;    // "1, 0, 0, 1"
+    std::string_view fileDescription;       // "QUELVAR MFC Application"
+    std::string_view internalName;          // "QUELVAR"
+    std::string_view productName;           // "QUELVAR Application"
+};
+const Version& VersionInfo();
+
+}  // namespace res
+
+// The ids the program's code names directly.
+enum : int {
+    IDR_MAINFRAME = 128,
+    IDR_SHOTTYPE = 129,
+    IDD_ADJUST_SCOPE = 130,
+    IDB_SOLDIER_STANDING = 132,
+    IDD_SET_BDC = 133,
+    IDD_SHOT_FORM = 138,
+    IDD_ACTUAL_RANGE = 140,
+    IDD_WIND = 143,
+    IDB_HOSTAGE = 144,
+    IDB_BULLSEYE = 145,
+    IDB_SOLDIER_KNEELING = 147,
+    IDD_ABOUT = 148,
+
+    IDOK = 1,
+    IDCANCEL = 2,
+    IDC_ADJUST_UP = 1000,
+    IDC_EDIT_UP = 1002,
+    IDC_ADJUST_DOWN = 1003,
+    IDC_EDIT_DOWN = 1004,
+    IDC_CLEAR = 1005,
+    IDC_BDC_100 = 1006,
+    IDC_BDC_200 = 1007,
+    IDC_LEFT = 1016,
+    IDC_RIGHT = 1018,
+    IDC_DOWN = 1019,
+    IDC_UP = 1020,
+    IDC_RANGE = 1021,
+    IDC_BDC_300 = 1037,
+    IDC_BDC_400 = 1038,
+    IDC_BDC_500 = 1039,
+    IDC_BDC_600 = 1040,
+    IDC_BDC_700 = 1041,
+    IDC_BDC_800 = 1042,
+    IDC_BDC_900 = 1043,
+    IDC_BDC_1000 = 1044,
+    IDC_EDIT_LEFT = 1045,
+    IDC_EDIT_RIGHT = 1046,
+    IDC_ADJUST_LEFT = 1049,
+    IDC_ADJUST_RIGHT = 1050,
+    IDC_WIND_SPEED = 1053,
+    IDC_WIND_DIR = 1054,
+    IDC_ZERO_WIND = 1057,
+
+    ID_ADJUST_SCOPE = 32771,
+    ID_SCOPE_ZERO = 32773,
+    ID_SCOPE_ADJUST = 32774,
+    ID_SCOPE_RANGE = 32779,
+    ID_FIRE_NEWSITUATION = 32780,
+    ID_FIRE_SHOT = 32784,
+    ID_FIRE_GROUP = 32785,
+    ID_SCOPE_WIND = 32786,
+
+    AFX_IDS_APP_TITLE = 57344,
+    AFX_IDS_IDLEMESSAGE = 57345,
+    ID_FILE_NEW = 57600,
+    ID_FILE_OPEN = 57601,
+    ID_FILE_CLOSE = 57602,
+    ID_FILE_SAVE = 57603,
+    ID_FILE_SAVE_AS = 57604,
+    ID_FILE_PAGE_SETUP = 57605,
+    ID_FILE_PRINT_SETUP = 57606,
+    ID_FILE_PRINT = 57607,
+    ID_FILE_PRINT_PREVIEW = 57609,
+    ID_FILE_MRU_FILE1 = 57616,
+    ID_EDIT_COPY = 57634,
+    ID_EDIT_CUT = 57635,
+    ID_EDIT_PASTE = 57637,
+    ID_EDIT_UNDO = 57643,
+    ID_APP_ABOUT = 57664,
+    ID_APP_EXIT = 57665,
+    ID_NEXT_PANE = 57680,
+    ID_PREV_PANE = 57681,
+    ID_INDICATOR_CAPS = 59137,
+    ID_INDICATOR_NUM = 59138,
+    ID_INDICATOR_SCRL = 59139,
+    ID_VIEW_TOOLBAR = 59392,
+    ID_VIEW_STATUS_BAR = 59393,
+};

@@ -1,0 +1,10 @@
+#pragma once
+// A fixture for widget tests: after each test no top-level window may be left
+// open (the test fails and the windows are closed).
+
+#include <gtest/gtest.h>
+
+class WidgetTest : public ::testing::Test {
+protected:
+    void TearDown() override;
+};
