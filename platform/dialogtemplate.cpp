@@ -1,0 +1,109 @@
+#include "platform/dialogtemplate.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "platform/dialogunits.h"
+
+namespace platform {
+namespace {
+// DejaVu Sans at 11 pixels has the 13-pixel line of the templates' font, but
+// it is wider; drawn at 85 % of its width every template text fits the
+// control the template gives it ("400 Meters" in 47 units is the tightest).
+constexpr int kFontPixelSize = 11;
+constexpr int kFontStretch = 85;
+
+template <typename Control>
+Control* place(QDialog& dialog, const QString& name, int x, int y, int width, int height) {
+    auto* control = new Control(&dialog);
+    control->setObjectName(name);
+    control->setGeometry(DialogRect(x, y, width, height));
+    return control;
+}
+}  // namespace
+
+QFont DialogFont() {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(kFontPixelSize);
+    font.setStretch(kFontStretch);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+void ApplyTemplate(QDialog& dialog, const QString& caption, int width, int height,
+                   DialogFrame frame) {
+    if (frame == DialogFrame::Bare) {
+        // A customised frame with none of the title hints: no caption, no
+        // system menu, no close box.
+        dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
+    } else {
+        dialog.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowCloseButtonHint);
+    }
+    dialog.setWindowTitle(caption);
+    dialog.setFont(DialogFont());
+    dialog.setFixedSize(DialogUnitsToPixelsX(width), DialogUnitsToPixelsY(height));
+    dialog.setSizeGripEnabled(false);
+}
+
+QPushButton* AddPushButton(QDialog& dialog, const QString& name, const QString& text, int x,
+                           int y, int width, int height, ButtonKind kind) {
+    auto* button = place<QPushButton>(dialog, name, x, y, width, height);
+    button->setText(text);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setDefault(kind == ButtonKind::Default);
+    return button;
+}
+
+QLineEdit* AddEdit(QDialog& dialog, const QString& name, int x, int y, int width, int height,
+                   EditKind kind) {
+    auto* edit = place<QLineEdit>(dialog, name, x, y, width, height);
+    edit->setFrame(true);
+    edit->setFocusPolicy(Qt::StrongFocus);
+    // Read-only text can still be selected and copied, as the shooter may
+    // want the range.
+    edit->setReadOnly(kind == EditKind::ReadOnly);
+    return edit;
+}
+
+QLabel* AddLabel(QDialog& dialog, const QString& name, const QString& text, int x, int y,
+                 int width, int height) {
+    auto* label = place<QLabel>(dialog, name, x, y, width, height);
+    label->setText(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    label->setFocusPolicy(Qt::NoFocus);
+    return label;
+}
+
+QRadioButton* AddRadioButton(QDialog& dialog, const QString& name, const QString& text, int x,
+                             int y, int width, int height) {
+    auto* radio = place<QRadioButton>(dialog, name, x, y, width, height);
+    radio->setText(text);
+    radio->setAutoExclusive(true);
+    // A click still marks it and moves the focus to it; Tab does not stop.
+    radio->setFocusPolicy(Qt::ClickFocus);
+    return radio;
+}
+
+void ApplyTemplateTabOrder(QDialog& dialog) {
+    QWidget* previous = nullptr;
+    const QList<QWidget*> controls =
+        dialog.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* control : controls) {
+        if ((control->focusPolicy() & Qt::TabFocus) == 0) {
+            continue;
+        }
+        if (previous != nullptr) {
+            QWidget::setTabOrder(previous, control);
+        }
+        previous = control;
+    }
+}
+
+}  // namespace platform

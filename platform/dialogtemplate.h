@@ -1,0 +1,61 @@
+#pragma once
+// Builds a dialog from its template: caption, client size, and each control at
+// its place and size in dialog units (fixed base units, see dialogunits.h),
+// in template order, which is also the tab order. Geometry is fixed; there
+// are no layouts, so the dialog looks the same whatever the desktop font.
+//
+// Every control is named after its id ("IDOK", "IDC_EDIT_UP"); a label with a
+// number but no name is "label_<number>".
+
+#include <QFont>
+#include <QString>
+
+class QDialog;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace platform {
+
+// The dialogs' font: an 8-point sans whose line fits the 13-pixel rows of the
+// fixed base units.
+QFont DialogFont();
+
+// How the dialog's window is framed.
+enum class DialogFrame {
+    TitleBar,  // caption and close box; the close box cancels
+    Bare,      // modal frame only: no caption, no close box
+};
+
+// Gives `dialog` its caption, frame, font and a fixed client size of
+// `width` x `height` dialog units.
+void ApplyTemplate(QDialog& dialog, const QString& caption, int width, int height,
+                   DialogFrame frame = DialogFrame::TitleBar);
+
+// Controls, each a child of `dialog`, placed at (x, y) with size
+// width x height in dialog units. Buttons and edits take tab stops.
+enum class ButtonKind { Default, Normal };
+QPushButton* AddPushButton(QDialog& dialog, const QString& name, const QString& text, int x,
+                           int y, int width, int height, ButtonKind kind = ButtonKind::Normal);
+
+enum class EditKind { Editable, ReadOnly };
+QLineEdit* AddEdit(QDialog& dialog, const QString& name, int x, int y, int width, int height,
+                   EditKind kind = EditKind::Editable);
+
+// Left-aligned static text, top-aligned and wrapped at the control's width as
+// the window platform's static text is; it never takes the focus.
+QLabel* AddLabel(QDialog& dialog, const QString& name, const QString& text, int x, int y,
+                 int width, int height);
+
+// A radio button that marks itself when clicked; all radio buttons of one
+// dialog form one group. It has no tab stop: Tab passes it by.
+QRadioButton* AddRadioButton(QDialog& dialog, const QString& name, const QString& text, int x,
+                             int y, int width, int height);
+
+// Makes Tab visit the dialog's focusable controls in the order they were
+// added (the template order).
+void ApplyTemplateTabOrder(QDialog& dialog);
+
+}  // namespace platform
