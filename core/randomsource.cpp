@@ -1,0 +1,21 @@
+#include "core/randomsource.h"
+
+#include <cstdlib>
+#include <utility>
+
+CRuntimeRandomSource::CRuntimeRandomSource()
+    : m_clock([] { return std::time(nullptr); }) {}
+
+CRuntimeRandomSource::CRuntimeRandomSource(Clock clock) : m_clock(std::move(clock)) {
+    if (!m_clock) {
+        m_clock = [] { return std::time(nullptr); };
+    }
+}
+
+void CRuntimeRandomSource::Seed() {
+    // srand takes an unsigned int: the calendar time is taken modulo 2^32,
+    // so each second still gives a seed of its own.
+    std::srand(static_cast<unsigned int>(m_clock()));
+}
+
+int CRuntimeRandomSource::Draw() { return std::rand(); }
