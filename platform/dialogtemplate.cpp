@@ -2,8 +2,11 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QApplication>
 #include <QLineEdit>
 #include <QList>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -12,10 +15,39 @@
 namespace platform {
 namespace {
 // DejaVu Sans at 11 pixels has the 13-pixel line of the templates' font, but
-// it is wider; drawn at 85 % of its width every template text fits the
+// it is wider; drawn at 82 % of its width every template text fits the
 // control the template gives it ("400 Meters" in 47 units is the tightest).
 constexpr int kFontPixelSize = 11;
-constexpr int kFontStretch = 85;
+constexpr int kFontStretch = 82;
+
+// The templates' radio buttons leave room for a 13-pixel mark and a narrow
+// gap before the text, as the window platform draws them; the desktop style's
+// wider mark would push "400 Meters" out of its 47 units.
+class RadioButtonStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        switch (metric) {
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+            return 13;
+        case PM_RadioButtonLabelSpacing:
+            return 3;
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+};
+
+// One for the whole run, owned by the application.
+QStyle* radioButtonStyle() {
+    static QPointer<QStyle> style;
+    if (style.isNull()) {
+        style = new RadioButtonStyle;
+        style->setParent(QApplication::instance());
+    }
+    return style;
+}
 
 template <typename Control>
 Control* place(QDialog& dialog, const QString& name, int x, int y, int width, int height) {
@@ -85,6 +117,7 @@ QRadioButton* AddRadioButton(QDialog& dialog, const QString& name, const QString
                              int y, int width, int height) {
     auto* radio = place<QRadioButton>(dialog, name, x, y, width, height);
     radio->setText(text);
+    radio->setStyle(radioButtonStyle());
     radio->setAutoExclusive(true);
     // A click still marks it and moves the focus to it; Tab does not stop.
     radio->setFocusPolicy(Qt::ClickFocus);

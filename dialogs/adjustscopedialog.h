@@ -1,0 +1,54 @@
+#pragma once
+// "Adjust Scope" (template IDD_ADJUST_SCOPE): elevation and windage in clicks
+// of 1/4 MOA, each split into a pair of fields (see scopeclicks.h). The
+// stepping buttons work on the members and write all four back into the
+// fields, replacing anything typed since; OK reads and checks Up, Down, Left,
+// Right in that order.
+//
+//   CAdjustScopeDialog dialog;
+//   dialog.SetFields(SplitScope(state.m_nElevation, state.m_nWindage));
+//   if (dialog.DoModal() == platform::kIdOk) {
+//       state.m_nElevation = ElevationOf(dialog.Fields());
+//       state.m_nWindage = WindageOf(dialog.Fields());
+//   }
+
+#include "dialogs/scopeclicks.h"
+#include "platform/dataexchange.h"
+
+class QLineEdit;
+
+class CAdjustScopeDialog : public platform::ExchangeDialog {
+    Q_OBJECT
+public:
+    explicit CAdjustScopeDialog(QWidget* parent = nullptr);
+
+    // The four members, all 0 after construction. Valid on OK: Up 0..500,
+    // Down -500..0, Left 0..1000, Right 0..1000.
+    int m_nUp = 0;
+    int m_nDown = 0;
+    int m_nLeft = 0;
+    int m_nRight = 0;
+
+    // The members as one value, and set from one.
+    ScopeFields Fields() const;
+    void SetFields(const ScopeFields& fields);
+
+public slots:
+    void OnAdjustUp();
+    void OnAdjustDown();
+    void OnAdjustLeft();
+    void OnAdjustRight();
+    void OnClear();
+
+protected:
+    void DoDataExchange(platform::DataExchange& exchange) override;
+
+private:
+    // Applies a stepping rule to the members, then shows them in the fields.
+    void step(void (*rule)(ScopeFields&));
+
+    QLineEdit* m_editUp = nullptr;
+    QLineEdit* m_editDown = nullptr;
+    QLineEdit* m_editLeft = nullptr;
+    QLineEdit* m_editRight = nullptr;
+};

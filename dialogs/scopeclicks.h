@@ -1,0 +1,35 @@
+#pragma once
+// The scope dialog's click arithmetic, on plain integers. The state keeps
+// elevation and windage as signed clicks (up and right positive); the dialog
+// shows each as a pair of fields: Up (0 or more) and Down (0 or less, the
+// negative elevation as it is), Left (a count, 0 or more) and Right (0 or more).
+// Started from an opening split, each pair acts as one signed counter with at
+// most one field non-zero. Nothing here clamps: a step may go past a field's
+// bounds, and the dialog's OK refuses it.
+
+struct ScopeFields {
+    int up = 0;
+    int down = 0;
+    int left = 0;
+    int right = 0;
+
+    bool operator==(const ScopeFields&) const = default;
+};
+
+// The four fields a dialog opens with for the state's elevation and windage:
+// a positive elevation goes to Up, zero or negative to Down; a positive
+// windage to Right, zero or negative to Left as its negation.
+ScopeFields SplitScope(int elevation, int windage);
+
+// Elevation and windage rebuilt on OK. Up wins over Down and Right over Left
+// when the user left both fields of a pair non-zero.
+int ElevationOf(const ScopeFields& fields);
+int WindageOf(const ScopeFields& fields);
+
+// The stepping buttons: each first takes a click back from the other field of
+// its pair while that field holds clicks, then adds to its own.
+void StepUp(ScopeFields& fields);     // "Adjust Up"
+void StepDown(ScopeFields& fields);   // "Adjust Down"
+void StepLeft(ScopeFields& fields);   // "Adjust Left"
+void StepRight(ScopeFields& fields);  // "Adjust Right"
+void ClearClicks(ScopeFields& fields);  // "Clear": all four to 0

@@ -1,0 +1,41 @@
+#pragma once
+// "Wind" (template IDD_WIND): the wind's speed in miles per hour and its
+// direction in degrees. OK reads and checks the direction first, then the
+// speed. There is no Cancel button; Escape and the close box cancel.
+//
+//   CWindDialog dialog;
+//   dialog.SetFields(WindFieldsOf(state.m_dWindSpeed, state.m_dWindDir));
+//   if (dialog.DoModal() == platform::kIdOk) {
+//       state.m_dWindSpeed = dialog.m_nWindSpeed;
+//       state.m_dWindDir = dialog.m_nWindDir;
+//   }
+
+#include "dialogs/wind.h"
+#include "platform/dataexchange.h"
+
+class QLineEdit;
+
+class CWindDialog : public platform::ExchangeDialog {
+    Q_OBJECT
+public:
+    explicit CWindDialog(QWidget* parent = nullptr);
+
+    // Both 0 after construction. Valid on OK: direction 0..359, speed 0..40.
+    int m_nWindDir = 0;
+    int m_nWindSpeed = 0;
+
+    WindFields Fields() const;
+    void SetFields(const WindFields& fields);
+
+public slots:
+    // Sets both members to 0 and shows them, replacing what was typed; the
+    // dialog stays open for OK.
+    void OnZeroWind();
+
+protected:
+    void DoDataExchange(platform::DataExchange& exchange) override;
+
+private:
+    QLineEdit* m_editSpeed = nullptr;
+    QLineEdit* m_editDirection = nullptr;
+};
