@@ -1,0 +1,37 @@
+#pragma once
+// A range card from the simulator's ballistic model: for each range, where a
+// shot lands with the card's settings and the clicks that would centre it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class CardFormat { Text, Csv, Json };
+
+// The settings a card is computed with, in the dialogs' units and bounds.
+struct CardSettings {
+    std::int32_t zeroRange = 100;      // metres, 100, 200, ..., 1000
+    std::int32_t elevation = 0;        // clicks, -500 .. 500
+    std::int32_t windage = 0;          // clicks, -1000 .. 1000
+    std::int32_t windSpeed = 0;        // MPH, 0 .. 40
+    std::int32_t windDirection = 0;    // degrees, 0 .. 359
+    std::vector<std::int32_t> ranges;  // metres, 100 .. 1000 each
+    CardFormat format = CardFormat::Text;
+};
+
+struct CardRow {
+    std::int32_t range = 0;
+    std::int32_t dx = 0;  // impact right of the point of aim, view pixels
+    std::int32_t dy = 0;  // impact below the point of aim, view pixels
+    // The settings that put this shot nearest the point of aim with the
+    // card's zero and wind: the smallest |dy| (|dx|), then the fewest clicks,
+    // then the positive of two equal ones.
+    std::int32_t elevationClicks = 0;
+    std::int32_t windageClicks = 0;
+};
+
+// One row, from the simulator's own solution on a fresh state.
+CardRow computeRow(const CardSettings& settings, std::int32_t range);
+
+// The whole card in the settings' format, ending in a newline.
+std::string formatCard(const CardSettings& settings, const std::vector<CardRow>& rows);
