@@ -1,0 +1,68 @@
+// A shot and a new situation, each beside the bare work it is built on:
+//  - ComputeImpact against the drop polynomial alone (the one expression a
+//    shot cannot do without), so the ratio is what the stages, the direction
+//    table and the log cost on top;
+//  - GenerateSituation against five calls of rand after one srand, the C
+//    runtime's own share of it.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "core/ballistics.h"
+#include "core/randomsource.h"
+#include "core/simulatorstate.h"
+
+namespace {
+
+void DropPolynomialBaseline(benchmark::State& state) {
+    double range = 100.0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(range);
+        double drop = ballistics::dropExpression(range, 0.0482877);
+        benchmark::DoNotOptimize(drop);
+        range = range < 1000.0 ? range + 1.0 : 100.0;
+    }
+}
+BENCHMARK(DropPolynomialBaseline);
+
+void ComputeImpact(benchmark::State& state) {
+    CSimulatorState simulator;
+    simulator.m_nZeroRange = 300;
+    simulator.m_nElevation = 12;
+    simulator.m_nWindage = -40;
+    simulator.m_dWindSpeed = 15.0;
+    simulator.m_dWindDir = 250.0;
+    double range = 100.0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(range);
+        CPoint impact = simulator.ComputeImpact(range);
+        benchmark::DoNotOptimize(impact);
+        range = range < 1000.0 ? range + 1.0 : 100.0;
+    }
+}
+BENCHMARK(ComputeImpact);
+
+void RuntimeDrawsBaseline(benchmark::State& state) {
+    unsigned int seed = 1700000000u;
+    for (auto _ : state) {
+        std::srand(seed++);
+        for (int draw = 0; draw < 5; ++draw) {
+            int value = std::rand();
+            benchmark::DoNotOptimize(value);
+        }
+    }
+}
+BENCHMARK(RuntimeDrawsBaseline);
+
+void GenerateSituation(benchmark::State& state) {
+    std::time_t now = 1700000000;
+    CRuntimeRandomSource source([&now] { return now++; });
+    CSimulatorState simulator;
+    for (auto _ : state) {
+        simulator.GenerateSituation(source);
+        benchmark::DoNotOptimize(simulator.m_dRange);
+    }
+}
+BENCHMARK(GenerateSituation);
+
+}  // namespace
