@@ -26,7 +26,8 @@ CSimulatorState stateFor(const CardSettings& settings) {
 
 // The clicks from -limit to limit whose shot lands nearest the point of aim on
 // one axis. Trying 0, 1, -1, 2, -2, ... and keeping only a strictly nearer
-// shot settles ties on the fewest clicks, then the positive ones.
+// shot settles ties on the fewest clicks, then the positive ones. A shot dead
+// on the point of aim ends the search: no later candidate can beat it.
 template <typename Offset>
 std::int32_t nearestClicks(std::int32_t limit, Offset offset) {
     std::int32_t best = 0;
