@@ -1,0 +1,109 @@
+#pragma once
+// The drawing objects a surface works with: colours as the program's code
+// writes them (COLORREF, 0x00BBGGRR), solid pens with round ends, solid
+// brushes and elliptic regions.
+//
+// A pen or brush is made for one drawing call, selected into a surface while
+// it draws, selected back out, and then released. Releasing one that is still
+// selected is refused, so a drawing sequence that forgets to select back shows
+// up as a failed DeleteObject instead of a surface drawing with a dead object.
+
+#include <QColor>
+#include <QRegion>
+
+#include <cstdint>
+
+namespace platform {
+
+class Surface;
+
+// A colour as 0x00BBGGRR: red in the low byte, blue in the third.
+using COLORREF = std::uint32_t;
+
+// What GetPixel answers for a point outside the surface.
+inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+
+constexpr COLORREF RGB(int red, int green, int blue) {
+    return static_cast<COLORREF>(red & 0xFF) | (static_cast<COLORREF>(green & 0xFF) << 8) |
+           (static_cast<COLORREF>(blue & 0xFF) << 16);
+}
+
+// The Qt colour of a COLORREF, and back from a pixel value (alpha ignored).
+QColor ToQColor(COLORREF colour);
+COLORREF FromQRgb(QRgb pixel);
+
+// A solid pen: strokes `width` pixels wide centred on the line, with round
+// ends and round joins. A width below 1 draws as 1 pixel, as the platform's
+// zero-width pens do.
+class Pen {
+public:
+    Pen(int width, COLORREF colour);
+    ~Pen();
+    Pen(const Pen&) = delete;
+    Pen& operator=(const Pen&) = delete;
+
+    int Width() const { return m_width; }
+    COLORREF Colour() const { return m_colour; }
+
+    // Releases the pen. Refused (false, nothing released) while it is
+    // selected into a surface; true once it is released.
+    bool DeleteObject();
+    bool IsDeleted() const { return m_deleted; }
+    bool IsSelected() const { return m_selectedInto != nullptr; }
+
+private:
+    friend class Surface;
+    int m_width;
+    COLORREF m_colour;
+    bool m_deleted = false;
+    Surface* m_selectedInto = nullptr;
+};
+
+// A solid brush: fills exactly its colour.
+class Brush {
+public:
+    explicit Brush(COLORREF colour);
+    ~Brush();
+    Brush(const Brush&) = delete;
+    Brush& operator=(const Brush&) = delete;
+
+    COLORREF Colour() const { return m_colour; }
+
+    // As Pen::DeleteObject.
+    bool DeleteObject();
+    bool IsDeleted() const { return m_deleted; }
+    bool IsSelected() const { return m_selectedInto != nullptr; }
+
+private:
+    friend class Surface;
+    COLORREF m_colour;
+    bool m_deleted = false;
+    Surface* m_selectedInto = nullptr;
+};
+
+// The ellipse inscribed in the box from (left, top) to (right, bottom), right
+// and bottom exclusive: a box of 250 x 250 pixels gives a disc 250 pixels
+// across. A pixel belongs to the region when its centre lies inside the
+// ellipse or on its edge. Pure integer arithmetic, no surface needed, so the
+// view's click check asks the same question the clip answers.
+class EllipticRegion {
+public:
+    EllipticRegion(int left, int top, int right, int bottom);
+
+    bool Contains(int x, int y) const;
+    // The region's pixels as a Qt region, one band per row.
+    QRegion ToQRegion() const;
+
+    int Left() const { return m_left; }
+    int Top() const { return m_top; }
+    int Right() const { return m_right; }
+    int Bottom() const { return m_bottom; }
+
+private:
+    int m_left;
+    int m_top;
+    int m_right;
+    int m_bottom;
+};
+
+}  // namespace platform

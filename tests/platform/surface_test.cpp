@@ -1,0 +1,488 @@
+// The drawing surface, checked by drawing on an image first filled with a
+// colour the program never uses and reading every pixel back.
+#include "platform/surface.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::Brush;
+using platform::COLORREF;
+using platform::EllipticRegion;
+using platform::MemorySurface;
+using platform::Pen;
+using platform::RGB;
+using platform::Surface;
+
+constexpr COLORREF kUntouched = RGB(0, 0, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kGrey = RGB(192, 192, 192);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+class SurfaceTest : public ::testing::Test {
+protected:
+    SurfaceTest() : image(60, 60, QImage::Format_RGB32) { image.fill(platform::ToQColor(kUntouched)); }
+
+    COLORREF At(int x, int y) const { return platform::FromQRgb(image.pixel(x, y)); }
+
+    // The pixels of columns x0..x1 and rows y0..y1, '#' for `ink`, '.' for
+    // untouched and '?' for anything else, one string per row.
+    std::vector<std::string> Map(int x0, int y0, int x1, int y1, COLORREF ink) const {
+        std::vector<std::string> rows;
+        for (int y = y0; y <= y1; ++y) {
+            std::string row;
+            for (int x = x0; x <= x1; ++x) {
+                const COLORREF colour = At(x, y);
+                row += colour == ink ? '#' : colour == kUntouched ? '.' : '?';
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    int Count(COLORREF colour) const {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                count += At(x, y) == colour ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
+    QImage image;
+};
+
+TEST_F(SurfaceTest, RectangleFillsTheBoxAndOutlinesItsOutermostPixels) {
+    Surface surface(image);
+    Pen pen(1, kBlack);
+    Brush brush(kGrey);
+    surface.SelectObject(&pen);
+    surface.SelectObject(&brush);
+    surface.Rectangle(10, 10, 16, 14);
+    const std::vector<std::string> expected = {
+        "........",  //
+        ".######.",  //
+        ".#????#.",  //
+        ".#????#.",  //
+        ".######.",  //
+        "........",
+    };
+    EXPECT_EQ(Map(9, 9, 16, 14, kBlack), expected);
+    EXPECT_EQ(At(12, 12), kGrey);
+}
+
+TEST_F(SurfaceTest, WideRectangleBorderIsCentredOnTheBoxEdge) {
+    Surface surface(image);
+    Pen pen(10, kGrey);
+    Brush brush(kGrey);
+    surface.SelectObject(&pen);
+    surface.SelectObject(&brush);
+    surface.Rectangle(20, 20, 40, 35);
+    // Along the middle row and column the band reaches four or five pixels
+    // past the box on each side, and everything between is exactly the grey.
+    std::vector<int> columns;
+    for (int x = 0; x < 60; ++x) {
+        if (At(x, 27) != kUntouched) {
+            EXPECT_EQ(At(x, 27), kGrey) << x;
+            columns.push_back(x);
+        }
+    }
+    ASSERT_FALSE(columns.empty());
+    EXPECT_EQ(columns.front(), 16);
+    EXPECT_EQ(columns.back(), 44);
+    EXPECT_EQ(columns.size(), 29u);
+    std::vector<int> rows;
+    for (int y = 0; y < 60; ++y) {
+        if (At(30, y) != kUntouched) {
+            rows.push_back(y);
+        }
+    }
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), 16);
+    EXPECT_EQ(rows.back(), 39);
+    EXPECT_EQ(rows.size(), 24u);
+}
+
+TEST_F(SurfaceTest, ZeroLengthStrokeIsARoundDotAsWideAsThePen) {
+    struct Shape {
+        int width;
+        std::vector<std::string> expected;
+    } const shapes[] = {
+        {5,
+         {".......",  //
+          "..###..",  //
+          ".#####.",  //
+          ".#####.",  //
+          ".#####.",  //
+          "..###..",  //
+          "......."}},
+        {4,
+         {".......",  //
+          ".......",  //
+          "...##..",  //
+          "..####.",  //
+          "..####.",  //
+          "...##..",  //
+          "......."}},
+        // A 1-pixel stroke ends before its last pixel, so one of no length
+        // draws nothing.
+        {1,
+         {".......", ".......", ".......", ".......", ".......", ".......", "......."}},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(testing::Message() << "width " << shape.width);
+        image.fill(platform::ToQColor(kUntouched));
+        Surface surface(image);
+        Pen pen(shape.width, kBlack);
+        surface.SelectObject(&pen);
+        surface.MoveTo(20, 20);
+        surface.LineTo(20, 20);
+        EXPECT_EQ(Map(17, 17, 23, 23, kBlack), shape.expected);
+        EXPECT_EQ(surface.CurrentPosition(), QPoint(20, 20));
+    }
+}
+
+TEST_F(SurfaceTest, TenPixelDotIsTenAcross) {
+    Surface surface(image);
+    Pen pen(10, kRed);
+    surface.SelectObject(&pen);
+    surface.MoveTo(30, 30);
+    surface.LineTo(30, 30);
+    int left = 60, right = -1, top = 60, bottom = -1;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            if (At(x, y) == kRed) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    EXPECT_EQ(right - left + 1, 10);
+    EXPECT_EQ(bottom - top + 1, 10);
+    EXPECT_EQ(left, 26);
+    EXPECT_EQ(top, 26);
+    EXPECT_LT(Count(kRed), 100);  // round, not square
+}
+
+TEST_F(SurfaceTest, OnePixelStrokeStopsBeforeItsEnd) {
+    struct Case {
+        QPoint from, to;
+        std::vector<QPoint> drawn;
+    } const cases[] = {
+        {{10, 10}, {14, 10}, {{10, 10}, {11, 10}, {12, 10}, {13, 10}}},
+        {{14, 12}, {10, 12}, {{14, 12}, {13, 12}, {12, 12}, {11, 12}}},
+        {{20, 5}, {20, 8}, {{20, 5}, {20, 6}, {20, 7}}},
+        {{20, 8}, {20, 5}, {{20, 8}, {20, 7}, {20, 6}}},
+        {{30, 30}, {33, 33}, {{30, 30}, {31, 31}, {32, 32}}},
+        {{30, 30}, {34, 32}, {{30, 30}, {31, 30}, {32, 31}, {33, 31}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.from.x() << ", " << c.from.y() << ") to (" << c.to.x()
+                                        << ", " << c.to.y() << ")");
+        image.fill(platform::ToQColor(kUntouched));
+        Surface surface(image);
+        Pen pen(1, kBlack);
+        surface.SelectObject(&pen);
+        surface.MoveTo(c.from.x(), c.from.y());
+        surface.LineTo(c.to.x(), c.to.y());
+        for (const QPoint& p : c.drawn) {
+            EXPECT_EQ(At(p.x(), p.y()), kBlack) << p.x() << ", " << p.y();
+        }
+        EXPECT_EQ(Count(kBlack), static_cast<int>(c.drawn.size()));
+        EXPECT_EQ(surface.CurrentPosition(), c.to);
+    }
+}
+
+TEST_F(SurfaceTest, WideStrokeIsABandCentredOnTheLineWithRoundEnds) {
+    Surface surface(image);
+    Pen pen(5, kBlack);
+    surface.SelectObject(&pen);
+    surface.MoveTo(10, 20);
+    surface.LineTo(40, 20);
+    // Full five rows along the line, the ends reaching two pixels past each
+    // end point and no farther, and rounded: the end's corner stays clear.
+    for (int x = 10; x <= 40; ++x) {
+        for (int y = 18; y <= 22; ++y) {
+            EXPECT_EQ(At(x, y), kBlack) << x << ", " << y;
+        }
+        EXPECT_EQ(At(x, 17), kUntouched) << x;
+        EXPECT_EQ(At(x, 23), kUntouched) << x;
+    }
+    EXPECT_EQ(At(8, 20), kBlack);
+    EXPECT_EQ(At(42, 20), kBlack);
+    EXPECT_EQ(At(7, 20), kUntouched);
+    EXPECT_EQ(At(43, 20), kUntouched);
+    EXPECT_EQ(At(8, 18), kUntouched);
+    EXPECT_EQ(At(42, 22), kUntouched);
+}
+
+TEST_F(SurfaceTest, PolylineContinuesFromTheCurrentPosition) {
+    Surface surface(image);
+    Pen pen(5, kBlack);
+    surface.SelectObject(&pen);
+    surface.MoveTo(5, 50);
+    surface.LineTo(50, 50);
+    surface.LineTo(50, 5);
+    EXPECT_EQ(At(30, 50), kBlack);
+    EXPECT_EQ(At(50, 30), kBlack);
+    // The two round ends fill the corner: no notch at its outside.
+    EXPECT_EQ(At(52, 51), kBlack);
+    EXPECT_EQ(At(51, 52), kBlack);
+    EXPECT_EQ(At(53, 53), kUntouched);
+    EXPECT_EQ(At(30, 30), kUntouched);
+}
+
+TEST_F(SurfaceTest, ArcWithEqualEndsIsTheWholeOutlineUnfilled) {
+    Surface surface(image);
+    Pen pen(5, kBlack);
+    surface.SelectObject(&pen);
+    // Circle of radius 20 about the corner (30, 30), the box's centre.
+    surface.Arc(10, 10, 50, 50, 50, 50, 50, 50);
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            const double distance = std::hypot(x + 0.5 - 30.0, y + 0.5 - 30.0);
+            // The 1-pixel outline would run through the box's outermost pixel
+            // centres, 19.5 out; the 5-pixel band lies 17 .. 22 out.
+            if (distance < 16.5 || distance > 22.5) {
+                EXPECT_EQ(At(x, y), kUntouched) << x << ", " << y;
+            } else if (distance > 18.0 && distance < 21.0) {
+                EXPECT_EQ(At(x, y), kBlack) << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_EQ(At(29, 29), kUntouched);  // not filled
+}
+
+TEST_F(SurfaceTest, OnePixelArcLiesOnTheBoxOutermostPixels) {
+    Surface surface(image);
+    Pen pen(1, kBlack);
+    surface.SelectObject(&pen);
+    surface.Arc(10, 10, 30, 30, 0, 0, 0, 0);
+    EXPECT_EQ(At(10, 19), kBlack);
+    EXPECT_EQ(At(29, 20), kBlack);
+    EXPECT_EQ(At(19, 10), kBlack);
+    EXPECT_EQ(At(20, 29), kBlack);
+    EXPECT_EQ(At(9, 19), kUntouched);
+    EXPECT_EQ(At(30, 20), kUntouched);
+    EXPECT_EQ(At(20, 30), kUntouched);
+    EXPECT_EQ(At(20, 20), kUntouched);
+}
+
+TEST_F(SurfaceTest, PartialArcRunsCounterClockwiseFromStartToEnd) {
+    Surface surface(image);
+    Pen pen(3, kBlack);
+    surface.SelectObject(&pen);
+    // From the ray to the right round to the ray upwards: the upper right
+    // quarter only.
+    surface.Arc(10, 10, 50, 50, 59, 30, 30, 0);
+    EXPECT_EQ(At(44, 16), kBlack);   // upper right
+    EXPECT_EQ(At(16, 16), kUntouched);  // upper left
+    EXPECT_EQ(At(16, 44), kUntouched);  // lower left
+    EXPECT_EQ(At(44, 44), kUntouched);  // lower right
+}
+
+TEST_F(SurfaceTest, ClipLimitsEveryOperationToTheRegion) {
+    Surface surface(image);
+    const EllipticRegion disc(10, 10, 50, 50);
+    surface.SelectClipRgn(&disc);
+    Pen pen(10, kGrey);
+    Brush brush(kGrey);
+    surface.SelectObject(&pen);
+    surface.SelectObject(&brush);
+    surface.Rectangle(0, 0, 60, 60);
+    QImage source(2, 2, QImage::Format_RGB32);
+    source.fill(Qt::red);
+    MemorySurface memory(source);
+    surface.StretchBlt(-5, -5, 70, 35, memory, 0, 0, 2, 2);
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            const COLORREF expected = !disc.Contains(x, y) ? kUntouched : y < 30 ? kRed : kGrey;
+            ASSERT_EQ(At(x, y), expected) << x << ", " << y;
+        }
+    }
+    EXPECT_TRUE(surface.PtVisible(30, 30));
+    EXPECT_FALSE(surface.PtVisible(10, 10));
+    surface.SelectClipRgn(nullptr);
+    EXPECT_TRUE(surface.PtVisible(10, 10));
+    EXPECT_FALSE(surface.PtVisible(60, 10));
+    EXPECT_FALSE(surface.PtVisible(-1, 10));
+}
+
+TEST_F(SurfaceTest, StretchIsNearestNeighbourWherePartlyOffTheImage) {
+    // Each source pixel a colour of its own, so every destination pixel
+    // tells which source pixel it took.
+    QImage source(3, 2, QImage::Format_RGB32);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            source.setPixel(x, y, qRgb(10 * x, 100 + y, 7));
+        }
+    }
+    struct Case {
+        int left, top, width, height;
+    } const cases[] = {
+        {5, 5, 7, 5}, {5, 5, 3, 2}, {-4, -3, 8, 7}, {50, 55, 20, 9}, {5, 5, 2, 1}, {0, 0, 60, 60},
+        // Wide enough that a fixed-point stepper would have drifted a pixel
+        // by the time it reaches the image.
+        {-150, -200, 290, 281},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.left << ", " << c.top << " " << c.width << " x " << c.height);
+        image.fill(platform::ToQColor(kUntouched));
+        Surface surface(image);
+        const MemorySurface memory(source);
+        surface.StretchBlt(c.left, c.top, c.width, c.height, memory, 0, 0, 3, 2);
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 60; ++x) {
+                const bool inside = x >= c.left && x < c.left + c.width && y >= c.top && y < c.top + c.height;
+                if (!inside) {
+                    ASSERT_EQ(At(x, y), kUntouched) << x << ", " << y;
+                    continue;
+                }
+                // The source pixel under the destination pixel's centre
+                // (a centre exactly on a border takes the later pixel).
+                const int sx = (2 * (x - c.left) + 1) * 3 / (2 * c.width);
+                const int sy = (2 * (y - c.top) + 1) * 2 / (2 * c.height);
+                ASSERT_EQ(At(x, y), RGB(10 * sx, 100 + sy, 7)) << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST_F(SurfaceTest, StretchOfAPalettePictureKeepsItsColoursExact) {
+    QImage source(2, 1, QImage::Format_Indexed8);
+    source.setColorTable({qRgb(192, 192, 192), qRgb(128, 128, 128)});
+    source.setPixel(0, 0, 0);
+    source.setPixel(1, 0, 1);
+    Surface surface(image);
+    const MemorySurface memory(source);
+    surface.StretchBlt(10, 10, 4, 2, memory, 0, 0, 2, 1);
+    EXPECT_EQ(At(10, 10), kGrey);
+    EXPECT_EQ(At(11, 11), kGrey);
+    EXPECT_EQ(At(12, 10), RGB(128, 128, 128));
+    EXPECT_EQ(At(13, 11), RGB(128, 128, 128));
+    EXPECT_EQ(At(14, 10), kUntouched);
+}
+
+TEST_F(SurfaceTest, NothingIsCopiedFromAReleasedSourceOrIntoAnEmptyRectangle) {
+    QImage source(2, 2, QImage::Format_RGB32);
+    source.fill(Qt::red);
+    Surface surface(image);
+    MemorySurface memory(source);
+    surface.StretchBlt(0, 0, 0, 10, memory, 0, 0, 2, 2);
+    surface.StretchBlt(0, 0, 10, -3, memory, 0, 0, 2, 2);
+    surface.StretchBlt(0, 0, 10, 10, memory, 1, 0, 2, 2);  // source reaches off the bitmap
+    memory.DeleteDC();
+    surface.StretchBlt(0, 0, 10, 10, memory, 0, 0, 2, 2);
+    EXPECT_EQ(Count(kRed), 0);
+    EXPECT_EQ(source.pixel(0, 0), qRgb(255, 0, 0));  // the bitmap stays its owner's, unchanged
+}
+
+TEST_F(SurfaceTest, GetPixelReadsExactlyAndAnswersInvalidOffTheImage) {
+    image.setPixel(3, 4, qRgb(192, 192, 192));
+    image.setPixel(5, 6, qRgb(1, 2, 3));
+    const Surface surface(image);
+    EXPECT_EQ(surface.GetPixel(3, 4), 0xC0C0C0u);
+    EXPECT_EQ(surface.GetPixel(5, 6), RGB(1, 2, 3));
+    EXPECT_EQ(surface.GetPixel(-1, 4), platform::CLR_INVALID);
+    EXPECT_EQ(surface.GetPixel(60, 4), platform::CLR_INVALID);
+    EXPECT_EQ(surface.GetPixel(3, 60), platform::CLR_INVALID);
+}
+
+TEST_F(SurfaceTest, SelectionHandsBackThePreviousObjectAndGuardsRelease) {
+    Surface surface(image);
+    Pen first(5, kBlack);
+    Pen second(4, kRed);
+    Brush brush(kGrey);
+    Pen* own = surface.SelectObject(&first);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->Width(), 1);
+    EXPECT_EQ(surface.SelectObject(&second), &first);
+    EXPECT_TRUE(first.DeleteObject());  // no longer selected
+    EXPECT_FALSE(second.DeleteObject());  // still selected: refused
+    EXPECT_FALSE(second.IsDeleted());
+    EXPECT_EQ(surface.SelectObject(&first), nullptr);  // a released pen is refused
+    EXPECT_EQ(surface.SelectObject(own), &second);
+    EXPECT_TRUE(second.DeleteObject());
+
+    Brush* ownBrush = surface.SelectObject(&brush);
+    ASSERT_NE(ownBrush, nullptr);
+    EXPECT_EQ(ownBrush->Colour(), RGB(255, 255, 255));
+    EXPECT_FALSE(brush.DeleteObject());
+    EXPECT_EQ(surface.SelectObject(ownBrush), &brush);
+    EXPECT_TRUE(brush.DeleteObject());
+}
+
+TEST_F(SurfaceTest, AnObjectLivesInOneSurfaceAtATime) {
+    Surface one(image);
+    Surface other(image);
+    Pen pen(5, kBlack);
+    EXPECT_NE(one.SelectObject(&pen), nullptr);
+    EXPECT_EQ(other.SelectObject(&pen), nullptr);
+}
+
+TEST_F(SurfaceTest, ReleasingTheSurfaceFreesItsSelectedObjects) {
+    Pen pen(5, kBlack);
+    Brush brush(kGrey);
+    {
+        Surface surface(image);
+        surface.SelectObject(&pen);
+        surface.SelectObject(&brush);
+        surface.Release();
+        surface.MoveTo(5, 5);
+        surface.LineTo(5, 5);  // nothing is drawn through a released surface
+        EXPECT_EQ(surface.GetPixel(0, 0), platform::CLR_INVALID);
+    }
+    EXPECT_FALSE(pen.IsSelected());
+    EXPECT_TRUE(pen.DeleteObject());
+    EXPECT_TRUE(brush.DeleteObject());
+    EXPECT_EQ(Count(kBlack), 0);
+}
+
+TEST_F(SurfaceTest, APenGoneWhileSelectedLeavesTheSurfaceItsOwnPen) {
+    Surface surface(image);
+    {
+        Pen pen(5, kRed);
+        surface.SelectObject(&pen);
+    }
+    surface.MoveTo(10, 10);
+    surface.LineTo(20, 10);
+    EXPECT_EQ(Count(kRed), 0);
+    EXPECT_EQ(Count(kBlack), 10);  // the surface's own 1-pixel black pen
+}
+
+TEST_F(SurfaceTest, TwoSurfacesDrawOnOneImageAtOnceEachWithItsOwnClip) {
+    Surface clipped(image);
+    const EllipticRegion disc(20, 20, 40, 40);
+    clipped.SelectClipRgn(&disc);
+    Pen grey(10, kGrey);
+    Brush greyBrush(kGrey);
+    clipped.SelectObject(&grey);
+    clipped.SelectObject(&greyBrush);
+    clipped.Rectangle(0, 0, 60, 60);
+    {
+        Surface plain(image);
+        Pen black(5, kBlack);
+        plain.SelectObject(&black);
+        plain.MoveTo(5, 30);
+        plain.LineTo(55, 30);
+        plain.SelectObject(static_cast<Pen*>(nullptr));
+    }
+    clipped.MoveTo(0, 0);
+    clipped.LineTo(0, 0);  // outside the disc: clipped away
+    EXPECT_EQ(At(30, 25), kGrey);
+    EXPECT_EQ(At(5, 30), kBlack);    // the unclipped surface reaches outside the disc
+    EXPECT_EQ(At(30, 30), kBlack);   // and draws over the other's grey
+    EXPECT_EQ(At(0, 0), kUntouched);
+    EXPECT_EQ(At(10, 10), kUntouched);
+}
+
+}  // namespace
