@@ -1,0 +1,16 @@
+#pragma once
+// Readable failure messages for the display's own types (the core's points
+// print through the core tests' printers).
+
+#include "display/geometry.h"
+#include "tests/core/printers.h"
+
+#include <ostream>
+
+namespace display {
+
+inline void PrintTo(const PictureRect& rect, std::ostream* out) {
+    *out << rect.width << " x " << rect.height << " at (" << rect.left << ", " << rect.top << ")";
+}
+
+}  // namespace display
