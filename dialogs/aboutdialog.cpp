@@ -21,7 +21,6 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
                        QStringLiteral("Copyright 2026 the quelvar developers"), 7, 170, 71, 24);
     platform::ApplyTemplateTabOrder(*this);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    ok->setFocus();
 }
 
 int CAboutDialog::DoModal() { return platform::RunModal(*this); }

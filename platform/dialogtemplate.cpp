@@ -125,6 +125,7 @@ QRadioButton* AddRadioButton(QDialog& dialog, const QString& name, const QString
 }
 
 void ApplyTemplateTabOrder(QDialog& dialog) {
+    QWidget* first = nullptr;
     QWidget* previous = nullptr;
     const QList<QWidget*> controls =
         dialog.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
@@ -134,8 +135,13 @@ void ApplyTemplateTabOrder(QDialog& dialog) {
         }
         if (previous != nullptr) {
             QWidget::setTabOrder(previous, control);
+        } else {
+            first = control;
         }
         previous = control;
+    }
+    if (first != nullptr) {
+        first->setFocus(Qt::OtherFocusReason);
     }
 }
 

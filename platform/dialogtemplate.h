@@ -55,7 +55,8 @@ QRadioButton* AddRadioButton(QDialog& dialog, const QString& name, const QString
                              int y, int width, int height);
 
 // Makes Tab visit the dialog's focusable controls in the order they were
-// added (the template order).
+// added (the template order), and gives the first of them the focus the
+// dialog opens with.
 void ApplyTemplateTabOrder(QDialog& dialog);
 
 }  // namespace platform

@@ -1,0 +1,128 @@
+#include "tests/dialogs/dialogdriver.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace dialogtest {
+namespace {
+template <typename Control>
+Control* find(QDialog& dialog, const QString& name) {
+    auto* control = dialog.findChild<Control*>(name);
+    if (control == nullptr) {
+        ADD_FAILURE() << "no control named " << name.toStdString();
+    }
+    return control;
+}
+
+std::string describe(const QWidget& control) {
+    return control.objectName().toStdString() + " '" +
+           control.property("text").toString().toStdString() + "'";
+}
+
+QRect buttonContents(const QAbstractButton& button, QStyle::SubElement element) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    return button.style()->subElementRect(element, &option, &button);
+}
+}  // namespace
+
+void Click(QDialog& dialog, const QString& name) {
+    if (auto* button = find<QAbstractButton>(dialog, name)) {
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+}
+
+void Type(QDialog& dialog, const QString& name, const QString& text) {
+    if (auto* edit = find<QLineEdit>(dialog, name)) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+}
+
+QString Text(QDialog& dialog, const QString& name) {
+    auto* edit = find<QLineEdit>(dialog, name);
+    return edit != nullptr ? edit->text() : QStringLiteral("<missing>");
+}
+
+QString Focused(QDialog& dialog) {
+    QWidget* focus = dialog.focusWidget();
+    return focus != nullptr ? focus->objectName() : QStringLiteral("<none>");
+}
+
+bool FocusedTextSelected(QDialog& dialog) {
+    auto* edit = qobject_cast<QLineEdit*>(dialog.focusWidget());
+    return edit != nullptr && edit->selectedText() == edit->text();
+}
+
+ModalAnswers::Answer CaptureMessage(QString& text) {
+    return [&text](QDialog& dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        text = box != nullptr ? box->text() : QStringLiteral("<no message box>");
+        if (box != nullptr && box->button(QMessageBox::Ok) != nullptr) {
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        } else {
+            dialog.reject();
+        }
+    };
+}
+
+QStringList TabOrder(QDialog& dialog) {
+    QStringList order;
+    QWidget* first = dialog.focusWidget();
+    if (first == nullptr) {
+        ADD_FAILURE() << "nothing holds the focus";
+        return order;
+    }
+    QWidget* current = first;
+    do {
+        order << current->objectName();
+        QTest::keyClick(current, Qt::Key_Tab);
+        current = dialog.focusWidget();
+    } while (current != nullptr && current != first && order.size() < 50);
+    return order;
+}
+
+void ExpectTextsFit(QDialog& dialog) {
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        const QRect needed = label->fontMetrics().boundingRect(
+            QRect(0, 0, label->width(), 10000), Qt::AlignLeft | Qt::TextWordWrap, label->text());
+        EXPECT_LE(needed.width(), label->width()) << describe(*label);
+        EXPECT_LE(needed.height(), label->height()) << describe(*label);
+    }
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        const QRect room = buttonContents(*button, QStyle::SE_PushButtonContents);
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), room.width())
+            << describe(*button);
+        EXPECT_LE(button->fontMetrics().height(), room.height()) << describe(*button);
+    }
+    for (QRadioButton* radio : dialog.findChildren<QRadioButton*>()) {
+        const QRect room = buttonContents(*radio, QStyle::SE_RadioButtonContents);
+        EXPECT_LE(radio->fontMetrics().horizontalAdvance(radio->text()), room.width())
+            << describe(*radio);
+        EXPECT_LE(radio->fontMetrics().height(), radio->height()) << describe(*radio);
+    }
+    for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.lineWidth = edit->hasFrame() ? 1 : 0;
+        const QRect room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+        EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), room.width())
+            << describe(*edit);
+        EXPECT_LE(edit->fontMetrics().height(), room.height()) << describe(*edit);
+    }
+}
+
+}  // namespace dialogtest

@@ -1,0 +1,55 @@
+#pragma once
+// Driving a dialog the way a user does, from inside its modal run: find its
+// controls by id name, click, type, press keys, read the fields back, and
+// capture the refusal message a rejected OK shows.
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <ostream>
+
+#include "tests/support/modalanswers.h"
+
+// Readable failures for texts and lists of texts.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace dialogtest {
+
+// Clicks the button (push or radio) named `name` with the mouse.
+void Click(QDialog& dialog, const QString& name);
+// Empties the edit named `name`, then types `text` into it key by key.
+void Type(QDialog& dialog, const QString& name, const QString& text);
+// The text the edit named `name` shows ("<missing>" if there is none).
+QString Text(QDialog& dialog, const QString& name);
+// The object name of the control that holds the dialog's focus.
+QString Focused(QDialog& dialog);
+// Whether the focused edit has all of its text selected.
+bool FocusedTextSelected(QDialog& dialog);
+
+// An answer for the refusal message box: records its text, then presses OK.
+// Records "<no message box>" if the run was another dialog.
+ModalAnswers::Answer CaptureMessage(QString& text);
+
+// Object names of the controls that Tab visits, starting from the one that
+// holds the focus when the dialog opens, once round.
+QStringList TabOrder(QDialog& dialog);
+
+// Every label, button and radio button shows its whole text inside its
+// control, and every edit its current text.
+void ExpectTextsFit(QDialog& dialog);
+
+// Runs `dialog` modally with these answers (the dialog's own first, then any
+// message boxes it shows) and checks that every answer was used.
+template <typename Dialog>
+int RunModally(Dialog& dialog, std::initializer_list<ModalAnswers::Answer> answers) {
+    ModalAnswers modal(answers);
+    const int result = dialog.DoModal();
+    EXPECT_EQ(modal.Remaining(), 0) << "a modal run expected by the test did not happen";
+    return result;
+}
+
+}  // namespace dialogtest
