@@ -92,8 +92,9 @@ TEST(ReadInteger, RefusesAnythingElse) {
         {"2147483648", INT_MIN, INT_MAX, Refusal::OutOfBounds},
         {"-2147483649", INT_MIN, INT_MAX, Refusal::OutOfBounds},
         // Far too large for an int, and never wrapped into the bounds:
-        // 2^32 + 5 would wrap to 5.
+        // 2^32 + 5 and 2^64 + 5 would wrap to 5.
         {"4294967301", 0, 500, Refusal::OutOfBounds},
+        {"18446744073709551621", 0, 500, Refusal::OutOfBounds},  // 2^64 + 5
         {"99999999999999999999999999999999", 0, 500, Refusal::OutOfBounds},
         {"-99999999999999999999999999999999", -500, 0, Refusal::OutOfBounds},
     };
