@@ -57,9 +57,6 @@ public:
     // untouched.
     bool Complete(QWidget& owner);
 
-    // The first refusal of a save, None if there was none (for the message).
-    Refusal FirstRefusal() const { return m_refusal; }
-
 private:
     struct Pending {
         int* member;
