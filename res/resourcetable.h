@@ -85,6 +85,27 @@ struct Version {
 };
 const Version& VersionInfo();
 
+// The embedded picture files, as written by tools/pictures and embedded
+// under the resource prefix "/" (e.g. ":/bitmaps/132.bmp"): uncompressed,
+// bottom-up device-independent bitmaps; the ground of each is palette entry 7,
+// RGB(192, 192, 192).
+struct BitmapFile {
+    int id;                        // 128, 132, 144, 145, 147
+    int width, height;             // pixels
+    int bitsPerPixel;              // 4 (16 colours) or 8 (256 colours)
+    std::string_view resourcePath;
+};
+std::span<const BitmapFile> BitmapFiles();
+const BitmapFile* FindBitmapFile(int id);  // nullptr if no such bitmap
+
+// The icon files: each holds a 32 x 32 and a 16 x 16 image of 16 colours.
+struct IconFile {
+    int id;                        // 128 (IDR_MAINFRAME), 129 (IDR_SHOTTYPE)
+    std::string_view resourcePath; // e.g. ":/icons/128.ico"
+};
+std::span<const IconFile> IconFiles();
+const IconFile* FindIconFile(int id);  // nullptr if no such icon
+
 }  // namespace res
 
 // The ids the program's code names directly.
@@ -111,11 +132,15 @@ enum : int {
     IDC_CLEAR = 1005,
     IDC_BDC_100 = 1006,
     IDC_BDC_200 = 1007,
+    IDC_STATIC_1008 = 1008,  // "Select BDC Range"
+    IDC_STATIC_1009 = 1009,  // "Up"
+    IDC_STATIC_1010 = 1010,  // "Down"
     IDC_LEFT = 1016,
     IDC_RIGHT = 1018,
     IDC_DOWN = 1019,
     IDC_UP = 1020,
     IDC_RANGE = 1021,
+    IDC_STATIC_1022 = 1022,  // "Meters to Target"
     IDC_BDC_300 = 1037,
     IDC_BDC_400 = 1038,
     IDC_BDC_500 = 1039,
@@ -126,10 +151,14 @@ enum : int {
     IDC_BDC_1000 = 1044,
     IDC_EDIT_LEFT = 1045,
     IDC_EDIT_RIGHT = 1046,
+    IDC_STATIC_1047 = 1047,  // "Left"
+    IDC_STATIC_1048 = 1048,  // "Right"
     IDC_ADJUST_LEFT = 1049,
     IDC_ADJUST_RIGHT = 1050,
     IDC_WIND_SPEED = 1053,
     IDC_WIND_DIR = 1054,
+    IDC_STATIC_1055 = 1055,  // "Wind Speed in MPH"
+    IDC_STATIC_1056 = 1056,  // "Wind Direction in Degree's"
     IDC_ZERO_WIND = 1057,
 
     ID_ADJUST_SCOPE = 32771,
@@ -152,18 +181,45 @@ enum : int {
     ID_FILE_PRINT_SETUP = 57606,
     ID_FILE_PRINT = 57607,
     ID_FILE_PRINT_PREVIEW = 57609,
-    ID_FILE_MRU_FILE1 = 57616,
+    ID_FILE_MRU_FILE1 = 57616,  // ... ID_FILE_MRU_FILE16 = 57631
+    ID_EDIT_CLEAR = 57632,
+    ID_EDIT_CLEAR_ALL = 57633,
     ID_EDIT_COPY = 57634,
     ID_EDIT_CUT = 57635,
+    ID_EDIT_FIND = 57636,
     ID_EDIT_PASTE = 57637,
+    ID_EDIT_REPEAT = 57640,
+    ID_EDIT_REPLACE = 57641,
+    ID_EDIT_SELECT_ALL = 57642,
     ID_EDIT_UNDO = 57643,
+    ID_EDIT_REDO = 57644,
+    ID_WINDOW_NEW = 57648,
+    ID_WINDOW_ARRANGE = 57649,
+    ID_WINDOW_CASCADE = 57650,
+    ID_WINDOW_TILE_HORZ = 57651,
+    ID_WINDOW_TILE_VERT = 57652,
+    ID_WINDOW_SPLIT = 57653,
     ID_APP_ABOUT = 57664,
     ID_APP_EXIT = 57665,
     ID_NEXT_PANE = 57680,
     ID_PREV_PANE = 57681,
+    ID_INDICATOR_EXT = 59136,
     ID_INDICATOR_CAPS = 59137,
     ID_INDICATOR_NUM = 59138,
     ID_INDICATOR_SCRL = 59139,
+    ID_INDICATOR_OVR = 59140,
+    ID_INDICATOR_REC = 59141,
     ID_VIEW_TOOLBAR = 59392,
     ID_VIEW_STATUS_BAR = 59393,
+    AFX_IDS_SCSIZE = 61184,
+    AFX_IDS_SCMOVE = 61185,
+    AFX_IDS_SCMINIMIZE = 61186,
+    AFX_IDS_SCMAXIMIZE = 61187,
+    AFX_IDS_SCNEXTWINDOW = 61188,
+    AFX_IDS_SCPREVWINDOW = 61189,
+    AFX_IDS_SCCLOSE = 61190,
+    AFX_IDS_SCRESTORE = 61202,
+    AFX_IDS_SCTASKLIST = 61203,
+    AFX_IDS_MDICHILD = 61215,
+    AFX_IDS_PREVIEW_CLOSE = 61445,
 };

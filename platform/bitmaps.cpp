@@ -1,0 +1,50 @@
+#include "platform/bitmaps.h"
+
+#include <QImageReader>
+#include <QPixmap>
+#include <QString>
+#include <map>
+
+#include "res/resourcetable.h"
+
+namespace platform {
+namespace {
+
+QString ResourcePath(std::string_view path) {
+    return QString::fromLatin1(path.data(), static_cast<qsizetype>(path.size()));
+}
+
+QImage Decode(int id) {
+    const res::BitmapFile* file = res::FindBitmapFile(id);
+    if (file == nullptr) return {};
+    QImageReader reader(ResourcePath(file->resourcePath), "bmp");
+    const QImage image = reader.read();
+    if (image.isNull()) return {};
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+const QImage& Bitmap(int id) {
+    // Every lookup, known or not, is decoded once; the map's nodes never move.
+    static std::map<int, QImage> decoded;
+    auto found = decoded.find(id);
+    if (found == decoded.end()) found = decoded.emplace(id, Decode(id)).first;
+    return found->second;
+}
+
+QIcon Icon(int id) {
+    const res::IconFile* file = res::FindIconFile(id);
+    if (file == nullptr) return {};
+    QIcon icon;
+    QImageReader reader(ResourcePath(file->resourcePath), "ico");
+    const int count = reader.imageCount();
+    for (int index = 0; index < count; ++index) {
+        reader.jumpToImage(index);
+        const QImage image = reader.read();
+        if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
+}  // namespace platform

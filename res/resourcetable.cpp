@@ -1,0 +1,429 @@
+#include "res/resourcetable.h"
+
+#include <algorithm>
+#include <array>
+
+// The tables below are the program's resource script as data. The texts are
+// the program's own and are used exactly as they stand; in particular the
+// string of ID_SCOPE_ADJUST holds a real backslash where the other commands
+// hold the line break between prompt and tooltip.
+
+namespace res {
+namespace {
+
+using Kind = SymbolKind;
+
+constexpr std::array kSymbols = std::to_array<Symbol>({
+    // Resources shared by menu, accelerators, toolbar, icon and title.
+    {IDR_MAINFRAME, "IDR_MAINFRAME", Kind::Resource},
+    {IDR_SHOTTYPE, "IDR_SHOTTYPE", Kind::Resource},
+
+    // Dialog templates.
+    {IDD_ADJUST_SCOPE, "IDD_ADJUST_SCOPE", Kind::Dialog},
+    {IDD_SET_BDC, "IDD_SET_BDC", Kind::Dialog},
+    {IDD_SHOT_FORM, "IDD_SHOT_FORM", Kind::Dialog},
+    {IDD_ACTUAL_RANGE, "IDD_ACTUAL_RANGE", Kind::Dialog},
+    {IDD_WIND, "IDD_WIND", Kind::Dialog},
+    {IDD_ABOUT, "IDD_ABOUT", Kind::Dialog},
+
+    // Pictures.
+    {IDB_SOLDIER_STANDING, "IDB_SOLDIER_STANDING", Kind::Bitmap},
+    {IDB_HOSTAGE, "IDB_HOSTAGE", Kind::Bitmap},
+    {IDB_BULLSEYE, "IDB_BULLSEYE", Kind::Bitmap},
+    {IDB_SOLDIER_KNEELING, "IDB_SOLDIER_KNEELING", Kind::Bitmap},
+
+    // Controls of the dialog templates. The labels that carry an id of their
+    // own but no name are listed as IDC_STATIC_<id>.
+    {IDOK, "IDOK", Kind::Control},
+    {IDCANCEL, "IDCANCEL", Kind::Control},
+    {IDC_ADJUST_UP, "IDC_ADJUST_UP", Kind::Control},
+    {IDC_EDIT_UP, "IDC_EDIT_UP", Kind::Control},
+    {IDC_ADJUST_DOWN, "IDC_ADJUST_DOWN", Kind::Control},
+    {IDC_EDIT_DOWN, "IDC_EDIT_DOWN", Kind::Control},
+    {IDC_CLEAR, "IDC_CLEAR", Kind::Control},
+    {IDC_BDC_100, "IDC_BDC_100", Kind::Control},
+    {IDC_BDC_200, "IDC_BDC_200", Kind::Control},
+    {IDC_STATIC_1008, "IDC_STATIC_1008", Kind::Control},
+    {IDC_STATIC_1009, "IDC_STATIC_1009", Kind::Control},
+    {IDC_STATIC_1010, "IDC_STATIC_1010", Kind::Control},
+    {IDC_LEFT, "IDC_LEFT", Kind::Control},
+    {IDC_RIGHT, "IDC_RIGHT", Kind::Control},
+    {IDC_DOWN, "IDC_DOWN", Kind::Control},
+    {IDC_UP, "IDC_UP", Kind::Control},
+    {IDC_RANGE, "IDC_RANGE", Kind::Control},
+    {IDC_STATIC_1022, "IDC_STATIC_1022", Kind::Control},
+    {IDC_BDC_300, "IDC_BDC_300", Kind::Control},
+    {IDC_BDC_400, "IDC_BDC_400", Kind::Control},
+    {IDC_BDC_500, "IDC_BDC_500", Kind::Control},
+    {IDC_BDC_600, "IDC_BDC_600", Kind::Control},
+    {IDC_BDC_700, "IDC_BDC_700", Kind::Control},
+    {IDC_BDC_800, "IDC_BDC_800", Kind::Control},
+    {IDC_BDC_900, "IDC_BDC_900", Kind::Control},
+    {IDC_BDC_1000, "IDC_BDC_1000", Kind::Control},
+    {IDC_EDIT_LEFT, "IDC_EDIT_LEFT", Kind::Control},
+    {IDC_EDIT_RIGHT, "IDC_EDIT_RIGHT", Kind::Control},
+    {IDC_STATIC_1047, "IDC_STATIC_1047", Kind::Control},
+    {IDC_STATIC_1048, "IDC_STATIC_1048", Kind::Control},
+    {IDC_ADJUST_LEFT, "IDC_ADJUST_LEFT", Kind::Control},
+    {IDC_ADJUST_RIGHT, "IDC_ADJUST_RIGHT", Kind::Control},
+    {IDC_WIND_SPEED, "IDC_WIND_SPEED", Kind::Control},
+    {IDC_WIND_DIR, "IDC_WIND_DIR", Kind::Control},
+    {IDC_STATIC_1055, "IDC_STATIC_1055", Kind::Control},
+    {IDC_STATIC_1056, "IDC_STATIC_1056", Kind::Control},
+    {IDC_ZERO_WIND, "IDC_ZERO_WIND", Kind::Control},
+
+    // The simulator's own commands.
+    {ID_ADJUST_SCOPE, "ID_ADJUST_SCOPE", Kind::Command},
+    {ID_SCOPE_ZERO, "ID_SCOPE_ZERO", Kind::Command},
+    {ID_SCOPE_ADJUST, "ID_SCOPE_ADJUST", Kind::Command},
+    {ID_SCOPE_RANGE, "ID_SCOPE_RANGE", Kind::Command},
+    {ID_FIRE_NEWSITUATION, "ID_FIRE_NEWSITUATION", Kind::Command},
+    {ID_FIRE_SHOT, "ID_FIRE_SHOT", Kind::Command},
+    {ID_FIRE_GROUP, "ID_FIRE_GROUP", Kind::Command},
+    {ID_SCOPE_WIND, "ID_SCOPE_WIND", Kind::Command},
+
+    // The framework's strings.
+    {AFX_IDS_APP_TITLE, "AFX_IDS_APP_TITLE", Kind::String},
+    {AFX_IDS_IDLEMESSAGE, "AFX_IDS_IDLEMESSAGE", Kind::String},
+
+    // The framework's standard commands.
+    {ID_FILE_NEW, "ID_FILE_NEW", Kind::Command},
+    {ID_FILE_OPEN, "ID_FILE_OPEN", Kind::Command},
+    {ID_FILE_CLOSE, "ID_FILE_CLOSE", Kind::Command},
+    {ID_FILE_SAVE, "ID_FILE_SAVE", Kind::Command},
+    {ID_FILE_SAVE_AS, "ID_FILE_SAVE_AS", Kind::Command},
+    {ID_FILE_PAGE_SETUP, "ID_FILE_PAGE_SETUP", Kind::Command},
+    {ID_FILE_PRINT_SETUP, "ID_FILE_PRINT_SETUP", Kind::Command},
+    {ID_FILE_PRINT, "ID_FILE_PRINT", Kind::Command},
+    {ID_FILE_PRINT_PREVIEW, "ID_FILE_PRINT_PREVIEW", Kind::Command},
+    {ID_FILE_MRU_FILE1, "ID_FILE_MRU_FILE1", Kind::Command},
+    {ID_FILE_MRU_FILE1 + 1, "ID_FILE_MRU_FILE2", Kind::Command},
+    {ID_FILE_MRU_FILE1 + 2, "ID_FILE_MRU_FILE3", Kind::Command},
+    {ID_FILE_MRU_FILE1 + 3, "ID_FILE_MRU_FILE4", Kind::Command},
+    {ID_FILE_MRU_FILE1 + 4, "ID_FILE_MRU_FILE5", Kind::Command},
+    {ID_FILE_MRU_FILE1 + 5, "ID_FILE_MRU_FILE6", Kind::Command},
+    {ID_FILE_MRU_FILE1 + 6, "ID_FILE_MRU_FILE7", Kind::Command},
+    {ID_FILE_MRU_FILE1 + 7, "ID_FILE_MRU_FILE8", Kind::Command},
+    {ID_FILE_MRU_FILE1 + 8, "ID_FILE_MRU_FILE9", Kind::Command},
+    {ID_FILE_MRU_FILE1 + 9, "ID_FILE_MRU_FILE10", Kind::Command},
+    {ID_FILE_MRU_FILE1 + 10, "ID_FILE_MRU_FILE11", Kind::Command},
+    {ID_FILE_MRU_FILE1 + 11, "ID_FILE_MRU_FILE12", Kind::Command},
+    {ID_FILE_MRU_FILE1 + 12, "ID_FILE_MRU_FILE13", Kind::Command},
+    {ID_FILE_MRU_FILE1 + 13, "ID_FILE_MRU_FILE14", Kind::Command},
+    {ID_FILE_MRU_FILE1 + 14, "ID_FILE_MRU_FILE15", Kind::Command},
+    {ID_FILE_MRU_FILE1 + 15, "ID_FILE_MRU_FILE16", Kind::Command},
+    {ID_EDIT_CLEAR, "ID_EDIT_CLEAR", Kind::Command},
+    {ID_EDIT_CLEAR_ALL, "ID_EDIT_CLEAR_ALL", Kind::Command},
+    {ID_EDIT_COPY, "ID_EDIT_COPY", Kind::Command},
+    {ID_EDIT_CUT, "ID_EDIT_CUT", Kind::Command},
+    {ID_EDIT_FIND, "ID_EDIT_FIND", Kind::Command},
+    {ID_EDIT_PASTE, "ID_EDIT_PASTE", Kind::Command},
+    {ID_EDIT_REPEAT, "ID_EDIT_REPEAT", Kind::Command},
+    {ID_EDIT_REPLACE, "ID_EDIT_REPLACE", Kind::Command},
+    {ID_EDIT_SELECT_ALL, "ID_EDIT_SELECT_ALL", Kind::Command},
+    {ID_EDIT_UNDO, "ID_EDIT_UNDO", Kind::Command},
+    {ID_EDIT_REDO, "ID_EDIT_REDO", Kind::Command},
+    {ID_WINDOW_NEW, "ID_WINDOW_NEW", Kind::Command},
+    {ID_WINDOW_ARRANGE, "ID_WINDOW_ARRANGE", Kind::Command},
+    {ID_WINDOW_CASCADE, "ID_WINDOW_CASCADE", Kind::Command},
+    {ID_WINDOW_TILE_HORZ, "ID_WINDOW_TILE_HORZ", Kind::Command},
+    {ID_WINDOW_TILE_VERT, "ID_WINDOW_TILE_VERT", Kind::Command},
+    {ID_WINDOW_SPLIT, "ID_WINDOW_SPLIT", Kind::Command},
+    {ID_APP_ABOUT, "ID_APP_ABOUT", Kind::Command},
+    {ID_APP_EXIT, "ID_APP_EXIT", Kind::Command},
+    {ID_NEXT_PANE, "ID_NEXT_PANE", Kind::Command},
+    {ID_PREV_PANE, "ID_PREV_PANE", Kind::Command},
+    {ID_VIEW_TOOLBAR, "ID_VIEW_TOOLBAR", Kind::Command},
+    {ID_VIEW_STATUS_BAR, "ID_VIEW_STATUS_BAR", Kind::Command},
+
+    // Status-bar indicators (each is also the id of its text).
+    {ID_INDICATOR_EXT, "ID_INDICATOR_EXT", Kind::String},
+    {ID_INDICATOR_CAPS, "ID_INDICATOR_CAPS", Kind::String},
+    {ID_INDICATOR_NUM, "ID_INDICATOR_NUM", Kind::String},
+    {ID_INDICATOR_SCRL, "ID_INDICATOR_SCRL", Kind::String},
+    {ID_INDICATOR_OVR, "ID_INDICATOR_OVR", Kind::String},
+    {ID_INDICATOR_REC, "ID_INDICATOR_REC", Kind::String},
+
+    // The window-menu prompts and the print preview's close.
+    {AFX_IDS_SCSIZE, "AFX_IDS_SCSIZE", Kind::String},
+    {AFX_IDS_SCMOVE, "AFX_IDS_SCMOVE", Kind::String},
+    {AFX_IDS_SCMINIMIZE, "AFX_IDS_SCMINIMIZE", Kind::String},
+    {AFX_IDS_SCMAXIMIZE, "AFX_IDS_SCMAXIMIZE", Kind::String},
+    {AFX_IDS_SCNEXTWINDOW, "AFX_IDS_SCNEXTWINDOW", Kind::String},
+    {AFX_IDS_SCPREVWINDOW, "AFX_IDS_SCPREVWINDOW", Kind::String},
+    {AFX_IDS_SCCLOSE, "AFX_IDS_SCCLOSE", Kind::String},
+    {AFX_IDS_SCRESTORE, "AFX_IDS_SCRESTORE", Kind::String},
+    {AFX_IDS_SCTASKLIST, "AFX_IDS_SCTASKLIST", Kind::String},
+    {AFX_IDS_MDICHILD, "AFX_IDS_MDICHILD", Kind::String},
+    {AFX_IDS_PREVIEW_CLOSE, "AFX_IDS_PREVIEW_CLOSE", Kind::String},
+});
+
+constexpr std::string_view kRecentFile = "Open this document";
+
+// Kept in ascending id order, so LoadString can search it.
+constexpr std::array kStrings = std::to_array<StringRow>({
+    {IDR_MAINFRAME, "quelvar"},
+    {IDR_SHOTTYPE, "\nQuelvar\nQuelvar\n\n\nQuelvar.Document\nQuelvar Document"},
+    {ID_ADJUST_SCOPE, "Make adjustments to Scope\nAdjust Scope"},
+    {ID_SCOPE_ZERO, "Adjust the Bullet Drop Compensator\nBDC"},
+    {ID_SCOPE_ADJUST, "Make Scope Adjustments\\Adjust Scope"},
+    {ID_SCOPE_RANGE, "Display Actual Range (If its too tough for you!)\nRange"},
+    {ID_FIRE_NEWSITUATION, "New Situation Randomly Developed\nNew Situation"},
+    {ID_FIRE_SHOT, "Fire One Shot\nFIRE!!!"},
+    {ID_FIRE_GROUP, "Show Last 10 Shot Gouping\nShot Group"},
+    {ID_SCOPE_WIND, "Wind Velocity and Direction\nWind"},
+    {AFX_IDS_APP_TITLE, "quelvar"},
+    {AFX_IDS_IDLEMESSAGE, "Ready"},
+    {ID_FILE_NEW, "Create a new document\nNew"},
+    {ID_FILE_OPEN, "Open an existing document\nOpen"},
+    {ID_FILE_CLOSE, "Close the active document\nClose"},
+    {ID_FILE_SAVE, "Save the active document\nSave"},
+    {ID_FILE_SAVE_AS, "Save the active document with a new name\nSave As"},
+    {ID_FILE_PAGE_SETUP, "Change the printing options\nPage Setup"},
+    {ID_FILE_PRINT_SETUP, "Change the printer and printing options\nPrint Setup"},
+    {ID_FILE_PRINT, "Print the active document\nPrint"},
+    {ID_FILE_PRINT_PREVIEW, "Display full pages\nPrint Preview"},
+    {ID_FILE_MRU_FILE1, kRecentFile},
+    {ID_FILE_MRU_FILE1 + 1, kRecentFile},
+    {ID_FILE_MRU_FILE1 + 2, kRecentFile},
+    {ID_FILE_MRU_FILE1 + 3, kRecentFile},
+    {ID_FILE_MRU_FILE1 + 4, kRecentFile},
+    {ID_FILE_MRU_FILE1 + 5, kRecentFile},
+    {ID_FILE_MRU_FILE1 + 6, kRecentFile},
+    {ID_FILE_MRU_FILE1 + 7, kRecentFile},
+    {ID_FILE_MRU_FILE1 + 8, kRecentFile},
+    {ID_FILE_MRU_FILE1 + 9, kRecentFile},
+    {ID_FILE_MRU_FILE1 + 10, kRecentFile},
+    {ID_FILE_MRU_FILE1 + 11, kRecentFile},
+    {ID_FILE_MRU_FILE1 + 12, kRecentFile},
+    {ID_FILE_MRU_FILE1 + 13, kRecentFile},
+    {ID_FILE_MRU_FILE1 + 14, kRecentFile},
+    {ID_FILE_MRU_FILE1 + 15, kRecentFile},
+    {ID_EDIT_CLEAR, "Erase the selection\nErase"},
+    {ID_EDIT_CLEAR_ALL, "Erase everything\nErase All"},
+    {ID_EDIT_COPY, "Copy the selection and put it on the Clipboard\nCopy"},
+    {ID_EDIT_CUT, "Cut the selection and put it on the Clipboard\nCut"},
+    {ID_EDIT_FIND, "Find the specified text\nFind"},
+    {ID_EDIT_PASTE, "Insert Clipboard contents\nPaste"},
+    {ID_EDIT_REPEAT, "Repeat the last action\nRepeat"},
+    {ID_EDIT_REPLACE, "Replace specific text with different text\nReplace"},
+    {ID_EDIT_SELECT_ALL, "Select the entire document\nSelect All"},
+    {ID_EDIT_UNDO, "Undo the last action\nUndo"},
+    {ID_EDIT_REDO, "Redo the previously undone action\nRedo"},
+    {ID_WINDOW_NEW, "Open another window for the active document\nNew Window"},
+    {ID_WINDOW_ARRANGE, "Arrange icons at the bottom of the window\nArrange Icons"},
+    {ID_WINDOW_CASCADE, "Arrange windows so they overlap\nCascade Windows"},
+    {ID_WINDOW_TILE_HORZ, "Arrange windows as non-overlapping tiles\nTile Windows"},
+    {ID_WINDOW_TILE_VERT, "Arrange windows as non-overlapping tiles\nTile Windows"},
+    {ID_WINDOW_SPLIT, "Split the active window into panes\nSplit"},
+    {ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},
+    {ID_APP_EXIT, "Quit the application; prompts to save documents\nExit"},
+    {ID_NEXT_PANE, "Switch to the next window pane\nNext Pane"},
+    {ID_PREV_PANE, "Switch back to the previous window pane\nPrevious Pane"},
+    {ID_INDICATOR_EXT, "EXT"},
+    {ID_INDICATOR_CAPS, "CAP"},
+    {ID_INDICATOR_NUM, "NUM"},
+    {ID_INDICATOR_SCRL, "SCRL"},
+    {ID_INDICATOR_OVR, "OVR"},
+    {ID_INDICATOR_REC, "REC"},
+    {ID_VIEW_TOOLBAR, "Show or hide the toolbar\nToggle ToolBar"},
+    {ID_VIEW_STATUS_BAR, "Show or hide the status bar\nToggle StatusBar"},
+    {AFX_IDS_SCSIZE, "Change the window size"},
+    {AFX_IDS_SCMOVE, "Change the window position"},
+    {AFX_IDS_SCMINIMIZE, "Reduce the window to an icon"},
+    {AFX_IDS_SCMAXIMIZE, "Enlarge the window to full size"},
+    {AFX_IDS_SCNEXTWINDOW, "Switch to the next document window"},
+    {AFX_IDS_SCPREVWINDOW, "Switch to the previous document window"},
+    {AFX_IDS_SCCLOSE, "Close the active window and prompts to save the documents"},
+    {AFX_IDS_SCRESTORE, "Restore the window to normal size"},
+    {AFX_IDS_SCTASKLIST, "Activate Task List"},
+    {AFX_IDS_MDICHILD, "Activate this window"},
+    {AFX_IDS_PREVIEW_CLOSE, "Close print preview mode\nCancel Preview"},
+});
+
+constexpr bool IdsAscend(std::span<const StringRow> rows) {
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        if (rows[i - 1].id >= rows[i].id) return false;
+    }
+    return true;
+}
+static_assert(IdsAscend(kStrings), "string rows must stay in ascending id order");
+
+// Menu IDR_MAINFRAME: no simulator window is open.
+constexpr std::array kMainFile = std::to_array<MenuEntry>({
+    {"&New\tCtrl+N", ID_FILE_NEW},
+    {"&Open...\tCtrl+O", ID_FILE_OPEN},
+    {"", 0},
+    {"P&rint Setup...", ID_FILE_PRINT_SETUP},
+    {"", 0},
+    {"Recent File", ID_FILE_MRU_FILE1, true},
+    {"", 0},
+    {"E&xit", ID_APP_EXIT},
+});
+constexpr std::array kView = std::to_array<MenuEntry>({
+    {"&Toolbar", ID_VIEW_TOOLBAR},
+    {"&Status Bar", ID_VIEW_STATUS_BAR},
+});
+constexpr std::array kHelp = std::to_array<MenuEntry>({
+    {"&About quelvar...", ID_APP_ABOUT},
+});
+constexpr std::array kMainPopups = std::to_array<Popup>({
+    {"&File", kMainFile},
+    {"&View", kView},
+    {"&Help", kHelp},
+});
+constexpr Menu kMainFrameMenu{IDR_MAINFRAME, kMainPopups};
+
+// Menu IDR_SHOTTYPE: a simulator window is active. The File popup keeps its
+// two leading separators as the resource has them.
+constexpr std::array kShotFile = std::to_array<MenuEntry>({
+    {"", 0},
+    {"", 0},
+    {"E&xit", ID_APP_EXIT},
+});
+constexpr std::array kScope = std::to_array<MenuEntry>({
+    {"Change Zero", ID_SCOPE_ZERO},
+    {"Adjust Scope", ID_SCOPE_ADJUST},
+    {"Actual Range", ID_SCOPE_RANGE},
+    {"Wind", ID_SCOPE_WIND},
+});
+constexpr std::array kFire = std::to_array<MenuEntry>({
+    {"Make the Shot", ID_FIRE_SHOT},
+    {"New Situation", ID_FIRE_NEWSITUATION},
+    {"Shot Group", ID_FIRE_GROUP},
+});
+constexpr std::array kShotPopups = std::to_array<Popup>({
+    {"&File", kShotFile},
+    {"&View", kView},
+    {"&Help", kHelp},
+    {"Scope", kScope},
+    {"Fire", kFire},
+});
+constexpr Menu kShotTypeMenu{IDR_SHOTTYPE, kShotPopups};
+
+constexpr std::array kAccelerators = std::to_array<Accelerator>({
+    {"Ctrl+N", ID_FILE_NEW},
+    {"Ctrl+O", ID_FILE_OPEN},
+    {"Ctrl+S", ID_FILE_SAVE},
+    {"Ctrl+P", ID_FILE_PRINT},
+    {"Ctrl+Z", ID_EDIT_UNDO},
+    {"Ctrl+X", ID_EDIT_CUT},
+    {"Ctrl+C", ID_EDIT_COPY},
+    {"Ctrl+V", ID_EDIT_PASTE},
+    {"Alt+Backspace", ID_EDIT_UNDO},
+    {"Shift+Del", ID_EDIT_CUT},
+    {"Ctrl+Ins", ID_EDIT_COPY},
+    {"Shift+Ins", ID_EDIT_PASTE},
+    {"F6", ID_NEXT_PANE},
+    {"Shift+F6", ID_PREV_PANE},
+});
+
+constexpr std::array kToolbar = std::to_array<int>({
+    ID_APP_ABOUT,
+    kSeparator,
+    ID_SCOPE_ZERO,
+    ID_SCOPE_RANGE,
+    ID_ADJUST_SCOPE,
+    ID_SCOPE_WIND,
+    kSeparator,
+    ID_FIRE_NEWSITUATION,
+    ID_FIRE_SHOT,
+    kSeparator,
+    ID_FIRE_GROUP,
+});
+
+constexpr std::array kIndicators = std::to_array<int>({
+    kSeparator,
+    ID_INDICATOR_CAPS,
+    ID_INDICATOR_NUM,
+    ID_INDICATOR_SCRL,
+});
+
+constexpr Version kVersion{
+    1, 0, 0, 1, "1, 0, 0, 1", "1, 0, 0, 1", "QUELVAR MFC Application", "QUELVAR",
+    "QUELVAR Application",
+};
+
+// The pictures as the generator writes them under res/ and as they are
+// embedded (resource prefix "/").
+constexpr std::array kBitmaps = std::to_array<BitmapFile>({
+    {IDR_MAINFRAME, 168, 15, 4, ":/bitmaps/128.bmp"},
+    {IDB_SOLDIER_STANDING, 63, 153, 4, ":/bitmaps/132.bmp"},
+    {IDB_HOSTAGE, 63, 153, 8, ":/bitmaps/144.bmp"},
+    {IDB_BULLSEYE, 63, 63, 4, ":/bitmaps/145.bmp"},
+    {IDB_SOLDIER_KNEELING, 63, 153, 4, ":/bitmaps/147.bmp"},
+});
+
+constexpr std::array kIcons = std::to_array<IconFile>({
+    {IDR_MAINFRAME, ":/icons/128.ico"},
+    {IDR_SHOTTYPE, ":/icons/129.ico"},
+});
+
+// A command's string split at its line breaks: part 0 is the prompt,
+// part 1 the tooltip.
+std::string_view Part(int id, int part) {
+    const std::optional<std::string_view> text = LoadString(id);
+    if (!text) return {};
+    std::string_view rest = *text;
+    for (int i = 0; i < part; ++i) {
+        const std::size_t lineBreak = rest.find('\n');
+        if (lineBreak == std::string_view::npos) return {};
+        rest.remove_prefix(lineBreak + 1);
+    }
+    return rest.substr(0, rest.find('\n'));
+}
+
+}  // namespace
+
+std::span<const Symbol> Symbols() { return kSymbols; }
+
+std::string_view CommandName(int id) {
+    for (const Symbol& symbol : kSymbols) {
+        if (symbol.id == id && symbol.kind == SymbolKind::Command) return symbol.name;
+    }
+    return {};
+}
+
+std::span<const StringRow> Strings() { return kStrings; }
+
+std::optional<std::string_view> LoadString(int id) {
+    const auto row = std::lower_bound(kStrings.begin(), kStrings.end(), id,
+                                      [](const StringRow& r, int wanted) { return r.id < wanted; });
+    if (row == kStrings.end() || row->id != id) return std::nullopt;
+    return row->text;
+}
+
+std::string_view PromptOf(int id) { return Part(id, 0); }
+
+std::string_view TooltipOf(int id) { return Part(id, 1); }
+
+const Menu& MainFrameMenu() { return kMainFrameMenu; }
+const Menu& ShotTypeMenu() { return kShotTypeMenu; }
+
+std::span<const Accelerator> Accelerators() { return kAccelerators; }
+
+std::span<const int> ToolbarEntries() { return kToolbar; }
+
+std::span<const int> Indicators() { return kIndicators; }
+
+const Version& VersionInfo() { return kVersion; }
+
+std::span<const BitmapFile> BitmapFiles() { return kBitmaps; }
+
+const BitmapFile* FindBitmapFile(int id) {
+    for (const BitmapFile& file : kBitmaps) {
+        if (file.id == id) return &file;
+    }
+    return nullptr;
+}
+
+std::span<const IconFile> IconFiles() { return kIcons; }
+
+const IconFile* FindIconFile(int id) {
+    for (const IconFile& file : kIcons) {
+        if (file.id == id) return &file;
+    }
+    return nullptr;
+}
+
+}  // namespace res

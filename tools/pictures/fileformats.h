@@ -1,0 +1,41 @@
+#pragma once
+// The file formats the generator writes, each by hand: uncompressed
+// bottom-up BMP at 4 or 8 bits per pixel, ICO with 16-colour images and
+// their transparency masks, and PNG (stored, uncompressed deflate) for the
+// enlarged previews.
+
+#include <cstdint>
+#include <vector>
+
+#include "tools/pictures/indexedimage.h"
+
+namespace pictures {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A BMP file: BITMAPFILEHEADER, BITMAPINFOHEADER (BI_RGB, no compression),
+// the whole colour table of 2^bitsPerPixel entries, then the rows from the
+// bottom up, each padded to four bytes. bitsPerPixel is 4 or 8; the image's
+// palette must not have more entries than that depth holds (missing entries
+// are written black).
+Bytes EncodeBmp(const IndexedImage& image, int bitsPerPixel);
+
+// One image of an icon: 16 colours; a pixel whose mask entry is true is
+// transparent (drawn as palette index 0 under a set AND mask bit).
+struct IconImage {
+    IndexedImage image;
+    std::vector<bool> transparent;  // width * height, rows from the top
+};
+// An ICO file holding the images in the order given (each 4 bits per pixel).
+Bytes EncodeIco(const std::vector<IconImage>& images);
+
+// A PNG file of 8-bit RGB pixels, rows from the top, three bytes a pixel.
+Bytes EncodePng(int width, int height, const std::vector<std::uint8_t>& rgb);
+
+// RGB pixels of the image enlarged `scale` times (each picture pixel a
+// square). Transparent pixels, if a mask is given, show as a light
+// checkerboard of picture pixels.
+std::vector<std::uint8_t> Enlarge(const IndexedImage& image, int scale,
+                                  const std::vector<bool>* transparent = nullptr);
+
+}  // namespace pictures

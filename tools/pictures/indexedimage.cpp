@@ -1,0 +1,15 @@
+#include "tools/pictures/indexedimage.h"
+
+namespace pictures {
+
+IndexedImage::IndexedImage(int width, int height, std::vector<Rgb> palette, std::uint8_t fill)
+    : width(width),
+      height(height),
+      palette(std::move(palette)),
+      pixels(static_cast<std::size_t>(width * height), fill) {}
+
+void IndexedImage::Set(int x, int y, std::uint8_t index) {
+    if (Contains(x, y)) pixels[static_cast<std::size_t>(y * width + x)] = index;
+}
+
+}  // namespace pictures

@@ -1,0 +1,62 @@
+// quelvar-pictures: draws every picture and icon of the program and writes
+// them under the given resource folder (normally the repository's res/):
+//
+//   quelvar-pictures RES_DIR [--previews]
+//
+// bitmaps/128.bmp the toolbar strip, bitmaps/132.bmp the standing soldier,
+// bitmaps/144.bmp the hostage scene, bitmaps/145.bmp the bullseye,
+// bitmaps/147.bmp the kneeling rifleman, icons/128.ico and icons/129.ico.
+// Every run writes the same bytes. With --previews it also writes an 8x
+// enlarged PNG beside each picture (*.preview.png) and ranges.preview.png,
+// the targets as the scope shows them at 100 to 1000 m.
+// It prints each target's figure extent and figure-pixel count.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
+#include "tools/pictures/artwork.h"
+#include "tools/pictures/pictures.h"
+
+namespace {
+
+bool Write(const std::filesystem::path& root, const pictures::GeneratedFile& file) {
+    const std::filesystem::path path = root / file.path;
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "quelvar-pictures: cannot write %s\n", path.string().c_str());
+        return false;
+    }
+    return true;
+}
+
+void Report(const char* name, const pictures::IndexedImage& image) {
+    const pictures::FigureMeasure m = pictures::Measure(image);
+    std::printf("%-18s columns %2d..%2d rows %3d..%3d  %4d figure pixels, %d enclosed ground\n", name, m.left,
+                m.right, m.top, m.bottom, m.pixels, m.enclosedGround);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3 || (argc == 3 && std::string_view(argv[2]) != "--previews")) {
+        std::fprintf(stderr, "usage: quelvar-pictures RES_DIR [--previews]\n");
+        return 2;
+    }
+    const std::filesystem::path root = argv[1];
+    bool written = true;
+    for (const pictures::GeneratedFile& file : pictures::ResourceFiles()) written = Write(root, file) && written;
+    if (argc == 3) {
+        for (const pictures::GeneratedFile& file : pictures::PreviewFiles()) written = Write(root, file) && written;
+    }
+    Report("standing soldier", pictures::StandingSoldier());
+    Report("hostage scene", pictures::HostageScene());
+    Report("kneeling rifleman", pictures::KneelingRifleman());
+    Report("bullseye", pictures::Bullseye());
+    return written ? 0 : 1;
+}

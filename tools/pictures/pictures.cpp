@@ -1,0 +1,150 @@
+#include "tools/pictures/pictures.h"
+
+#include <algorithm>
+
+#include "tools/pictures/artwork.h"
+
+namespace pictures {
+namespace {
+
+constexpr int kPreviewScale = 8;
+
+struct Target {
+    int id;
+    IndexedImage (*draw)();
+};
+
+GeneratedFile Preview(std::string path, const IndexedImage& image, const std::vector<bool>* mask = nullptr) {
+    return {std::move(path), EncodePng(image.width * kPreviewScale, image.height * kPreviewScale,
+                                       Enlarge(image, kPreviewScale, mask))};
+}
+
+// The targets on the scope's grey at the sizes the scene draws them: the
+// scale is (range x 0.005) x 1.36 picture pixels per view pixel, each view
+// pixel sampled from the picture pixel under its centre.
+GeneratedFile RangeSheet() {
+    const std::vector<IndexedImage> targets = {StandingSoldier(), KneelingRifleman(), HostageScene()};
+    const std::vector<int> ranges = {100, 200, 300, 500, 800, 1000};
+    constexpr int kCell = 96, kCellHeight = 230, kZoom = 3;
+    const int width = kCell * static_cast<int>(ranges.size());
+    const int height = kCellHeight * static_cast<int>(targets.size());
+    std::vector<std::uint8_t> view(static_cast<std::size_t>(width * height * 3), 192);
+    for (std::size_t row = 0; row < targets.size(); ++row) {
+        const IndexedImage& picture = targets[row];
+        for (std::size_t column = 0; column < ranges.size(); ++column) {
+            const double scale = (ranges[column] * 0.005) * 1.36;
+            const int drawnWidth = static_cast<int>(63 / scale);
+            const int drawnHeight = static_cast<int>(153 / scale);
+            const int left = static_cast<int>(column) * kCell + (kCell - drawnWidth) / 2;
+            const int top = static_cast<int>(row) * kCellHeight + 2;
+            for (int y = 0; y < drawnHeight; ++y) {
+                for (int x = 0; x < drawnWidth; ++x) {
+                    const int px = std::min(62, static_cast<int>((x + 0.5) * scale));
+                    const int py = std::min(152, static_cast<int>((y + 0.5) * scale));
+                    const Rgb colour = picture.palette[picture.At(px, py)];
+                    const std::size_t at = static_cast<std::size_t>(((top + y) * width + left + x) * 3);
+                    view[at] = colour.red;
+                    view[at + 1] = colour.green;
+                    view[at + 2] = colour.blue;
+                }
+            }
+        }
+    }
+    std::vector<std::uint8_t> zoomed(view.size() * kZoom * kZoom);
+    for (int y = 0; y < height * kZoom; ++y) {
+        for (int x = 0; x < width * kZoom; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                zoomed[static_cast<std::size_t>((y * width * kZoom + x) * 3 + c)] =
+                    view[static_cast<std::size_t>(((y / kZoom) * width + x / kZoom) * 3 + c)];
+            }
+        }
+    }
+    return {"ranges.preview.png", EncodePng(width * kZoom, height * kZoom, zoomed)};
+}
+
+}  // namespace
+
+std::vector<GeneratedFile> ResourceFiles() {
+    return {
+        {"bitmaps/128.bmp", EncodeBmp(ToolbarStrip(), 4)},
+        {"bitmaps/132.bmp", EncodeBmp(StandingSoldier(), 4)},
+        {"bitmaps/144.bmp", EncodeBmp(HostageScene(), 8)},
+        {"bitmaps/145.bmp", EncodeBmp(Bullseye(), 4)},
+        {"bitmaps/147.bmp", EncodeBmp(KneelingRifleman(), 4)},
+        {"icons/128.ico", EncodeIco(MainFrameIcon())},
+        {"icons/129.ico", EncodeIco(ShotTypeIcon())},
+    };
+}
+
+std::vector<GeneratedFile> PreviewFiles() {
+    std::vector<GeneratedFile> files = {
+        Preview("bitmaps/128.preview.png", ToolbarStrip()),
+        Preview("bitmaps/132.preview.png", StandingSoldier()),
+        Preview("bitmaps/144.preview.png", HostageScene()),
+        Preview("bitmaps/145.preview.png", Bullseye()),
+        Preview("bitmaps/147.preview.png", KneelingRifleman()),
+    };
+    const auto addIcon = [&](int id, const std::vector<IconImage>& images) {
+        for (const IconImage& icon : images) {
+            files.push_back(Preview("icons/" + std::to_string(id) + "-" + std::to_string(icon.image.width) +
+                                        ".preview.png",
+                                    icon.image, &icon.transparent));
+        }
+    };
+    addIcon(128, MainFrameIcon());
+    addIcon(129, ShotTypeIcon());
+    files.push_back(RangeSheet());
+    return files;
+}
+
+FigureMeasure Measure(const IndexedImage& image) {
+    FigureMeasure measure;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (image.palette[image.At(x, y)] == kFieldGrey) continue;
+            if (measure.pixels == 0) {
+                measure.left = measure.right = x;
+                measure.top = measure.bottom = y;
+            }
+            measure.left = std::min(measure.left, x);
+            measure.right = std::max(measure.right, x);
+            measure.top = std::min(measure.top, y);
+            measure.bottom = std::max(measure.bottom, y);
+            ++measure.pixels;
+        }
+    }
+    // Flood the ground from the edges; what stays unreached is shut in.
+    const auto ground = [&](int x, int y) { return image.palette[image.At(x, y)] == kFieldGrey; };
+    std::vector<bool> reached(image.pixels.size(), false);
+    std::vector<std::pair<int, int>> pending;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const bool edge = x == 0 || y == 0 || x == image.width - 1 || y == image.height - 1;
+            if (edge && ground(x, y)) pending.emplace_back(x, y);
+        }
+    }
+    while (!pending.empty()) {
+        const auto [x, y] = pending.back();
+        pending.pop_back();
+        const auto at = static_cast<std::size_t>(y * image.width + x);
+        if (reached[at]) continue;
+        reached[at] = true;
+        const int next[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+        for (const auto& n : next) {
+            if (image.Contains(n[0], n[1]) && ground(n[0], n[1]) &&
+                !reached[static_cast<std::size_t>(n[1] * image.width + n[0])]) {
+                pending.emplace_back(n[0], n[1]);
+            }
+        }
+    }
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (ground(x, y) && !reached[static_cast<std::size_t>(y * image.width + x)]) {
+                ++measure.enclosedGround;
+            }
+        }
+    }
+    return measure;
+}
+
+}  // namespace pictures

@@ -1,0 +1,40 @@
+#pragma once
+// The generator's catalogue: every file it writes under res/, and the
+// enlarged previews that are looked at while the art is made (never
+// committed: *.preview.png is ignored by git).
+
+#include <string>
+#include <vector>
+
+#include "tools/pictures/fileformats.h"
+#include "tools/pictures/indexedimage.h"
+
+namespace pictures {
+
+struct GeneratedFile {
+    std::string path;  // relative to res/, e.g. "bitmaps/132.bmp"
+    Bytes bytes;
+};
+
+// bitmaps/128.bmp (toolbar), bitmaps/132.bmp, bitmaps/144.bmp,
+// bitmaps/145.bmp, bitmaps/147.bmp, icons/128.ico, icons/129.ico.
+std::vector<GeneratedFile> ResourceFiles();
+
+// An 8x enlarged PNG beside each picture ("bitmaps/132.preview.png", one per
+// icon image: "icons/128-32.preview.png"), and "ranges.preview.png": the
+// three targets as the scope shows them at 100 to 1000 m, each view pixel
+// enlarged 3x.
+std::vector<GeneratedFile> PreviewFiles();
+
+// The bounding box and the number of a picture's figure pixels (those not
+// of the ground colour).
+struct FigureMeasure {
+    int left = -1, top = -1, right = -1, bottom = -1;
+    int pixels = 0;
+    // Ground pixels shut in by the figure (not reachable from the picture's
+    // edge through ground): they would read as misses inside the figure.
+    int enclosedGround = 0;
+};
+FigureMeasure Measure(const IndexedImage& image);
+
+}  // namespace pictures
