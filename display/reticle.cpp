@@ -1,0 +1,61 @@
+#include "display/reticle.h"
+
+#include "display/drawing.h"
+
+#include <array>
+
+namespace {
+
+// The sixteen dots, as offsets from the centre, in the order they are laid:
+// below and above innermost first, right outermost first, left innermost
+// first. None at the centre itself.
+constexpr std::array<CPoint, 16> kDotOffsets{{
+    {0, 10}, {0, 20}, {0, 30}, {0, 40},
+    {0, -10}, {0, -20}, {0, -30}, {0, -40},
+    {40, 0}, {30, 0}, {20, 0}, {10, 0},
+    {-10, 0}, {-20, 0}, {-30, 0}, {-40, 0},
+}};
+
+}  // namespace
+
+void DrawReticle(const CSimulatorState& state, QImage& client) {
+    using namespace display;
+    const int cx = state.m_nCenterX;
+    const int cy = state.m_nCenterY;
+    const int r = CSimulatorState::kScopeRadius;
+
+    platform::Surface surface(client);
+    platform::Pen postPen(5, kBlack);
+    platform::Pen hairlinePen(1, kBlack);
+    platform::Pen dotPen(5, kBlack);
+    platform::Pen framePen(5, kFrameGreen);
+
+    platform::Pen* ownPen = surface.SelectObject(&postPen);
+    Stroke(surface, cx - r, cy, cx - 50, cy);  // left post
+    Stroke(surface, cx + r, cy, cx + 50, cy);  // right post
+    Stroke(surface, cx, cy - r, cx, cy - 50);  // top post
+    Stroke(surface, cx, cy + r, cx, cy + 50);  // bottom post
+    // The rim: equal start and end points make the arc the whole circle.
+    surface.Arc(cx - r, cy - r, cx + r, cy + r, cx + r, cy + r, cx + r, cy + r);
+
+    surface.SelectObject(&dotPen);
+    for (const CPoint& offset : kDotOffsets) {
+        Dot(surface, cx + offset.x, cy + offset.y);
+    }
+
+    surface.SelectObject(&hairlinePen);  // the thin cross, over the dots
+    Stroke(surface, cx - 50, cy, cx + 50, cy);
+    Stroke(surface, cx, cy - 50, cx, cy + 50);
+
+    surface.SelectObject(&framePen);  // fixed view coordinates, whatever the centre
+    surface.MoveTo(0, 350);
+    surface.LineTo(400, 350);
+    surface.LineTo(400, 0);
+
+    surface.SelectObject(ownPen);
+    framePen.DeleteObject();
+    dotPen.DeleteObject();
+    postPen.DeleteObject();
+    hairlinePen.DeleteObject();
+    surface.Release();
+}

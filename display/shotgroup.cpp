@@ -1,0 +1,46 @@
+#include "display/shotgroup.h"
+
+#include "display/drawing.h"
+#include "display/geometry.h"
+#include "platform/bitmaps.h"
+#include "res/resourcetable.h"
+
+#include <span>
+
+void DrawShotGroup(const CSimulatorState& state, QImage& client) {
+    DrawShotGroup(state, client, platform::Bitmap(IDB_BULLSEYE));
+}
+
+void DrawShotGroup(const CSimulatorState& state, QImage& client, const QImage& bullseye) {
+    using namespace display;
+    const auto kept = static_cast<std::size_t>(state.ShotCount());
+    const ShotGroupGeometry geometry =
+        shotGroupGeometry(std::span(state.m_aShotPos).first(kept), std::span(state.m_aShotRange).first(kept),
+                          CPoint{state.m_nCenterX, state.m_nCenterY});
+
+    platform::Surface surface(client);  // no clip
+    platform::Pen fieldPen(10, kFieldGrey);
+    platform::Brush fieldBrush(kFieldGrey);
+    platform::Pen markPen(4, kBlack);
+
+    platform::Pen* ownPen = surface.SelectObject(&fieldPen);
+    platform::Brush* ownBrush = surface.SelectObject(&fieldBrush);
+    surface.Rectangle(75, 0, 325, 285);  // the same field as the impact view
+
+    platform::MemorySurface memory(bullseye);
+    const PictureRect& to = geometry.bullseye;
+    surface.StretchBlt(to.left, to.top, to.width, to.height, memory, 0, 0, kBullseyeSize, kBullseyeSize);
+
+    for (const CPoint& dot : geometry.dots) {  // later dots over earlier ones
+        surface.SelectObject(&markPen);
+        Dot(surface, dot.x, dot.y);
+    }
+
+    surface.SelectObject(ownPen);
+    surface.SelectObject(ownBrush);
+    memory.DeleteDC();
+    fieldBrush.DeleteObject();
+    markPen.DeleteObject();
+    fieldPen.DeleteObject();
+    surface.Release();
+}

@@ -1,0 +1,160 @@
+// The impact view, drawn on a client image first filled with a colour no
+// drawing uses: the field, the zoomed picture, and the mark whose colour is
+// decided by the pixel read back under it.
+#include "display/impactview.h"
+
+#include "display/geometry.h"
+#include "display/scene.h"
+#include "platform/gdiobjects.h"
+#include "tests/display/madepictures.h"
+#include "tests/display/printers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testpictures::At;
+using testpictures::kGrey;
+using testpictures::kUntouched;
+
+constexpr platform::COLORREF kRed = 0x0000FF;
+constexpr platform::COLORREF kBlack = 0x000000;
+
+class ImpactViewTest : public ::testing::Test {
+protected:
+    // The mark: a 4-pixel dot covering P - 1 .. P + 2 on both axes.
+    void ExpectMark(CPoint p, platform::COLORREF colour) const {
+        for (int dy = -1; dy <= 2; ++dy) {
+            for (int dx = -1; dx <= 2; ++dx) {
+                const bool corner = (dx == -1 || dx == 2) && (dy == -1 || dy == 2);
+                if (!corner) {
+                    EXPECT_EQ(At(client, p.x + dx, p.y + dy), colour) << p.x + dx << ", " << p.y + dy;
+                }
+            }
+        }
+        EXPECT_NE(At(client, p.x - 2, p.y), colour);
+        EXPECT_NE(At(client, p.x + 3, p.y), colour);
+    }
+
+    // Every pixel of the rectangle `to`, but those under the mark at `p`,
+    // shows the picture copied nearest-neighbour onto it.
+    void ExpectPicture(const display::PictureRect& to, CPoint p) const {
+        for (int y = to.top; y < to.top + to.height; ++y) {
+            for (int x = to.left; x < to.left + to.width; ++x) {
+                if (std::abs(x - p.x) <= 3 && std::abs(y - p.y) <= 3) {
+                    continue;
+                }
+                ASSERT_EQ(At(client, x, y), testpictures::Sample(picture, to.left, to.top, to.width, to.height, x, y))
+                    << x << ", " << y;
+            }
+        }
+        EXPECT_EQ(At(client, to.left - 1, to.top + to.height / 2), kGrey);
+        EXPECT_EQ(At(client, to.left + to.width, to.top + to.height / 2), kGrey);
+    }
+
+    CSimulatorState state;
+    QImage picture = testpictures::MadeTarget();
+    QImage client = testpictures::Client();
+};
+
+TEST_F(ImpactViewTest, OnTheAnchorIsAHitMarkedRed) {
+    EXPECT_TRUE(DrawImpact(state, client, 0, 0, picture));
+    testpictures::SaveToLook(client, "impact-made-hit");
+    ExpectMark({200, 140}, kRed);
+}
+
+TEST_F(ImpactViewTest, BesideThePictureIsAMissMarkedBlack) {
+    EXPECT_FALSE(DrawImpact(state, client, 60, 0, picture));
+    testpictures::SaveToLook(client, "impact-made-miss");
+    ExpectMark({260, 140}, kBlack);
+}
+
+TEST_F(ImpactViewTest, ThePicturesOwnGreyCountsAsFigure) {
+    // The right half of the made figure is RGB(128, 128, 128).
+    EXPECT_TRUE(DrawImpact(state, client, 8, 0, picture));
+    ExpectMark({208, 140}, kRed);
+}
+
+TEST_F(ImpactViewTest, FieldAndPictureAreDrawnWithoutReticle) {
+    CSimulatorState aimed;
+    aimed.m_nTargetX = 150;  // the zoomed view centres the picture anyway
+    aimed.m_nTargetY = 90;
+    DrawImpact(aimed, client, 0, 0, picture);
+    const display::ImpactGeometry geometry =
+        display::impactGeometry({0, 0}, {150, 90}, aimed.m_dScale, {200, 140});
+    const display::PictureRect& to = geometry.picture;
+    EXPECT_EQ(to, (display::PictureRect{157, 34, 92, 224}));
+    for (int y = 0; y < 351; ++y) {
+        for (int x = 0; x < 401; ++x) {
+            const bool nearMark = std::abs(x - geometry.point.x) <= 3 && std::abs(y - geometry.point.y) <= 3;
+            const bool inRect = x >= 75 && x < 325 && y >= 0 && y < 285;
+            if (nearMark) {
+                continue;
+            }
+            if (x >= to.left && x < to.left + to.width && y >= to.top && y < to.top + to.height) {
+                ASSERT_EQ(At(client, x, y), testpictures::Sample(picture, to.left, to.top, to.width, to.height, x, y))
+                    << x << ", " << y;
+            } else if (inRect) {
+                ASSERT_EQ(At(client, x, y), kGrey) << x << ", " << y;
+            }
+        }
+    }
+    // The border widens the field about five pixels each way; beyond it the
+    // client is untouched.
+    EXPECT_EQ(At(client, 72, 140), kGrey);
+    EXPECT_EQ(At(client, 328, 140), kGrey);
+    EXPECT_EQ(At(client, 200, 288), kGrey);
+    EXPECT_EQ(At(client, 69, 140), kUntouched);
+    EXPECT_EQ(At(client, 331, 140), kUntouched);
+    EXPECT_EQ(At(client, 200, 291), kUntouched);
+    EXPECT_EQ(At(client, 390, 350), kUntouched);
+}
+
+TEST_F(ImpactViewTest, UsesTheScaleOfTheLastScene) {
+    state.m_dRange = 1000.0;
+    DrawScene(state, client, 200.0, 140.0, picture);
+    // 3 right, 8 up at 1000 m is ten impact-view pixels per scene pixel.
+    EXPECT_FALSE(DrawImpact(state, client, 3, -8, picture));
+    ExpectMark({230, 60}, kBlack);
+    EXPECT_EQ(At(client, 200, 140), platform::FromQRgb(picture.pixel(29, 72)));
+}
+
+TEST_F(ImpactViewTest, TheDecisionFollowsTheStretchedPictureAtTheOutline) {
+    // The made figure's first column is picture column 20. At the base zoom
+    // find the first view column that shows it, then shoot there and one to
+    // its left.
+    const display::PictureRect to{157, 34, 92, 224};
+    int firstFigure = -1;
+    for (int x = to.left; x < to.left + to.width; ++x) {
+        if (testpictures::Sample(picture, to.left, to.top, to.width, to.height, x, 140) != kGrey) {
+            firstFigure = x;
+            break;
+        }
+    }
+    ASSERT_GT(firstFigure, to.left);
+    EXPECT_TRUE(DrawImpact(state, client, firstFigure - 200, 0, picture));
+    ExpectMark({firstFigure, 140}, kRed);
+    client = testpictures::Client();
+    EXPECT_FALSE(DrawImpact(state, client, firstFigure - 201, 0, picture));
+    ExpectMark({firstFigure - 1, 140}, kBlack);
+}
+
+TEST_F(ImpactViewTest, ASecondShotDrawsOverTheFirst) {
+    DrawImpact(state, client, 5, 10, picture);
+    DrawImpact(state, client, 60, 0, picture);
+    ExpectMark({260, 140}, kBlack);
+    // Where the first mark was, only the picture is left.
+    EXPECT_EQ(At(client, 205, 150), testpictures::Sample(picture, 157, 34, 92, 224, 205, 150));
+    EXPECT_NE(At(client, 205, 150), kRed);
+}
+
+TEST_F(ImpactViewTest, ZoomedOutTheMarkStaysWhereItLiesOnThePicture) {
+    // 375 right and 374 down at 100 m: zoom 2.89, picture 21 x 52 at
+    // (189, 115), mark at (288, 228) on the field.
+    EXPECT_FALSE(DrawImpact(state, client, 375, 374, picture));
+    ExpectMark({288, 228}, kBlack);
+    ExpectPicture({189, 115, 21, 52}, {288, 228});
+    EXPECT_NE(At(client, 200, 140), kGrey);  // the anchor pixel on the centre
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// The scene, drawn on a client image first filled with a colour no drawing
+// uses. Every pixel is checked against what the scene must show there: the
+// reticle where the reticle alone draws, nothing outside the disc, the
+// picture copied nearest-neighbour into its rectangle, and the field grey.
+#include "display/scene.h"
+
+#include "display/geometry.h"
+#include "display/impactview.h"
+#include "display/reticle.h"
+#include "platform/gdiobjects.h"
+#include "tests/display/madepictures.h"
+#include "tests/display/printers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testpictures::At;
+using testpictures::kFigure;
+using testpictures::kGrey;
+using testpictures::kUntouched;
+
+struct SceneCase {
+    double range;
+    int x, y;  // the anchor passed in
+};
+
+void PrintTo(const SceneCase& c, std::ostream* out) {
+    *out << c.range << " m, anchor (" << c.x << ", " << c.y << ")";
+}
+
+// Checks every pixel of `scene` against the reticle drawn alone, the disc
+// and the picture's rectangle.
+void ExpectScene(const QImage& scene, const QImage& picture, const display::PictureRect& to) {
+    CSimulatorState state;
+    QImage reticle = testpictures::Client();
+    DrawReticle(state, reticle);
+    const platform::EllipticRegion disc(75, 15, 325, 265);
+    for (int y = 0; y < scene.height(); ++y) {
+        for (int x = 0; x < scene.width(); ++x) {
+            const platform::COLORREF got = At(scene, x, y);
+            if (At(reticle, x, y) != kUntouched) {
+                ASSERT_EQ(got, At(reticle, x, y)) << "reticle at " << x << ", " << y;
+            } else if (!disc.Contains(x, y)) {
+                ASSERT_EQ(got, kUntouched) << "outside the disc at " << x << ", " << y;
+            } else if (x >= to.left && x < to.left + to.width && y >= to.top && y < to.top + to.height) {
+                ASSERT_EQ(got, testpictures::Sample(picture, to.left, to.top, to.width, to.height, x, y))
+                    << "picture at " << x << ", " << y;
+            } else {
+                ASSERT_EQ(got, kGrey) << "field at " << x << ", " << y;
+            }
+        }
+    }
+}
+
+class SceneTest : public testing::TestWithParam<SceneCase> {};
+
+TEST_P(SceneTest, EveryPixelIsReticleFieldOrPicture) {
+    const SceneCase& c = GetParam();
+    const QImage picture = testpictures::MadeTarget();
+    CSimulatorState state;
+    state.m_dRange = c.range;
+    state.m_dScale = -1.0;
+    QImage client = testpictures::Client();
+    DrawScene(state, client, c.x, c.y, picture);
+    EXPECT_EQ(state.m_dScale, display::sceneScale(c.range));
+    testpictures::SaveToLook(client, QString("scene-made-%1m-%2-%3").arg(c.range).arg(c.x).arg(c.y));
+    ExpectScene(client, picture, display::sceneGeometry(c.range, c.x, c.y).picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(RangesAndAims, SceneTest,
+                         testing::Values(SceneCase{100, 200, 140}, SceneCase{300, 200, 140},
+                                         SceneCase{600, 200, 140}, SceneCase{1000, 200, 140},
+                                         SceneCase{100, 40, 140},   // corner at -2.647: drawn from -2
+                                         SceneCase{100, 230, 60},   // picture cut by the top of the disc
+                                         SceneCase{1000, 500, 140}, // wholly outside: grey disc and reticle
+                                         SceneCase{200, 137, 211}));
+
+TEST(SceneFigureTest, FigureLiesInsideItsRectangleAt100And1000Metres) {
+    struct Case {
+        double range;
+        display::PictureRect rect;
+    } const cases[] = {{100, {157, 34, 92, 224}}, {1000, {195, 129, 9, 22}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.range << " m");
+        CSimulatorState state;
+        state.m_dRange = c.range;
+        QImage client = testpictures::Client();
+        DrawScene(state, client, 200.0, 140.0, testpictures::MadeTarget());
+        // The figure's dark half: every pixel of it inside the rectangle, and
+        // some of it there.
+        int left = 401, right = -1, top = 351, bottom = -1;
+        for (int y = 0; y < 351; ++y) {
+            for (int x = 0; x < 401; ++x) {
+                if (At(client, x, y) == kFigure) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        ASSERT_LE(left, right);
+        EXPECT_GE(left, c.rect.left);
+        EXPECT_LT(right, c.rect.left + c.rect.width);
+        EXPECT_GE(top, c.rect.top);
+        EXPECT_LT(bottom, c.rect.top + c.rect.height);
+        // The figure is under the anchor, to within the truncation.
+        EXPECT_NE(At(client, 199, 139), kGrey);
+        EXPECT_NE(At(client, 199, 139), kUntouched);
+    }
+}
+
+TEST(SceneRedrawTest, AfterTheImpactViewTheDiscIsRestoredAndTheFieldOutsideItStays) {
+    const QImage picture = testpictures::MadeTarget();
+    CSimulatorState state;
+    QImage fresh = testpictures::Client();
+    DrawScene(state, fresh, 200.0, 140.0, picture);
+
+    QImage client = testpictures::Client();
+    DrawScene(state, client, 200.0, 140.0, picture);
+    DrawImpact(state, client, 60, 0, picture);
+    DrawScene(state, client, 200.0, 140.0, picture);
+    const platform::EllipticRegion disc(75, 15, 325, 265);
+    int fieldLeft = 0;
+    for (int y = 0; y < 351; ++y) {
+        for (int x = 0; x < 401; ++x) {
+            if (disc.Contains(x, y) || At(fresh, x, y) != kUntouched) {
+                ASSERT_EQ(At(client, x, y), At(fresh, x, y)) << x << ", " << y;
+            } else if (At(client, x, y) == kGrey) {
+                ++fieldLeft;
+            }
+        }
+    }
+    EXPECT_EQ(At(client, 80, 5), kGrey);    // the impact field's corner, outside the disc
+    EXPECT_EQ(At(client, 320, 280), kGrey);
+    EXPECT_GT(fieldLeft, 5000);
+}
+
+TEST(SceneRedrawTest, TheSceneDrawnTwiceIsTheSceneDrawnOnce) {
+    const QImage picture = testpictures::MadeTarget();
+    CSimulatorState state;
+    state.m_dRange = 300.0;
+    QImage once = testpictures::Client();
+    DrawScene(state, once, 210.0, 150.0, picture);
+    QImage twice = once;
+    DrawReticle(state, twice);  // as the paint handler does before the scene
+    DrawScene(state, twice, 210.0, 150.0, picture);
+    EXPECT_EQ(twice, once);
+}
+
+}  // namespace
