@@ -5,6 +5,8 @@
 
 #include "display/geometry.h"
 #include "display/scene.h"
+#include "res/resourcetable.h"
+#include "platform/bitmaps.h"
 #include "platform/gdiobjects.h"
 #include "tests/display/madepictures.h"
 #include "tests/display/printers.h"
@@ -37,14 +39,14 @@ protected:
     }
 
     // Every pixel of the rectangle `to`, but those under the mark at `p`,
-    // shows the picture copied nearest-neighbour onto it.
-    void ExpectPicture(const display::PictureRect& to, CPoint p) const {
+    // shows `shown` copied nearest-neighbour onto it.
+    void ExpectPicture(const QImage& shown, const display::PictureRect& to, CPoint p) const {
         for (int y = to.top; y < to.top + to.height; ++y) {
             for (int x = to.left; x < to.left + to.width; ++x) {
                 if (std::abs(x - p.x) <= 3 && std::abs(y - p.y) <= 3) {
                     continue;
                 }
-                ASSERT_EQ(At(client, x, y), testpictures::Sample(picture, to.left, to.top, to.width, to.height, x, y))
+                ASSERT_EQ(At(client, x, y), testpictures::Sample(shown, to.left, to.top, to.width, to.height, x, y))
                     << x << ", " << y;
             }
         }
@@ -153,8 +155,53 @@ TEST_F(ImpactViewTest, ZoomedOutTheMarkStaysWhereItLiesOnThePicture) {
     // (189, 115), mark at (288, 228) on the field.
     EXPECT_FALSE(DrawImpact(state, client, 375, 374, picture));
     ExpectMark({288, 228}, kBlack);
-    ExpectPicture({189, 115, 21, 52}, {288, 228});
+    ExpectPicture(picture, {189, 115, 21, 52}, {288, 228});
     EXPECT_NE(At(client, 200, 140), kGrey);  // the anchor pixel on the centre
+}
+
+class RealPictureImpactTest : public ImpactViewTest {};
+
+TEST_F(RealPictureImpactTest, OnTheAnchorEveryPictureIsHit) {
+    for (const TargetPicture target :
+         {TargetPicture::SoldierStanding, TargetPicture::Hostage, TargetPicture::SoldierKneeling}) {
+        SCOPED_TRACE(static_cast<int>(target));
+        state.m_bmpTarget = target;
+        client = testpictures::Client();
+        DrawImpact(state, client, 0, 0);
+        ExpectMark({200, 140}, kRed);
+        if (target == TargetPicture::SoldierStanding) {
+            testpictures::SaveToLook(client, "impact-132-hit");
+        }
+    }
+}
+
+TEST_F(RealPictureImpactTest, BesideTheSoldierIsAMiss) {
+    DrawImpact(state, client, 60, 0);
+    testpictures::SaveToLook(client, "impact-132-miss");
+    ExpectMark({260, 140}, kBlack);
+    ExpectPicture(platform::Bitmap(IDB_SOLDIER_STANDING), {157, 34, 92, 224}, {260, 140});
+}
+
+TEST_F(RealPictureImpactTest, OnTheHostageIsAHitLikeOnTheCaptor) {
+    // The hostage is the one in blue. Find a view pixel at the base zoom
+    // that shows the blue, within reach of the base zoom, and shoot there.
+    state.m_bmpTarget = TargetPicture::Hostage;
+    const QImage& hostage = platform::Bitmap(IDB_HOSTAGE);
+    const display::PictureRect to{157, 34, 92, 224};
+    CPoint target{-1, -1};
+    for (int y = 52; y <= 228 && target.x < 0; ++y) {
+        for (int x = 200; x <= 248; ++x) {
+            const QColor colour = platform::ToQColor(testpictures::Sample(hostage, to.left, to.top, to.width, to.height, x, y));
+            if (colour.blue() > 150 && colour.red() < 100) {
+                target = {x, y};
+                break;
+            }
+        }
+    }
+    ASSERT_GE(target.x, 0) << "no blue in the hostage picture";
+    DrawImpact(state, client, target.x - 200, target.y - 140);
+    testpictures::SaveToLook(client, "impact-144-hostage");
+    ExpectMark(target, kRed);
 }
 
 }  // namespace

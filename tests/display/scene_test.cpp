@@ -7,7 +7,9 @@
 #include "display/geometry.h"
 #include "display/impactview.h"
 #include "display/reticle.h"
+#include "platform/bitmaps.h"
 #include "platform/gdiobjects.h"
+#include "res/resourcetable.h"
 #include "tests/display/madepictures.h"
 #include "tests/display/printers.h"
 
@@ -110,6 +112,54 @@ TEST(SceneFigureTest, FigureLiesInsideItsRectangleAt100And1000Metres) {
         EXPECT_NE(At(client, 199, 139), kUntouched);
     }
 }
+
+struct RealCase {
+    TargetPicture picture;
+    double range;
+};
+
+void PrintTo(const RealCase& c, std::ostream* out) {
+    *out << "bitmap " << static_cast<int>(c.picture) << " at " << c.range << " m";
+}
+
+class RealPictureSceneTest : public testing::TestWithParam<RealCase> {};
+
+TEST_P(RealPictureSceneTest, TheStatesPictureIsDrawnWithItsFigureInsideItsRectangle) {
+    const RealCase& c = GetParam();
+    CSimulatorState state;
+    state.m_dRange = c.range;
+    state.m_bmpTarget = c.picture;
+    QImage client = testpictures::Client();
+    DrawScene(state, client, 200.0, 140.0);
+    testpictures::SaveToLook(client, QString("scene-%1-%2m").arg(static_cast<int>(c.picture)).arg(c.range));
+    const QImage& picture = platform::Bitmap(static_cast<int>(c.picture));
+    ASSERT_EQ(picture.size(), QSize(63, 153));
+    const display::PictureRect to = display::sceneGeometry(c.range, 200.0, 140.0).picture;
+    ExpectScene(client, picture, to);
+
+    // What is neither field nor reticle is figure, and lies in the rectangle.
+    QImage reticle = testpictures::Client();
+    DrawReticle(state, reticle);
+    int figure = 0;
+    for (int y = 0; y < 351; ++y) {
+        for (int x = 0; x < 401; ++x) {
+            const platform::COLORREF colour = At(client, x, y);
+            if (colour != kGrey && colour != kUntouched && At(reticle, x, y) == kUntouched) {
+                ++figure;
+                ASSERT_TRUE(x >= to.left && x < to.left + to.width && y >= to.top && y < to.top + to.height)
+                    << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_GT(figure, 20);  // 9 x 22 at 1000 m, much of it under the reticle
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachPicture, RealPictureSceneTest,
+    testing::Values(RealCase{TargetPicture::SoldierStanding, 100}, RealCase{TargetPicture::SoldierStanding, 300},
+                    RealCase{TargetPicture::SoldierStanding, 600}, RealCase{TargetPicture::SoldierStanding, 1000},
+                    RealCase{TargetPicture::Hostage, 100}, RealCase{TargetPicture::Hostage, 1000},
+                    RealCase{TargetPicture::SoldierKneeling, 100}, RealCase{TargetPicture::SoldierKneeling, 1000}));
 
 TEST(SceneRedrawTest, AfterTheImpactViewTheDiscIsRestoredAndTheFieldOutsideItStays) {
     const QImage picture = testpictures::MadeTarget();

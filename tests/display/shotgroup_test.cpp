@@ -3,11 +3,15 @@
 // dot per kept shot.
 #include "display/shotgroup.h"
 
+#include "display/geometry.h"
+#include "platform/bitmaps.h"
 #include "platform/gdiobjects.h"
+#include "res/resourcetable.h"
 #include "tests/display/madepictures.h"
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <vector>
 
 namespace {
@@ -121,6 +125,40 @@ TEST_F(ShotGroupTest, ShowingTheGroupLeavesTheLogAsItWas) {
     EXPECT_EQ(state.ShotCount(), 2);
     EXPECT_EQ(state.m_aShotPos, positions);
     EXPECT_EQ(state.m_aShotRange, ranges);
+}
+
+TEST_F(ShotGroupTest, TheProgramsBullseyeUnderATenShotGroup) {
+    const QImage& real = platform::Bitmap(IDB_BULLSEYE);
+    ASSERT_EQ(real.size(), QSize(63, 63));
+    // Ten shots scattered about the point of aim at four ranges.
+    const CPoint landed[10] = {{204, 146}, {195, 131}, {212, 138}, {188, 152}, {201, 121},
+                               {199, 140}, {207, 129}, {183, 143}, {215, 155}, {193, 149}};
+    const double ranges[10] = {300, 300, 500, 500, 700, 700, 300, 900, 500, 300};
+    for (int i = 0; i < 10; ++i) {
+        Log(landed[i].x, landed[i].y, ranges[i]);
+    }
+    DrawShotGroup(state, client);
+    testpictures::SaveToLook(client, "group-145-ten");
+    const display::ShotGroupGeometry geometry = display::shotGroupGeometry(
+        std::span(state.m_aShotPos).first(10), std::span(state.m_aShotRange).first(10), {200, 140});
+    ASSERT_EQ(geometry.dots.size(), 10u);
+    for (const CPoint& dot : geometry.dots) {
+        ExpectDot(dot);
+    }
+    // Away from the dots the bullseye shows, nearest-neighbour.
+    const display::PictureRect& to = geometry.bullseye;
+    for (int y = to.top; y < to.top + to.height; ++y) {
+        for (int x = to.left; x < to.left + to.width; ++x) {
+            bool nearDot = false;
+            for (const CPoint& dot : geometry.dots) {
+                nearDot = nearDot || (std::abs(x - dot.x) <= 2 && std::abs(y - dot.y) <= 2);
+            }
+            if (!nearDot) {
+                ASSERT_EQ(At(client, x, y), testpictures::Sample(real, to.left, to.top, to.width, to.height, x, y))
+                    << x << ", " << y;
+            }
+        }
+    }
 }
 
 }  // namespace
