@@ -1,0 +1,323 @@
+// The resource tables the shell builds its menus, actions, toolbar and status
+// bar from: ids and names, the string table with its prompt and tooltip
+// halves, the two menus, the accelerators, the toolbar, the indicators and
+// the version.
+#include "res/resourcetable.h"
+
+#include <QKeySequence>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using res::SymbolKind;
+
+TEST(SymbolsTest, IdsAndNamesAreEachUsedOnce) {
+    std::set<int> ids;
+    std::set<std::string_view> names;
+    for (const res::Symbol& symbol : res::Symbols()) {
+        SCOPED_TRACE(std::string(symbol.name));
+        EXPECT_TRUE(ids.insert(symbol.id).second) << "id " << symbol.id << " listed twice";
+        EXPECT_TRUE(names.insert(symbol.name).second) << "name listed twice";
+    }
+}
+
+TEST(SymbolsTest, EachNameCarriesThePrefixOfItsKind) {
+    const std::map<SymbolKind, std::vector<std::string_view>> prefixes = {
+        {SymbolKind::Command, {"ID_"}},
+        {SymbolKind::Control, {"IDC_", "IDOK", "IDCANCEL"}},
+        {SymbolKind::Dialog, {"IDD_"}},
+        {SymbolKind::Bitmap, {"IDB_"}},
+        {SymbolKind::Resource, {"IDR_"}},
+        {SymbolKind::String, {"AFX_IDS_", "ID_INDICATOR_"}},
+    };
+    for (const res::Symbol& symbol : res::Symbols()) {
+        SCOPED_TRACE(std::string(symbol.name));
+        bool matches = false;
+        for (std::string_view prefix : prefixes.at(symbol.kind)) matches = matches || symbol.name.starts_with(prefix);
+        EXPECT_TRUE(matches);
+        EXPECT_FALSE(symbol.kind == SymbolKind::Command && symbol.name.starts_with("IDC_"));
+    }
+}
+
+TEST(SymbolsTest, TheProgramsOwnIdsAreListedByName) {
+    struct Case {
+        int id;
+        std::string_view name;
+        SymbolKind kind;
+    };
+    const Case cases[] = {
+        {128, "IDR_MAINFRAME", SymbolKind::Resource},      {129, "IDR_SHOTTYPE", SymbolKind::Resource},
+        {130, "IDD_ADJUST_SCOPE", SymbolKind::Dialog},     {133, "IDD_SET_BDC", SymbolKind::Dialog},
+        {138, "IDD_SHOT_FORM", SymbolKind::Dialog},        {140, "IDD_ACTUAL_RANGE", SymbolKind::Dialog},
+        {143, "IDD_WIND", SymbolKind::Dialog},             {148, "IDD_ABOUT", SymbolKind::Dialog},
+        {132, "IDB_SOLDIER_STANDING", SymbolKind::Bitmap}, {144, "IDB_HOSTAGE", SymbolKind::Bitmap},
+        {145, "IDB_BULLSEYE", SymbolKind::Bitmap},         {147, "IDB_SOLDIER_KNEELING", SymbolKind::Bitmap},
+        {1, "IDOK", SymbolKind::Control},                  {2, "IDCANCEL", SymbolKind::Control},
+        {1000, "IDC_ADJUST_UP", SymbolKind::Control},      {1002, "IDC_EDIT_UP", SymbolKind::Control},
+        {1003, "IDC_ADJUST_DOWN", SymbolKind::Control},    {1004, "IDC_EDIT_DOWN", SymbolKind::Control},
+        {1005, "IDC_CLEAR", SymbolKind::Control},          {1006, "IDC_BDC_100", SymbolKind::Control},
+        {1007, "IDC_BDC_200", SymbolKind::Control},        {1008, "IDC_STATIC_1008", SymbolKind::Control},
+        {1016, "IDC_LEFT", SymbolKind::Control},           {1018, "IDC_RIGHT", SymbolKind::Control},
+        {1019, "IDC_DOWN", SymbolKind::Control},           {1020, "IDC_UP", SymbolKind::Control},
+        {1021, "IDC_RANGE", SymbolKind::Control},          {1022, "IDC_STATIC_1022", SymbolKind::Control},
+        {1037, "IDC_BDC_300", SymbolKind::Control},        {1044, "IDC_BDC_1000", SymbolKind::Control},
+        {1045, "IDC_EDIT_LEFT", SymbolKind::Control},      {1046, "IDC_EDIT_RIGHT", SymbolKind::Control},
+        {1049, "IDC_ADJUST_LEFT", SymbolKind::Control},    {1050, "IDC_ADJUST_RIGHT", SymbolKind::Control},
+        {1053, "IDC_WIND_SPEED", SymbolKind::Control},     {1054, "IDC_WIND_DIR", SymbolKind::Control},
+        {1056, "IDC_STATIC_1056", SymbolKind::Control},    {1057, "IDC_ZERO_WIND", SymbolKind::Control},
+        {32771, "ID_ADJUST_SCOPE", SymbolKind::Command},   {32773, "ID_SCOPE_ZERO", SymbolKind::Command},
+        {32774, "ID_SCOPE_ADJUST", SymbolKind::Command},   {32779, "ID_SCOPE_RANGE", SymbolKind::Command},
+        {32780, "ID_FIRE_NEWSITUATION", SymbolKind::Command}, {32784, "ID_FIRE_SHOT", SymbolKind::Command},
+        {32785, "ID_FIRE_GROUP", SymbolKind::Command},     {32786, "ID_SCOPE_WIND", SymbolKind::Command},
+        {57344, "AFX_IDS_APP_TITLE", SymbolKind::String},  {57345, "AFX_IDS_IDLEMESSAGE", SymbolKind::String},
+        {57631, "ID_FILE_MRU_FILE16", SymbolKind::Command}, {57664, "ID_APP_ABOUT", SymbolKind::Command},
+        {59137, "ID_INDICATOR_CAPS", SymbolKind::String},  {61445, "AFX_IDS_PREVIEW_CLOSE", SymbolKind::String},
+    };
+    std::map<int, const res::Symbol*> byId;
+    for (const res::Symbol& symbol : res::Symbols()) byId[symbol.id] = &symbol;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        ASSERT_TRUE(byId.count(c.id));
+        EXPECT_EQ(byId[c.id]->name, c.name);
+        EXPECT_EQ(byId[c.id]->kind, c.kind);
+    }
+}
+
+TEST(SymbolsTest, CommandNameNamesCommandsOnly) {
+    EXPECT_EQ(res::CommandName(32784), "ID_FIRE_SHOT");
+    EXPECT_EQ(res::CommandName(57664), "ID_APP_ABOUT");
+    EXPECT_EQ(res::CommandName(59393), "ID_VIEW_STATUS_BAR");
+    EXPECT_EQ(res::CommandName(138), "");    // a dialog
+    EXPECT_EQ(res::CommandName(12345), "");  // nothing
+}
+
+TEST(StringsTest, RowIdsAscendWithoutRepeats) {
+    const auto rows = res::Strings();
+    for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LT(rows[i - 1].id, rows[i].id) << "row " << i;
+}
+
+// The simulator's commands: their strings split into the status-bar prompt
+// and the tooltip.
+TEST(StringsTest, CommandStringsSplitIntoPromptAndTooltip) {
+    struct Case {
+        int id;
+        std::string_view prompt, tooltip;
+    };
+    const Case cases[] = {
+        {32771, "Make adjustments to Scope", "Adjust Scope"},
+        {32773, "Adjust the Bullet Drop Compensator", "BDC"},
+        {32774, "Make Scope Adjustments\\Adjust Scope", ""},
+        {32779, "Display Actual Range (If its too tough for you!)", "Range"},
+        {32780, "New Situation Randomly Developed", "New Situation"},
+        {32784, "Fire One Shot", "FIRE!!!"},
+        {32785, "Show Last 10 Shot Gouping", "Shot Group"},
+        {32786, "Wind Velocity and Direction", "Wind"},
+        {57664, "Display program information, version number and copyright", "About"},
+        {57600, "Create a new document", "New"},
+        {57665, "Quit the application; prompts to save documents", "Exit"},
+        {59392, "Show or hide the toolbar", "Toggle ToolBar"},
+        {61445, "Close print preview mode", "Cancel Preview"},
+        {57345, "Ready", ""},
+        {61184, "Change the window size", ""},
+        {1016, "", ""},  // a form button: no string
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(res::PromptOf(c.id), c.prompt);
+        EXPECT_EQ(res::TooltipOf(c.id), c.tooltip);
+    }
+}
+
+TEST(StringsTest, AdjustScopeStringHoldsARealBackslashAndNoLineBreak) {
+    const auto text = res::LoadString(32774);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(text->size(), std::string_view("Make Scope Adjustments").size() + 1 + 12);
+    EXPECT_EQ(text->find('\n'), std::string_view::npos);
+    EXPECT_EQ(text->at(22), '\\');
+}
+
+TEST(StringsTest, DocumentStringKeepsItsEmptyFields) {
+    EXPECT_EQ(res::LoadString(128), "quelvar");
+    EXPECT_EQ(res::LoadString(57344), "quelvar");
+    EXPECT_EQ(res::LoadString(129), "\nQuelvar\nQuelvar\n\n\nQuelvar.Document\nQuelvar Document");
+    EXPECT_EQ(res::PromptOf(129), "");  // no window title of its own
+    EXPECT_EQ(res::TooltipOf(129), "Quelvar");
+}
+
+TEST(StringsTest, FrameworkRowsArePresent) {
+    std::vector<int> ids = {57345, 57609, 57664, 57665, 57680, 57681, 59392, 59393, 61202, 61203, 61215, 61445};
+    const auto range = [&](int from, int to) {
+        for (int id = from; id <= to; ++id) ids.push_back(id);
+    };
+    range(57600, 57607);
+    range(57616, 57631);
+    range(57632, 57637);
+    range(57640, 57644);
+    range(57648, 57653);
+    range(59136, 59141);
+    range(61184, 61190);
+    for (int id : ids) {
+        SCOPED_TRACE(id);
+        const auto text = res::LoadString(id);
+        ASSERT_TRUE(text.has_value());
+        EXPECT_FALSE(text->empty());
+    }
+    for (int id = 57616; id <= 57631; ++id) EXPECT_EQ(res::LoadString(id), "Open this document") << id;
+    const std::vector<std::string_view> indicators = {"EXT", "CAP", "NUM", "SCRL", "OVR", "REC"};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(res::LoadString(59136 + i), indicators[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(res::LoadString(57601), "Open an existing document\nOpen");
+    EXPECT_EQ(res::LoadString(57606), "Change the printer and printing options\nPrint Setup");
+    EXPECT_EQ(res::LoadString(59393), "Show or hide the status bar\nToggle StatusBar");
+    EXPECT_FALSE(res::LoadString(57608).has_value());  // not one of the rows
+    EXPECT_FALSE(res::LoadString(0).has_value());
+}
+
+// A menu written out one line per entry: "Popup|text|command[|grayed]".
+std::vector<std::string> Lines(const res::Menu& menu) {
+    std::vector<std::string> lines;
+    for (const res::Popup& popup : menu.popups) {
+        for (const res::MenuEntry& entry : popup.entries) {
+            std::string line = std::string(popup.text) + "|" + std::string(entry.text) + "|" +
+                               std::to_string(entry.command);
+            if (entry.grayed) line += "|grayed";
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+TEST(MenusTest, MainFrameMenuIsAsListed) {
+    EXPECT_EQ(res::MainFrameMenu().id, 128);
+    const std::vector<std::string> expected = {
+        "&File|&New\tCtrl+N|57600",  "&File|&Open...\tCtrl+O|57601", "&File||0",
+        "&File|P&rint Setup...|57606", "&File||0", "&File|Recent File|57616|grayed",
+        "&File||0",                  "&File|E&xit|57665",          "&View|&Toolbar|59392",
+        "&View|&Status Bar|59393",   "&Help|&About quelvar...|57664",
+    };
+    EXPECT_EQ(Lines(res::MainFrameMenu()), expected);
+}
+
+TEST(MenusTest, ShotTypeMenuIsAsListed) {
+    EXPECT_EQ(res::ShotTypeMenu().id, 129);
+    const std::vector<std::string> expected = {
+        "&File||0",           "&File||0",          "&File|E&xit|57665",
+        "&View|&Toolbar|59392", "&View|&Status Bar|59393", "&Help|&About quelvar...|57664",
+        "Scope|Change Zero|32773", "Scope|Adjust Scope|32774", "Scope|Actual Range|32779",
+        "Scope|Wind|32786",   "Fire|Make the Shot|32784", "Fire|New Situation|32780",
+        "Fire|Shot Group|32785",
+    };
+    EXPECT_EQ(Lines(res::ShotTypeMenu()), expected);
+}
+
+TEST(MenusTest, EveryMenuCommandIsANamedCommandWithAPrompt) {
+    for (const res::Menu* menu : {&res::MainFrameMenu(), &res::ShotTypeMenu()}) {
+        for (const res::Popup& popup : menu->popups) {
+            for (const res::MenuEntry& entry : popup.entries) {
+                if (entry.command == 0) {
+                    EXPECT_TRUE(entry.text.empty());
+                    continue;
+                }
+                SCOPED_TRACE(std::string(entry.text));
+                EXPECT_FALSE(res::CommandName(entry.command).empty());
+                EXPECT_FALSE(res::PromptOf(entry.command).empty());
+            }
+        }
+    }
+}
+
+TEST(AcceleratorsTest, KeysAreAsListedAndReadAsSingleKeySequences) {
+    struct Case {
+        std::string_view keys;
+        int command;
+    };
+    const Case expected[] = {
+        {"Ctrl+N", 57600},        {"Ctrl+O", 57601},    {"Ctrl+S", 57603},   {"Ctrl+P", 57607},
+        {"Ctrl+Z", 57643},        {"Ctrl+X", 57635},    {"Ctrl+C", 57634},   {"Ctrl+V", 57637},
+        {"Alt+Backspace", 57643}, {"Shift+Del", 57635}, {"Ctrl+Ins", 57634}, {"Shift+Ins", 57637},
+        {"F6", 57680},            {"Shift+F6", 57681},
+    };
+    const auto table = res::Accelerators();
+    ASSERT_EQ(table.size(), std::size(expected));
+    std::set<QString> seen;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        SCOPED_TRACE(std::string(expected[i].keys));
+        EXPECT_EQ(table[i].keys, expected[i].keys);
+        EXPECT_EQ(table[i].command, expected[i].command);
+        const QString text = QString::fromUtf8(table[i].keys.data(), static_cast<qsizetype>(table[i].keys.size()));
+        const QKeySequence sequence = QKeySequence::fromString(text, QKeySequence::PortableText);
+        EXPECT_EQ(sequence.count(), 1);
+        EXPECT_EQ(sequence.toString(QKeySequence::PortableText), text);
+        EXPECT_TRUE(seen.insert(sequence.toString(QKeySequence::PortableText)).second) << "key bound twice";
+    }
+}
+
+TEST(ToolbarTest, ElevenEntriesInOrderWithOneImageEachButton) {
+    const std::vector<int> expected = {57664, 0, 32773, 32779, 32771, 32786, 0, 32780, 32784, 0, 32785};
+    const auto entries = res::ToolbarEntries();
+    EXPECT_EQ(std::vector<int>(entries.begin(), entries.end()), expected);
+
+    int buttons = 0;
+    for (int command : entries) {
+        if (command == res::kSeparator) continue;
+        ++buttons;
+        SCOPED_TRACE(command);
+        EXPECT_FALSE(res::TooltipOf(command).empty());
+    }
+    const res::BitmapFile* strip = res::FindBitmapFile(IDR_MAINFRAME);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->width, buttons * res::kToolbarButtonWidth);
+    EXPECT_EQ(strip->height, res::kToolbarButtonHeight);
+}
+
+TEST(IndicatorsTest, MessagePaneThenCapsNumScroll) {
+    const auto indicators = res::Indicators();
+    EXPECT_EQ(std::vector<int>(indicators.begin(), indicators.end()), (std::vector<int>{0, 59137, 59138, 59139}));
+    EXPECT_EQ(res::LoadString(59137), "CAP");
+    EXPECT_EQ(res::LoadString(59138), "NUM");
+    EXPECT_EQ(res::LoadString(59139), "SCRL");
+}
+
+TEST(VersionTest, ValuesAsTheVersionResourceHasThem) {
+    const res::Version& version = res::VersionInfo();
+    EXPECT_EQ(version.major, 1);
+    EXPECT_EQ(version.minor, 0);
+    EXPECT_EQ(version.patch, 0);
+    EXPECT_EQ(version.build, 1);
+    EXPECT_EQ(version.fileVersionText, "1, 0, 0, 1");
+    EXPECT_EQ(version.productVersionText, "1, 0, 0, 1");
+    EXPECT_EQ(version.fileDescription, "QUELVAR MFC Application");
+    EXPECT_EQ(version.internalName, "QUELVAR");
+    EXPECT_EQ(version.productName, "QUELVAR Application");
+}
+
+TEST(PictureFilesTest, EachBitmapAndIconHasOneFileUnderItsNumber) {
+    struct Case {
+        int id, width, height, bits;
+    };
+    const Case cases[] = {{128, 168, 15, 4}, {132, 63, 153, 4}, {144, 63, 153, 8}, {145, 63, 63, 4}, {147, 63, 153, 4}};
+    EXPECT_EQ(res::BitmapFiles().size(), std::size(cases));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const res::BitmapFile* file = res::FindBitmapFile(c.id);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(file->width, c.width);
+        EXPECT_EQ(file->height, c.height);
+        EXPECT_EQ(file->bitsPerPixel, c.bits);
+        EXPECT_EQ(file->resourcePath, ":/bitmaps/" + std::to_string(c.id) + ".bmp");
+    }
+    EXPECT_EQ(res::FindBitmapFile(133), nullptr);  // a dialog, not a bitmap
+    ASSERT_NE(res::FindIconFile(128), nullptr);
+    ASSERT_NE(res::FindIconFile(129), nullptr);
+    EXPECT_EQ(res::FindIconFile(128)->resourcePath, ":/icons/128.ico");
+    EXPECT_EQ(res::FindIconFile(129)->resourcePath, ":/icons/129.ico");
+    EXPECT_EQ(res::FindIconFile(132), nullptr);
+}
+
+}  // namespace
