@@ -69,11 +69,12 @@ public:
 
     // Strokes. LineTo draws from the current position to (x, y) and makes
     // (x, y) current. A 1-pixel pen covers the pixels from the start up to,
-    // not including, the end. A wider pen strokes a band of its width centred
-    // on the line through the pixels' centres, with round ends; a stroke to
-    // the current position itself draws a filled round dot as wide as the pen
-    // (for an even width the dot's centre is the lower right corner of the
-    // pixel, so a 4-pixel dot at P covers P - 1 to P + 2 on each axis).
+    // not including, the end (so a stroke of no length draws nothing). A
+    // wider pen strokes a band of its width centred on the line through the
+    // pixels' centres, with round ends; a stroke to the current position
+    // itself draws a filled round dot as wide as the pen, centred on the
+    // pixel for an odd width and on its lower right corner for an even one
+    // (a 5-pixel dot at P covers P - 2 to P + 2, a 4-pixel one P - 1 to P + 2).
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
     QPoint CurrentPosition() const { return m_position; }
