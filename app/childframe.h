@@ -1,0 +1,34 @@
+#pragma once
+// CChildFrame, the child window of one simulator inside the main window: it
+// holds the view and the document and opens maximised. Closing it destroys
+// all three.
+//
+// While maximised it leaves its caption empty, so the main window's title
+// stays the framework's "quelvar - Quelvar1" and Qt's MDI area does not add
+// the child's name a second time; restored, it shows the document's name.
+
+#include <QMdiSubWindow>
+
+#include <memory>
+
+class CQuelvarDoc;
+class CShotDialog1;
+
+class CChildFrame : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    CChildFrame(std::unique_ptr<CQuelvarDoc> document, std::unique_ptr<CShotDialog1> view);
+    ~CChildFrame() override;
+
+    CQuelvarDoc& Document() const { return *m_pDocument; }
+    CShotDialog1& View() const { return *m_pView; }
+
+signals:
+    void titleChanged();
+
+private:
+    void updateCaption();
+
+    std::unique_ptr<CQuelvarDoc> m_pDocument;
+    CShotDialog1* m_pView;  // owned as the window's widget
+};

@@ -1,0 +1,47 @@
+#pragma once
+// One QAction for every command of the program, built from the resource
+// tables by one function: object name = the command's name
+// ("ID_FIRE_SHOT"), text from its menu entry (or its tooltip where it has no
+// entry), status tip = its prompt, tooltip, toolbar image from bitmap 128 and
+// shortcuts from the accelerator table. Triggering an action hands its id to
+// the router, which finds the handler.
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <map>
+
+class QAction;
+class QWidget;
+
+class CCommandActions {
+public:
+    using Router = std::function<void(int id)>;
+
+    // Makes the actions as children of `owner` and adds them to it, so their
+    // shortcuts work wherever the focus is in the owner's window.
+    CCommandActions(QWidget& owner, Router router);
+    CCommandActions(const CCommandActions&) = delete;
+    CCommandActions& operator=(const CCommandActions&) = delete;
+
+    // The action of command `id`; null for a command the tables don't name.
+    QAction* Action(int id) const;
+    QList<QAction*> All() const;
+    // Every command id with an action, ascending.
+    QList<int> Ids() const;
+
+    // The ids of the recent file entries (ID_FILE_MRU_FILE1 and on), one per
+    // entry of the list.
+    static int RecentFileId(int index);
+    static constexpr int kRecentFileEntries = 4;
+
+    // The name of command `id` as the program spells it.
+    static QString CommandName(int id);
+
+private:
+    QAction* make(QWidget& owner, int id);
+
+    Router m_router;
+    std::map<int, QAction*> m_actions;
+};

@@ -1,0 +1,97 @@
+#include "app/commandline.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+namespace {
+
+const QString kScreenshotOption = QStringLiteral("screenshot");
+
+bool namesPlatform(const QStringList& arguments) {
+    for (qsizetype index = 1; index < arguments.size(); ++index) {
+        const QString& argument = arguments[index];
+        if (argument == QLatin1String("--")) {
+            break;
+        }
+        if (argument == QLatin1String("-platform") || argument == QLatin1String("--platform") ||
+            argument.startsWith(QLatin1String("-platform=")) ||
+            argument.startsWith(QLatin1String("--platform="))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void DescribeCommandLine(QCommandLineParser& parser) {
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "quelvar", "A trainer for long-range rifle shooting through a telescopic sight."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(
+        QStringLiteral("file"),
+        QCoreApplication::translate(
+            "quelvar", "A file to open in a new simulator window; its content is not read."),
+        QStringLiteral("[file]"));
+    QCommandLineOption screenshots(kScreenshotOption,
+                                   QStringLiteral("Write pictures of the main window to <folder>."),
+                                   QStringLiteral("folder"));
+    screenshots.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(screenshots);
+}
+
+bool AsksForHelpOrVersion(const QStringList& arguments) {
+    for (qsizetype index = 1; index < arguments.size(); ++index) {
+        const QString& argument = arguments[index];
+        if (argument == QLatin1String("--")) {
+            break;
+        }
+        if (argument == QLatin1String("-h") || argument == QLatin1String("--help") ||
+            argument == QLatin1String("-?") || argument == QLatin1String("--help-all") ||
+            argument == QLatin1String("-v") || argument == QLatin1String("--version")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ParseCommandLine(const QStringList& arguments, CCommandLineInfo& info, QString* error) {
+    QCommandLineParser parser;
+    DescribeCommandLine(parser);
+    if (!parser.parse(arguments)) {
+        if (error != nullptr) {
+            *error = parser.errorText();
+        }
+        return false;
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        if (error != nullptr) {
+            *error = QCoreApplication::translate("quelvar", "name at most one file (%1 given)")
+                         .arg(files.size());
+        }
+        return false;
+    }
+    info = CCommandLineInfo{};
+    if (!files.isEmpty()) {
+        info.m_strFileName = files.constFirst();
+    }
+    info.m_strScreenshotFolder = parser.value(kScreenshotOption);
+    return true;
+}
+
+QString DisplayProblem(const QStringList& arguments, const QProcessEnvironment& environment) {
+    if (namesPlatform(arguments) || !environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty()) {
+        return {};
+    }
+    if (!environment.value(QStringLiteral("DISPLAY")).isEmpty() ||
+        !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty()) {
+        return {};
+    }
+    return QCoreApplication::translate(
+        "quelvar",
+        "no display to show the window on: neither DISPLAY nor WAYLAND_DISPLAY is set "
+        "(QT_QPA_PLATFORM=offscreen runs without a screen)");
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The command line: quelvar [FILE], --help, --version, and the checks made
+// before any window can exist (is there a display at all?).
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+class QCommandLineParser;
+
+// What the command line asks for.
+struct CCommandLineInfo {
+    // A file to open in the first simulator window (its content is never
+    // read); empty for a new, untitled simulator.
+    QString m_strFileName;
+    // Hidden: run offscreen through start-up, a shot and a shot group,
+    // answering every dialog with OK, and write the main window's pictures
+    // into this folder.
+    QString m_strScreenshotFolder;
+};
+
+// The program's options and arguments, for parsing and for --help.
+void DescribeCommandLine(QCommandLineParser& parser);
+
+// Whether the arguments ask for --help or --version, which need no display.
+bool AsksForHelpOrVersion(const QStringList& arguments);
+
+// Fills `info` from `arguments` (Qt's own options already taken out). False,
+// with a one-line reason in `error`, for an unknown option or more than one
+// file.
+bool ParseCommandLine(const QStringList& arguments, CCommandLineInfo& info, QString* error);
+
+// Why no window can be shown, in one line; empty when a display (or a
+// platform chosen with QT_QPA_PLATFORM or -platform) is there to try.
+QString DisplayProblem(const QStringList& arguments, const QProcessEnvironment& environment);

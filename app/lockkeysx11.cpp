@@ -1,0 +1,54 @@
+#include "app/lockkeysx11.h"
+
+#if defined(QUELVAR_HAVE_X11)
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+
+namespace x11 {
+namespace {
+
+// One named indicator ("Caps Lock", "Num Lock", "Scroll Lock"), as the
+// keyboard's lights show it.
+bool readIndicator(Display* display, const char* name, bool& on) {
+    const Atom atom = XInternAtom(display, name, True);
+    if (atom == None) {
+        return false;
+    }
+    int index = 0;
+    Bool state = False;
+    if (!XkbGetNamedIndicator(display, atom, &index, &state, nullptr, nullptr)) {
+        return false;
+    }
+    on = state != False;
+    return true;
+}
+
+}  // namespace
+
+bool ReadLockIndicators(_XDisplay* display, LockIndicators& indicators) {
+    if (display == nullptr) {
+        return false;
+    }
+    LockIndicators read = indicators;
+    const bool caps = readIndicator(display, "Caps Lock", read.caps);
+    const bool num = readIndicator(display, "Num Lock", read.num);
+    const bool scroll = readIndicator(display, "Scroll Lock", read.scroll);
+    if (!caps && !num && !scroll) {
+        return false;
+    }
+    indicators = read;
+    return true;
+}
+
+}  // namespace x11
+
+#else  // built without X11: no server to ask
+
+namespace x11 {
+
+bool ReadLockIndicators(_XDisplay*, LockIndicators&) { return false; }
+
+}  // namespace x11
+
+#endif

@@ -1,0 +1,339 @@
+#include "app/mainframe.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QToolBar>
+
+#include <array>
+
+#include "app/childframe.h"
+#include "app/quelvarapp.h"
+#include "app/quelvardoc.h"
+#include "app/shotdialog1.h"
+#include "platform/bitmaps.h"
+#include "res/resourcetable.h"
+
+namespace {
+
+constexpr auto kMessageMap = std::to_array<MessageMapEntry<CMainFrame>>({
+    {ID_VIEW_TOOLBAR, &CMainFrame::OnViewToolbar},
+    {ID_VIEW_STATUS_BAR, &CMainFrame::OnViewStatusBar},
+});
+
+QString stringOf(int id) {
+    const auto text = res::LoadString(id);
+    return text ? QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size())) : QString();
+}
+
+QString fromTable(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The greyed entry that stands in the File menu while the recent file list
+// is empty: the menu's own entry on ID_FILE_MRU_FILE1.
+QString recentFilePlaceholder() {
+    for (const res::Popup& popup : res::MainFrameMenu().popups) {
+        for (const res::MenuEntry& entry : popup.entries) {
+            if (entry.command == ID_FILE_MRU_FILE1) {
+                return fromTable(entry.text);
+            }
+        }
+    }
+    return {};
+}
+
+// Enough room for the form and the scope's frame, with the menus, the toolbar
+// and the status bar around them.
+constexpr QSize kInitialSize(680, 560);
+
+}  // namespace
+
+CMainFrame::CMainFrame(CQuelvarApp& app) : m_app(app) {
+    setObjectName(QStringLiteral("CMainFrame"));
+    setWindowIcon(platform::Icon(IDR_MAINFRAME));
+    m_pActions = std::make_unique<CCommandActions>(*this, [this](int id) { RouteCommand(id); });
+    OnCreate();
+
+    m_pMdiArea = new QMdiArea(this);
+    m_pMdiArea->setObjectName(QStringLiteral("AFX_IDW_PANE_FIRST"));
+    setCentralWidget(m_pMdiArea);
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] { updateCommands(); });
+
+    m_mainFrameMenus = buildMenu(res::MainFrameMenu());
+    m_shotTypeMenus = buildMenu(res::ShotTypeMenu());
+    OnRecentFilesChanged();
+    resize(kInitialSize);
+    updateCommands();
+}
+
+CMainFrame::~CMainFrame() {
+    // The simulator windows go first, while the frame they report to is
+    // still whole; their last signals reach nothing.
+    for (CChildFrame* child : Children()) {
+        child->disconnect(this);
+    }
+    m_pMdiArea->disconnect(this);
+    delete m_pMdiArea;
+    m_pMdiArea = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Creation: the toolbar along the top, the status bar along the bottom.
+
+void CMainFrame::OnCreate() {
+    createToolBar();
+    createStatusBar();
+}
+
+void CMainFrame::createToolBar() {
+    m_wndToolBar = new QToolBar(this);
+    m_wndToolBar->setObjectName(QStringLiteral("AFX_IDW_TOOLBAR"));
+    m_wndToolBar->setIconSize(QSize(res::kToolbarButtonWidth, res::kToolbarButtonHeight));
+    for (const int entry : res::ToolbarEntries()) {
+        if (entry == res::kSeparator) {
+            m_wndToolBar->addSeparator();
+        } else {
+            m_wndToolBar->addAction(Action(entry));
+        }
+    }
+    // Tooltips and prompts come with the actions; the bar can be dragged off,
+    // floated and docked along any side.
+    m_wndToolBar->setMovable(true);
+    m_wndToolBar->setFloatable(true);
+    m_wndToolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    addToolBar(Qt::TopToolBarArea, m_wndToolBar);
+    connect(m_wndToolBar, &QToolBar::visibilityChanged, this, [this] { updateCommands(); });
+}
+
+void CMainFrame::createStatusBar() {
+    m_wndStatusBar = new QStatusBar(this);
+    m_wndStatusBar->setObjectName(QStringLiteral("AFX_IDW_STATUS_BAR"));
+    setStatusBar(m_wndStatusBar);
+
+    m_pMessagePane = new QLabel(stringOf(AFX_IDS_IDLEMESSAGE), m_wndStatusBar);
+    m_pMessagePane->setObjectName(QStringLiteral("ID_SEPARATOR"));
+    m_wndStatusBar->addWidget(m_pMessagePane, 1);
+
+    const auto indicator = [this](int id, const char* name) {
+        auto* label = new QLabel(m_wndStatusBar);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setAlignment(Qt::AlignCenter);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        // The pane keeps its width whether its text shows or not.
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(stringOf(id)) + 12);
+        m_wndStatusBar->addPermanentWidget(label);
+        return label;
+    };
+    for (const int id : res::Indicators()) {
+        if (id == ID_INDICATOR_CAPS) {
+            m_pCapsIndicator = indicator(id, "ID_INDICATOR_CAPS");
+        } else if (id == ID_INDICATOR_NUM) {
+            m_pNumIndicator = indicator(id, "ID_INDICATOR_NUM");
+        } else if (id == ID_INDICATOR_SCRL) {
+            m_pScrollIndicator = indicator(id, "ID_INDICATOR_SCRL");
+        }
+    }
+    m_pLockKeys = new CLockKeyWatcher(this);
+    connect(m_pLockKeys, &CLockKeyWatcher::changed, this, &CMainFrame::showLockKeys);
+    showLockKeys(m_pLockKeys->State());
+}
+
+void CMainFrame::showLockKeys(LockKeyState state) {
+    const auto show = [](QLabel* label, bool on, int id) {
+        if (label != nullptr) {
+            label->setText(on ? stringOf(id) : QString());
+        }
+    };
+    show(m_pCapsIndicator, state.caps, ID_INDICATOR_CAPS);
+    show(m_pNumIndicator, state.num, ID_INDICATOR_NUM);
+    show(m_pScrollIndicator, state.scroll, ID_INDICATOR_SCRL);
+}
+
+QString CMainFrame::MessageText() const { return m_pMessagePane->text(); }
+
+// ---------------------------------------------------------------------------
+// Menus
+
+QList<QMenu*> CMainFrame::buildMenu(const res::Menu& menu) {
+    QList<QMenu*> popups;
+    for (const res::Popup& popup : menu.popups) {
+        auto* submenu = new QMenu(fromTable(popup.text), this);
+        submenu->setObjectName(QStringLiteral("menu%1_%2")
+                                   .arg(menu.id)
+                                   .arg(fromTable(popup.text).remove(QLatin1Char('&'))));
+        for (const res::MenuEntry& entry : popup.entries) {
+            if (entry.command == 0) {
+                submenu->addSeparator();
+            } else if (entry.command == ID_FILE_MRU_FILE1) {
+                // The recent file list takes the place of its first entry.
+                for (int index = 0; index < CCommandActions::kRecentFileEntries; ++index) {
+                    submenu->addAction(Action(CCommandActions::RecentFileId(index)));
+                }
+            } else {
+                submenu->addAction(Action(entry.command));
+            }
+        }
+        // Entries are brought up to date whenever a menu opens.
+        connect(submenu, &QMenu::aboutToShow, this, &CMainFrame::updateCommands);
+        popups << submenu;
+    }
+    return popups;
+}
+
+void CMainFrame::showMenu(int id) {
+    if (id == m_nMenuId) {
+        return;
+    }
+    m_nMenuId = id;
+    menuBar()->clear();
+    for (QMenu* popup : id == IDR_SHOTTYPE ? m_shotTypeMenus : m_mainFrameMenus) {
+        menuBar()->addMenu(popup);
+    }
+}
+
+void CMainFrame::OnRecentFilesChanged() {
+    const CRecentFileList& list = m_app.RecentFiles();
+    for (int index = 0; index < CCommandActions::kRecentFileEntries; ++index) {
+        QAction* action = Action(CCommandActions::RecentFileId(index));
+        if (index < list.GetSize()) {
+            action->setText(list.MenuText(index));
+            action->setVisible(true);
+        } else if (index == 0) {
+            // An empty list shows its greyed placeholder.
+            action->setText(recentFilePlaceholder());
+            action->setVisible(true);
+        } else {
+            action->setVisible(false);
+        }
+    }
+    updateCommands();
+}
+
+// ---------------------------------------------------------------------------
+// Command routing
+
+bool CMainFrame::OnCmdMsg(int id, bool run) {
+    return DispatchCommand<CMainFrame>(*this, kMessageMap, id, run);
+}
+
+namespace {
+bool routeThrough(CMainFrame& frame, CQuelvarApp& app, int id, bool run) {
+    if (CChildFrame* child = frame.ActiveChild()) {
+        if (child->View().OnCmdMsg(id, run) || child->Document().OnCmdMsg(id, run)) {
+            return true;
+        }
+    }
+    return frame.OnCmdMsg(id, run) || app.OnCmdMsg(id, run);
+}
+}  // namespace
+
+void CMainFrame::RouteCommand(int id) { routeThrough(*this, m_app, id, true); }
+
+bool CMainFrame::HasHandler(int id) { return routeThrough(*this, m_app, id, false); }
+
+void CMainFrame::updateCommands() {
+    showMenu(ActiveChild() != nullptr ? IDR_SHOTTYPE : IDR_MAINFRAME);
+    for (const int id : m_pActions->Ids()) {
+        Action(id)->setEnabled(HasHandler(id));
+    }
+    QAction* toolbar = Action(ID_VIEW_TOOLBAR);
+    toolbar->setCheckable(true);
+    toolbar->setChecked(!m_wndToolBar->isHidden());
+    QAction* statusBar = Action(ID_VIEW_STATUS_BAR);
+    statusBar->setCheckable(true);
+    statusBar->setChecked(!m_wndStatusBar->isHidden());
+    OnUpdateFrameTitle();
+}
+
+void CMainFrame::OnUpdateFrameTitle() {
+    const QString application = stringOf(IDR_MAINFRAME);
+    const CQuelvarDoc* document = ActiveDocument();
+    setWindowTitle(document != nullptr ? application + QStringLiteral(" - ") + document->GetTitle()
+                                       : application);
+}
+
+// ---------------------------------------------------------------------------
+// Child windows
+
+void CMainFrame::AddChild(std::unique_ptr<CChildFrame> child) {
+    CChildFrame* window = child.get();
+    m_pMdiArea->addSubWindow(child.release());
+    connect(window, &CChildFrame::titleChanged, this, &CMainFrame::OnUpdateFrameTitle);
+    connect(window, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::OnUpdateFrameTitle,
+            Qt::QueuedConnection);
+    // Once a closed window is gone, the next one (or none) is the active one.
+    connect(window, &QObject::destroyed, this, &CMainFrame::updateCommands, Qt::QueuedConnection);
+    window->showMaximized();
+    m_pMdiArea->setActiveSubWindow(window);
+    updateCommands();
+}
+
+CChildFrame* CMainFrame::ActiveChild() const {
+    return qobject_cast<CChildFrame*>(m_pMdiArea->currentSubWindow());
+}
+
+CShotDialog1* CMainFrame::ActiveView() const {
+    CChildFrame* child = ActiveChild();
+    return child != nullptr ? &child->View() : nullptr;
+}
+
+CQuelvarDoc* CMainFrame::ActiveDocument() const {
+    CChildFrame* child = ActiveChild();
+    return child != nullptr ? &child->Document() : nullptr;
+}
+
+QList<CChildFrame*> CMainFrame::Children() const {
+    QList<CChildFrame*> children;
+    for (QMdiSubWindow* window : m_pMdiArea->subWindowList()) {
+        if (auto* child = qobject_cast<CChildFrame*>(window)) {
+            children << child;
+        }
+    }
+    return children;
+}
+
+// ---------------------------------------------------------------------------
+// View menu
+
+void CMainFrame::OnViewToolbar() {
+    m_wndToolBar->setVisible(m_wndToolBar->isHidden());
+    updateCommands();
+}
+
+void CMainFrame::OnViewStatusBar() {
+    m_wndStatusBar->setVisible(m_wndStatusBar->isHidden());
+    updateCommands();
+}
+
+// ---------------------------------------------------------------------------
+// Events
+
+bool CMainFrame::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        // The message pane shows a command's prompt while its entry is
+        // highlighted or the mouse rests on its button, and "Ready" otherwise.
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        m_pMessagePane->setText(tip.isEmpty() ? stringOf(AFX_IDS_IDLEMESSAGE) : tip);
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+QMenu* CMainFrame::createPopupMenu() {
+    // The bars have no context menu; the View menu toggles them.
+    return nullptr;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    // The documents never hold anything unsaved, so nothing is asked.
+    m_pMdiArea->closeAllSubWindows();
+    event->accept();
+}

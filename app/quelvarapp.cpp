@@ -1,0 +1,189 @@
+#include "app/quelvarapp.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrinter>
+
+#include <array>
+
+#include "app/childframe.h"
+#include "app/mainframe.h"
+#include "app/quelvardoc.h"
+#include "app/shotdialog1.h"
+#include "dialogs/aboutdialog.h"
+#include "platform/modal.h"
+#include "res/resourcetable.h"
+
+namespace {
+
+constexpr auto kMessageMap = std::to_array<MessageMapEntry<CQuelvarApp>>({
+    {ID_APP_ABOUT, &CQuelvarApp::OnAppAbout},
+    {ID_FILE_NEW, &CQuelvarApp::OnFileNew},
+    {ID_FILE_OPEN, &CQuelvarApp::OnFileOpen},
+    {ID_FILE_PRINT_SETUP, &CQuelvarApp::OnFilePrintSetup},
+    {ID_APP_EXIT, &CQuelvarApp::OnAppExit},
+});
+
+// The document name of the simulator's document string (string 129, its
+// second field): new documents are this name and a number.
+QString documentName() {
+    const auto text = res::LoadString(IDR_SHOTTYPE);
+    if (!text) {
+        return QStringLiteral("Quelvar");
+    }
+    const QStringList fields =
+        QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size())).split(QLatin1Char('\n'));
+    return fields.size() > 1 ? fields[1] : QString();
+}
+
+QString displayName(const QString& path) { return QDir::toNativeSeparators(path); }
+
+}  // namespace
+
+CQuelvarApp::CQuelvarApp() = default;
+
+CQuelvarApp::~CQuelvarApp() = default;
+
+bool CQuelvarApp::InitInstance(const CCommandLineInfo& info) {
+    m_strStartupError.clear();
+    m_recentFiles.ReadList();
+    m_pMainWnd = std::make_unique<CMainFrame>(*this);
+    if (!ProcessShellCommand(info)) {
+        m_pMainWnd.reset();
+        return false;
+    }
+    m_pMainWnd->show();
+    return true;
+}
+
+bool CQuelvarApp::ProcessShellCommand(const CCommandLineInfo& info) {
+    if (info.m_strFileName.isEmpty()) {
+        return OpenNewDocument() != nullptr;
+    }
+    QString error;
+    if (OpenDocumentFile(info.m_strFileName, &error) == nullptr) {
+        m_strStartupError =
+            tr("cannot open %1: %2").arg(displayName(info.m_strFileName), error);
+        return false;
+    }
+    return true;
+}
+
+bool CQuelvarApp::OnCmdMsg(int id, bool run) {
+    if (DispatchCommand<CQuelvarApp>(*this, kMessageMap, id, run)) {
+        return true;
+    }
+    const int index = id - ID_FILE_MRU_FILE1;
+    if (index >= 0 && index < m_recentFiles.GetSize()) {
+        if (run) {
+            OnOpenRecentFile(index);
+        }
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Documents
+
+CQuelvarDoc* CQuelvarApp::OpenNewDocument() {
+    auto document = std::make_unique<CQuelvarDoc>();
+    CQuelvarDoc* opened = document.get();
+    CreateNewFrame(std::move(document));
+    opened->OnNewDocument(documentName() + QString::number(++m_nUntitledCount));
+    return opened;
+}
+
+CQuelvarDoc* CQuelvarApp::OpenDocumentFile(const QString& path, QString* error) {
+    // The file must open, though nothing is ever read from it. Checked first,
+    // so a file that cannot be opened leaves no window behind.
+    if (!CQuelvarDoc::CanOpen(path, error)) {
+        return nullptr;
+    }
+    auto document = std::make_unique<CQuelvarDoc>();
+    CQuelvarDoc* opened = document.get();
+    CreateNewFrame(std::move(document));
+    opened->OnOpenDocument(path);
+    return opened;
+}
+
+void CQuelvarApp::CreateNewFrame(std::unique_ptr<CQuelvarDoc> document) {
+    document->SetDialogParent(m_pMainWnd.get());
+    connect(document.get(), &CQuelvarDoc::fileNamed, this, &CQuelvarApp::AddToRecentFileList);
+    auto view = std::make_unique<CShotDialog1>();
+    m_pMainWnd->AddChild(std::make_unique<CChildFrame>(std::move(document), std::move(view)));
+}
+
+void CQuelvarApp::AddToRecentFileList(const QString& path) {
+    m_recentFiles.Add(path);
+    m_recentFiles.WriteList();
+    if (m_pMainWnd) {
+        m_pMainWnd->OnRecentFilesChanged();
+    }
+}
+
+void CQuelvarApp::reportOpenFailure(const QString& path, const QString& error) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("quelvar"),
+                    tr("Cannot open %1: %2.").arg(displayName(path), error), QMessageBox::Ok,
+                    m_pMainWnd.get());
+    box.setObjectName(QStringLiteral("OpenFailed"));
+    platform::RunModal(box);
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+void CQuelvarApp::OnAppAbout() {
+    CAboutDialog dialog;
+    dialog.DoModal();
+}
+
+void CQuelvarApp::OnFileNew() { OpenNewDocument(); }
+
+void CQuelvarApp::OnFileOpen() {
+    QFileDialog dialog(m_pMainWnd.get(), tr("Open"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(tr("All Files (*)"));
+    if (platform::RunModal(dialog) != platform::kIdOk || dialog.selectedFiles().isEmpty()) {
+        return;
+    }
+    const QString path = dialog.selectedFiles().constFirst();
+    QString error;
+    if (OpenDocumentFile(path, &error) == nullptr) {
+        reportOpenFailure(path, error);
+    }
+}
+
+void CQuelvarApp::OnOpenRecentFile(int index) {
+    if (index < 0 || index >= m_recentFiles.GetSize()) {
+        return;
+    }
+    const QString path = m_recentFiles[index];
+    QString error;
+    if (OpenDocumentFile(path, &error) == nullptr) {
+        // A file that is gone or unreadable leaves the list.
+        m_recentFiles.Remove(index);
+        m_recentFiles.WriteList();
+        m_pMainWnd->OnRecentFilesChanged();
+        reportOpenFailure(path, error);
+    }
+}
+
+void CQuelvarApp::OnFilePrintSetup() {
+    // The printer and its page settings are kept for the whole run.
+    if (!m_pPrinter) {
+        m_pPrinter = std::make_unique<QPrinter>();
+    }
+    QPageSetupDialog dialog(m_pPrinter.get(), m_pMainWnd.get());
+    platform::RunModal(dialog);
+}
+
+void CQuelvarApp::OnAppExit() {
+    if (m_pMainWnd) {
+        m_pMainWnd->close();
+    }
+}

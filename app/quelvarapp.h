@@ -1,0 +1,71 @@
+#pragma once
+// CQuelvarApp, the application object: start-up, the recent file list and
+// the commands that reach the application (About with no simulator open,
+// New, Open, Print Setup, Exit and the recent files).
+//
+// Start-up (InitInstance), in order: the recent file list is read from the
+// settings, the main frame is made (hidden), the command line is carried out
+// (a new simulator, or one on the file named), and only then is the main
+// frame shown. Every simulator's view shows the About box while it is made,
+// so at start-up the About box comes before the main window.
+//
+// Each new or opened document gets one child window with its own view and
+// simulator state. Documents are numbered "Quelvar1", "Quelvar2", ...
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+#include "app/commandline.h"
+#include "app/commandtarget.h"
+#include "app/recentfilelist.h"
+
+class CMainFrame;
+class CQuelvarDoc;
+class QPrinter;
+
+class CQuelvarApp : public QObject, public CCmdTarget {
+    Q_OBJECT
+public:
+    CQuelvarApp();
+    ~CQuelvarApp() override;
+
+    // Builds and shows the main window with its first simulator. False when
+    // start-up failed (the file named cannot be opened): StartupError() says
+    // why, naming the file, and no window is left.
+    bool InitInstance(const CCommandLineInfo& info);
+    const QString& StartupError() const { return m_strStartupError; }
+
+    bool OnCmdMsg(int id, bool run) override;
+
+    void OnAppAbout();
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFilePrintSetup();
+    void OnAppExit();
+    void OnOpenRecentFile(int index);
+
+    // A new untitled simulator window.
+    CQuelvarDoc* OpenNewDocument();
+    // A new simulator window on `path`, after checking that the file opens
+    // (nothing is read). Null, with the reason in `error`, if it does not.
+    CQuelvarDoc* OpenDocumentFile(const QString& path, QString* error);
+
+    CMainFrame* MainFrame() const { return m_pMainWnd.get(); }
+    const CRecentFileList& RecentFiles() const { return m_recentFiles; }
+    void AddToRecentFileList(const QString& path);
+
+private:
+    bool ProcessShellCommand(const CCommandLineInfo& info);
+    // Makes the view (the About box shows meanwhile) and the child window of
+    // `document`, and puts it into the main frame.
+    void CreateNewFrame(std::unique_ptr<CQuelvarDoc> document);
+    void reportOpenFailure(const QString& path, const QString& error);
+
+    std::unique_ptr<CMainFrame> m_pMainWnd;
+    CRecentFileList m_recentFiles;
+    int m_nUntitledCount = 0;
+    std::unique_ptr<QPrinter> m_pPrinter;
+    QString m_strStartupError;
+};

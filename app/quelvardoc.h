@@ -1,0 +1,69 @@
+#pragma once
+// CQuelvarDoc, the document of one simulator window. It holds no simulation
+// data (the view keeps the state): opening a file only checks that the file
+// can be opened and never reads it, and saving writes an empty file.
+//
+// A document that came from an existing file never writes over that file
+// unasked: Save asks for a name as Save As does, and replacing any file
+// needs the user's confirmation.
+
+#include <QObject>
+#include <QString>
+
+#include "app/commandtarget.h"
+
+class QWidget;
+
+class CQuelvarDoc : public QObject, public CCmdTarget {
+    Q_OBJECT
+public:
+    CQuelvarDoc();
+    ~CQuelvarDoc() override;
+
+    bool OnCmdMsg(int id, bool run) override;
+
+    // A new, untitled document named `title` ("Quelvar1", ...).
+    bool OnNewDocument(const QString& title);
+    // Takes `path` as the document's file. The caller has checked that it
+    // opens (CanOpen); nothing is read from it.
+    bool OnOpenDocument(const QString& path);
+    // Writes the document to `path`: an empty file. False, with the reason
+    // in `error`, when the file cannot be written.
+    bool OnSaveDocument(const QString& path, QString* error);
+
+    // Whether `path` can be opened for reading; the file is opened and closed
+    // again without reading a byte. On failure `error` says why.
+    static bool CanOpen(const QString& path, QString* error);
+
+    // ID_FILE_SAVE: writes to the document's own file when it is one this
+    // program wrote; otherwise asks for a name first (see above).
+    void OnFileSave();
+
+    const QString& GetTitle() const { return m_strTitle; }
+    const QString& GetPathName() const { return m_strPathName; }
+    // True while the document's file is one the user opened, not one this
+    // program wrote: saving then asks before anything is written.
+    bool CameFromExistingFile() const { return m_bCameFromExistingFile; }
+
+    // Where the save dialogs and messages appear.
+    void SetDialogParent(QWidget* parent) { m_pDialogParent = parent; }
+
+signals:
+    void titleChanged(const QString& title);
+    // A file was opened or written under this name: it belongs in the
+    // recent file list.
+    void fileNamed(const QString& path);
+
+private:
+    // Asks for a file name (Save As); empty when the user cancelled.
+    QString askSaveName() const;
+    // The confirmation before `path`, which exists, is replaced.
+    bool confirmReplace(const QString& path) const;
+    void reportSaveFailure(const QString& path, const QString& error) const;
+    void setPathName(const QString& path);
+
+    QString m_strTitle;
+    QString m_strPathName;
+    bool m_bCameFromExistingFile = false;
+    QWidget* m_pDialogParent = nullptr;
+};

@@ -1,0 +1,8 @@
+#pragma once
+// The program from its command line to its exit code.
+
+// Handles --help and --version, refuses to start without a display (one
+// line on stderr, exit code 2), builds the application and runs it. A file
+// named on the command line that cannot be opened ends the program with one
+// line on stderr naming the file and exit code 1, as does a bad command line.
+int RunQuelvar(int argc, char** argv);

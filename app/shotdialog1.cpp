@@ -1,0 +1,255 @@
+#include "app/shotdialog1.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QResizeEvent>
+
+#include <array>
+
+#include "dialogs/aboutdialog.h"
+#include "display/impactview.h"
+#include "display/reticle.h"
+#include "display/scene.h"
+#include "display/shotgroup.h"
+#include "platform/dialogtemplate.h"
+#include "platform/dialogunits.h"
+#include "platform/gdiobjects.h"
+#include "platform/surface.h"
+#include "res/resourcetable.h"
+
+namespace {
+
+// Template IDD_SHOT_FORM, in dialog units.
+constexpr int kFormWidth = 258;
+constexpr int kFormHeight = 190;
+
+// The scope and its frame are drawn in fixed pixels: the frame's 5-pixel
+// strokes run along x = 400 and y = 350, so the client area needs 403 x 353
+// pixels to show all of it.
+constexpr int kScopeAreaWidth = 403;
+constexpr int kScopeAreaHeight = 353;
+
+constexpr auto kMessageMap = std::to_array<MessageMapEntry<CShotDialog1>>({
+    {IDC_LEFT, &CShotDialog1::OnLeft},
+    {IDC_RIGHT, &CShotDialog1::OnRight},
+    {IDC_DOWN, &CShotDialog1::OnDown},
+    {IDC_UP, &CShotDialog1::OnUp},
+    {ID_SCOPE_RANGE, &CShotDialog1::OnScopeRange},
+    {ID_FIRE_NEWSITUATION, &CShotDialog1::OnFireNewSituation},
+    {ID_SCOPE_ZERO, &CShotDialog1::OnScopeZero},
+    {ID_ADJUST_SCOPE, &CShotDialog1::OnAdjustScope},
+    {ID_SCOPE_ADJUST, &CShotDialog1::OnScopeAdjust},
+    {ID_FIRE_SHOT, &CShotDialog1::OnFireShot},
+    {ID_FIRE_GROUP, &CShotDialog1::OnFireGroup},
+    {ID_SCOPE_WIND, &CShotDialog1::OnScopeWind},
+    {ID_APP_ABOUT, &CShotDialog1::OnAppAbout},
+});
+
+}  // namespace
+
+CShotDialog1::CShotDialog1() {
+    // The state already holds its construction values (anchor and centre
+    // (200, 140), 100 m, no wind, zero 100 m, no clicks). The About box comes
+    // next; the view goes on only once it is closed.
+    OnAppAbout();
+    m_state.m_bmpTarget = TargetPicture::SoldierStanding;
+    m_state.m_aShotPos.fill(CPoint{});
+
+    setObjectName(QStringLiteral("IDD_SHOT_FORM"));
+    // paintEvent covers every pixel from the client image.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFont(platform::DialogFont());
+    setMinimumSize(ScopeAreaSize());
+    createButtons();
+    fitClientImage(ScopeAreaSize());
+}
+
+CShotDialog1::~CShotDialog1() = default;
+
+QSize CShotDialog1::FormSize() {
+    return platform::DialogRect(0, 0, kFormWidth, kFormHeight).size();
+}
+
+QSize CShotDialog1::ScopeAreaSize() {
+    return FormSize().expandedTo(QSize(kScopeAreaWidth, kScopeAreaHeight));
+}
+
+bool CShotDialog1::OnCmdMsg(int id, bool run) {
+    return DispatchCommand<CShotDialog1>(*this, kMessageMap, id, run);
+}
+
+void CShotDialog1::createButtons() {
+    addButton("IDC_LEFT", tr("Left"), 100, 178, 28, 13, &CShotDialog1::OnLeft);
+    addButton("IDC_RIGHT", tr("Right"), 137, 178, 27, 13, &CShotDialog1::OnRight);
+    addButton("IDC_DOWN", tr("Down"), 227, 90, 28, 12, &CShotDialog1::OnDown);
+    addButton("IDC_UP", tr("Up"), 227, 73, 28, 12, &CShotDialog1::OnUp);
+}
+
+QPushButton* CShotDialog1::addButton(const char* name, const QString& caption, int x, int y,
+                                     int width, int height, void (CShotDialog1::*handler)()) {
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(platform::DialogRect(x, y, width, height));
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, handler);
+    return button;
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+
+void CShotDialog1::OnDraw() {
+    DrawReticle(m_state, m_imgClient);
+    drawScene();
+}
+
+void CShotDialog1::OnUpdate() {}
+
+void CShotDialog1::drawScene() {
+    DrawScene(m_state, m_imgClient, static_cast<double>(m_state.m_nTargetX),
+              static_cast<double>(m_state.m_nTargetY));
+    present();
+}
+
+void CShotDialog1::present() { update(); }
+
+void CShotDialog1::fitClientImage(QSize size) {
+    const QSize wanted = size.expandedTo(ScopeAreaSize());
+    if (m_imgClient.size() == wanted) {
+        return;
+    }
+    QImage grown(wanted, QImage::Format_RGB32);
+    grown.fill(palette().color(QPalette::Window));
+    if (!m_imgClient.isNull()) {
+        QPainter painter(&grown);
+        painter.drawImage(0, 0, m_imgClient);
+    }
+    m_imgClient = std::move(grown);
+}
+
+bool CShotDialog1::event(QEvent* event) {
+    // A modal run over the application blocked this window; now that it has
+    // closed, the window system would have the uncovered view repainted.
+    if (event->type() == QEvent::WindowUnblocked && isVisible()) {
+        OnDraw();
+    }
+    return QWidget::event(event);
+}
+
+void CShotDialog1::paintEvent(QPaintEvent* event) {
+    // Only present the image: one image pixel per device-independent pixel,
+    // scaled without smoothing on a high-density screen, so edges stay crisp.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const QRect area = event->rect();
+    painter.drawImage(area, m_imgClient, area);
+}
+
+void CShotDialog1::resizeEvent(QResizeEvent* event) {
+    fitClientImage(event->size());
+    if (isVisible()) {
+        OnDraw();
+    }
+    QWidget::resizeEvent(event);
+}
+
+void CShotDialog1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    OnDraw();
+}
+
+// ---------------------------------------------------------------------------
+// Aiming
+
+void CShotDialog1::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        const QPoint point = event->position().toPoint();
+        OnLButtonDown(point.x(), point.y());
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void CShotDialog1::OnLButtonDown(int x, int y) {
+    // Whether the point lies in the scope circle is the clip region's answer.
+    platform::Surface dc(m_imgClient);
+    const platform::EllipticRegion circle(
+        m_state.m_nCenterX - CSimulatorState::kScopeRadius,
+        m_state.m_nCenterY - CSimulatorState::kScopeRadius,
+        m_state.m_nCenterX + CSimulatorState::kScopeRadius,
+        m_state.m_nCenterY + CSimulatorState::kScopeRadius);
+    dc.SelectClipRgn(&circle);
+    const bool inside = dc.PtVisible(x, y);
+    dc.SelectClipRgn(nullptr);
+    dc.Release();
+    if (inside) {
+        m_state.RecentreOn(x, y);
+        drawScene();
+    }
+}
+
+void CShotDialog1::OnLeft() {
+    m_state.NudgeLeft();
+    drawScene();
+}
+
+void CShotDialog1::OnRight() {
+    m_state.NudgeRight();
+    drawScene();
+}
+
+void CShotDialog1::OnDown() {
+    m_state.NudgeDown();
+    drawScene();
+}
+
+void CShotDialog1::OnUp() {
+    m_state.NudgeUp();
+    drawScene();
+}
+
+// ---------------------------------------------------------------------------
+// Fire menu
+
+void CShotDialog1::OnFireNewSituation() {
+    if (m_pRandomSource != nullptr) {
+        m_state.GenerateSituation(*m_pRandomSource);
+    } else {
+        m_state.GenerateSituation();
+    }
+    drawScene();
+}
+
+void CShotDialog1::OnFireShot() {
+    // The solution logs the shot before it returns; the impact view then
+    // shows where it went, red on the figure and black beside it.
+    const CPoint impact = m_state.ComputeImpact(m_state.m_dRange);
+    DrawImpact(m_state, m_imgClient, impact.x, impact.y);
+    present();
+}
+
+void CShotDialog1::OnFireGroup() {
+    DrawShotGroup(m_state, m_imgClient);
+    present();
+}
+
+// ---------------------------------------------------------------------------
+// Help and Scope menus
+
+void CShotDialog1::OnAppAbout() {
+    CAboutDialog dialog;
+    dialog.DoModal();
+}
+
+void CShotDialog1::OnAdjustScope() {}
+
+void CShotDialog1::OnScopeAdjust() {}
+
+void CShotDialog1::OnScopeZero() {}
+
+void CShotDialog1::OnScopeWind() {}
+
+void CShotDialog1::OnScopeRange() {}

@@ -1,0 +1,94 @@
+#pragma once
+// CShotDialog1, the simulator's view: the form with the scope and the four
+// aiming buttons, inside one child window. It holds the simulator state and
+// receives every simulator command.
+//
+// The view owns an off-screen image of its client area. Every drawing
+// handler draws into that image at once and asks Qt to present it;
+// paintEvent only copies the image to the screen. The scope is drawn in
+// fixed pixels (centre (200, 140), frame along x = 400 and y = 350); the
+// buttons sit at their template places in dialog units.
+//
+// The scene is drawn anew (OnDraw) when the window system needs the content:
+// the first show (and every show after the window was hidden or minimised),
+// a resize, and when a modal run that blocked the window has closed. Other
+// repaints only present the image again, so an impact view or a shot group
+// stays until something draws over it.
+
+#include <QImage>
+#include <QWidget>
+
+#include "app/commandtarget.h"
+#include "core/simulatorstate.h"
+
+class QPushButton;
+
+class CShotDialog1 : public QWidget, public CCmdTarget {
+    Q_OBJECT
+public:
+    // Gives the state its defaults, then shows the About box modally
+    // (OnAppAbout) and only when it is closed loads the standing soldier
+    // and clears the shot log; then builds the form and its buttons.
+    CShotDialog1();
+    ~CShotDialog1() override;
+
+    bool OnCmdMsg(int id, bool run) override;
+
+    // Paints the scope: the reticle, then the scene at the current anchor.
+    void OnDraw();
+    // The document's update notifications never repaint the view.
+    void OnUpdate();
+
+    // The four form buttons: one pixel of aim each, then the scene.
+    void OnLeft();
+    void OnRight();
+    void OnDown();
+    void OnUp();
+    // A left click: inside the scope circle it brings the clicked point under
+    // the crosshair and redraws; outside it changes and draws nothing.
+    void OnLButtonDown(int x, int y);
+
+    // The simulator commands.
+    void OnFireNewSituation();
+    void OnFireShot();
+    void OnFireGroup();
+    void OnAppAbout();
+    void OnAdjustScope();
+    void OnScopeAdjust();
+    void OnScopeZero();
+    void OnScopeWind();
+    void OnScopeRange();
+
+    const CSimulatorState& State() const { return m_state; }
+    CSimulatorState& State() { return m_state; }
+    // The client area as last drawn.
+    const QImage& ClientImage() const { return m_imgClient; }
+
+    // New situations draw from `source` instead of the clock-seeded runtime
+    // generator (tests fix the draws); null goes back to the runtime's.
+    void SetRandomSource(RandomSource* source) { m_pRandomSource = source; }
+
+    // The form's size in pixels (template 258 x 190 dialog units), and the
+    // smallest client area that shows the whole scope with its frame.
+    static QSize FormSize();
+    static QSize ScopeAreaSize();
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void createButtons();
+    QPushButton* addButton(const char* name, const QString& caption, int x, int y, int width,
+                           int height, void (CShotDialog1::*handler)());
+    void fitClientImage(QSize size);
+    void drawScene();
+    void present();
+
+    CSimulatorState m_state;
+    QImage m_imgClient;
+    RandomSource* m_pRandomSource = nullptr;
+};

@@ -1,0 +1,124 @@
+#pragma once
+// What the shell's widget tests share: a fixture that starts the real
+// application (answering the About box), finds its parts, and reads the
+// scope's pixels back.
+
+#include <QAction>
+#include <QApplication>
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <ostream>
+
+#include "app/childframe.h"
+#include "app/mainframe.h"
+#include "app/quelvarapp.h"
+#include "app/quelvardoc.h"
+#include "app/shotdialog1.h"
+#include "res/resourcetable.h"
+#include "tests/support/modalanswers.h"
+#include "tests/support/widgettest.h"
+
+// Qt Test's QTRY_ macros report to Qt Test's own log, not to GoogleTest;
+// these wait the same way (up to five seconds, handling events) and then
+// check with GoogleTest.
+#define EXPECT_EVENTUALLY(condition) \
+    EXPECT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(condition); })) << #condition
+#define EXPECT_EVENTUALLY_EQ(actual, expected)                           \
+    do {                                                                 \
+        (void)QTest::qWaitFor([&] { return (actual) == (expected); });   \
+        EXPECT_EQ(actual, expected);                                     \
+    } while (false)
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QPoint& point, std::ostream* out) {
+    *out << '(' << point.x() << ", " << point.y() << ')';
+}
+inline void PrintTo(const CPoint& point, std::ostream* out) {
+    *out << '(' << point.x << ", " << point.y << ')';
+}
+
+inline constexpr QRgb kFieldGrey = 0xFFC0C0C0u;
+inline constexpr QRgb kHitRed = 0xFFFF0000u;
+inline constexpr QRgb kBlack = 0xFF000000u;
+
+class AppTest : public WidgetTest {
+protected:
+    void SetUp() override {
+        // Each test starts from empty settings (the tests run with a private
+        // settings folder, never the user's).
+        QSettings settings;
+        settings.clear();
+        settings.sync();
+        ASSERT_TRUE(m_scratch.isValid());
+    }
+
+    void TearDown() override {
+        m_app.reset();
+        WidgetTest::TearDown();
+    }
+
+    // Starts the application as the program does, the About box answered
+    // with OK; the main window is then shown and active.
+    CMainFrame& Start(const CCommandLineInfo& info = {}) {
+        ModalAnswers answers{ModalAnswers::Accept()};
+        m_app = std::make_unique<CQuelvarApp>();
+        const bool started = m_app->InitInstance(info);
+        EXPECT_TRUE(started) << m_app->StartupError().toStdString();
+        EXPECT_EQ(answers.Remaining(), 0);
+        CMainFrame& frame = *m_app->MainFrame();
+        frame.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        QApplication::processEvents();
+        return frame;
+    }
+
+    CMainFrame& Frame() { return *m_app->MainFrame(); }
+    CShotDialog1& View() { return *Frame().ActiveView(); }
+
+    // Runs command `id` as its menu entry, button or key would.
+    void Trigger(int id) {
+        QAction* action = Frame().Action(id);
+        ASSERT_NE(action, nullptr) << id;
+        ASSERT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+        action->trigger();
+        QApplication::processEvents();
+    }
+
+    // File New, its About box answered.
+    CShotDialog1& NewSimulator() {
+        ModalAnswers answers{ModalAnswers::Accept()};
+        Trigger(ID_FILE_NEW);
+        EXPECT_EQ(answers.Seen(), QStringList{QStringLiteral("CAboutDialog")});
+        return View();
+    }
+
+    // What the view shows on screen now (it presents its client image).
+    static QImage Shown(CShotDialog1& view) {
+        return view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    QString ScratchFile(const QString& name) const { return QDir(m_scratch.path()).filePath(name); }
+
+    std::unique_ptr<CQuelvarApp> m_app;
+    QTemporaryDir m_scratch;
+};
+
+// The first pixel along a line from `from` in steps of `step` that is neither
+// field grey nor the reticle's black, or (-1, -1): where the target picture
+// begins on that line.
+inline QPoint FirstFigurePixel(const QImage& image, QPoint from, QPoint step, int count) {
+    QPoint point = from;
+    for (int index = 0; index < count; ++index, point += step) {
+        const QRgb colour = image.pixel(point) | 0xFF000000u;
+        if (colour != kFieldGrey && colour != kBlack) {
+            return point;
+        }
+    }
+    return QPoint(-1, -1);
+}

@@ -1,0 +1,371 @@
+// The main window: its two menus and their swap, the toolbar, the status bar
+// with its prompts and lock-key indicators, the bar toggles, the title, and
+// which commands are enabled with and without a simulator open.
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <QStyleOptionToolBar>
+#include <QStyle>
+
+#include "tests/app/apptest.h"
+
+namespace {
+
+// A menu as text: each popup's title, then its entries ("-" for a
+// separator, "(grey)" after a disabled entry); invisible entries are left out.
+QStringList MenuText(CMainFrame& frame) {
+    // Opening a menu brings its entries up to date, as the user sees them.
+    frame.updateCommands();
+    QStringList lines;
+    for (QAction* popupAction : frame.menuBar()->actions()) {
+        QMenu* popup = popupAction->menu();
+        if (popup == nullptr) {
+            continue;
+        }
+        lines << popupAction->text();
+        for (QAction* entry : popup->actions()) {
+            if (!entry->isVisible()) {
+                continue;
+            }
+            if (entry->isSeparator()) {
+                lines << QStringLiteral("  -");
+            } else {
+                lines << QStringLiteral("  ") + entry->text() +
+                             (entry->isEnabled() ? QString() : QStringLiteral(" (grey)"));
+            }
+        }
+    }
+    return lines;
+}
+
+class MainFrameTest : public AppTest {
+protected:
+    void CloseAllSimulators() {
+        Frame().MdiArea()->closeAllSubWindows();
+        EXPECT_EVENTUALLY(Frame().Children().isEmpty());
+        QApplication::processEvents();
+    }
+    QToolButton* ButtonOf(int id) {
+        return qobject_cast<QToolButton*>(Frame().ToolBar()->widgetForAction(Frame().Action(id)));
+    }
+};
+
+TEST_F(MainFrameTest, MenusFollowTheActiveWindow) {
+    const QStringList shotType = {
+        QStringLiteral("&File"),  QStringLiteral("  -"),
+        QStringLiteral("  -"),    QStringLiteral("  E&xit"),
+        QStringLiteral("&View"),  QStringLiteral("  &Toolbar"),
+        QStringLiteral("  &Status Bar"), QStringLiteral("&Help"),
+        QStringLiteral("  &About quelvar..."), QStringLiteral("Scope"),
+        QStringLiteral("  Change Zero"), QStringLiteral("  Adjust Scope"),
+        QStringLiteral("  Actual Range"), QStringLiteral("  Wind"),
+        QStringLiteral("Fire"),   QStringLiteral("  Make the Shot"),
+        QStringLiteral("  New Situation"), QStringLiteral("  Shot Group"),
+    };
+    const QStringList mainFrame = {
+        QStringLiteral("&File"),
+        QStringLiteral("  &New\tCtrl+N"),
+        QStringLiteral("  &Open...\tCtrl+O"),
+        QStringLiteral("  -"),
+        QStringLiteral("  P&rint Setup..."),
+        QStringLiteral("  -"),
+        QStringLiteral("  Recent File (grey)"),
+        QStringLiteral("  -"),
+        QStringLiteral("  E&xit"),
+        QStringLiteral("&View"),
+        QStringLiteral("  &Toolbar"),
+        QStringLiteral("  &Status Bar"),
+        QStringLiteral("&Help"),
+        QStringLiteral("  &About quelvar..."),
+    };
+    Start();
+    EXPECT_EQ(Frame().MenuId(), IDR_SHOTTYPE);
+    EXPECT_EQ(MenuText(Frame()), shotType);
+
+    CloseAllSimulators();
+    EXPECT_EQ(Frame().MenuId(), IDR_MAINFRAME);
+    EXPECT_EQ(MenuText(Frame()), mainFrame);
+
+    NewSimulator();
+    EXPECT_EQ(Frame().MenuId(), IDR_SHOTTYPE);
+    EXPECT_EQ(MenuText(Frame()), shotType);
+}
+
+TEST_F(MainFrameTest, WithNoSimulatorOpenItsCommandsAreDisabled) {
+    Start();
+    const int simulatorCommands[] = {ID_SCOPE_ZERO,        ID_SCOPE_RANGE, ID_ADJUST_SCOPE,
+                                     ID_SCOPE_WIND,        ID_FIRE_NEWSITUATION, ID_FIRE_SHOT,
+                                     ID_FIRE_GROUP,        ID_SCOPE_ADJUST, ID_FILE_SAVE};
+    for (const int id : simulatorCommands) {
+        EXPECT_TRUE(Frame().Action(id)->isEnabled()) << id;
+    }
+    CloseAllSimulators();
+    for (const int id : simulatorCommands) {
+        SCOPED_TRACE(Frame().Action(id)->objectName().toStdString());
+        EXPECT_FALSE(Frame().Action(id)->isEnabled());
+        if (QToolButton* button = ButtonOf(id)) {
+            EXPECT_FALSE(button->isEnabled());
+        }
+    }
+    // About still works, through the application.
+    EXPECT_TRUE(ButtonOf(ID_APP_ABOUT)->isEnabled());
+    ModalAnswers answers{ModalAnswers::Accept()};
+    QTest::mouseClick(ButtonOf(ID_APP_ABOUT), Qt::LeftButton);
+    EXPECT_EQ(answers.Seen(), QStringList{QStringLiteral("CAboutDialog")});
+}
+
+TEST_F(MainFrameTest, KeysWithoutAHandlerDoNothing) {
+    Start();
+    struct Case {
+        int id;
+        QKeySequence keys;
+    };
+    const Case cases[] = {
+        {ID_FILE_PRINT, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {ID_EDIT_UNDO, QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {ID_EDIT_UNDO, QKeySequence(Qt::ALT | Qt::Key_Backspace)},
+        {ID_EDIT_CUT, QKeySequence(Qt::CTRL | Qt::Key_X)},
+        {ID_EDIT_CUT, QKeySequence(Qt::SHIFT | Qt::Key_Delete)},
+        {ID_EDIT_COPY, QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {ID_EDIT_COPY, QKeySequence(Qt::CTRL | Qt::Key_Insert)},
+        {ID_EDIT_PASTE, QKeySequence(Qt::CTRL | Qt::Key_V)},
+        {ID_EDIT_PASTE, QKeySequence(Qt::SHIFT | Qt::Key_Insert)},
+        {ID_NEXT_PANE, QKeySequence(Qt::Key_F6)},
+        {ID_PREV_PANE, QKeySequence(Qt::SHIFT | Qt::Key_F6)},
+    };
+    const CSimulatorState before = View().State();
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.keys.toString().toStdString());
+        QAction* action = Frame().Action(each.id);
+        ASSERT_NE(action, nullptr);
+        EXPECT_TRUE(action->shortcuts().contains(each.keys));
+        EXPECT_FALSE(action->isEnabled());
+        // With no handler nothing runs: no dialog, no new window.
+        ModalAnswers answers;
+        QTest::keySequence(&Frame(), each.keys);
+        QApplication::processEvents();
+        EXPECT_TRUE(answers.Seen().isEmpty());
+    }
+    EXPECT_EQ(Frame().Children().size(), 1);
+    EXPECT_EQ(View().State().m_nTargetX, before.m_nTargetX);
+}
+
+TEST_F(MainFrameTest, TheToolbarHasElevenEntriesWithImagesAndTooltips) {
+    Start();
+    struct Entry {
+        int id;  // 0: a separator
+        const char* tooltip;
+        const char* prompt;
+    };
+    const Entry entries[] = {
+        {ID_APP_ABOUT, "About", "Display program information, version number and copyright"},
+        {0, nullptr, nullptr},
+        {ID_SCOPE_ZERO, "BDC", "Adjust the Bullet Drop Compensator"},
+        {ID_SCOPE_RANGE, "Range", "Display Actual Range (If its too tough for you!)"},
+        {ID_ADJUST_SCOPE, "Adjust Scope", "Make adjustments to Scope"},
+        {ID_SCOPE_WIND, "Wind", "Wind Velocity and Direction"},
+        {0, nullptr, nullptr},
+        {ID_FIRE_NEWSITUATION, "New Situation", "New Situation Randomly Developed"},
+        {ID_FIRE_SHOT, "FIRE!!!", "Fire One Shot"},
+        {0, nullptr, nullptr},
+        {ID_FIRE_GROUP, "Shot Group", "Show Last 10 Shot Gouping"},
+    };
+    const QList<QAction*> actions = Frame().ToolBar()->actions();
+    ASSERT_EQ(actions.size(), 11);
+    for (int index = 0; index < 11; ++index) {
+        SCOPED_TRACE(index);
+        const Entry& entry = entries[index];
+        QAction* action = actions[index];
+        if (entry.id == 0) {
+            EXPECT_TRUE(action->isSeparator());
+            continue;
+        }
+        EXPECT_EQ(action, Frame().Action(entry.id));
+        EXPECT_EQ(action->toolTip(), QString::fromLatin1(entry.tooltip));
+        EXPECT_EQ(action->statusTip(), QString::fromLatin1(entry.prompt));
+        const QPixmap image = action->icon().pixmap(QSize(21, 15));
+        EXPECT_FALSE(image.isNull());
+    }
+    // Each button shows its own picture from the strip.
+    const QImage about = Frame().Action(ID_APP_ABOUT)->icon().pixmap(QSize(21, 15)).toImage();
+    const QImage fire = Frame().Action(ID_FIRE_SHOT)->icon().pixmap(QSize(21, 15)).toImage();
+    EXPECT_NE(about, fire);
+    EXPECT_EQ(Frame().ToolBar()->iconSize(), QSize(21, 15));
+}
+
+TEST_F(MainFrameTest, RestingOnAButtonShowsItsTooltipAndPrompt) {
+    Start();
+    EXPECT_EQ(Frame().MessageText(), QStringLiteral("Ready"));
+    QToolButton* fire = ButtonOf(ID_FIRE_SHOT);
+    ASSERT_NE(fire, nullptr);
+    // Button 7, counting from the left without the separators.
+    QList<QToolButton*> buttons;
+    for (QAction* action : Frame().ToolBar()->actions()) {
+        if (!action->isSeparator()) {
+            buttons << qobject_cast<QToolButton*>(Frame().ToolBar()->widgetForAction(action));
+        }
+    }
+    ASSERT_EQ(buttons.size(), 8);
+    EXPECT_EQ(buttons[6], fire);
+
+    QTest::mouseMove(fire);
+    EXPECT_EVENTUALLY_EQ(Frame().MessageText(), QStringLiteral("Fire One Shot"));
+    QHelpEvent help(QEvent::ToolTip, fire->rect().center(), fire->mapToGlobal(fire->rect().center()));
+    QApplication::sendEvent(fire, &help);
+    EXPECT_EVENTUALLY_EQ(QToolTip::text(), QStringLiteral("FIRE!!!"));
+
+    QTest::mouseMove(&View(), QPoint(390, 340));
+    EXPECT_EVENTUALLY_EQ(Frame().MessageText(), QStringLiteral("Ready"));
+    QToolTip::hideText();
+}
+
+TEST_F(MainFrameTest, HighlightingAMenuEntryShowsItsPrompt) {
+    Start();
+    QMenu* scope = nullptr;
+    for (QAction* popup : Frame().menuBar()->actions()) {
+        if (popup->text() == QLatin1String("Scope")) {
+            scope = popup->menu();
+        }
+    }
+    ASSERT_NE(scope, nullptr);
+    scope->popup(Frame().mapToGlobal(QPoint(40, 40)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(scope));
+    QAction* adjust = Frame().Action(ID_SCOPE_ADJUST);
+    QTest::mouseMove(scope, scope->actionGeometry(adjust).center());
+    // The prompt of 32774 holds a backslash where the others break the line.
+    EXPECT_EVENTUALLY_EQ(Frame().MessageText(), QStringLiteral("Make Scope Adjustments\\Adjust Scope"));
+
+    QAction* shot = Frame().Action(ID_FIRE_SHOT);
+    EXPECT_FALSE(scope->actions().contains(shot));
+    QAction* wind = Frame().Action(ID_SCOPE_WIND);
+    QTest::mouseMove(scope, scope->actionGeometry(wind).center());
+    EXPECT_EVENTUALLY_EQ(Frame().MessageText(), QStringLiteral("Wind Velocity and Direction"));
+
+    scope->close();
+    EXPECT_EVENTUALLY_EQ(Frame().MessageText(), QStringLiteral("Ready"));
+}
+
+TEST_F(MainFrameTest, TheViewMenuHidesAndShowsTheBars) {
+    Start();
+    struct Case {
+        int id;
+        QWidget* bar;
+    };
+    const Case cases[] = {{ID_VIEW_TOOLBAR, Frame().ToolBar()}, {ID_VIEW_STATUS_BAR, Frame().StatusBar()}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.id);
+        QAction* toggle = Frame().Action(each.id);
+        EXPECT_TRUE(each.bar->isVisible());
+        EXPECT_TRUE(toggle->isChecked());
+        Trigger(each.id);
+        EXPECT_FALSE(each.bar->isVisible());
+        EXPECT_FALSE(toggle->isChecked());
+        // The frame keeps working meanwhile.
+        View().OnFireShot();
+        EXPECT_EQ(View().State().ShotCount(), 1);
+        Trigger(each.id);
+        EXPECT_TRUE(each.bar->isVisible());
+        EXPECT_TRUE(toggle->isChecked());
+        CloseAllSimulators();
+        NewSimulator();
+    }
+}
+
+TEST_F(MainFrameTest, TheToolbarDocksOnAnySideAndFloats) {
+    Start();
+    QToolBar* bar = Frame().ToolBar();
+    EXPECT_EQ(Frame().toolBarArea(bar), Qt::TopToolBarArea);
+    EXPECT_TRUE(bar->isMovable());
+    EXPECT_TRUE(bar->isFloatable());
+    for (const Qt::ToolBarArea area :
+         {Qt::LeftToolBarArea, Qt::BottomToolBarArea, Qt::RightToolBarArea, Qt::TopToolBarArea}) {
+        SCOPED_TRACE(area);
+        EXPECT_TRUE(bar->isAreaAllowed(area));
+        Frame().addToolBar(area, bar);
+        QApplication::processEvents();
+        EXPECT_EQ(Frame().toolBarArea(bar), area);
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_EQ(bar->orientation(),
+                  area == Qt::LeftToolBarArea || area == Qt::RightToolBarArea ? Qt::Vertical
+                                                                             : Qt::Horizontal);
+    }
+
+    // Dragged by its handle into the middle of the window, it floats.
+    QStyleOptionToolBar option;
+    option.initFrom(bar);
+    option.features = QStyleOptionToolBar::Movable;
+    option.toolBarArea = Qt::TopToolBarArea;
+    option.state |= QStyle::State_Horizontal;
+    const QRect handleRect = bar->style()->subElementRect(QStyle::SE_ToolBarHandle, &option, bar);
+    const QPoint handle = handleRect.center();
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, handle);
+    const QPoint target = bar->mapFromGlobal(Frame().mapToGlobal(Frame().rect().center()));
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(bar, handle + (target - handle) * step / 10);
+    }
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, bar->mapFromGlobal(Frame().mapToGlobal(Frame().rect().center())));
+    EXPECT_EVENTUALLY(bar->isFloating());
+    // Commands still work from the floating bar.
+    QTest::mouseClick(ButtonOf(ID_FIRE_SHOT), Qt::LeftButton);
+    EXPECT_EQ(View().State().ShotCount(), 1);
+}
+
+TEST_F(MainFrameTest, TheTitleNamesTheApplicationAndTheActiveDocument) {
+    Start();
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("quelvar - Quelvar1"));
+    CChildFrame* first = Frame().ActiveChild();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isMaximized());
+
+    NewSimulator();
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("quelvar - Quelvar2"));
+    EXPECT_TRUE(Frame().ActiveChild()->isMaximized());
+
+    // Back to the first window, then restored: the child shows its own name.
+    Frame().MdiArea()->setActiveSubWindow(first);
+    EXPECT_EVENTUALLY_EQ(Frame().windowTitle(), QStringLiteral("quelvar - Quelvar1"));
+    first->showNormal();
+    EXPECT_EVENTUALLY_EQ(first->windowTitle(), QStringLiteral("Quelvar1"));
+    EXPECT_EVENTUALLY_EQ(Frame().windowTitle(), QStringLiteral("quelvar - Quelvar1"));
+
+    CloseAllSimulators();
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("quelvar"));
+}
+
+TEST_F(MainFrameTest, LockIndicatorsFollowTheLockKeys) {
+    Start();
+    auto* caps = Frame().findChild<QLabel*>(QStringLiteral("ID_INDICATOR_CAPS"));
+    auto* num = Frame().findChild<QLabel*>(QStringLiteral("ID_INDICATOR_NUM"));
+    auto* scroll = Frame().findChild<QLabel*>(QStringLiteral("ID_INDICATOR_SCRL"));
+    ASSERT_TRUE(caps && num && scroll);
+    // The panes come after the message pane, in this order, and keep their
+    // width while blank.
+    const QStatusBar* bar = Frame().StatusBar();
+    EXPECT_LT(caps->x(), num->x());
+    EXPECT_LT(num->x(), scroll->x());
+    EXPECT_GE(caps->width(), caps->fontMetrics().horizontalAdvance(QStringLiteral("CAP")));
+    EXPECT_TRUE(bar->isVisible());
+
+    // The offscreen platform reports no keyboard: the panes follow the lock
+    // keys pressed in the program.
+    EXPECT_EQ(caps->text(), QString());
+    QWindow* window = Frame().windowHandle();
+    QTest::keyClick(window, Qt::Key_CapsLock);
+    EXPECT_EQ(caps->text(), QStringLiteral("CAP"));
+    EXPECT_EQ(num->text(), QString());
+    QTest::keyClick(window, Qt::Key_NumLock);
+    QTest::keyClick(window, Qt::Key_ScrollLock);
+    EXPECT_EQ(num->text(), QStringLiteral("NUM"));
+    EXPECT_EQ(scroll->text(), QStringLiteral("SCRL"));
+    QTest::keyClick(window, Qt::Key_CapsLock);
+    EXPECT_EQ(caps->text(), QString());
+    EXPECT_EQ(num->text(), QStringLiteral("NUM"));
+}
+
+}  // namespace

@@ -1,0 +1,378 @@
+// The simulator view driven through the real main window: aiming by the
+// buttons and by clicks, New Situation, firing, the shot group, and when the
+// scene is drawn anew.
+#include <QDialog>
+#include <QMdiArea>
+#include <QPushButton>
+
+#include <algorithm>
+#include <vector>
+
+#include "display/geometry.h"
+#include "tests/app/apptest.h"
+
+namespace {
+
+// Draws fixed in advance, so a new situation is known.
+class FixedDraws : public RandomSource {
+public:
+    explicit FixedDraws(std::vector<int> draws) : m_draws(std::move(draws)) {}
+    void Seed() override {}
+    int Draw() override { return m_draws.at(m_next++); }
+
+private:
+    std::vector<int> m_draws;
+    std::size_t m_next = 0;
+};
+
+// Where the standing soldier begins, seen from the left along row 60 and
+// from above along column 190 (both clear of the reticle's lines).
+QPoint LeftEdge(const QImage& image, int row = 60) {
+    return FirstFigurePixel(image, QPoint(110, row), QPoint(1, 0), 80);
+}
+QPoint TopEdge(const QImage& image, int column = 190) {
+    return FirstFigurePixel(image, QPoint(column, 20), QPoint(0, 1), 100);
+}
+
+QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xFF000000u; }
+
+class ShotDialog1Test : public AppTest {};
+
+TEST_F(ShotDialog1Test, AboutBoxComesBeforeTheFormIsBuilt) {
+    int buttonsDuringAbout = -1;
+    ModalAnswers answers{[&](QDialog& dialog) {
+        buttonsDuringAbout = 0;
+        for (QWidget* widget : QApplication::allWidgets()) {
+            buttonsDuringAbout += widget->objectName() == QLatin1String("IDC_LEFT");
+        }
+        dialog.accept();
+    }};
+    CShotDialog1 view;
+    EXPECT_EQ(answers.Seen(), QStringList{QStringLiteral("CAboutDialog")});
+    EXPECT_EQ(buttonsDuringAbout, 0);
+    EXPECT_EQ(view.findChildren<QPushButton*>().size(), 4);
+
+    const CSimulatorState& state = view.State();
+    EXPECT_EQ(state.m_nTargetX, 200);
+    EXPECT_EQ(state.m_nTargetY, 140);
+    EXPECT_EQ(state.m_dRange, 100.0);
+    EXPECT_EQ(state.m_nZeroRange, 100);
+    EXPECT_EQ(state.m_bmpTarget, TargetPicture::SoldierStanding);
+    EXPECT_EQ(state.ShotCount(), 0);
+}
+
+TEST_F(ShotDialog1Test, ButtonsSitAtTheirTemplatePlacesBesideTheScope) {
+    Start();
+    struct Case {
+        const char* name;
+        const char* caption;
+        QRect pixels;  // the template's dialog units at 1.5 x 1.625 pixels
+    };
+    const Case cases[] = {
+        {"IDC_LEFT", "Left", QRect(150, 289, 42, 21)},
+        {"IDC_RIGHT", "Right", QRect(206, 289, 40, 21)},
+        {"IDC_DOWN", "Down", QRect(341, 146, 42, 20)},
+        {"IDC_UP", "Up", QRect(341, 119, 42, 19)},
+    };
+    // The scope's disc with its rim, and the frame's strokes along x = 400
+    // and y = 350, are drawn in fixed pixels; no button may cover them.
+    const QRect rim(72, 12, 256, 256);
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        auto* button = View().findChild<QPushButton*>(QString::fromLatin1(each.name));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), QString::fromLatin1(each.caption));
+        EXPECT_EQ(button->geometry(), each.pixels);
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_FALSE(button->geometry().intersects(rim));
+        EXPECT_LT(button->geometry().right(), 398);
+        EXPECT_LT(button->geometry().bottom(), 348);
+        // The caption fits its button.
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 4, each.pixels.width());
+    }
+}
+
+TEST_F(ShotDialog1Test, EachButtonMovesThePictureByOnePixel) {
+    Start();
+    struct Case {
+        const char* name;
+        QPoint anchorStep;  // how the target anchor moves
+    };
+    const Case cases[] = {
+        {"IDC_LEFT", QPoint(1, 0)},   // aim left: the picture goes right
+        {"IDC_RIGHT", QPoint(-1, 0)},
+        {"IDC_UP", QPoint(0, 1)},     // aim up: the picture goes down
+        {"IDC_DOWN", QPoint(0, -1)},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        CShotDialog1& view = View();
+        const QPoint anchor(view.State().m_nTargetX, view.State().m_nTargetY);
+        const QImage before = Shown(view);
+        auto* button = view.findChild<QPushButton*>(QString::fromLatin1(each.name));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        const QImage after = Shown(view);
+
+        EXPECT_EQ(QPoint(view.State().m_nTargetX, view.State().m_nTargetY), anchor + each.anchorStep);
+        ASSERT_NE(LeftEdge(before), QPoint(-1, -1));
+        ASSERT_NE(TopEdge(before), QPoint(-1, -1));
+        // The same picture row and column, one pixel further on.
+        EXPECT_EQ(LeftEdge(after, 60 + each.anchorStep.y()).x(),
+                  LeftEdge(before).x() + each.anchorStep.x());
+        EXPECT_EQ(TopEdge(after, 190 + each.anchorStep.x()).y(),
+                  TopEdge(before).y() + each.anchorStep.y());
+    }
+}
+
+TEST_F(ShotDialog1Test, ClicksInsideTheCircleRecentreAndOutsideDoNothing) {
+    struct Case {
+        const char* what;
+        QPoint click;
+        Qt::MouseButton button;
+        QPoint anchor;  // afterwards, from the defaults (200, 140)
+        bool redraws;
+    };
+    const Case cases[] = {
+        {"inside", QPoint(210, 130), Qt::LeftButton, QPoint(190, 150), true},
+        {"exact centre", QPoint(200, 140), Qt::LeftButton, QPoint(200, 140), true},
+        {"just inside the rim", QPoint(200, 20), Qt::LeftButton, QPoint(200, 260), true},
+        {"corner of the circle's square", QPoint(80, 20), Qt::LeftButton, QPoint(200, 140), false},
+        {"beside the scope", QPoint(360, 60), Qt::LeftButton, QPoint(200, 140), false},
+        {"below the frame", QPoint(200, 352), Qt::LeftButton, QPoint(200, 140), false},
+        {"right button inside", QPoint(210, 130), Qt::RightButton, QPoint(200, 140), false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        Start();
+        CShotDialog1& view = View();
+        // Something over the scope that only a scene drawing would replace.
+        view.OnFireShot();
+        const QImage before = Shown(view);
+        ASSERT_EQ(At(before, 200, 140), kHitRed);
+
+        QTest::mouseClick(&view, each.button, Qt::NoModifier, each.click);
+        const QImage after = Shown(view);
+        EXPECT_EQ(QPoint(view.State().m_nTargetX, view.State().m_nTargetY), each.anchor);
+        if (each.redraws) {
+            // The scene is back: the crosshair's black at the centre.
+            EXPECT_EQ(At(after, 200, 140), kBlack);
+        } else {
+            EXPECT_EQ(after, before);
+        }
+    }
+}
+
+TEST_F(ShotDialog1Test, TwoSimulatorsKeepTheirOwnState) {
+    Start();
+    CShotDialog1& first = View();
+    CShotDialog1& second = NewSimulator();
+    ASSERT_NE(&first, &second);
+    const QImage firstBefore = first.ClientImage();
+
+    QTest::mouseClick(&second, Qt::LeftButton, Qt::NoModifier, QPoint(230, 150));
+    second.OnFireShot();
+    EXPECT_EQ(second.State().m_nTargetX, 170);
+    EXPECT_EQ(second.State().ShotCount(), 1);
+
+    EXPECT_EQ(first.State().m_nTargetX, 200);
+    EXPECT_EQ(first.State().m_nTargetY, 140);
+    EXPECT_EQ(first.State().ShotCount(), 0);
+    EXPECT_EQ(first.ClientImage(), firstBefore);
+}
+
+TEST_F(ShotDialog1Test, NewSituationChangesRangeWindAndPictureOnly) {
+    Start();
+    CShotDialog1& view = View();
+    CSimulatorState& state = view.State();
+    // Settings, aim and log that a new situation must keep.
+    state.m_nElevation = 12;
+    state.m_nWindage = -8;
+    state.m_nZeroRange = 300;
+    view.OnLeft();
+    view.OnUp();
+    view.OnFireShot();
+    const CSimulatorState kept = state;
+    const QImage before = Shown(view);
+
+    // Draws for: near, 300 m, 7 MPH, 90 degrees, the kneeling rifleman.
+    FixedDraws draws({3, 100, 7, 90, 4});
+    view.SetRandomSource(&draws);
+    Trigger(ID_FIRE_NEWSITUATION);
+    view.SetRandomSource(nullptr);
+
+    EXPECT_EQ(state.m_dRange, 300.0);
+    EXPECT_EQ(state.m_dWindSpeed, 7.0);
+    EXPECT_EQ(state.m_dWindDir, 90.0);
+    EXPECT_EQ(state.m_bmpTarget, TargetPicture::SoldierKneeling);
+    EXPECT_EQ(state.m_dScale, (300.0 * 0.005) * 1.36);
+
+    EXPECT_EQ(state.m_nElevation, kept.m_nElevation);
+    EXPECT_EQ(state.m_nWindage, kept.m_nWindage);
+    EXPECT_EQ(state.m_nZeroRange, kept.m_nZeroRange);
+    EXPECT_EQ(state.m_nTargetX, kept.m_nTargetX);
+    EXPECT_EQ(state.m_nTargetY, kept.m_nTargetY);
+    EXPECT_EQ(state.ShotCount(), kept.ShotCount());
+    EXPECT_EQ(state.m_aShotPos, kept.m_aShotPos);
+
+    // The scope shows the new, smaller picture: at 300 m it is 30 x 75
+    // pixels about the anchor (201, 141), so the rows the soldier filled at
+    // 100 m near the top of the disc are empty now.
+    const QImage after = Shown(view);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(LeftEdge(after, 60), QPoint(-1, -1));
+    EXPECT_NE(FirstFigurePixel(after, QPoint(150, 141), QPoint(1, 0), 100), QPoint(-1, -1));
+}
+
+TEST_F(ShotDialog1Test, AShotAtTheDefaultsIsMarkedRedAtTheCentre) {
+    Start();
+    CShotDialog1& view = View();
+    Trigger(ID_FIRE_SHOT);
+    ASSERT_EQ(view.State().ShotCount(), 1);
+    EXPECT_EQ(view.State().m_aShotPos[0], (CPoint{200, 140}));
+    const QImage shown = Shown(view);
+    // The 4-pixel mark covers the impact and its neighbours.
+    for (const QPoint& point : {QPoint(200, 140), QPoint(199, 140), QPoint(201, 141)}) {
+        EXPECT_EQ(At(shown, point.x(), point.y()), kHitRed) << point.x() << "," << point.y();
+    }
+    // The impact view has no reticle: its grey field covers the left post.
+    EXPECT_EQ(At(shown, 100, 140), kFieldGrey);
+    // Firing never moves the aim or changes the situation.
+    EXPECT_EQ(view.State().m_nTargetX, 200);
+    EXPECT_EQ(view.State().m_dRange, 100.0);
+}
+
+TEST_F(ShotDialog1Test, AShotBesideTheFigureIsMarkedBlack) {
+    Start();
+    CShotDialog1& view = View();
+    // Aim 60 pixels left of the anchor, off the soldier's left side.
+    auto* left = view.findChild<QPushButton*>(QStringLiteral("IDC_LEFT"));
+    for (int press = 0; press < 60; ++press) {
+        QTest::mouseClick(left, Qt::LeftButton);
+    }
+    ASSERT_EQ(view.State().m_nTargetX, 260);
+    Trigger(ID_FIRE_SHOT);
+    // x' = -60 scene pixels from the anchor; at the base zoom the mark lands
+    // at (140, 140), left of the picture (x 157 to 248).
+    const QImage shown = Shown(view);
+    EXPECT_EQ(At(shown, 140, 140), kBlack);
+    EXPECT_EQ(At(shown, 200, 140) == kHitRed, false);
+}
+
+TEST_F(ShotDialog1Test, ASecondShotReplacesTheFirstMark) {
+    Start();
+    CShotDialog1& view = View();
+    Trigger(ID_FIRE_SHOT);
+    ASSERT_EQ(At(Shown(view), 200, 140), kHitRed);
+
+    // 40 clicks right: dx = truncate(truncate(0.25 x 40) x 0.955) = 9.
+    view.State().m_nWindage = 40;
+    Trigger(ID_FIRE_SHOT);
+    ASSERT_EQ(view.State().ShotCount(), 2);
+    EXPECT_EQ(view.State().m_aShotPos[1], (CPoint{209, 140}));
+    const QImage shown = Shown(view);
+    EXPECT_EQ(At(shown, 209, 140), kHitRed);
+    EXPECT_NE(At(shown, 200, 140), kHitRed);
+}
+
+TEST_F(ShotDialog1Test, TheGroupShowsTheLastTenShotsOnly) {
+    Start();
+    CShotDialog1& view = View();
+    // The first shot far right (400 clicks: 95 pixels, 64.6 picture pixels
+    // out, which would zoom the group out), then ten at the point of aim.
+    view.State().m_nWindage = 400;
+    Trigger(ID_FIRE_SHOT);
+    view.State().m_nWindage = 0;
+
+    const auto blackPixels = [](const QImage& image) {
+        QList<QPoint> found;
+        for (int y = 0; y < 285; ++y) {
+            for (int x = 75; x < 325; ++x) {
+                if (At(image, x, y) == kBlack) {
+                    found << QPoint(x, y);
+                }
+            }
+        }
+        return found;
+    };
+    const QRect centreDot(198, 138, 6, 6);
+
+    for (int shot = 2; shot <= 11; ++shot) {
+        Trigger(ID_FIRE_SHOT);
+        Trigger(ID_FIRE_GROUP);
+        const QList<QPoint> black = blackPixels(Shown(view));
+        const bool farShotShown = std::any_of(black.begin(), black.end(),
+                                              [&](QPoint p) { return !centreDot.contains(p); });
+        SCOPED_TRACE(shot);
+        EXPECT_EQ(view.State().ShotCount(), std::min(shot, 10));
+        // Up to ten shots the far one is kept and drawn; the eleventh pushes
+        // it out of the log and the group.
+        EXPECT_EQ(farShotShown, shot <= 10);
+        EXPECT_FALSE(black.isEmpty());
+    }
+    // Ten dots at the point of aim, on the bullseye at the base zoom (92
+    // pixels wide at (154, 94)).
+    const display::ShotGroupGeometry geometry = display::shotGroupGeometry(
+        std::span(view.State().m_aShotPos).first(10), std::span(view.State().m_aShotRange).first(10),
+        CPoint{200, 140});
+    EXPECT_EQ(geometry.bullseye, (display::PictureRect{154, 94, 92, 92}));
+    EXPECT_EQ(At(Shown(view), 200, 140), kBlack);
+    // The log is only read: showing the group again changes nothing.
+    const CSimulatorState before = view.State();
+    Trigger(ID_FIRE_GROUP);
+    EXPECT_EQ(view.State().m_aShotPos, before.m_aShotPos);
+    EXPECT_EQ(view.State().ShotCount(), 10);
+}
+
+TEST_F(ShotDialog1Test, ARepaintAfterADialogClosesRestoresTheScene) {
+    Start();
+    CShotDialog1& view = View();
+    Trigger(ID_FIRE_SHOT);
+    ASSERT_EQ(At(Shown(view), 200, 140), kHitRed);
+    ASSERT_EQ(At(Shown(view), 100, 140), kFieldGrey);
+
+    // The About box runs over the view and is closed.
+    ModalAnswers answers{ModalAnswers::Accept()};
+    Trigger(ID_APP_ABOUT);
+    ASSERT_EQ(answers.Seen(), QStringList{QStringLiteral("CAboutDialog")});
+
+    // The scene is drawn anew: the crosshair over the centre, the left post.
+    const QImage shown = Shown(view);
+    EXPECT_EQ(At(shown, 200, 140), kBlack);
+    EXPECT_EQ(At(shown, 100, 140), kBlack);
+    EXPECT_EQ(view.State().ShotCount(), 1);
+}
+
+TEST_F(ShotDialog1Test, TheSceneIsDrawnAnewOnlyWhenTheWindowNeedsIt) {
+    Start();
+    CShotDialog1& view = View();
+    Trigger(ID_FIRE_SHOT);
+    const QImage impact = view.ClientImage();
+
+    // Document updates and plain repaints leave the impact view in place.
+    view.OnUpdate();
+    view.repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(view.ClientImage(), impact);
+
+    // A resize needs the content again: the scene comes back.
+    Frame().resize(Frame().size() + QSize(40, 30));
+    EXPECT_EVENTUALLY_EQ(At(view.ClientImage(), 200, 140), kBlack);
+    EXPECT_GE(view.ClientImage().width(), view.width());
+}
+
+TEST_F(ShotDialog1Test, SettingsCommandsReachTheViewAndChangeNothingYet) {
+    Start();
+    CShotDialog1& view = View();
+    const CSimulatorState before = view.State();
+    for (const int id : {ID_ADJUST_SCOPE, ID_SCOPE_ADJUST, ID_SCOPE_ZERO, ID_SCOPE_WIND, ID_SCOPE_RANGE}) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(view.OnCmdMsg(id, false));
+        Trigger(id);
+    }
+    EXPECT_EQ(view.State().m_nElevation, before.m_nElevation);
+    EXPECT_EQ(view.State().m_nZeroRange, before.m_nZeroRange);
+    EXPECT_EQ(view.State().m_dWindSpeed, before.m_dWindSpeed);
+}
+
+}  // namespace
