@@ -9,6 +9,11 @@ namespace {
 
 const QString kSection = QStringLiteral("Recent File List");
 
+QSettings programSettings() {
+    return QSettings(QString::fromLatin1(CRecentFileList::kSettingsOrganization),
+                     QString::fromLatin1(CRecentFileList::kSettingsApplication));
+}
+
 QString entryKey(int index) { return QStringLiteral("File%1").arg(index + 1); }
 
 // A settings value that can stand for a file: a non-empty absolute path
@@ -52,7 +57,7 @@ CRecentFileList::CRecentFileList(int size) : m_nSize(size) {}
 
 void CRecentFileList::ReadList() {
     m_files.clear();
-    QSettings settings;
+    QSettings settings = programSettings();
     if (settings.status() != QSettings::NoError) {
         return;
     }
@@ -71,13 +76,13 @@ void CRecentFileList::ReadList() {
 
 void CRecentFileList::WriteList() const {
     {
-        QSettings settings;
+        QSettings settings = programSettings();
         if (settings.status() == QSettings::FormatError) {
             // Nothing in a garbled file can be kept; start it afresh.
             QFile::remove(settings.fileName());
         }
     }
-    QSettings settings;
+    QSettings settings = programSettings();
     settings.remove(kSection);
     settings.beginGroup(kSection);
     for (int index = 0; index < GetSize(); ++index) {

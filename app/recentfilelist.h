@@ -8,9 +8,15 @@
 #include <QString>
 #include <QStringList>
 
+class QSettings;
+
 class CRecentFileList {
 public:
     static constexpr int kDefaultSize = 4;
+    // Whose settings they are: the program's standard settings location for
+    // this organisation and application name.
+    static constexpr const char* kSettingsOrganization = "quelvar";
+    static constexpr const char* kSettingsApplication = "quelvar";
 
     explicit CRecentFileList(int size = kDefaultSize);
 

@@ -64,8 +64,8 @@ int TakeScreenshots(const CCommandLineInfo& info) {
     const int clicks[][2] = {{2, 1}, {-3, 0}, {1, -2}, {0, 3}, {-1, -1},
                              {4, 2}, {-2, 3}, {3, -3}, {-4, 1}, {1, 1}};
     for (const auto& [windage, elevation] : clicks) {
-        state.m_nWindage = windage * 8;
-        state.m_nElevation = elevation * 8;
+        state.m_nWindage = windage * 40;
+        state.m_nElevation = elevation * 40;
         frame.RouteCommand(ID_FIRE_SHOT);
     }
     frame.RouteCommand(ID_FIRE_GROUP);

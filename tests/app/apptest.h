@@ -52,7 +52,8 @@ protected:
     void SetUp() override {
         // Each test starts from empty settings (the tests run with a private
         // settings folder, never the user's).
-        QSettings settings;
+        QSettings settings(QString::fromLatin1(CRecentFileList::kSettingsOrganization),
+                           QString::fromLatin1(CRecentFileList::kSettingsApplication));
         settings.clear();
         settings.sync();
         ASSERT_TRUE(m_scratch.isValid());
@@ -72,13 +73,19 @@ protected:
         EXPECT_TRUE(started) << m_app->StartupError().toStdString();
         EXPECT_EQ(answers.Remaining(), 0);
         CMainFrame& frame = *m_app->MainFrame();
-        frame.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame));
-        QApplication::processEvents();
+        Activate();
         return frame;
     }
 
     CMainFrame& Frame() { return *m_app->MainFrame(); }
+
+    // Makes the main window the active one again, as the window system does
+    // when a dialog over it closes, so its keys reach it.
+    void Activate() {
+        Frame().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    }
     CShotDialog1& View() { return *Frame().ActiveView(); }
 
     // Runs command `id` as its menu entry, button or key would.

@@ -154,6 +154,11 @@ TEST_F(MainFrameTest, KeysWithoutAHandlerDoNothing) {
     }
     EXPECT_EQ(Frame().Children().size(), 1);
     EXPECT_EQ(View().State().m_nTargetX, before.m_nTargetX);
+
+    // The same way, a key with a handler does reach it.
+    ModalAnswers answers{ModalAnswers::Accept()};
+    QTest::keySequence(&Frame(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_EQ(Frame().Children().size(), 2);
 }
 
 TEST_F(MainFrameTest, TheToolbarHasElevenEntriesWithImagesAndTooltips) {
