@@ -58,10 +58,16 @@ QtMessageHandler previousHandler = nullptr;
 void startupMessageHandler(QtMsgType type, const QMessageLogContext& context,
                            const QString& message) {
     if (type == QtFatalMsg) {
+        const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
         const QString display = qEnvironmentVariable("DISPLAY");
-        sayError(QStringLiteral("cannot start: no usable display%1 (QT_QPA_PLATFORM=offscreen "
-                                "runs without a screen)")
-                     .arg(display.isEmpty() ? QString() : QStringLiteral(" at DISPLAY=") + display));
+        if (!platform.isEmpty()) {
+            sayError(QStringLiteral("cannot start: the window platform \"%1\" is not available")
+                         .arg(platform));
+        } else {
+            sayError(QStringLiteral("cannot start: the display%1 cannot be opened "
+                                    "(QT_QPA_PLATFORM=offscreen runs without a screen)")
+                         .arg(display.isEmpty() ? QString() : QStringLiteral(" ") + display));
+        }
         std::_Exit(kExitNoDisplay);
     }
     if (heldMessages != nullptr) {

@@ -1,0 +1,208 @@
+// The command line: how it is read, when a display is missing, and the real
+// program's exits for each case (run as a separate process).
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "app/commandline.h"
+
+namespace {
+
+QStringList Arguments(std::initializer_list<const char*> rest) {
+    QStringList arguments{QStringLiteral("quelvar")};
+    for (const char* each : rest) {
+        arguments << QString::fromUtf8(each);
+    }
+    return arguments;
+}
+
+TEST(CommandLineTest, ReadsAtMostOneFile) {
+    struct Case {
+        QStringList arguments;
+        bool parses;
+        const char* file;
+        const char* errorPart;
+    };
+    const Case cases[] = {
+        {Arguments({}), true, "", ""},
+        {Arguments({"range.txt"}), true, "range.txt", ""},
+        {Arguments({"--", "-dash.txt"}), true, "-dash.txt", ""},
+        {Arguments({"a.txt", "b.txt"}), false, "", "at most one file"},
+        {Arguments({"--bogus"}), false, "", "bogus"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.arguments.join(QLatin1Char(' ')).toStdString());
+        CCommandLineInfo info;
+        QString error;
+        EXPECT_EQ(ParseCommandLine(each.arguments, info, &error), each.parses);
+        if (each.parses) {
+            EXPECT_EQ(info.m_strFileName, QString::fromUtf8(each.file));
+            EXPECT_TRUE(info.m_strScreenshotFolder.isEmpty());
+        } else {
+            EXPECT_TRUE(error.contains(QString::fromUtf8(each.errorPart))) << error.toStdString();
+        }
+    }
+}
+
+TEST(CommandLineTest, HelpAndVersionAreRecognisedBeforeAnythingElse) {
+    struct Case {
+        QStringList arguments;
+        bool asks;
+    };
+    const Case cases[] = {
+        {Arguments({"--help"}), true},    {Arguments({"-h"}), true},
+        {Arguments({"--version"}), true}, {Arguments({"-v"}), true},
+        {Arguments({"file.txt", "--help-all"}), true},
+        {Arguments({"file.txt"}), false}, {Arguments({"--", "--help"}), false},
+        {Arguments({}), false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.arguments.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(AsksForHelpOrVersion(each.arguments), each.asks);
+    }
+}
+
+TEST(CommandLineTest, ADisplayIsNeededUnlessAPlatformIsNamed) {
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        std::vector<std::pair<const char*, const char*>> variables;
+        bool problem;
+    };
+    const Case cases[] = {
+        {"nothing set", Arguments({}), {}, true},
+        {"X11", Arguments({}), {{"DISPLAY", ":0"}}, false},
+        {"Wayland", Arguments({}), {{"WAYLAND_DISPLAY", "wayland-0"}}, false},
+        {"platform variable", Arguments({}), {{"QT_QPA_PLATFORM", "offscreen"}}, false},
+        {"platform option", Arguments({"-platform", "offscreen"}), {}, false},
+        {"empty DISPLAY", Arguments({}), {{"DISPLAY", ""}}, true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        QProcessEnvironment environment;
+        for (const auto& [name, value] : each.variables) {
+            environment.insert(QString::fromLatin1(name), QString::fromLatin1(value));
+        }
+        const QString problem = DisplayProblem(each.arguments, environment);
+        EXPECT_EQ(!problem.isEmpty(), each.problem) << problem.toStdString();
+        EXPECT_FALSE(problem.contains(QLatin1Char('\n')));
+    }
+}
+
+// The program itself, next to this test in the build tree.
+QString ProgramPath() {
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../../app/quelvar"));
+}
+
+struct ProgramRun {
+    int exitCode = -1;
+    bool finished = false;
+    QString out;
+    QString err;
+};
+
+ProgramRun RunProgram(const QStringList& arguments, const QProcessEnvironment& environment) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(ProgramPath(), arguments);
+    ProgramRun run;
+    if (!process.waitForStarted(10000)) {
+        return run;
+    }
+    // A window left open, or a dialog waiting for an answer, never finishes.
+    run.finished = process.waitForFinished(15000);
+    if (!run.finished) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    run.exitCode = process.exitCode();
+    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+// Our own lines on stderr (Qt's own warnings left out).
+QStringList OurLines(const QString& text) {
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1String("quelvar: "))) {
+            lines << line;
+        }
+    }
+    return lines;
+}
+
+TEST(CommandLineTest, TheProgramSaysWhyItCannotStart) {
+    ASSERT_TRUE(QFileInfo(ProgramPath()).isExecutable()) << ProgramPath().toStdString();
+    QTemporaryDir folder;
+    const QString missing = QDir(folder.path()).filePath(QStringLiteral("missing.txt"));
+
+    QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
+    offscreen.remove(QStringLiteral("DISPLAY"));
+    offscreen.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcessEnvironment noDisplay = offscreen;
+    noDisplay.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    QProcessEnvironment deadDisplay = noDisplay;
+    deadDisplay.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
+
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        QProcessEnvironment environment;
+        int exitCode;
+        const char* outPart;  // on stdout
+        QString errPart;      // in our one line on stderr; empty: no line of ours
+    };
+    const Case cases[] = {
+        {"--help", {QStringLiteral("--help")}, noDisplay, 0, "[file]", QString()},
+        {"--version", {QStringLiteral("--version")}, noDisplay, 0, "quelvar 1.0.0.1", QString()},
+        {"no display", {}, noDisplay, 2, "", QStringLiteral("no display")},
+        {"a display that is not there", {}, deadDisplay, 2, "", QStringLiteral(":97")},
+        {"a missing file", {missing}, offscreen, 1, "", missing},
+        {"a folder", {folder.path()}, offscreen, 1, "", QStringLiteral("directory")},
+        {"an unknown option", {QStringLiteral("--bogus")}, offscreen, 1, "", QStringLiteral("bogus")},
+        {"two files", {missing, missing}, offscreen, 1, "", QStringLiteral("at most one file")},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        const ProgramRun run = RunProgram(each.arguments, each.environment);
+        ASSERT_TRUE(run.finished) << "still running: a window or dialog was left open";
+        EXPECT_EQ(run.exitCode, each.exitCode) << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains(QString::fromUtf8(each.outPart))) << run.out.toStdString();
+        const QStringList ours = OurLines(run.err);
+        if (each.errPart.isEmpty()) {
+            EXPECT_TRUE(ours.isEmpty()) << run.err.toStdString();
+        } else {
+            ASSERT_EQ(ours.size(), 1) << run.err.toStdString();
+            EXPECT_TRUE(ours[0].contains(each.errPart)) << ours[0].toStdString();
+        }
+        // Qt's abort message never shows.
+        EXPECT_FALSE(run.err.contains(QStringLiteral("Aborted"))) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("could not be initialized")))
+            << run.err.toStdString();
+    }
+}
+
+TEST(CommandLineTest, TheProgramWritesItsScreenshots) {
+    ASSERT_TRUE(QFileInfo(ProgramPath()).isExecutable());
+    QTemporaryDir folder;
+    QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
+    offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const ProgramRun run = RunProgram({QStringLiteral("--screenshot"), folder.path()}, offscreen);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    for (const char* name : {"startup.png", "shot.png", "group.png"}) {
+        SCOPED_TRACE(name);
+        const QFileInfo picture(QDir(folder.path()).filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(picture.exists());
+        EXPECT_GT(picture.size(), 1000);
+    }
+}
+
+}  // namespace

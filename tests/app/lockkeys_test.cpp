@@ -1,0 +1,53 @@
+// The lock-key watcher where the platform reports no keyboard state (the
+// offscreen platform): each press of a lock key seen by the program toggles
+// its indicator.
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "app/lockkeys.h"
+#include "tests/support/widgettest.h"
+
+namespace {
+
+class LockKeysTest : public WidgetTest {};
+
+TEST_F(LockKeysTest, LockKeyPressesToggleTheirIndicator) {
+    CLockKeyWatcher watcher;
+    ASSERT_FALSE(watcher.ReadsKeyboard());
+    QSignalSpy changes(&watcher, &CLockKeyWatcher::changed);
+    QWidget window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWindow* handle = window.windowHandle();
+
+    struct Step {
+        Qt::Key key;
+        LockKeyState after;
+    };
+    const Step steps[] = {
+        {Qt::Key_CapsLock, {true, false, false}},
+        {Qt::Key_A, {true, false, false}},
+        {Qt::Key_NumLock, {true, true, false}},
+        {Qt::Key_ScrollLock, {true, true, true}},
+        {Qt::Key_CapsLock, {false, true, true}},
+        {Qt::Key_NumLock, {false, false, true}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.key);
+        // A press and a release, each offered to the window and its widgets.
+        QTest::keyClick(handle, step.key);
+        EXPECT_EQ(watcher.State(), step.after);
+    }
+    EXPECT_EQ(changes.count(), 5);
+
+    // A held key repeats its press; only the first press toggles.
+    QTest::keyPress(handle, Qt::Key_ScrollLock);
+    QTest::simulateEvent(handle, true, Qt::Key_ScrollLock, Qt::NoModifier, QString(), true);
+    QTest::keyRelease(handle, Qt::Key_ScrollLock);
+    EXPECT_EQ(watcher.State(), (LockKeyState{false, false, false}));
+}
+
+}  // namespace
