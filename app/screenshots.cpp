@@ -16,6 +16,18 @@
 
 namespace {
 
+// A known "New Situation": near, 300 m, wind 7 MPH from 90 degrees, the
+// kneeling rifleman.
+class KnownSituation : public RandomSource {
+public:
+    void Seed() override { m_next = 0; }
+    int Draw() override { return kDraws[m_next++ % 5]; }
+
+private:
+    static constexpr int kDraws[5] = {3, 100, 7, 90, 4};
+    int m_next = 0;
+};
+
 void settle() {
     for (int round = 0; round < 5; ++round) {
         QApplication::processEvents();
@@ -54,7 +66,11 @@ int TakeScreenshots(const CCommandLineInfo& info) {
     CMainFrame& frame = *theApp.MainFrame();
     bool written = save(frame, folder, "startup.png");
 
-    // One shot at the defaults: 100 m, zeroed at 100 m, no wind.
+    // A new situation, then one shot at it with the scope zeroed at 100 m.
+    KnownSituation situation;
+    frame.ActiveView()->SetRandomSource(&situation);
+    frame.RouteCommand(ID_FIRE_NEWSITUATION);
+    frame.ActiveView()->SetRandomSource(nullptr);
     frame.RouteCommand(ID_FIRE_SHOT);
     written = save(frame, folder, "shot.png") && written;
 
@@ -64,8 +80,8 @@ int TakeScreenshots(const CCommandLineInfo& info) {
     const int clicks[][2] = {{2, 1}, {-3, 0}, {1, -2}, {0, 3}, {-1, -1},
                              {4, 2}, {-2, 3}, {3, -3}, {-4, 1}, {1, 1}};
     for (const auto& [windage, elevation] : clicks) {
-        state.m_nWindage = windage * 40;
-        state.m_nElevation = elevation * 40;
+        state.m_nWindage = windage * 6;
+        state.m_nElevation = elevation * 6;
         frame.RouteCommand(ID_FIRE_SHOT);
     }
     frame.RouteCommand(ID_FIRE_GROUP);

@@ -1,0 +1,126 @@
+// Start-up and memory of the real application beside a minimal Qt MDI main
+// window, both started the same way, as separate processes, in one run.
+//
+//   app_startup_bench [--runs N]
+//
+// Each start is timed from just before the process is spawned to the first
+// paint of its scope (the probe) or of its child window (the baseline), on
+// the system's monotonic clock; the two alternate, N starts each (default
+// 15), and the medians are compared. Then the probe opens 20 simulator
+// windows and reports its resident memory with 1 and with 20. The programs
+// run on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <vector>
+
+namespace {
+
+long long MonotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+struct Start {
+    bool ok = false;
+    double milliseconds = 0.0;
+    std::map<int, long> residentKilobytes;  // by number of windows
+};
+
+Start RunOnce(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM"))) {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    const long long spawned = MonotonicNanoseconds();
+    process.start(program, arguments);
+    Start start;
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program),
+                     process.readAllStandardError().constData());
+        return start;
+    }
+    for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() == 2 && words[0] == "first-paint") {
+            start.milliseconds = static_cast<double>(words[1].toLongLong() - spawned) / 1e6;
+            start.ok = true;
+        } else if (words.size() == 3 && words[0] == "rss") {
+            start.residentKilobytes[words[1].toInt()] = words[2].toLong();
+        }
+    }
+    return start;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    const qsizetype option = arguments.indexOf(QStringLiteral("--runs"));
+    const int runs = option >= 0 && option + 1 < arguments.size() ? arguments[option + 1].toInt() : 15;
+
+    const QDir here(QCoreApplication::applicationDirPath());
+    const QString probe = here.filePath(QStringLiteral("app_startup_probe"));
+    const QString baseline = here.filePath(QStringLiteral("app_startup_baseline"));
+
+    std::vector<double> probeTimes;
+    std::vector<double> baselineTimes;
+    std::vector<double> probeMemory;
+    std::vector<double> baselineMemory;
+    // One start of each first, unmeasured, so both find the libraries cached.
+    RunOnce(baseline, {});
+    RunOnce(probe, {});
+    for (int run = 0; run < runs; ++run) {
+        const Start ours = RunOnce(probe, {});
+        const Start minimal = RunOnce(baseline, {});
+        if (!ours.ok || !minimal.ok) {
+            return 1;
+        }
+        probeTimes.push_back(ours.milliseconds);
+        baselineTimes.push_back(minimal.milliseconds);
+        probeMemory.push_back(static_cast<double>(ours.residentKilobytes.at(1)));
+        baselineMemory.push_back(static_cast<double>(minimal.residentKilobytes.at(1)));
+    }
+    const double ours = Median(probeTimes);
+    const double minimal = Median(baselineTimes);
+    std::printf("start-up to the first painted scope, median of %d starts each\n", runs);
+    std::printf("  quelvar (About answered at once)  %8.1f ms\n", ours);
+    std::printf("  minimal Qt MDI main window        %8.1f ms\n", minimal);
+    std::printf("  ratio                             %8.2f\n", ours / minimal);
+
+    std::vector<double> one;
+    std::vector<double> twenty;
+    for (int run = 0; run < 3; ++run) {
+        const Start many = RunOnce(probe, {QStringLiteral("--windows"), QStringLiteral("20")});
+        if (!many.ok || many.residentKilobytes.count(20) == 0) {
+            std::fprintf(stderr, "the probe did not open 20 windows\n");
+            return 1;
+        }
+        one.push_back(static_cast<double>(many.residentKilobytes.at(1)));
+        twenty.push_back(static_cast<double>(many.residentKilobytes.at(20)));
+    }
+    const double withOne = Median(one);
+    const double withTwenty = Median(twenty);
+    std::printf("resident memory, median of 3\n");
+    std::printf("  minimal Qt MDI main window        %8.0f kB\n", Median(baselineMemory));
+    std::printf("  quelvar, 1 simulator window       %8.0f kB\n", withOne);
+    std::printf("  quelvar, 20 simulator windows     %8.0f kB\n", withTwenty);
+    std::printf("  growth per window                 %8.0f kB\n", (withTwenty - withOne) / 19.0);
+    return 0;
+}

@@ -1,0 +1,48 @@
+// The real application started as the program starts it, with its About box
+// answered at once. Prints "first-paint <ns>" (monotonic clock) when the
+// scope has first been painted, "rss <windows> <kB>" after one and after
+// --windows N simulator windows, then quits.
+#include <QApplication>
+#include <QDialog>
+#include <QStringList>
+
+#include <cstdio>
+
+#include "app/mainframe.h"
+#include "app/quelvarapp.h"
+#include "app/shotdialog1.h"
+#include "bench/app/firstpaint.h"
+#include "platform/modal.h"
+
+int main(int argc, char** argv) {
+    platform::SetModalHook([](QDialog& dialog) { dialog.accept(); });
+    QApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    const qsizetype option = arguments.indexOf(QStringLiteral("--windows"));
+    const int windows = option >= 0 && option + 1 < arguments.size() ? arguments[option + 1].toInt() : 1;
+
+    CQuelvarApp theApp;
+    FirstPaint probe([](QObject* object) { return qobject_cast<CShotDialog1*>(object) != nullptr; },
+                     [&] {
+                         std::printf("first-paint %lld\n", MonotonicNanoseconds());
+                         std::printf("rss 1 %ld\n", ResidentKilobytes());
+                         for (int more = 1; more < windows; ++more) {
+                             theApp.OnFileNew();
+                         }
+                         for (int round = 0; round < 10; ++round) {
+                             QApplication::processEvents();
+                         }
+                         if (windows > 1) {
+                             std::printf("rss %d %ld\n",
+                                         static_cast<int>(theApp.MainFrame()->Children().size()),
+                                         ResidentKilobytes());
+                         }
+                         std::fflush(stdout);
+                         QApplication::quit();
+                     });
+    application.installEventFilter(&probe);
+    if (!theApp.InitInstance(CCommandLineInfo{})) {
+        return 1;
+    }
+    return application.exec();
+}
