@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+
+#include <algorithm>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -203,6 +206,45 @@ TEST(CommandLineTest, TheProgramWritesItsScreenshots) {
         EXPECT_TRUE(picture.exists());
         EXPECT_GT(picture.size(), 1000);
     }
+}
+
+TEST(CommandLineTest, OnADoubleDensityScreenTheScopeStaysCrisp) {
+    QTemporaryDir folder;
+    QProcessEnvironment doubled = QProcessEnvironment::systemEnvironment();
+    doubled.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    doubled.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    const ProgramRun run = RunProgram({QStringLiteral("--screenshot"), folder.path()}, doubled);
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QImage shot(QDir(folder.path()).filePath(QStringLiteral("startup.png")));
+    ASSERT_FALSE(shot.isNull());
+    // The view's origin: where its dark green frame (along x = 400 from
+    // y = 0, and along y = 350 from x = 0) begins on the screen.
+    const QImage picture = shot.convertToFormat(QImage::Format_RGB32);
+    int left = picture.width();
+    int top = picture.height();
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if ((picture.pixel(x, y) & 0xFFFFFFu) == 0x006432u) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+            }
+        }
+    }
+    ASSERT_LT(left, picture.width());
+    ASSERT_EQ(left % 2, 0);
+    ASSERT_EQ(top % 2, 0);
+    // Each image pixel of the scope (view pixels 70 to 330 across, 10 to
+    // 270 down) shows as a whole 2 x 2 block: no smoothing blends neighbours.
+    int blended = 0;
+    for (int y = top + 2 * 10; y < top + 2 * 270; y += 2) {
+        for (int x = left + 2 * 70; x < left + 2 * 330; x += 2) {
+            const QRgb colour = picture.pixel(x, y);
+            blended += picture.pixel(x + 1, y) != colour || picture.pixel(x, y + 1) != colour ||
+                       picture.pixel(x + 1, y + 1) != colour;
+        }
+    }
+    EXPECT_EQ(blended, 0);
 }
 
 }  // namespace
