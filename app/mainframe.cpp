@@ -59,6 +59,9 @@ CMainFrame::CMainFrame(CQuelvarApp& app) : m_app(app) {
     setObjectName(QStringLiteral("CMainFrame"));
     setWindowIcon(platform::Icon(IDR_MAINFRAME));
     m_pActions = std::make_unique<CCommandActions>(*this, [this](int id) { RouteCommand(id); });
+    // The bar toggles show a check while their bar is shown.
+    Action(ID_VIEW_TOOLBAR)->setCheckable(true);
+    Action(ID_VIEW_STATUS_BAR)->setCheckable(true);
     OnCreate();
 
     m_pMdiArea = new QMdiArea(this);
@@ -244,12 +247,8 @@ void CMainFrame::updateCommands() {
     for (const int id : m_pActions->Ids()) {
         Action(id)->setEnabled(HasHandler(id));
     }
-    QAction* toolbar = Action(ID_VIEW_TOOLBAR);
-    toolbar->setCheckable(true);
-    toolbar->setChecked(!m_wndToolBar->isHidden());
-    QAction* statusBar = Action(ID_VIEW_STATUS_BAR);
-    statusBar->setCheckable(true);
-    statusBar->setChecked(!m_wndStatusBar->isHidden());
+    Action(ID_VIEW_TOOLBAR)->setChecked(!m_wndToolBar->isHidden());
+    Action(ID_VIEW_STATUS_BAR)->setChecked(!m_wndStatusBar->isHidden());
     OnUpdateFrameTitle();
 }
 

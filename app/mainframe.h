@@ -10,7 +10,6 @@
 // (updateCommands, after every change of the active window).
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include <memory>
 
@@ -103,5 +102,4 @@ private:
     QList<QMenu*> m_mainFrameMenus;
     QList<QMenu*> m_shotTypeMenus;
     int m_nMenuId = 0;
-    QPointer<CChildFrame> m_pLastActive;
 };
