@@ -10,6 +10,12 @@
 #include <array>
 
 #include "dialogs/aboutdialog.h"
+#include "dialogs/actualrangedialog.h"
+#include "dialogs/adjustscopedialog.h"
+#include "dialogs/scopeclicks.h"
+#include "dialogs/setbdcdialog.h"
+#include "dialogs/wind.h"
+#include "dialogs/winddialog.h"
 #include "display/impactview.h"
 #include "display/reticle.h"
 #include "display/scene.h"
@@ -17,6 +23,7 @@
 #include "platform/dialogtemplate.h"
 #include "platform/dialogunits.h"
 #include "platform/gdiobjects.h"
+#include "platform/modal.h"
 #include "platform/surface.h"
 #include "res/resourcetable.h"
 
@@ -244,12 +251,48 @@ void CShotDialog1::OnAppAbout() {
     dialog.DoModal();
 }
 
-void CShotDialog1::OnAdjustScope() {}
+// The settings dialogs below each live for one modal run: the state is
+// copied in before it and back only when it ends with OK. None of them draws;
+// the view draws the scene anew once the run has closed, and the new setting
+// counts from the next shot.
 
-void CShotDialog1::OnScopeAdjust() {}
+void CShotDialog1::OnAdjustScope() {
+    CAdjustScopeDialog dialog;
+    dialog.SetFields(SplitScope(m_state.m_nElevation, m_state.m_nWindage));
+    if (dialog.DoModal() == platform::kIdOk) {
+        // Up wins over Down and Right over Left if both of a pair were left set.
+        m_state.m_nElevation = ElevationOf(dialog.Fields());
+        m_state.m_nWindage = WindageOf(dialog.Fields());
+    }
+}
 
-void CShotDialog1::OnScopeZero() {}
+// The menu's "Adjust Scope" does what the toolbar button does.
+void CShotDialog1::OnScopeAdjust() { OnAdjustScope(); }
 
-void CShotDialog1::OnScopeWind() {}
+void CShotDialog1::OnScopeZero() {
+    // The dialog is not told the current zero and opens with no button
+    // marked; OK before any choice keeps the zero as it is.
+    CSetBdcDialog dialog;
+    if (dialog.DoModal() == platform::kIdOk) {
+        m_state.m_nZeroRange = dialog.ZeroRangeOr(m_state.m_nZeroRange);
+    }
+}
 
-void CShotDialog1::OnScopeRange() {}
+void CShotDialog1::OnScopeWind() {
+    // The state's wind is always whole, so the dialog's integers carry it
+    // without loss.
+    CWindDialog dialog;
+    dialog.SetFields(WindFieldsOf(m_state.m_dWindSpeed, m_state.m_dWindDir));
+    if (dialog.DoModal() == platform::kIdOk) {
+        m_state.m_dWindSpeed = static_cast<double>(dialog.m_nWindSpeed);
+        m_state.m_dWindDir = static_cast<double>(dialog.m_nWindDir);
+    }
+}
+
+void CShotDialog1::OnScopeRange() {
+    // Only shows the true range in whole metres; however it closes, nothing
+    // changes.
+    CActualRangeDialog dialog;
+    dialog.m_nRange = static_cast<int>(m_state.m_dRange);
+    dialog.DoModal();
+}

@@ -365,11 +365,15 @@ TEST_F(ShotDialog1Test, SettingsCommandsReachTheViewAndChangeNothingYet) {
     Start();
     CShotDialog1& view = View();
     const CSimulatorState before = view.State();
+    // Each opens its dialog, which is left with Escape.
+    ModalAnswers answers{ModalAnswers::Reject(), ModalAnswers::Reject(), ModalAnswers::Reject(),
+                         ModalAnswers::Reject(), ModalAnswers::Reject()};
     for (const int id : {ID_ADJUST_SCOPE, ID_SCOPE_ADJUST, ID_SCOPE_ZERO, ID_SCOPE_WIND, ID_SCOPE_RANGE}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(view.OnCmdMsg(id, false));
         Trigger(id);
     }
+    EXPECT_EQ(answers.Remaining(), 0);
     EXPECT_EQ(view.State().m_nElevation, before.m_nElevation);
     EXPECT_EQ(view.State().m_nZeroRange, before.m_nZeroRange);
     EXPECT_EQ(view.State().m_dWindSpeed, before.m_dWindSpeed);
