@@ -21,7 +21,9 @@
 #include "app/quelvardoc.h"
 #include "app/shotdialog1.h"
 #include "res/resourcetable.h"
+#include "tests/core/printers.h"
 #include "tests/support/modalanswers.h"
+#include "tests/support/printers.h"
 #include "tests/support/widgettest.h"
 
 // Qt Test's QTRY_ macros report to Qt Test's own log, not to GoogleTest;
@@ -35,13 +37,6 @@
         EXPECT_EQ(actual, expected);                                     \
     } while (false)
 
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QPoint& point, std::ostream* out) {
-    *out << '(' << point.x() << ", " << point.y() << ')';
-}
-inline void PrintTo(const CPoint& point, std::ostream* out) {
-    *out << '(' << point.x << ", " << point.y << ')';
-}
 
 inline constexpr QRgb kFieldGrey = 0xFFC0C0C0u;
 inline constexpr QRgb kHitRed = 0xFFFF0000u;

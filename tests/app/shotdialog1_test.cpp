@@ -361,7 +361,7 @@ TEST_F(ShotDialog1Test, TheSceneIsDrawnAnewOnlyWhenTheWindowNeedsIt) {
     EXPECT_GE(view.ClientImage().width(), view.width());
 }
 
-TEST_F(ShotDialog1Test, SettingsCommandsReachTheViewAndChangeNothingYet) {
+TEST_F(ShotDialog1Test, SettingsCommandsReachTheViewAndEscapeChangesNothing) {
     Start();
     CShotDialog1& view = View();
     const CSimulatorState before = view.State();

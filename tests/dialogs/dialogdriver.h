@@ -13,9 +13,9 @@
 #include <ostream>
 
 #include "tests/support/modalanswers.h"
+#include "tests/support/printers.h"
 
 // Readable failures for texts and lists of texts.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace dialogtest {
 

@@ -14,11 +14,9 @@
 
 #include "platform/modal.h"
 #include "tests/support/modalanswers.h"
+#include "tests/support/printers.h"
 #include "tests/support/widgettest.h"
 
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 using platform::BoundsMessage;
