@@ -136,6 +136,9 @@ constexpr std::array kSymbols = std::to_array<Symbol>({
     {ID_VIEW_TOOLBAR, "ID_VIEW_TOOLBAR", Kind::Command},
     {ID_VIEW_STATUS_BAR, "ID_VIEW_STATUS_BAR", Kind::Command},
 
+    // The separator of toolbars and menus, and the status bar's message pane.
+    {ID_SEPARATOR, "ID_SEPARATOR", Kind::Command},
+
     // Status-bar indicators (each is also the id of its text).
     {ID_INDICATOR_EXT, "ID_INDICATOR_EXT", Kind::String},
     {ID_INDICATOR_CAPS, "ID_INDICATOR_CAPS", Kind::String},

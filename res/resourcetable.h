@@ -67,7 +67,7 @@ std::span<const Accelerator> Accelerators();
 
 // Toolbar 128: eleven entries, 0 for a separator. Button images lie side by
 // side in bitmap 128, 21 x 15 each, in the order of the non-separator entries.
-inline constexpr int kSeparator = 0;
+inline constexpr int kSeparator = 0;  // ID_SEPARATOR
 inline constexpr int kToolbarButtonWidth = 21;
 inline constexpr int kToolbarButtonHeight = 15;
 std::span<const int> ToolbarEntries();
@@ -110,6 +110,8 @@ const IconFile* FindIconFile(int id);  // nullptr if no such icon
 
 // The ids the program's code names directly.
 enum : int {
+    ID_SEPARATOR = 0,  // a toolbar or menu separator; the status bar's message pane
+
     IDR_MAINFRAME = 128,
     IDR_SHOTTYPE = 129,
     IDD_ADJUST_SCOPE = 130,

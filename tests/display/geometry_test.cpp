@@ -262,6 +262,10 @@ TEST(ShotGroupGeometryRulesTest, TenShotsGiveTenDotsInSlotOrder) {
         shots.push_back({{200 + 3 * i, 140 - 2 * i}, 100});
     }
     const display::ShotGroupGeometry geometry = Group(shots);
+    // The farthest is 27 pixels across at 100 m: 18.36 picture pixels, so no zoom.
+    EXPECT_EQ(geometry.extent, 18);
+    EXPECT_EQ(geometry.zoom, 0.68);
+    EXPECT_EQ(geometry.bullseye, (display::PictureRect{154, 94, 92, 92}));
     ASSERT_EQ(geometry.dots.size(), 10u);
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(geometry.dots[static_cast<std::size_t>(i)], (CPoint{200 + 3 * i, 140 - 2 * i})) << i;
