@@ -112,6 +112,9 @@ void CMainFrame::createToolBar() {
     m_wndToolBar->setFloatable(true);
     m_wndToolBar->setAllowedAreas(Qt::AllToolBarAreas);
     addToolBar(Qt::TopToolBarArea, m_wndToolBar);
+    // A floating bar is a window of its own, where a button's prompt would
+    // stop; the frame takes the prompts at the bar itself.
+    m_wndToolBar->installEventFilter(this);
     connect(m_wndToolBar, &QToolBar::visibilityChanged, this, [this] { updateCommands(); });
 }
 
@@ -315,15 +318,26 @@ void CMainFrame::OnViewStatusBar() {
 // ---------------------------------------------------------------------------
 // Events
 
+void CMainFrame::showPrompt(const QString& tip) {
+    // The message pane shows a command's prompt while its entry is
+    // highlighted or the mouse rests on its button, and "Ready" otherwise.
+    m_pMessagePane->setText(tip.isEmpty() ? stringOf(AFX_IDS_IDLEMESSAGE) : tip);
+}
+
 bool CMainFrame::event(QEvent* event) {
     if (event->type() == QEvent::StatusTip) {
-        // The message pane shows a command's prompt while its entry is
-        // highlighted or the mouse rests on its button, and "Ready" otherwise.
-        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-        m_pMessagePane->setText(tip.isEmpty() ? stringOf(AFX_IDS_IDLEMESSAGE) : tip);
+        showPrompt(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
     return QMainWindow::event(event);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_wndToolBar && event->type() == QEvent::StatusTip) {
+        showPrompt(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QMenu* CMainFrame::createPopupMenu() {

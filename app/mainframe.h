@@ -78,6 +78,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     QMenu* createPopupMenu() override;
 
@@ -88,6 +89,7 @@ private:
     QList<QMenu*> buildMenu(const res::Menu& menu);
     void showMenu(int id);
     void showLockKeys(LockKeyState state);
+    void showPrompt(const QString& tip);
 
     CQuelvarApp& m_app;
     std::unique_ptr<CCommandActions> m_pActions;

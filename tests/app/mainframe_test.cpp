@@ -316,9 +316,20 @@ TEST_F(MainFrameTest, TheToolbarDocksOnAnySideAndFloats) {
     }
     QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, bar->mapFromGlobal(Frame().mapToGlobal(Frame().rect().center())));
     EXPECT_EVENTUALLY(bar->isFloating());
+    // The floating bar is a window of its own; its prompts still reach the
+    // main window's message pane.
+    QToolButton* fire = ButtonOf(ID_FIRE_SHOT);
+    // The drag leaves it wherever the last step fell; put it on the screen,
+    // below the main window, where the mouse can rest on it.
+    bar->move(Frame().geometry().bottomLeft() + QPoint(20, 40));
+    ASSERT_TRUE(bar->screen()->geometry().contains(bar->frameGeometry()));
+    QTest::mouseMove(fire);
+    EXPECT_EVENTUALLY_EQ(Frame().MessageText(), QStringLiteral("Fire One Shot"));
     // Commands still work from the floating bar.
-    QTest::mouseClick(ButtonOf(ID_FIRE_SHOT), Qt::LeftButton);
+    QTest::mouseClick(fire, Qt::LeftButton);
     EXPECT_EQ(View().State().ShotCount(), 1);
+    QTest::mouseMove(&View(), QPoint(390, 340));
+    EXPECT_EVENTUALLY_EQ(Frame().MessageText(), QStringLiteral("Ready"));
 }
 
 TEST_F(MainFrameTest, TheTitleNamesTheApplicationAndTheActiveDocument) {
