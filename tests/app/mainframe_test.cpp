@@ -323,13 +323,17 @@ TEST_F(MainFrameTest, TheToolbarDocksOnAnySideAndFloats) {
     // below the main window, where the mouse can rest on it.
     bar->move(Frame().geometry().bottomLeft() + QPoint(20, 40));
     ASSERT_TRUE(bar->screen()->geometry().contains(bar->frameGeometry()));
+    // The mouse comes in by the bar's handle, rests on FIRE, and goes back
+    // to the handle, off the buttons.
+    const QPoint byTheHandle(3, bar->height() / 2);
+    QTest::mouseMove(bar, byTheHandle);
     QTest::mouseMove(fire);
     EXPECT_EVENTUALLY_EQ(Frame().MessageText(), QStringLiteral("Fire One Shot"));
+    QTest::mouseMove(bar, byTheHandle);
+    EXPECT_EVENTUALLY_EQ(Frame().MessageText(), QStringLiteral("Ready"));
     // Commands still work from the floating bar.
     QTest::mouseClick(fire, Qt::LeftButton);
     EXPECT_EQ(View().State().ShotCount(), 1);
-    QTest::mouseMove(&View(), QPoint(390, 340));
-    EXPECT_EVENTUALLY_EQ(Frame().MessageText(), QStringLiteral("Ready"));
 }
 
 TEST_F(MainFrameTest, TheTitleNamesTheApplicationAndTheActiveDocument) {
