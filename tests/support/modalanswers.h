@@ -2,7 +2,8 @@
 // Scripted answers to the program's modal runs. While a ModalAnswers lives,
 // each modal run (dialog or message box) is answered by the next answer in
 // line, called with the dialog shown and modal. A run with no answer left is
-// rejected and reported as a test failure, so no test can hang on a dialog.
+// rejected and reported as a test failure; with no ModalAnswers alive, the
+// test main's own hook does the same, so no test can hang on a dialog.
 
 #include <QDialog>
 #include <QString>

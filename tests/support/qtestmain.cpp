@@ -1,7 +1,10 @@
 // GoogleTest's main for the widget tests: one QApplication for the whole run.
 #include <QApplication>
+#include <QDialog>
 
 #include <gtest/gtest.h>
+
+#include "platform/modal.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -9,5 +12,13 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // Nobody answers a dialog in a test run: a modal run that no ModalAnswers
+    // expects fails the test and is rejected at once, instead of waiting for
+    // a user until the run times out.
+    platform::SetModalHook([](QDialog& dialog) {
+        ADD_FAILURE() << "modal run of " << dialog.metaObject()->className()
+                      << " with no answer scripted";
+        dialog.reject();
+    });
     return RUN_ALL_TESTS();
 }
