@@ -175,6 +175,9 @@ QList<QMenu*> CMainFrame::buildMenu(const res::Menu& menu) {
         submenu->setObjectName(QStringLiteral("menu%1_%2")
                                    .arg(menu.id)
                                    .arg(fromTable(popup.text).remove(QLatin1Char('&'))));
+        // Each separator of the table shows where it stands, even the two
+        // that open menu 129's File menu.
+        submenu->setSeparatorsCollapsible(false);
         for (const res::MenuEntry& entry : popup.entries) {
             if (entry.command == 0) {
                 submenu->addSeparator();

@@ -97,6 +97,38 @@ TEST_F(MainFrameTest, MenusFollowTheActiveWindow) {
     EXPECT_EQ(MenuText(Frame()), shotType);
 }
 
+TEST_F(MainFrameTest, EveryMenuEntryShowsWhenItsMenuOpens) {
+    // Menu 129's File menu begins with two separators; a menu that folded
+    // them away would show Exit alone. Every entry, separators included,
+    // takes its own room, one below the other, in both menus.
+    Start();
+    for (const int menuId : {IDR_SHOTTYPE, IDR_MAINFRAME}) {
+        if (menuId == IDR_MAINFRAME) {
+            CloseAllSimulators();
+        }
+        ASSERT_EQ(Frame().MenuId(), menuId);
+        for (QAction* popupAction : Frame().menuBar()->actions()) {
+            QMenu* popup = popupAction->menu();
+            ASSERT_NE(popup, nullptr);
+            SCOPED_TRACE(popup->objectName().toStdString());
+            popup->popup(Frame().mapToGlobal(QPoint(40, 40)));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+            int below = 0;
+            for (QAction* entry : popup->actions()) {
+                if (!entry->isVisible()) {
+                    continue;
+                }
+                SCOPED_TRACE(entry->isSeparator() ? "separator" : entry->text().toStdString());
+                const QRect room = popup->actionGeometry(entry);
+                EXPECT_FALSE(room.isEmpty());
+                EXPECT_GE(room.top(), below);
+                below = room.bottom() + 1;
+            }
+            popup->close();
+        }
+    }
+}
+
 TEST_F(MainFrameTest, WithNoSimulatorOpenItsCommandsAreDisabled) {
     Start();
     const int simulatorCommands[] = {ID_SCOPE_ZERO,        ID_SCOPE_RANGE, ID_ADJUST_SCOPE,
