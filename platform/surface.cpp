@@ -27,6 +27,40 @@ public:
     }
 };
 
+// Solid rectangles for the thin strokes and the dots. Without a clip they
+// are written straight into a 32-bit image; a painter is opened only where a
+// clip or another format needs one. The reticle lays down a few dozen of
+// these per drawing, and a painter each cost more than the pixels.
+class SolidFill {
+public:
+    SolidFill(QImage& image, const std::optional<QRegion>& clip, QColor colour)
+        : m_image(image), m_clip(clip), m_colour(colour),
+          m_direct(!clip && (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32)) {}
+
+    void operator()(const QRect& rect) {
+        if (!m_direct) {
+            if (!m_painter) {
+                m_painter.emplace(m_image, m_clip);
+            }
+            m_painter->fillRect(rect, m_colour);
+            return;
+        }
+        const QRect visible = rect.intersected(m_image.rect());
+        const QRgb pixel = m_colour.rgb();
+        for (int row = visible.top(); row <= visible.bottom(); ++row) {
+            auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(row));
+            std::fill(line + visible.left(), line + visible.right() + 1, pixel);
+        }
+    }
+
+private:
+    QImage& m_image;
+    const std::optional<QRegion>& m_clip;
+    QColor m_colour;
+    bool m_direct;
+    std::optional<Painter> m_painter;
+};
+
 QPen WidePen(const Pen& pen) {
     return QPen(ToQColor(pen.Colour()), pen.Width(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
@@ -164,8 +198,7 @@ void Surface::Dot(int x, int y) {
     const int shift = width % 2 == 0 ? 1 : 0;
     const int first = -((width - 1) / 2);
     const int last = width / 2;
-    Painter painter(*m_image, m_clip);
-    const QColor colour = ToQColor(m_pen->Colour());
+    SolidFill fill(*m_image, m_clip, ToQColor(m_pen->Colour()));
     for (int row = first; row <= last; ++row) {
         const int down = 2 * row - shift;
         int left = last + 1;
@@ -178,7 +211,7 @@ void Surface::Dot(int x, int y) {
             }
         }
         if (left <= right) {
-            painter.fillRect(QRect(x + left, y + row, right - left + 1, 1), colour);
+            fill(QRect(x + left, y + row, right - left + 1, 1));
         }
     }
 }
@@ -195,8 +228,7 @@ void Surface::OnePixelLine(QPoint from, QPoint to) {
     if (steps == 0) {
         return;
     }
-    Painter painter(*m_image, m_clip);
-    const QColor colour = ToQColor(m_pen->Colour());
+    SolidFill fill(*m_image, m_clip, ToQColor(m_pen->Colour()));
     int x = from.x();
     int y = from.y();
     int error = 0;
@@ -208,9 +240,8 @@ void Surface::OnePixelLine(QPoint from, QPoint to) {
         }
         const QPoint runEnd = alongX ? QPoint(runStart.x() + signX * (runLength - 1), runStart.y())
                                      : QPoint(runStart.x(), runStart.y() + signY * (runLength - 1));
-        painter.fillRect(QRect(QPoint(std::min(runStart.x(), runEnd.x()), std::min(runStart.y(), runEnd.y())),
-                               QPoint(std::max(runStart.x(), runEnd.x()), std::max(runStart.y(), runEnd.y()))),
-                         colour);
+        fill(QRect(QPoint(std::min(runStart.x(), runEnd.x()), std::min(runStart.y(), runEnd.y())),
+                   QPoint(std::max(runStart.x(), runEnd.x()), std::max(runStart.y(), runEnd.y()))));
         runLength = 0;
     };
     for (int step = 0; step < steps; ++step) {
