@@ -1,10 +1,12 @@
 #include "app/quelvarapp.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 #include <array>
 
@@ -174,11 +176,22 @@ void CQuelvarApp::OnOpenRecentFile(int index) {
 }
 
 void CQuelvarApp::OnFilePrintSetup() {
-    // The printer and its page settings are kept for the whole run.
+    // The printer chosen and its settings are kept for the whole run; the
+    // dialog changes them only on OK.
     if (!m_pPrinter) {
         m_pPrinter = std::make_unique<QPrinter>();
     }
-    QPageSetupDialog dialog(m_pPrinter.get(), m_pMainWnd.get());
+    QPrintDialog dialog(m_pPrinter.get(), m_pMainWnd.get());
+    dialog.setObjectName(QStringLiteral("PrintSetup"));
+    dialog.setWindowTitle(tr("Print Setup"));
+    // Only the choice of printer and its properties: which pages to print is
+    // asked when printing, not here, and nothing is printed on OK.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) {
+            ok->setText(tr("OK"));
+        }
+    }
     platform::RunModal(dialog);
 }
 

@@ -1,14 +1,20 @@
 // The application: start-up order, new and opened simulators, the recent
 // file list across a restart, the start-up failure on a file that cannot be
 // opened, Print Setup and Exit.
+#include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -299,18 +305,113 @@ TEST_F(QuelvarAppTest, ARecentFileThatIsGoneLeavesTheListWithAMessage) {
     EXPECT_EQ(m_app->RecentFiles().Files(), QStringList{QFileInfo(kept).absoluteFilePath()});
 }
 
-TEST_F(QuelvarAppTest, PrintSetupOpensThePrinterSetup) {
+// The warnings Qt prints while a block runs, about printers only.
+class PrinterWarnings {
+public:
+    PrinterWarnings() { m_previous = qInstallMessageHandler(&PrinterWarnings::collect); }
+    ~PrinterWarnings() { qInstallMessageHandler(m_previous); }
+    PrinterWarnings(const PrinterWarnings&) = delete;
+    PrinterWarnings& operator=(const PrinterWarnings&) = delete;
+    static QStringList& Seen() {
+        static QStringList seen;
+        return seen;
+    }
+
+private:
+    static void collect(QtMsgType, const QMessageLogContext&, const QString& message) {
+        if (message.contains(QLatin1String("printer"), Qt::CaseInsensitive)) {
+            Seen() << message;
+        }
+    }
+    QtMessageHandler m_previous = nullptr;
+};
+
+TEST_F(QuelvarAppTest, PrintSetupChoosesThePrinterAndKeepsTheChoiceOnlyOnOK) {
     Start();
-    for (const bool withSimulator : {true, false}) {
-        SCOPED_TRACE(withSimulator);
-        if (!withSimulator) {
+    // One printer for the whole run: each row opens Print Setup, finds what
+    // the run before left, types an output file as the user would and
+    // answers; Cancel leaves the printer as it was.
+    struct Case {
+        const char* name;
+        bool withSimulator;
+        const char* typed;
+        bool ok;
+        const char* kept;  // the output file afterwards ("" for none)
+    };
+    const Case cases[] = {
+        {"cancelled", true, "cancelled.pdf", false, ""},
+        {"OK", true, "chosen.pdf", true, "chosen.pdf"},
+        {"cancelled, no simulator open", false, "other.pdf", false, "chosen.pdf"},
+    };
+    const auto scratch = [this](const char* name) {
+        return *name != '\0' ? ScratchFile(QString::fromLatin1(name)) : QString();
+    };
+    QPrinter* kept = nullptr;
+    QString before;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        if (!each.withSimulator) {
             Frame().MdiArea()->closeAllSubWindows();
             EXPECT_EVENTUALLY(Frame().Children().isEmpty());
             Frame().updateCommands();
         }
-        ModalAnswers answers{ModalAnswers::Reject()};
+        QString title;
+        QString shown;
+        QPrinter* printer = nullptr;
+        const auto answer = [&](QDialog& dialog) {
+            auto* setup = qobject_cast<QPrintDialog*>(&dialog);
+            ASSERT_NE(setup, nullptr);
+            title = dialog.windowTitle();
+            printer = setup->printer();
+            // The printers to choose from, with their properties.
+            auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+            ASSERT_NE(printers, nullptr);
+            EXPECT_TRUE(printers->isVisible());
+            EXPECT_GE(printers->count(), 1);
+            auto* properties = dialog.findChild<QPushButton*>(QStringLiteral("properties"));
+            ASSERT_NE(properties, nullptr);
+            EXPECT_TRUE(properties->isVisible());
+            auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+            ASSERT_NE(file, nullptr);
+            shown = file->text();
+            file->clear();
+            QTest::keyClicks(file, scratch(each.typed));
+            auto* buttons = dialog.findChild<QDialogButtonBox*>();
+            ASSERT_NE(buttons, nullptr);
+            QPushButton* button =
+                buttons->button(each.ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->text(), QStringLiteral("OK"));
+            QTest::mouseClick(button, Qt::LeftButton);
+        };
+        ModalAnswers answers{[&](QDialog& dialog) {
+            answer(dialog);
+            // A check that stopped the answer half-way must not leave the
+            // dialog waiting.
+            if (dialog.isVisible()) {
+                ADD_FAILURE() << "Print Setup left open";
+                dialog.reject();
+            }
+        }};
+        PrinterWarnings warnings;
+        PrinterWarnings::Seen().clear();
         Trigger(ID_FILE_PRINT_SETUP);
-        EXPECT_EQ(answers.Seen(), QStringList{QStringLiteral("QPageSetupDialog")});
+        EXPECT_EQ(answers.Seen(), QStringList{QStringLiteral("QPrintDialog")});
+        EXPECT_EQ(title, QStringLiteral("Print Setup"));
+        EXPECT_EQ(PrinterWarnings::Seen(), QStringList());
+        ASSERT_NE(printer, nullptr);
+        if (kept != nullptr) {
+            EXPECT_EQ(printer, kept);
+        }
+        if (!before.isEmpty()) {
+            // The dialog opens on what the last OK chose.
+            EXPECT_EQ(shown, before);
+        }
+        kept = printer;
+        EXPECT_EQ(printer->outputFileName(), scratch(each.kept));
+        before = printer->outputFileName();
+        // Nothing is printed: setting up writes no file.
+        EXPECT_FALSE(QFileInfo::exists(scratch(each.typed)));
     }
 }
 
