@@ -91,7 +91,11 @@ QString DisplayProblem(const QStringList& arguments, const QProcessEnvironment& 
         return {};
     }
     return QCoreApplication::translate(
-        "quelvar",
-        "no display to show the window on: neither DISPLAY nor WAYLAND_DISPLAY is set "
-        "(QT_QPA_PLATFORM=offscreen runs without a screen)");
+               "quelvar", "no display to show the window on: neither DISPLAY nor WAYLAND_DISPLAY is set; ") +
+           DisplayAdvice();
+}
+
+QString DisplayAdvice() {
+    return QCoreApplication::translate(
+        "quelvar", "run it where DISPLAY or WAYLAND_DISPLAY names a running display");
 }

@@ -33,3 +33,7 @@ bool ParseCommandLine(const QStringList& arguments, CCommandLineInfo& info, QStr
 // Why no window can be shown, in one line; empty when a display (or a
 // platform chosen with QT_QPA_PLATFORM or -platform) is there to try.
 QString DisplayProblem(const QStringList& arguments, const QProcessEnvironment& environment);
+
+// What to do about a missing display, for the end of the line that says so:
+// the program is only of use where its window can be seen.
+QString DisplayAdvice();

@@ -64,9 +64,9 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext& context,
             sayError(QStringLiteral("cannot start: the window platform \"%1\" is not available")
                          .arg(platform));
         } else {
-            sayError(QStringLiteral("cannot start: the display%1 cannot be opened "
-                                    "(QT_QPA_PLATFORM=offscreen runs without a screen)")
-                         .arg(display.isEmpty() ? QString() : QStringLiteral(" ") + display));
+            sayError(QStringLiteral("cannot start: the display%1 cannot be opened; %2")
+                         .arg(display.isEmpty() ? QString() : QStringLiteral(" ") + display,
+                              DisplayAdvice()));
         }
         std::_Exit(kExitNoDisplay);
     }

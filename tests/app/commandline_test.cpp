@@ -94,6 +94,14 @@ TEST(CommandLineTest, ADisplayIsNeededUnlessAPlatformIsNamed) {
         const QString problem = DisplayProblem(each.arguments, environment);
         EXPECT_EQ(!problem.isEmpty(), each.problem) << problem.toStdString();
         EXPECT_FALSE(problem.contains(QLatin1Char('\n')));
+        if (each.problem) {
+            // It says where to run the program, never to run it without a
+            // screen: with nobody to answer the About box it would wait for ever.
+            EXPECT_TRUE(problem.endsWith(QStringLiteral(
+                "run it where DISPLAY or WAYLAND_DISPLAY names a running display")))
+                << problem.toStdString();
+            EXPECT_FALSE(problem.contains(QStringLiteral("offscreen"))) << problem.toStdString();
+        }
     }
 }
 
@@ -162,11 +170,12 @@ TEST(CommandLineTest, TheProgramSaysWhyItCannotStart) {
         const char* outPart;  // on stdout
         QString errPart;      // in our one line on stderr; empty: no line of ours
     };
+    const QString advice = QStringLiteral("; run it where DISPLAY or WAYLAND_DISPLAY names a running display");
     const Case cases[] = {
         {"--help", {QStringLiteral("--help")}, noDisplay, 0, "[file]", QString()},
         {"--version", {QStringLiteral("--version")}, noDisplay, 0, "quelvar 1.0.0.1", QString()},
-        {"no display", {}, noDisplay, 2, "", QStringLiteral("no display")},
-        {"a display that is not there", {}, deadDisplay, 2, "", QStringLiteral(":97")},
+        {"no display", {}, noDisplay, 2, "", QStringLiteral("no display to show the window on")},
+        {"a display that is not there", {}, deadDisplay, 2, "", QStringLiteral("display :97 cannot be opened")},
         {"a missing file", {missing}, offscreen, 1, "", missing},
         {"a folder", {folder.path()}, offscreen, 1, "", QStringLiteral("directory")},
         {"an unknown option", {QStringLiteral("--bogus")}, offscreen, 1, "", QStringLiteral("bogus")},
@@ -184,6 +193,9 @@ TEST(CommandLineTest, TheProgramSaysWhyItCannotStart) {
         } else {
             ASSERT_EQ(ours.size(), 1) << run.err.toStdString();
             EXPECT_TRUE(ours[0].contains(each.errPart)) << ours[0].toStdString();
+            // Without a display the line ends saying where to run it.
+            EXPECT_EQ(ours[0].endsWith(advice), each.exitCode == 2) << ours[0].toStdString();
+            EXPECT_FALSE(ours[0].contains(QStringLiteral("offscreen"))) << ours[0].toStdString();
         }
         // Qt's abort message never shows.
         EXPECT_FALSE(run.err.contains(QStringLiteral("Aborted"))) << run.err.toStdString();
