@@ -39,12 +39,25 @@ bool CQuelvarDoc::OnNewDocument(const QString& title) {
 }
 
 bool CQuelvarDoc::CanOpen(const QString& path, QString* error) {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    const auto refuse = [error](const QString& reason) {
         if (error != nullptr) {
-            *error = path.isEmpty() ? QStringLiteral("no file name given") : file.errorString();
+            *error = reason;
         }
         return false;
+    };
+    if (path.isEmpty()) {
+        return refuse(tr("no file name given"));
+    }
+    // Only a regular file (or a link to one) is tried: opening a named pipe
+    // would wait for a writer for ever, and a folder or a device is no file
+    // of the user's.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        return refuse(tr("not a regular file"));
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return refuse(file.errorString());
     }
     file.close();
     return true;

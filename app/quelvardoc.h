@@ -31,8 +31,10 @@ public:
     // in `error`, when the file cannot be written.
     bool OnSaveDocument(const QString& path, QString* error);
 
-    // Whether `path` can be opened for reading; the file is opened and closed
-    // again without reading a byte. On failure `error` says why.
+    // Whether `path` is a regular file that can be opened for reading; the
+    // file is opened and closed again without reading a byte. Anything else
+    // (a folder, a named pipe, a device) is refused unopened. On failure
+    // `error` says why.
     static bool CanOpen(const QString& path, QString* error);
 
     // ID_FILE_SAVE: writes to the document's own file when it is one this

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -14,6 +15,8 @@
 
 #include <memory>
 #include <ostream>
+
+#include <sys/stat.h>
 
 #include "app/childframe.h"
 #include "app/mainframe.h"
@@ -110,6 +113,12 @@ protected:
     std::unique_ptr<CQuelvarApp> m_app;
     QTemporaryDir m_scratch;
 };
+
+// Makes a named pipe at `path`: a file that exists but is no regular file,
+// and whose opening for reading waits for a writer.
+inline bool MakeFifo(const QString& path) {
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
 
 // The first pixel along a line from `from` in steps of `step` that is neither
 // field grey nor the reticle's black, or (-1, -1): where the target picture

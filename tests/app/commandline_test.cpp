@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "app/commandline.h"
 
 namespace {
@@ -152,6 +154,9 @@ TEST(CommandLineTest, TheProgramSaysWhyItCannotStart) {
     ASSERT_TRUE(QFileInfo(ProgramPath()).isExecutable()) << ProgramPath().toStdString();
     QTemporaryDir folder;
     const QString missing = QDir(folder.path()).filePath(QStringLiteral("missing.txt"));
+    // Opening it for reading would wait for a writer for ever.
+    const QString pipe = QDir(folder.path()).filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
 
     QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
     offscreen.remove(QStringLiteral("DISPLAY"));
@@ -177,7 +182,8 @@ TEST(CommandLineTest, TheProgramSaysWhyItCannotStart) {
         {"no display", {}, noDisplay, 2, "", QStringLiteral("no display to show the window on")},
         {"a display that is not there", {}, deadDisplay, 2, "", QStringLiteral("display :97 cannot be opened")},
         {"a missing file", {missing}, offscreen, 1, "", missing},
-        {"a folder", {folder.path()}, offscreen, 1, "", QStringLiteral("directory")},
+        {"a folder", {folder.path()}, offscreen, 1, "", QStringLiteral("not a regular file")},
+        {"a named pipe", {pipe}, offscreen, 1, "", QStringLiteral(": not a regular file")},
         {"an unknown option", {QStringLiteral("--bogus")}, offscreen, 1, "", QStringLiteral("bogus")},
         {"two files", {missing, missing}, offscreen, 1, "", QStringLiteral("at most one file")},
     };

@@ -218,6 +218,7 @@ TEST_F(QuelvarAppTest, AFileNamedAtStartOpensTheFirstSimulator) {
 
 TEST_F(QuelvarAppTest, AFileThatCannotBeOpenedEndsStartUpWithTheReason) {
     QDir(m_scratch.path()).mkdir(QStringLiteral("a folder"));
+    ASSERT_TRUE(MakeFifo(ScratchFile(QStringLiteral("a pipe"))));
     struct Case {
         const char* what;
         QString path;
@@ -225,7 +226,8 @@ TEST_F(QuelvarAppTest, AFileThatCannotBeOpenedEndsStartUpWithTheReason) {
     };
     const Case cases[] = {
         {"missing", ScratchFile(QStringLiteral("no such file.txt")), "No such file"},
-        {"a folder", ScratchFile(QStringLiteral("a folder")), "directory"},
+        {"a folder", ScratchFile(QStringLiteral("a folder")), "not a regular file"},
+        {"a named pipe", ScratchFile(QStringLiteral("a pipe")), "not a regular file"},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
@@ -302,6 +304,59 @@ TEST_F(QuelvarAppTest, ARecentFileThatIsGoneLeavesTheListWithAMessage) {
     EXPECT_EQ(answers.Seen(), QStringList{QStringLiteral("QMessageBox")});
     EXPECT_TRUE(message.contains(QStringLiteral("gone.txt"))) << message.toStdString();
     EXPECT_TRUE(Frame().Children().isEmpty());
+    EXPECT_EQ(m_app->RecentFiles().Files(), QStringList{QFileInfo(kept).absoluteFilePath()});
+}
+
+TEST_F(QuelvarAppTest, ANamedPipeIsRefusedWithAMessageNotOpened) {
+    // Chosen in File Open, or a recent file that has become a named pipe
+    // since: either way a message names it and no simulator opens.
+    const QString kept = ScratchFile(QStringLiteral("kept.txt"));
+    WriteFile(kept, "k");
+    struct Case {
+        const char* what;
+        const char* name;
+        bool recent;
+    };
+    const Case cases[] = {{"File Open", "chosen pipe", false}, {"a recent file", "recent pipe", true}};
+    Start();
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        const QString pipe = ScratchFile(QString::fromLatin1(each.name));
+        if (each.recent) {
+            // A file opened earlier, replaced by a pipe of the same name.
+            WriteFile(pipe, "was a file");
+            ModalAnswers answers{ModalAnswers::Accept(), ModalAnswers::Accept()};
+            ASSERT_NE(m_app->OpenDocumentFile(kept, nullptr), nullptr);
+            ASSERT_NE(m_app->OpenDocumentFile(pipe, nullptr), nullptr);
+            ASSERT_TRUE(QFile::remove(pipe));
+        }
+        ASSERT_TRUE(MakeFifo(pipe));
+        Frame().MdiArea()->closeAllSubWindows();
+        EXPECT_EVENTUALLY(Frame().Children().isEmpty());
+        Frame().updateCommands();
+
+        QString message;
+        const ModalAnswers::Answer readMessage = [&](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            ASSERT_NE(box, nullptr);
+            message = box->text();
+            dialog.accept();
+        };
+        ModalAnswers answers;
+        if (each.recent) {
+            answers.Add(readMessage);
+            Trigger(ID_FILE_MRU_FILE1);  // the pipe, the newest
+        } else {
+            answers.Add(ChooseFile(pipe));
+            answers.Add(readMessage);
+            Trigger(ID_FILE_OPEN);
+        }
+        EXPECT_EQ(answers.Remaining(), 0);
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(pipe))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("not a regular file"))) << message.toStdString();
+        EXPECT_TRUE(Frame().Children().isEmpty());
+        EXPECT_FALSE(m_app->RecentFiles().Files().contains(QFileInfo(pipe).absoluteFilePath()));
+    }
     EXPECT_EQ(m_app->RecentFiles().Files(), QStringList{QFileInfo(kept).absoluteFilePath()});
 }
 

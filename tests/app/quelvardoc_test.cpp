@@ -177,22 +177,33 @@ TEST_F(QuelvarDocTest, TheFileCheckOpensWithoutReading) {
     QDir(m_scratch.path()).mkdir(QStringLiteral("folder"));
     const QString file = ScratchFile(QStringLiteral("present.txt"));
     WriteFile(file, "x");
+    const QString link = ScratchFile(QStringLiteral("link.txt"));
+    ASSERT_TRUE(QFile::link(file, link));
+    const QString pipe = ScratchFile(QStringLiteral("pipe"));
+    ASSERT_TRUE(MakeFifo(pipe));
     struct Case {
         const char* what;
         QString path;
         bool opens;
+        const char* reason;  // part of the error when it does not
     };
     const Case cases[] = {
-        {"a file", file, true},
-        {"a missing file", ScratchFile(QStringLiteral("absent.txt")), false},
-        {"a folder", ScratchFile(QStringLiteral("folder")), false},
-        {"no name", QString(), false},
+        {"a file", file, true, ""},
+        {"a link to a file", link, true, ""},
+        {"a missing file", ScratchFile(QStringLiteral("absent.txt")), false, "No such file"},
+        {"a folder", ScratchFile(QStringLiteral("folder")), false, "not a regular file"},
+        // Opening it would wait for a writer for ever.
+        {"a named pipe", pipe, false, "not a regular file"},
+        {"a device", QStringLiteral("/dev/null"), false, "not a regular file"},
+        {"no name", QString(), false, "no file name"},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
         QString error;
         EXPECT_EQ(CQuelvarDoc::CanOpen(each.path, &error), each.opens);
         EXPECT_EQ(error.isEmpty(), each.opens) << error.toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String(each.reason), Qt::CaseInsensitive))
+            << error.toStdString();
     }
 }
 
