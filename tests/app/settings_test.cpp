@@ -14,20 +14,9 @@
 
 #include "platform/dataexchange.h"
 #include "tests/app/apptest.h"
+#include "tests/core/listeddraws.h"
 
 namespace {
-
-// Draws fixed in advance, so a new situation is known.
-class FixedDraws : public RandomSource {
-public:
-    explicit FixedDraws(std::vector<int> draws) : m_draws(std::move(draws)) {}
-    void Seed() override {}
-    int Draw() override { return m_draws.at(m_next++); }
-
-private:
-    std::vector<int> m_draws;
-    std::size_t m_next = 0;
-};
 
 // Near, 437 m, 12 MPH, 250 degrees, the kneeling rifleman.
 const std::vector<int> kSituation437 = {3, 237, 12, 250, 4};
@@ -123,7 +112,7 @@ protected:
 
     // "New Situation" with fixed draws, as the user would run it.
     void NewSituation(const std::vector<int>& draws) {
-        FixedDraws fixed(draws);
+        ListedDraws fixed(draws);
         View().SetRandomSource(&fixed);
         Trigger(ID_FIRE_NEWSITUATION);
         View().SetRandomSource(nullptr);

@@ -10,20 +10,9 @@
 
 #include "display/geometry.h"
 #include "tests/app/apptest.h"
+#include "tests/core/listeddraws.h"
 
 namespace {
-
-// Draws fixed in advance, so a new situation is known.
-class FixedDraws : public RandomSource {
-public:
-    explicit FixedDraws(std::vector<int> draws) : m_draws(std::move(draws)) {}
-    void Seed() override {}
-    int Draw() override { return m_draws.at(m_next++); }
-
-private:
-    std::vector<int> m_draws;
-    std::size_t m_next = 0;
-};
 
 // Where the standing soldier begins, seen from the left along row 60 and
 // from above along column 190 (both clear of the reticle's lines).
@@ -196,7 +185,7 @@ TEST_F(ShotDialog1Test, NewSituationChangesRangeWindAndPictureOnly) {
     const QImage before = Shown(view);
 
     // Draws for: near, 300 m, 7 MPH, 90 degrees, the kneeling rifleman.
-    FixedDraws draws({3, 100, 7, 90, 4});
+    ListedDraws draws({3, 100, 7, 90, 4});
     view.SetRandomSource(&draws);
     Trigger(ID_FIRE_NEWSITUATION);
     view.SetRandomSource(nullptr);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "tests/core/listeddraws.h"
 #include "tests/core/printers.h"
 
 namespace {
@@ -27,18 +28,6 @@ void ExpectSameState(const CSimulatorState& actual, const CSimulatorState& expec
     EXPECT_EQ(actual.m_nCenterY, expected.m_nCenterY);
     EXPECT_EQ(actual.ShotCount(), expected.ShotCount());
 }
-
-// Draws that are fixed in advance.
-class ListedDraws : public RandomSource {
-public:
-    explicit ListedDraws(std::vector<int> draws) : m_draws(std::move(draws)) {}
-    void Seed() override {}
-    int Draw() override { return m_draws.at(m_next++); }
-
-private:
-    std::vector<int> m_draws;
-    std::size_t m_next = 0;
-};
 
 TEST(SimulatorState, Defaults) {
     const CSimulatorState state;
