@@ -214,16 +214,7 @@ TEST_F(AdjustScopeDialogTest, ClearThenOkZeroesBoth) {
 }
 
 TEST_F(AdjustScopeDialogTest, CancelEscapeAndTheCloseBoxEndWithoutOk) {
-    struct Case {
-        const char* how;
-        ModalAnswers::Answer close;
-    };
-    const Case cases[] = {
-        {"Cancel", [](QDialog& running) { Click(running, "IDCANCEL"); }},
-        {"Escape", [](QDialog& running) { QTest::keyClick(&running, Qt::Key_Escape); }},
-        {"close box", [](QDialog& running) { running.close(); }},
-    };
-    for (const Case& each : cases) {
+    for (const dialogtest::WayToClose& each : dialogtest::WaysToCloseWithoutOk(true)) {
         SCOPED_TRACE(each.how);
         CAdjustScopeDialog cancelled;
         cancelled.SetFields(SplitScope(-3, 2));

@@ -125,4 +125,14 @@ void ExpectTextsFit(QDialog& dialog) {
     }
 }
 
+std::vector<WayToClose> WaysToCloseWithoutOk(bool hasCancel) {
+    std::vector<WayToClose> ways;
+    if (hasCancel) {
+        ways.push_back({"Cancel", [](QDialog& running) { Click(running, "IDCANCEL"); }});
+    }
+    ways.push_back({"Escape", [](QDialog& running) { QTest::keyClick(&running, Qt::Key_Escape); }});
+    ways.push_back({"close box", [](QDialog& running) { running.close(); }});
+    return ways;
+}
+
 }  // namespace dialogtest

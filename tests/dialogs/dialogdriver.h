@@ -11,6 +11,7 @@
 
 #include <initializer_list>
 #include <ostream>
+#include <vector>
 
 #include "tests/support/modalanswers.h"
 #include "tests/support/printers.h"
@@ -41,6 +42,14 @@ QStringList TabOrder(QDialog& dialog);
 // Every label, button and radio button shows its whole text inside its
 // control, and every edit its current text.
 void ExpectTextsFit(QDialog& dialog);
+
+// The ways a user ends a dialog without OK: Cancel (where it has one),
+// Escape and the close box.
+struct WayToClose {
+    const char* how;
+    ModalAnswers::Answer close;
+};
+std::vector<WayToClose> WaysToCloseWithoutOk(bool hasCancel);
 
 // Runs `dialog` modally with these answers (the dialog's own first, then any
 // message boxes it shows) and checks that every answer was used.

@@ -101,16 +101,7 @@ TEST_F(SetBdcDialogTest, OkBeforeAnyChoiceKeepsTheCurrentZeroRange) {
 }
 
 TEST_F(SetBdcDialogTest, CancelEscapeAndTheCloseBoxEndWithoutOk) {
-    struct Case {
-        const char* how;
-        ModalAnswers::Answer close;
-    };
-    const Case cases[] = {
-        {"Cancel", [](QDialog& running) { Click(running, "IDCANCEL"); }},
-        {"Escape", [](QDialog& running) { QTest::keyClick(&running, Qt::Key_Escape); }},
-        {"close box", [](QDialog& running) { running.close(); }},
-    };
-    for (const Case& each : cases) {
+    for (const dialogtest::WayToClose& each : dialogtest::WaysToCloseWithoutOk(true)) {
         SCOPED_TRACE(each.how);
         CSetBdcDialog dialog;
         EXPECT_EQ(RunModally(dialog, {[&](QDialog& running) {

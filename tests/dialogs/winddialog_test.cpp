@@ -163,15 +163,8 @@ TEST_F(WindDialogTest, ZeroWindReplacesWhatWasTypedAndOkStoresACalm) {
 }
 
 TEST_F(WindDialogTest, EscapeAndTheCloseBoxEndWithoutOk) {
-    struct Case {
-        const char* how;
-        ModalAnswers::Answer close;
-    };
-    const Case cases[] = {
-        {"Escape", [](QDialog& running) { QTest::keyClick(&running, Qt::Key_Escape); }},
-        {"close box", [](QDialog& running) { running.close(); }},
-    };
-    for (const Case& each : cases) {
+    // The wind dialog has no Cancel button.
+    for (const dialogtest::WayToClose& each : dialogtest::WaysToCloseWithoutOk(false)) {
         SCOPED_TRACE(each.how);
         CWindDialog closed;
         closed.SetFields(WindFieldsOf(12.0, 250.0));
