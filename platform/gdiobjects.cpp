@@ -18,39 +18,23 @@ COLORREF FromQRgb(QRgb pixel) {
     return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
 }
 
+DrawingObject::~DrawingObject() {
+    if (m_selectedInto != nullptr) {
+        m_selectedInto->Deselect(*this);
+    }
+}
+
+bool DrawingObject::DeleteObject() {
+    if (m_selectedInto != nullptr) {
+        return false;
+    }
+    m_deleted = true;
+    return true;
+}
+
 Pen::Pen(int width, COLORREF colour) : m_width(width < 1 ? 1 : width), m_colour(colour & 0xFFFFFF) {}
 
-Pen::~Pen() {
-    // A pen going away while selected would leave the surface drawing with
-    // nothing; put the surface's own pen back first.
-    if (m_selectedInto != nullptr) {
-        m_selectedInto->Deselect(*this);
-    }
-}
-
-bool Pen::DeleteObject() {
-    if (m_selectedInto != nullptr) {
-        return false;
-    }
-    m_deleted = true;
-    return true;
-}
-
 Brush::Brush(COLORREF colour) : m_colour(colour & 0xFFFFFF) {}
-
-Brush::~Brush() {
-    if (m_selectedInto != nullptr) {
-        m_selectedInto->Deselect(*this);
-    }
-}
-
-bool Brush::DeleteObject() {
-    if (m_selectedInto != nullptr) {
-        return false;
-    }
-    m_deleted = true;
-    return true;
-}
 
 EllipticRegion::EllipticRegion(int left, int top, int right, int bottom)
     : m_left(left), m_top(top), m_right(right), m_bottom(bottom) {}

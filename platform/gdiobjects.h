@@ -32,53 +32,55 @@ constexpr COLORREF RGB(int red, int green, int blue) {
 QColor ToQColor(COLORREF colour);
 COLORREF FromQRgb(QRgb pixel);
 
-// A solid pen: strokes `width` pixels wide centred on the line, with round
-// ends and round joins. A width below 1 draws as 1 pixel, as the platform's
-// zero-width pens do.
-class Pen {
+// What pens and brushes share: selection into one surface at a time, and a
+// release that is refused while selected.
+class DrawingObject {
 public:
-    Pen(int width, COLORREF colour);
-    ~Pen();
-    Pen(const Pen&) = delete;
-    Pen& operator=(const Pen&) = delete;
+    DrawingObject(const DrawingObject&) = delete;
+    DrawingObject& operator=(const DrawingObject&) = delete;
 
-    int Width() const { return m_width; }
-    COLORREF Colour() const { return m_colour; }
-
-    // Releases the pen. Refused (false, nothing released) while it is
+    // Releases the object. Refused (false, nothing released) while it is
     // selected into a surface; true once it is released.
     bool DeleteObject();
     bool IsDeleted() const { return m_deleted; }
     bool IsSelected() const { return m_selectedInto != nullptr; }
 
+protected:
+    DrawingObject() = default;
+    // An object going away while selected would leave its surface drawing
+    // with nothing; the surface's own object is put back first.
+    ~DrawingObject();
+
 private:
     friend class Surface;
-    int m_width;
-    COLORREF m_colour;
     bool m_deleted = false;
     Surface* m_selectedInto = nullptr;
 };
 
+// A solid pen: strokes `width` pixels wide centred on the line, with round
+// ends and round joins. A width below 1 draws as 1 pixel, as the platform's
+// zero-width pens do.
+class Pen : public DrawingObject {
+public:
+    Pen(int width, COLORREF colour);
+
+    int Width() const { return m_width; }
+    COLORREF Colour() const { return m_colour; }
+
+private:
+    int m_width;
+    COLORREF m_colour;
+};
+
 // A solid brush: fills exactly its colour.
-class Brush {
+class Brush : public DrawingObject {
 public:
     explicit Brush(COLORREF colour);
-    ~Brush();
-    Brush(const Brush&) = delete;
-    Brush& operator=(const Brush&) = delete;
 
     COLORREF Colour() const { return m_colour; }
 
-    // As Pen::DeleteObject.
-    bool DeleteObject();
-    bool IsDeleted() const { return m_deleted; }
-    bool IsSelected() const { return m_selectedInto != nullptr; }
-
 private:
-    friend class Surface;
     COLORREF m_colour;
-    bool m_deleted = false;
-    Surface* m_selectedInto = nullptr;
 };
 
 // The ellipse inscribed in the box from (left, top) to (right, bottom), right

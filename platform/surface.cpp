@@ -110,43 +110,31 @@ Surface::~Surface() {
     Release();
 }
 
-Pen* Surface::SelectObject(Pen* pen) {
-    if (pen == nullptr || m_image == nullptr) {
+template <typename Object>
+Object* Surface::Select(Object*& current, Object& own, Object* object) {
+    if (object == nullptr || m_image == nullptr) {
         return nullptr;
     }
-    if (pen != &m_ownPen && (pen->m_deleted || (pen->m_selectedInto != nullptr && pen->m_selectedInto != this))) {
+    if (object != &own &&
+        (object->m_deleted || (object->m_selectedInto != nullptr && object->m_selectedInto != this))) {
         return nullptr;
     }
-    Pen* previous = m_pen;
+    Object* previous = current;
     previous->m_selectedInto = nullptr;
-    m_pen = pen;
-    m_pen->m_selectedInto = this;
+    current = object;
+    current->m_selectedInto = this;
     return previous;
 }
 
-Brush* Surface::SelectObject(Brush* brush) {
-    if (brush == nullptr || m_image == nullptr) {
-        return nullptr;
-    }
-    if (brush != &m_ownBrush &&
-        (brush->m_deleted || (brush->m_selectedInto != nullptr && brush->m_selectedInto != this))) {
-        return nullptr;
-    }
-    Brush* previous = m_brush;
-    previous->m_selectedInto = nullptr;
-    m_brush = brush;
-    m_brush->m_selectedInto = this;
-    return previous;
-}
+Pen* Surface::SelectObject(Pen* pen) { return Select(m_pen, m_ownPen, pen); }
 
-void Surface::Deselect(const Pen& pen) {
-    if (m_pen == &pen) {
+Brush* Surface::SelectObject(Brush* brush) { return Select(m_brush, m_ownBrush, brush); }
+
+void Surface::Deselect(const DrawingObject& object) {
+    if (static_cast<const DrawingObject*>(m_pen) == &object) {
         SelectObject(&m_ownPen);
     }
-}
-
-void Surface::Deselect(const Brush& brush) {
-    if (m_brush == &brush) {
+    if (static_cast<const DrawingObject*>(m_brush) == &object) {
         SelectObject(&m_ownBrush);
     }
 }

@@ -105,10 +105,11 @@ public:
     bool IsReleased() const { return m_image == nullptr; }
 
 private:
-    friend class Pen;
-    friend class Brush;
-    void Deselect(const Pen& pen);
-    void Deselect(const Brush& brush);
+    friend class DrawingObject;
+    // Puts the surface's own pen or brush back in place of `object`.
+    void Deselect(const DrawingObject& object);
+    template <typename Object>
+    Object* Select(Object*& current, Object& own, Object* object);
 
     void Dot(int x, int y);
     void OnePixelLine(QPoint from, QPoint to);
