@@ -116,6 +116,19 @@ protected:
 
 // Makes a named pipe at `path`: a file that exists but is no regular file,
 // and whose opening for reading waits for a writer.
+// A file with exactly `content`, and a file's bytes ("<cannot read>" if it
+// cannot be read).
+inline void WriteFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+inline QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<cannot read>");
+}
+
 inline bool MakeFifo(const QString& path) {
     return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
 }

@@ -37,17 +37,6 @@ ModalAnswers::Answer ChooseFile(const QString& path, QString* caption = nullptr)
     };
 }
 
-void WriteFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<cannot read>");
-}
-
 bool AnyVisibleWindow() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget->isVisible()) {

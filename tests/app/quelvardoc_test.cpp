@@ -11,17 +11,6 @@
 
 namespace {
 
-void WriteFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<cannot read>");
-}
-
 // The Save As dialog answered with `path` (or cancelled when it is empty);
 // `asked` records that it came and in which mode.
 ModalAnswers::Answer SaveAs(const QString& path, int* asked = nullptr) {
