@@ -14,152 +14,21 @@ namespace {
 using Kind = SymbolKind;
 
 constexpr std::array kSymbols = std::to_array<Symbol>({
-    // Resources shared by menu, accelerators, toolbar, icon and title.
-    {IDR_MAINFRAME, "IDR_MAINFRAME", Kind::Resource},
-    {IDR_SHOTTYPE, "IDR_SHOTTYPE", Kind::Resource},
-
-    // Dialog templates.
-    {IDD_ADJUST_SCOPE, "IDD_ADJUST_SCOPE", Kind::Dialog},
-    {IDD_SET_BDC, "IDD_SET_BDC", Kind::Dialog},
-    {IDD_SHOT_FORM, "IDD_SHOT_FORM", Kind::Dialog},
-    {IDD_ACTUAL_RANGE, "IDD_ACTUAL_RANGE", Kind::Dialog},
-    {IDD_WIND, "IDD_WIND", Kind::Dialog},
-    {IDD_ABOUT, "IDD_ABOUT", Kind::Dialog},
-
-    // Pictures.
-    {IDB_SOLDIER_STANDING, "IDB_SOLDIER_STANDING", Kind::Bitmap},
-    {IDB_HOSTAGE, "IDB_HOSTAGE", Kind::Bitmap},
-    {IDB_BULLSEYE, "IDB_BULLSEYE", Kind::Bitmap},
-    {IDB_SOLDIER_KNEELING, "IDB_SOLDIER_KNEELING", Kind::Bitmap},
-
-    // Controls of the dialog templates. The labels that carry an id of their
-    // own but no name are listed as IDC_STATIC_<id>.
-    {IDOK, "IDOK", Kind::Control},
-    {IDCANCEL, "IDCANCEL", Kind::Control},
-    {IDC_ADJUST_UP, "IDC_ADJUST_UP", Kind::Control},
-    {IDC_EDIT_UP, "IDC_EDIT_UP", Kind::Control},
-    {IDC_ADJUST_DOWN, "IDC_ADJUST_DOWN", Kind::Control},
-    {IDC_EDIT_DOWN, "IDC_EDIT_DOWN", Kind::Control},
-    {IDC_CLEAR, "IDC_CLEAR", Kind::Control},
-    {IDC_BDC_100, "IDC_BDC_100", Kind::Control},
-    {IDC_BDC_200, "IDC_BDC_200", Kind::Control},
-    {IDC_STATIC_1008, "IDC_STATIC_1008", Kind::Control},
-    {IDC_STATIC_1009, "IDC_STATIC_1009", Kind::Control},
-    {IDC_STATIC_1010, "IDC_STATIC_1010", Kind::Control},
-    {IDC_LEFT, "IDC_LEFT", Kind::Control},
-    {IDC_RIGHT, "IDC_RIGHT", Kind::Control},
-    {IDC_DOWN, "IDC_DOWN", Kind::Control},
-    {IDC_UP, "IDC_UP", Kind::Control},
-    {IDC_RANGE, "IDC_RANGE", Kind::Control},
-    {IDC_STATIC_1022, "IDC_STATIC_1022", Kind::Control},
-    {IDC_BDC_300, "IDC_BDC_300", Kind::Control},
-    {IDC_BDC_400, "IDC_BDC_400", Kind::Control},
-    {IDC_BDC_500, "IDC_BDC_500", Kind::Control},
-    {IDC_BDC_600, "IDC_BDC_600", Kind::Control},
-    {IDC_BDC_700, "IDC_BDC_700", Kind::Control},
-    {IDC_BDC_800, "IDC_BDC_800", Kind::Control},
-    {IDC_BDC_900, "IDC_BDC_900", Kind::Control},
-    {IDC_BDC_1000, "IDC_BDC_1000", Kind::Control},
-    {IDC_EDIT_LEFT, "IDC_EDIT_LEFT", Kind::Control},
-    {IDC_EDIT_RIGHT, "IDC_EDIT_RIGHT", Kind::Control},
-    {IDC_STATIC_1047, "IDC_STATIC_1047", Kind::Control},
-    {IDC_STATIC_1048, "IDC_STATIC_1048", Kind::Control},
-    {IDC_ADJUST_LEFT, "IDC_ADJUST_LEFT", Kind::Control},
-    {IDC_ADJUST_RIGHT, "IDC_ADJUST_RIGHT", Kind::Control},
-    {IDC_WIND_SPEED, "IDC_WIND_SPEED", Kind::Control},
-    {IDC_WIND_DIR, "IDC_WIND_DIR", Kind::Control},
-    {IDC_STATIC_1055, "IDC_STATIC_1055", Kind::Control},
-    {IDC_STATIC_1056, "IDC_STATIC_1056", Kind::Control},
-    {IDC_ZERO_WIND, "IDC_ZERO_WIND", Kind::Control},
-
-    // The simulator's own commands.
-    {ID_ADJUST_SCOPE, "ID_ADJUST_SCOPE", Kind::Command},
-    {ID_SCOPE_ZERO, "ID_SCOPE_ZERO", Kind::Command},
-    {ID_SCOPE_ADJUST, "ID_SCOPE_ADJUST", Kind::Command},
-    {ID_SCOPE_RANGE, "ID_SCOPE_RANGE", Kind::Command},
-    {ID_FIRE_NEWSITUATION, "ID_FIRE_NEWSITUATION", Kind::Command},
-    {ID_FIRE_SHOT, "ID_FIRE_SHOT", Kind::Command},
-    {ID_FIRE_GROUP, "ID_FIRE_GROUP", Kind::Command},
-    {ID_SCOPE_WIND, "ID_SCOPE_WIND", Kind::Command},
-
-    // The framework's strings.
-    {AFX_IDS_APP_TITLE, "AFX_IDS_APP_TITLE", Kind::String},
-    {AFX_IDS_IDLEMESSAGE, "AFX_IDS_IDLEMESSAGE", Kind::String},
-
-    // The framework's standard commands.
-    {ID_FILE_NEW, "ID_FILE_NEW", Kind::Command},
-    {ID_FILE_OPEN, "ID_FILE_OPEN", Kind::Command},
-    {ID_FILE_CLOSE, "ID_FILE_CLOSE", Kind::Command},
-    {ID_FILE_SAVE, "ID_FILE_SAVE", Kind::Command},
-    {ID_FILE_SAVE_AS, "ID_FILE_SAVE_AS", Kind::Command},
-    {ID_FILE_PAGE_SETUP, "ID_FILE_PAGE_SETUP", Kind::Command},
-    {ID_FILE_PRINT_SETUP, "ID_FILE_PRINT_SETUP", Kind::Command},
-    {ID_FILE_PRINT, "ID_FILE_PRINT", Kind::Command},
-    {ID_FILE_PRINT_PREVIEW, "ID_FILE_PRINT_PREVIEW", Kind::Command},
-    {ID_FILE_MRU_FILE1, "ID_FILE_MRU_FILE1", Kind::Command},
-    {ID_FILE_MRU_FILE1 + 1, "ID_FILE_MRU_FILE2", Kind::Command},
-    {ID_FILE_MRU_FILE1 + 2, "ID_FILE_MRU_FILE3", Kind::Command},
-    {ID_FILE_MRU_FILE1 + 3, "ID_FILE_MRU_FILE4", Kind::Command},
-    {ID_FILE_MRU_FILE1 + 4, "ID_FILE_MRU_FILE5", Kind::Command},
-    {ID_FILE_MRU_FILE1 + 5, "ID_FILE_MRU_FILE6", Kind::Command},
-    {ID_FILE_MRU_FILE1 + 6, "ID_FILE_MRU_FILE7", Kind::Command},
-    {ID_FILE_MRU_FILE1 + 7, "ID_FILE_MRU_FILE8", Kind::Command},
-    {ID_FILE_MRU_FILE1 + 8, "ID_FILE_MRU_FILE9", Kind::Command},
-    {ID_FILE_MRU_FILE1 + 9, "ID_FILE_MRU_FILE10", Kind::Command},
-    {ID_FILE_MRU_FILE1 + 10, "ID_FILE_MRU_FILE11", Kind::Command},
-    {ID_FILE_MRU_FILE1 + 11, "ID_FILE_MRU_FILE12", Kind::Command},
-    {ID_FILE_MRU_FILE1 + 12, "ID_FILE_MRU_FILE13", Kind::Command},
-    {ID_FILE_MRU_FILE1 + 13, "ID_FILE_MRU_FILE14", Kind::Command},
-    {ID_FILE_MRU_FILE1 + 14, "ID_FILE_MRU_FILE15", Kind::Command},
-    {ID_FILE_MRU_FILE1 + 15, "ID_FILE_MRU_FILE16", Kind::Command},
-    {ID_EDIT_CLEAR, "ID_EDIT_CLEAR", Kind::Command},
-    {ID_EDIT_CLEAR_ALL, "ID_EDIT_CLEAR_ALL", Kind::Command},
-    {ID_EDIT_COPY, "ID_EDIT_COPY", Kind::Command},
-    {ID_EDIT_CUT, "ID_EDIT_CUT", Kind::Command},
-    {ID_EDIT_FIND, "ID_EDIT_FIND", Kind::Command},
-    {ID_EDIT_PASTE, "ID_EDIT_PASTE", Kind::Command},
-    {ID_EDIT_REPEAT, "ID_EDIT_REPEAT", Kind::Command},
-    {ID_EDIT_REPLACE, "ID_EDIT_REPLACE", Kind::Command},
-    {ID_EDIT_SELECT_ALL, "ID_EDIT_SELECT_ALL", Kind::Command},
-    {ID_EDIT_UNDO, "ID_EDIT_UNDO", Kind::Command},
-    {ID_EDIT_REDO, "ID_EDIT_REDO", Kind::Command},
-    {ID_WINDOW_NEW, "ID_WINDOW_NEW", Kind::Command},
-    {ID_WINDOW_ARRANGE, "ID_WINDOW_ARRANGE", Kind::Command},
-    {ID_WINDOW_CASCADE, "ID_WINDOW_CASCADE", Kind::Command},
-    {ID_WINDOW_TILE_HORZ, "ID_WINDOW_TILE_HORZ", Kind::Command},
-    {ID_WINDOW_TILE_VERT, "ID_WINDOW_TILE_VERT", Kind::Command},
-    {ID_WINDOW_SPLIT, "ID_WINDOW_SPLIT", Kind::Command},
-    {ID_APP_ABOUT, "ID_APP_ABOUT", Kind::Command},
-    {ID_APP_EXIT, "ID_APP_EXIT", Kind::Command},
-    {ID_NEXT_PANE, "ID_NEXT_PANE", Kind::Command},
-    {ID_PREV_PANE, "ID_PREV_PANE", Kind::Command},
-    {ID_VIEW_TOOLBAR, "ID_VIEW_TOOLBAR", Kind::Command},
-    {ID_VIEW_STATUS_BAR, "ID_VIEW_STATUS_BAR", Kind::Command},
-
-    // The separator of toolbars and menus, and the status bar's message pane.
-    {ID_SEPARATOR, "ID_SEPARATOR", Kind::Command},
-
-    // Status-bar indicators (each is also the id of its text).
-    {ID_INDICATOR_EXT, "ID_INDICATOR_EXT", Kind::String},
-    {ID_INDICATOR_CAPS, "ID_INDICATOR_CAPS", Kind::String},
-    {ID_INDICATOR_NUM, "ID_INDICATOR_NUM", Kind::String},
-    {ID_INDICATOR_SCRL, "ID_INDICATOR_SCRL", Kind::String},
-    {ID_INDICATOR_OVR, "ID_INDICATOR_OVR", Kind::String},
-    {ID_INDICATOR_REC, "ID_INDICATOR_REC", Kind::String},
-
-    // The window-menu prompts and the print preview's close.
-    {AFX_IDS_SCSIZE, "AFX_IDS_SCSIZE", Kind::String},
-    {AFX_IDS_SCMOVE, "AFX_IDS_SCMOVE", Kind::String},
-    {AFX_IDS_SCMINIMIZE, "AFX_IDS_SCMINIMIZE", Kind::String},
-    {AFX_IDS_SCMAXIMIZE, "AFX_IDS_SCMAXIMIZE", Kind::String},
-    {AFX_IDS_SCNEXTWINDOW, "AFX_IDS_SCNEXTWINDOW", Kind::String},
-    {AFX_IDS_SCPREVWINDOW, "AFX_IDS_SCPREVWINDOW", Kind::String},
-    {AFX_IDS_SCCLOSE, "AFX_IDS_SCCLOSE", Kind::String},
-    {AFX_IDS_SCRESTORE, "AFX_IDS_SCRESTORE", Kind::String},
-    {AFX_IDS_SCTASKLIST, "AFX_IDS_SCTASKLIST", Kind::String},
-    {AFX_IDS_MDICHILD, "AFX_IDS_MDICHILD", Kind::String},
-    {AFX_IDS_PREVIEW_CLOSE, "AFX_IDS_PREVIEW_CLOSE", Kind::String},
+#define QUELVAR_SYMBOL(kind, name, id) {name, #name, Kind::kind},
+#include "res/symbols.def"
+#define QUELVAR_COMMAND(name, id) {name, #name, Kind::Command},
+#include "res/commands.def"
 });
+
+constexpr bool IdsAreListedOnce(std::span<const Symbol> symbols) {
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
+        for (std::size_t j = i + 1; j < symbols.size(); ++j) {
+            if (symbols[i].id == symbols[j].id) return false;
+        }
+    }
+    return true;
+}
+static_assert(IdsAreListedOnce(kSymbols), "an id is listed twice in res/symbols.def or res/commands.def");
 
 constexpr std::string_view kRecentFile = "Open this document";
 
@@ -187,21 +56,21 @@ constexpr std::array kStrings = std::to_array<StringRow>({
     {ID_FILE_PRINT, "Print the active document\nPrint"},
     {ID_FILE_PRINT_PREVIEW, "Display full pages\nPrint Preview"},
     {ID_FILE_MRU_FILE1, kRecentFile},
-    {ID_FILE_MRU_FILE1 + 1, kRecentFile},
-    {ID_FILE_MRU_FILE1 + 2, kRecentFile},
-    {ID_FILE_MRU_FILE1 + 3, kRecentFile},
-    {ID_FILE_MRU_FILE1 + 4, kRecentFile},
-    {ID_FILE_MRU_FILE1 + 5, kRecentFile},
-    {ID_FILE_MRU_FILE1 + 6, kRecentFile},
-    {ID_FILE_MRU_FILE1 + 7, kRecentFile},
-    {ID_FILE_MRU_FILE1 + 8, kRecentFile},
-    {ID_FILE_MRU_FILE1 + 9, kRecentFile},
-    {ID_FILE_MRU_FILE1 + 10, kRecentFile},
-    {ID_FILE_MRU_FILE1 + 11, kRecentFile},
-    {ID_FILE_MRU_FILE1 + 12, kRecentFile},
-    {ID_FILE_MRU_FILE1 + 13, kRecentFile},
-    {ID_FILE_MRU_FILE1 + 14, kRecentFile},
-    {ID_FILE_MRU_FILE1 + 15, kRecentFile},
+    {ID_FILE_MRU_FILE2, kRecentFile},
+    {ID_FILE_MRU_FILE3, kRecentFile},
+    {ID_FILE_MRU_FILE4, kRecentFile},
+    {ID_FILE_MRU_FILE5, kRecentFile},
+    {ID_FILE_MRU_FILE6, kRecentFile},
+    {ID_FILE_MRU_FILE7, kRecentFile},
+    {ID_FILE_MRU_FILE8, kRecentFile},
+    {ID_FILE_MRU_FILE9, kRecentFile},
+    {ID_FILE_MRU_FILE10, kRecentFile},
+    {ID_FILE_MRU_FILE11, kRecentFile},
+    {ID_FILE_MRU_FILE12, kRecentFile},
+    {ID_FILE_MRU_FILE13, kRecentFile},
+    {ID_FILE_MRU_FILE14, kRecentFile},
+    {ID_FILE_MRU_FILE15, kRecentFile},
+    {ID_FILE_MRU_FILE16, kRecentFile},
     {ID_EDIT_CLEAR, "Erase the selection\nErase"},
     {ID_EDIT_CLEAR_ALL, "Erase everything\nErase All"},
     {ID_EDIT_COPY, "Copy the selection and put it on the Clipboard\nCopy"},
