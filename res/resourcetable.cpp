@@ -231,10 +231,17 @@ constexpr std::array kIcons = std::to_array<IconFile>({
     {IDR_SHOTTYPE, ":/icons/129.ico"},
 });
 
+constexpr std::optional<std::string_view> stringOf(int id) {
+    const auto row = std::lower_bound(kStrings.begin(), kStrings.end(), id,
+                                      [](const StringRow& r, int wanted) { return r.id < wanted; });
+    if (row == kStrings.end() || row->id != id) return std::nullopt;
+    return row->text;
+}
+
 // A command's string split at its line breaks: part 0 is the prompt,
 // part 1 the tooltip.
-std::string_view Part(int id, int part) {
-    const std::optional<std::string_view> text = LoadString(id);
+constexpr std::string_view Part(int id, int part) {
+    const std::optional<std::string_view> text = stringOf(id);
     if (!text) return {};
     std::string_view rest = *text;
     for (int i = 0; i < part; ++i) {
@@ -244,6 +251,96 @@ std::string_view Part(int id, int part) {
     }
     return rest.substr(0, rest.find('\n'));
 }
+
+// ---------------------------------------------------------------------------
+// The command rows, gathered from the tables above while the program is built.
+
+constexpr std::array kMenus = {&kShotTypeMenu, &kMainFrameMenu};
+
+// The entry text of `id`, menu 129 first (both menus give a shared entry the
+// same text); empty when no menu lists it.
+constexpr std::string_view menuTextOf(int id) {
+    for (const Menu* menu : kMenus) {
+        for (const Popup& popup : menu->popups) {
+            for (const MenuEntry& entry : popup.entries) {
+                if (entry.command == id && !entry.text.empty()) return entry.text;
+            }
+        }
+    }
+    return {};
+}
+
+constexpr int toolbarCellOf(int id) {
+    int cell = 0;
+    for (const int entry : kToolbar) {
+        if (entry == kSeparator) continue;
+        if (entry == id) return cell;
+        ++cell;
+    }
+    return kNoToolbarCell;
+}
+
+constexpr std::size_t keyCountOf(int id) {
+    std::size_t count = 0;
+    for (const Accelerator& accelerator : kAccelerators) {
+        if (accelerator.command == id) ++count;
+    }
+    return count;
+}
+
+constexpr std::array<std::string_view, CommandRow::kMaxKeys> keysOf(int id) {
+    std::array<std::string_view, CommandRow::kMaxKeys> keys{};
+    std::size_t count = 0;
+    for (const Accelerator& accelerator : kAccelerators) {
+        if (accelerator.command == id && count < keys.size()) keys[count++] = accelerator.keys;
+    }
+    return keys;
+}
+
+constexpr CommandRow rowOf(int id, std::string_view name) {
+    return {id, name, menuTextOf(id), Part(id, 0), Part(id, 1), toolbarCellOf(id), keysOf(id)};
+}
+
+constexpr std::array kCommandRows = std::to_array<CommandRow>({
+#define QUELVAR_COMMAND(name, id) rowOf(name, #name),
+#include "res/commands.def"
+});
+
+constexpr bool isCommand(int id) {
+    for (const CommandRow& row : kCommandRows) {
+        if (row.id == id) return true;
+    }
+    return false;
+}
+
+// Whatever a menu, a key or a toolbar button names is one of the commands, and
+// no command has more keys than a row holds.
+constexpr bool tablesNameCommandsOnly() {
+    for (const Menu* menu : kMenus) {
+        for (const Popup& popup : menu->popups) {
+            for (const MenuEntry& entry : popup.entries) {
+                if (entry.command != kSeparator && !isCommand(entry.command)) return false;
+            }
+        }
+    }
+    for (const Accelerator& accelerator : kAccelerators) {
+        if (!isCommand(accelerator.command)) return false;
+    }
+    for (const int entry : kToolbar) {
+        if (entry != kSeparator && !isCommand(entry)) return false;
+    }
+    return true;
+}
+static_assert(tablesNameCommandsOnly(),
+              "a menu entry, key or toolbar button names an id that res/commands.def does not list");
+
+constexpr bool keysFitTheRows() {
+    for (const CommandRow& row : kCommandRows) {
+        if (keyCountOf(row.id) > CommandRow::kMaxKeys) return false;
+    }
+    return true;
+}
+static_assert(keysFitTheRows(), "a command has more keys than CommandRow::kMaxKeys");
 
 }  // namespace
 
@@ -258,12 +355,7 @@ std::string_view CommandName(int id) {
 
 std::span<const StringRow> Strings() { return kStrings; }
 
-std::optional<std::string_view> LoadString(int id) {
-    const auto row = std::lower_bound(kStrings.begin(), kStrings.end(), id,
-                                      [](const StringRow& r, int wanted) { return r.id < wanted; });
-    if (row == kStrings.end() || row->id != id) return std::nullopt;
-    return row->text;
-}
+std::optional<std::string_view> LoadString(int id) { return stringOf(id); }
 
 std::string_view PromptOf(int id) { return Part(id, 0); }
 
@@ -275,6 +367,15 @@ const Menu& ShotTypeMenu() { return kShotTypeMenu; }
 std::span<const Accelerator> Accelerators() { return kAccelerators; }
 
 std::span<const int> ToolbarEntries() { return kToolbar; }
+
+std::span<const CommandRow> commandRows() { return kCommandRows; }
+
+const CommandRow* findCommandRow(int id) {
+    for (const CommandRow& row : kCommandRows) {
+        if (row.id == id) return &row;
+    }
+    return nullptr;
+}
 
 std::span<const int> Indicators() { return kIndicators; }
 

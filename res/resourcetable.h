@@ -2,9 +2,12 @@
 // The program's resource tables as plain data: the ids and names of every
 // command, control, dialog, bitmap, icon and string; the string table; the
 // two menus; the accelerators; the toolbar; the status-bar indicators and the
-// version. The shell builds its actions, menus, toolbar and status bar by
-// walking these tables. Standard C++ only.
+// version; and one row per command gathered from them. The shell builds its
+// actions from the rows and its menus, toolbar and status bar by walking the
+// tables. Standard C++ only.
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -72,6 +75,32 @@ inline constexpr int kSeparator = 0;  // ID_SEPARATOR
 inline constexpr int kToolbarButtonWidth = 21;
 inline constexpr int kToolbarButtonHeight = 15;
 std::span<const int> ToolbarEntries();
+
+// One row per command of res/commands.def, in its order, gathered once from
+// the tables above when the program is built: all the shell needs to make the
+// command's action. A command no menu, key or button offers still has a row.
+inline constexpr int kNoToolbarCell = -1;
+struct CommandRow {
+    static constexpr std::size_t kMaxKeys = 2;  // the most keys the accelerators give one command
+
+    int id = 0;
+    std::string_view name;      // "ID_FIRE_SHOT"
+    std::string_view menuText;  // its menu entry, "Make the Shot"; empty if no menu lists it
+    std::string_view prompt;    // PromptOf(id)
+    std::string_view tooltip;   // TooltipOf(id)
+    // Its button's image in bitmap 128, counted from 0 at the left (the
+    // separators take no image); kNoToolbarCell if it has no button.
+    int toolbarCell = kNoToolbarCell;
+    // The keys of its accelerators, in the table's order; the unused ones empty.
+    std::array<std::string_view, kMaxKeys> keys{};
+
+    // Whether a menu, a toolbar button or a key offers the command.
+    constexpr bool offered() const {
+        return !menuText.empty() || toolbarCell != kNoToolbarCell || !keys[0].empty();
+    }
+};
+std::span<const CommandRow> commandRows();
+const CommandRow* findCommandRow(int id);  // nullptr if `id` is no command
 
 // Status-bar indicators, in order: 0 (the message pane), 59137, 59138, 59139.
 std::span<const int> Indicators();

@@ -1,7 +1,7 @@
 // The resource tables the shell builds its menus, actions, toolbar and status
 // bar from: ids and names, the string table with its prompt and tooltip
 // halves, the two menus, the accelerators, the toolbar, the indicators and
-// the version.
+// the version; and the command rows gathered from them.
 #include "res/resourcetable.h"
 
 #include <QKeySequence>
@@ -274,6 +274,136 @@ TEST(ToolbarTest, ElevenEntriesInOrderWithOneImageEachButton) {
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(strip->width, buttons * res::kToolbarButtonWidth);
     EXPECT_EQ(strip->height, res::kToolbarButtonHeight);
+}
+
+// The rows the actions are made from, each as the tables give it.
+TEST(CommandRowsTest, RowsAreAsTheTablesGiveThem) {
+    using Keys = std::vector<std::string_view>;
+    constexpr int noCell = res::kNoToolbarCell;
+    struct Case {
+        int id;
+        std::string_view name, menuText, prompt, tooltip;
+        int toolbarCell;
+        Keys keys;
+        bool offered;
+    };
+    const Case cases[] = {
+        {32784, "ID_FIRE_SHOT", "Make the Shot", "Fire One Shot", "FIRE!!!", 6, {}, true},
+        {32785, "ID_FIRE_GROUP", "Shot Group", "Show Last 10 Shot Gouping", "Shot Group", 7, {}, true},
+        {32773, "ID_SCOPE_ZERO", "Change Zero", "Adjust the Bullet Drop Compensator", "BDC", 1, {}, true},
+        // On the toolbar only, and in the menus only.
+        {32771, "ID_ADJUST_SCOPE", "", "Make adjustments to Scope", "Adjust Scope", 3, {}, true},
+        {32774, "ID_SCOPE_ADJUST", "Adjust Scope", "Make Scope Adjustments\\Adjust Scope", "", noCell, {}, true},
+        {57664, "ID_APP_ABOUT", "&About quelvar...", "Display program information, version number and copyright",
+         "About", 0, {}, true},
+        {57600, "ID_FILE_NEW", "&New\tCtrl+N", "Create a new document", "New", noCell, {"Ctrl+N"}, true},
+        // Keys only, two of them in the table's order.
+        {57634, "ID_EDIT_COPY", "", "Copy the selection and put it on the Clipboard", "Copy", noCell,
+         {"Ctrl+C", "Ctrl+Ins"}, true},
+        {57643, "ID_EDIT_UNDO", "", "Undo the last action", "Undo", noCell, {"Ctrl+Z", "Alt+Backspace"}, true},
+        {57681, "ID_PREV_PANE", "", "Switch back to the previous window pane", "Previous Pane", noCell, {"Shift+F6"},
+         true},
+        {59392, "ID_VIEW_TOOLBAR", "&Toolbar", "Show or hide the toolbar", "Toggle ToolBar", noCell, {}, true},
+        {57616, "ID_FILE_MRU_FILE1", "Recent File", "Open this document", "", noCell, {}, true},
+        // Listed commands that no menu, key or button offers.
+        {57617, "ID_FILE_MRU_FILE2", "", "Open this document", "", noCell, {}, false},
+        {57602, "ID_FILE_CLOSE", "", "Close the active document", "Close", noCell, {}, false},
+        {57653, "ID_WINDOW_SPLIT", "", "Split the active window into panes", "Split", noCell, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        const res::CommandRow* row = res::findCommandRow(c.id);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->id, c.id);
+        EXPECT_EQ(row->name, c.name);
+        EXPECT_EQ(row->menuText, c.menuText);
+        EXPECT_EQ(row->prompt, c.prompt);
+        EXPECT_EQ(row->tooltip, c.tooltip);
+        EXPECT_EQ(row->toolbarCell, c.toolbarCell);
+        Keys keys = c.keys;
+        keys.resize(res::CommandRow::kMaxKeys);
+        EXPECT_EQ(Keys(row->keys.begin(), row->keys.end()), keys);
+        EXPECT_EQ(row->offered(), c.offered);
+    }
+    // Ids that are not commands have no row.
+    for (const int id : {0, 128, 138, 1016, 57344, 59137, 12345}) {
+        EXPECT_EQ(res::findCommandRow(id), nullptr) << id;
+    }
+}
+
+TEST(CommandRowsTest, EachCommandHasOneRowAndEachRowOneCommand) {
+    std::set<int> commands;
+    for (const res::Symbol& symbol : res::Symbols()) {
+        if (symbol.kind == SymbolKind::Command && symbol.id != ID_SEPARATOR) commands.insert(symbol.id);
+    }
+    std::set<int> ids;
+    std::set<std::string_view> names;
+    for (const res::CommandRow& row : res::commandRows()) {
+        SCOPED_TRACE(std::string(row.name));
+        EXPECT_TRUE(ids.insert(row.id).second) << "id " << row.id << " has two rows";
+        EXPECT_TRUE(names.insert(row.name).second) << "name has two rows";
+        EXPECT_EQ(res::CommandName(row.id), row.name);
+        EXPECT_EQ(res::findCommandRow(row.id), &row);
+    }
+    EXPECT_EQ(ids, commands);
+}
+
+// Every command that a menu entry, a key or a toolbar button offers has a
+// row, and the row carries that entry's text, that key and that button's
+// image, whichever of the tables lists it.
+TEST(CommandRowsTest, EveryOfferedCommandHasARowThatAgreesWithTheTables) {
+    std::map<int, std::vector<std::string_view>> keysOf;
+    for (const res::Accelerator& accelerator : res::Accelerators()) {
+        keysOf[accelerator.command].push_back(accelerator.keys);
+    }
+    for (const auto& [id, keys] : keysOf) {
+        SCOPED_TRACE(id);
+        const res::CommandRow* row = res::findCommandRow(id);
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(row->offered());
+        ASSERT_LE(keys.size(), res::CommandRow::kMaxKeys);
+        for (std::size_t i = 0; i < res::CommandRow::kMaxKeys; ++i) {
+            EXPECT_EQ(row->keys[i], i < keys.size() ? keys[i] : std::string_view()) << "key " << i;
+        }
+    }
+
+    // Each menu entry, in both menus: a command listed by both has the same
+    // text in each, the one its row carries.
+    std::set<int> inMenus;
+    for (const res::Menu* menu : {&res::MainFrameMenu(), &res::ShotTypeMenu()}) {
+        for (const res::Popup& popup : menu->popups) {
+            for (const res::MenuEntry& entry : popup.entries) {
+                if (entry.command == res::kSeparator) continue;
+                SCOPED_TRACE(std::string(entry.text));
+                const res::CommandRow* row = res::findCommandRow(entry.command);
+                ASSERT_NE(row, nullptr);
+                EXPECT_TRUE(row->offered());
+                EXPECT_EQ(row->menuText, entry.text);
+                inMenus.insert(entry.command);
+            }
+        }
+    }
+
+    int cell = 0;
+    std::set<int> onToolbar;
+    for (const int entry : res::ToolbarEntries()) {
+        if (entry == res::kSeparator) continue;
+        SCOPED_TRACE(entry);
+        const res::CommandRow* row = res::findCommandRow(entry);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->toolbarCell, cell++);
+        onToolbar.insert(entry);
+    }
+
+    // And the other way round: a row's fields come from nowhere else.
+    for (const res::CommandRow& row : res::commandRows()) {
+        SCOPED_TRACE(std::string(row.name));
+        EXPECT_EQ(row.prompt, res::PromptOf(row.id));
+        EXPECT_EQ(row.tooltip, res::TooltipOf(row.id));
+        EXPECT_EQ(!row.menuText.empty(), inMenus.count(row.id) == 1);
+        EXPECT_EQ(row.toolbarCell != res::kNoToolbarCell, onToolbar.count(row.id) == 1);
+        EXPECT_EQ(!row.keys[0].empty(), keysOf.count(row.id) == 1);
+    }
 }
 
 TEST(IndicatorsTest, MessagePaneThenCapsNumScroll) {
