@@ -7,7 +7,6 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include <set>
 #include <string_view>
 
 #include "platform/bitmaps.h"
@@ -19,96 +18,57 @@ QString fromTable(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The entry text of `id` in the menus, or empty when no menu lists it.
-QString menuText(int id) {
-    for (const res::Menu* menu : {&res::ShotTypeMenu(), &res::MainFrameMenu()}) {
-        for (const res::Popup& popup : menu->popups) {
-            for (const res::MenuEntry& entry : popup.entries) {
-                if (entry.command == id && !entry.text.empty()) {
-                    return fromTable(entry.text);
-                }
-            }
-        }
-    }
-    return {};
-}
-
-QList<QKeySequence> shortcutsOf(int id) {
+QList<QKeySequence> shortcutsOf(const res::CommandRow& row) {
     QList<QKeySequence> keys;
-    for (const res::Accelerator& accelerator : res::Accelerators()) {
-        if (accelerator.command == id) {
-            keys << QKeySequence::fromString(fromTable(accelerator.keys),
-                                             QKeySequence::PortableText);
+    for (const std::string_view key : row.keys) {
+        if (!key.empty()) {
+            keys << QKeySequence::fromString(fromTable(key), QKeySequence::PortableText);
         }
     }
     return keys;
 }
 
-// The toolbar image of `id`: its 21 x 15 cell of bitmap 128, whose ground
-// (the field grey) shows the toolbar's own background.
-QIcon toolbarIconOf(int id) {
-    int cell = 0;
-    for (const int entry : res::ToolbarEntries()) {
-        if (entry == res::kSeparator) {
-            continue;
-        }
-        if (entry == id) {
-            const QImage& strip = platform::Bitmap(IDR_MAINFRAME);
-            if (strip.isNull()) {
-                return {};
-            }
-            QImage image = strip
-                               .copy(cell * res::kToolbarButtonWidth, 0, res::kToolbarButtonWidth,
-                                     res::kToolbarButtonHeight)
-                               .convertToFormat(QImage::Format_ARGB32);
-            const QRgb ground = qRgb(192, 192, 192);
-            for (int y = 0; y < image.height(); ++y) {
-                auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-                for (int x = 0; x < image.width(); ++x) {
-                    if ((line[x] & 0x00FFFFFFu) == (ground & 0x00FFFFFFu)) {
-                        line[x] = 0;
-                    }
-                }
-            }
-            return QIcon(QPixmap::fromImage(image));
-        }
-        ++cell;
+// The toolbar image of a command: its 21 x 15 cell of bitmap 128, whose
+// ground (the field grey) shows the toolbar's own background.
+QIcon toolbarIconOf(const res::CommandRow& row) {
+    if (row.toolbarCell == res::kNoToolbarCell) {
+        return {};
     }
-    return {};
+    const QImage& strip = platform::Bitmap(IDR_MAINFRAME);
+    if (strip.isNull()) {
+        return {};
+    }
+    QImage image = strip
+                       .copy(row.toolbarCell * res::kToolbarButtonWidth, 0,
+                             res::kToolbarButtonWidth, res::kToolbarButtonHeight)
+                       .convertToFormat(QImage::Format_ARGB32);
+    const QRgb ground = qRgb(192, 192, 192);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((line[x] & 0x00FFFFFFu) == (ground & 0x00FFFFFFu)) {
+                line[x] = 0;
+            }
+        }
+    }
+    return QIcon(QPixmap::fromImage(image));
 }
 
-// Every command any table names: menus, accelerators, toolbar, and the
-// recent file entries.
-std::set<int> commandIds() {
-    std::set<int> ids;
-    for (const res::Menu* menu : {&res::MainFrameMenu(), &res::ShotTypeMenu()}) {
-        for (const res::Popup& popup : menu->popups) {
-            for (const res::MenuEntry& entry : popup.entries) {
-                if (entry.command != 0) {
-                    ids.insert(entry.command);
-                }
-            }
-        }
-    }
-    for (const res::Accelerator& accelerator : res::Accelerators()) {
-        ids.insert(accelerator.command);
-    }
-    for (const int entry : res::ToolbarEntries()) {
-        if (entry != res::kSeparator) {
-            ids.insert(entry);
-        }
-    }
-    for (int index = 0; index < CCommandActions::kRecentFileEntries; ++index) {
-        ids.insert(CCommandActions::RecentFileId(index));
-    }
-    return ids;
+bool isRecentFileEntry(int id) {
+    return id >= CCommandActions::RecentFileId(0) &&
+           id < CCommandActions::RecentFileId(CCommandActions::kRecentFileEntries);
 }
 
 }  // namespace
 
 CCommandActions::CCommandActions(QWidget& owner, Router router) : m_router(std::move(router)) {
-    for (const int id : commandIds()) {
-        m_actions[id] = make(owner, id);
+    // An action for each command a menu entry, key or toolbar button offers,
+    // and for each entry of the recent file list, which takes the place of
+    // the menu's first recent file entry.
+    for (const res::CommandRow& row : res::commandRows()) {
+        if (row.offered() || isRecentFileEntry(row.id)) {
+            m_actions[row.id] = make(owner, row);
+        }
     }
 }
 
@@ -116,32 +76,29 @@ int CCommandActions::RecentFileId(int index) { return ID_FILE_MRU_FILE1 + index;
 
 QString CCommandActions::CommandName(int id) {
     const std::string_view name = res::CommandName(id);
-    if (!name.empty()) {
-        return fromTable(name);
-    }
-    if (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + 16) {
-        return QStringLiteral("ID_FILE_MRU_FILE%1").arg(id - ID_FILE_MRU_FILE1 + 1);
-    }
-    return QStringLiteral("ID_%1").arg(id);
+    return name.empty() ? QStringLiteral("ID_%1").arg(id) : fromTable(name);
 }
 
-QAction* CCommandActions::make(QWidget& owner, int id) {
+QAction* CCommandActions::make(QWidget& owner, const res::CommandRow& row) {
     auto* action = new QAction(&owner);
-    action->setObjectName(CommandName(id));
-    const QString tooltip = fromTable(res::TooltipOf(id));
-    QString text = menuText(id);
+    action->setObjectName(fromTable(row.name));
+    // A command no menu lists is called by its tooltip, or failing that by
+    // its name.
+    const QString tooltip = fromTable(row.tooltip);
+    QString text = fromTable(row.menuText);
     if (text.isEmpty()) {
         text = tooltip.isEmpty() ? action->objectName() : tooltip;
     }
     action->setText(text);
-    action->setStatusTip(fromTable(res::PromptOf(id)));
+    action->setStatusTip(fromTable(row.prompt));
     if (!tooltip.isEmpty()) {
         action->setToolTip(tooltip);
     }
-    action->setIcon(toolbarIconOf(id));
+    action->setIcon(toolbarIconOf(row));
     action->setIconVisibleInMenu(false);
-    action->setShortcuts(shortcutsOf(id));
+    action->setShortcuts(shortcutsOf(row));
     owner.addAction(action);
+    const int id = row.id;
     QObject::connect(action, &QAction::triggered, &owner, [this, id] { m_router(id); });
     return action;
 }

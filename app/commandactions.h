@@ -1,9 +1,9 @@
 #pragma once
-// One QAction for every command of the program, built from the resource
-// tables by one function: object name = the command's name
-// ("ID_FIRE_SHOT"), text from its menu entry (or its tooltip where it has no
-// entry), status tip = its prompt, tooltip, toolbar image from bitmap 128 and
-// shortcuts from the accelerator table. Triggering an action hands its id to
+// One QAction for every command the program offers, each made by one
+// function from the command's row (res::CommandRow): object name = the
+// command's name ("ID_FIRE_SHOT"), text from its menu entry (or its tooltip
+// where it has no entry), status tip = its prompt, tooltip, toolbar image from
+// bitmap 128 and shortcuts from its keys. Triggering an action hands its id to
 // the router, which finds the handler.
 
 #include <QList>
@@ -14,6 +14,10 @@
 
 class QAction;
 class QWidget;
+
+namespace res {
+struct CommandRow;
+}
 
 class CCommandActions {
 public:
@@ -40,7 +44,7 @@ public:
     static QString CommandName(int id);
 
 private:
-    QAction* make(QWidget& owner, int id);
+    QAction* make(QWidget& owner, const res::CommandRow& row);
 
     Router m_router;
     std::map<int, QAction*> m_actions;

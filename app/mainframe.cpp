@@ -39,14 +39,8 @@ QString fromTable(std::string_view text) {
 // The greyed entry that stands in the File menu while the recent file list
 // is empty: the menu's own entry on ID_FILE_MRU_FILE1.
 QString recentFilePlaceholder() {
-    for (const res::Popup& popup : res::MainFrameMenu().popups) {
-        for (const res::MenuEntry& entry : popup.entries) {
-            if (entry.command == ID_FILE_MRU_FILE1) {
-                return fromTable(entry.text);
-            }
-        }
-    }
-    return {};
+    const res::CommandRow* row = res::findCommandRow(ID_FILE_MRU_FILE1);
+    return row != nullptr ? fromTable(row->menuText) : QString();
 }
 
 // Enough room for the form and the scope's frame, with the menus, the toolbar

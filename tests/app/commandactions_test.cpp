@@ -1,6 +1,9 @@
 // The actions built from the command table: one per command, named, with
 // text, prompt, tooltip, keys and image, each handing its id to the router.
 #include <QAction>
+#include <QIcon>
+#include <QImage>
+#include <QImageReader>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -64,6 +67,86 @@ TEST_F(CommandActionsTest, EachCommandBecomesOneDescribedAction) {
         EXPECT_NE(actions.Action(CCommandActions::RecentFileId(index)), nullptr);
     }
     EXPECT_EQ(actions.Action(12345), nullptr);
+}
+
+// Exactly the commands a menu entry, a key or a toolbar button offers get an
+// action, with the four entries of the recent file list; each action carries
+// its own row.
+TEST_F(CommandActionsTest, TheOfferedCommandsGetOneActionEachFromTheirRows) {
+    QWidget owner;
+    CCommandActions actions(owner, [](int) {});
+    const QList<int> expected = {
+        ID_ADJUST_SCOPE,   ID_SCOPE_ZERO,  ID_SCOPE_ADJUST,   ID_SCOPE_RANGE,      ID_FIRE_NEWSITUATION,
+        ID_FIRE_SHOT,      ID_FIRE_GROUP,  ID_SCOPE_WIND,     ID_FILE_NEW,         ID_FILE_OPEN,
+        ID_FILE_SAVE,      ID_FILE_PRINT_SETUP, ID_FILE_PRINT, ID_FILE_MRU_FILE1,  ID_FILE_MRU_FILE2,
+        ID_FILE_MRU_FILE3, ID_FILE_MRU_FILE4, ID_EDIT_COPY,   ID_EDIT_CUT,         ID_EDIT_PASTE,
+        ID_EDIT_UNDO,      ID_APP_ABOUT,   ID_APP_EXIT,       ID_NEXT_PANE,        ID_PREV_PANE,
+        ID_VIEW_TOOLBAR,   ID_VIEW_STATUS_BAR,
+    };
+    EXPECT_EQ(actions.Ids(), expected);
+    EXPECT_EQ(owner.actions().size(), expected.size());
+    EXPECT_EQ(actions.All().size(), expected.size());
+
+    for (const res::CommandRow& row : res::commandRows()) {
+        SCOPED_TRACE(std::string(row.name));
+        QAction* action = actions.Action(row.id);
+        if (!expected.contains(row.id)) {
+            EXPECT_EQ(action, nullptr);
+            continue;
+        }
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->objectName().toStdString(), row.name);
+        EXPECT_EQ(action->statusTip().toStdString(), row.prompt);
+        qsizetype keys = 0;
+        for (const std::string_view key : row.keys) keys += key.empty() ? 0 : 1;
+        EXPECT_EQ(action->shortcuts().size(), keys);
+        EXPECT_EQ(!action->icon().isNull(), row.toolbarCell != res::kNoToolbarCell);
+    }
+}
+
+// Each button's image is its own cell of the strip in bitmap 128, counted
+// from the left without the separators, with the strip's field grey made
+// transparent so the toolbar's background shows.
+TEST_F(CommandActionsTest, EachToolbarImageIsItsOwnCellOfTheStrip) {
+    QWidget owner;
+    CCommandActions actions(owner, [](int) {});
+    const res::BitmapFile* file = res::FindBitmapFile(IDR_MAINFRAME);
+    ASSERT_NE(file, nullptr);
+    QImageReader reader(QString::fromLatin1(file->resourcePath.data(),
+                                            static_cast<qsizetype>(file->resourcePath.size())),
+                        "bmp");
+    const QImage strip = reader.read().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(strip.isNull());
+
+    const QSize cellSize(res::kToolbarButtonWidth, res::kToolbarButtonHeight);
+    int cell = 0;
+    for (const int id : res::ToolbarEntries()) {
+        if (id == res::kSeparator) continue;
+        SCOPED_TRACE(id);
+        QAction* action = actions.Action(id);
+        ASSERT_NE(action, nullptr);
+        const QImage image = action->icon().pixmap(cellSize).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), cellSize);
+        int ground = 0;
+        int figure = 0;
+        for (int y = 0; y < cellSize.height(); ++y) {
+            for (int x = 0; x < cellSize.width(); ++x) {
+                const QRgb expected = strip.pixel(cell * cellSize.width() + x, y);
+                const QRgb shown = image.pixel(x, y);
+                if (qRgb(qRed(expected), qGreen(expected), qBlue(expected)) == qRgb(192, 192, 192)) {
+                    ++ground;
+                    EXPECT_EQ(qAlpha(shown), 0) << x << "," << y;
+                } else {
+                    ++figure;
+                    EXPECT_EQ(shown, expected | 0xFF000000u) << x << "," << y;
+                }
+            }
+        }
+        EXPECT_GT(ground, 0);
+        EXPECT_GT(figure, 0);
+        ++cell;
+    }
+    EXPECT_EQ(cell * cellSize.width(), strip.width());
 }
 
 }  // namespace
