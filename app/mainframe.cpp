@@ -36,6 +36,9 @@ QString fromTable(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The name the resources give `id`, as the widget's object name.
+QString nameOf(int id) { return fromTable(res::symbolName(id)); }
+
 // The greyed entry that stands in the File menu while the recent file list
 // is empty: the menu's own entry on ID_FILE_MRU_FILE1.
 QString recentFilePlaceholder() {
@@ -118,12 +121,12 @@ void CMainFrame::createStatusBar() {
     setStatusBar(m_wndStatusBar);
 
     m_pMessagePane = new QLabel(stringOf(AFX_IDS_IDLEMESSAGE), m_wndStatusBar);
-    m_pMessagePane->setObjectName(QStringLiteral("ID_SEPARATOR"));
+    m_pMessagePane->setObjectName(nameOf(ID_SEPARATOR));
     m_wndStatusBar->addWidget(m_pMessagePane, 1);
 
-    const auto indicator = [this](int id, const char* name) {
+    const auto indicator = [this](int id) {
         auto* label = new QLabel(m_wndStatusBar);
-        label->setObjectName(QString::fromLatin1(name));
+        label->setObjectName(nameOf(id));
         label->setAlignment(Qt::AlignCenter);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
@@ -134,11 +137,11 @@ void CMainFrame::createStatusBar() {
     };
     for (const int id : res::Indicators()) {
         if (id == ID_INDICATOR_CAPS) {
-            m_pCapsIndicator = indicator(id, "ID_INDICATOR_CAPS");
+            m_pCapsIndicator = indicator(id);
         } else if (id == ID_INDICATOR_NUM) {
-            m_pNumIndicator = indicator(id, "ID_INDICATOR_NUM");
+            m_pNumIndicator = indicator(id);
         } else if (id == ID_INDICATOR_SCRL) {
-            m_pScrollIndicator = indicator(id, "ID_INDICATOR_SCRL");
+            m_pScrollIndicator = indicator(id);
         }
     }
     m_pLockKeys = new CLockKeyWatcher(this);

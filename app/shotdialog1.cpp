@@ -55,6 +55,12 @@ constexpr auto kMessageMap = std::to_array<MessageMapEntry<CShotDialog1>>({
     {ID_APP_ABOUT, &CShotDialog1::OnAppAbout},
 });
 
+// The name the resources give `id`, as the widget's object name.
+QString nameOf(int id) {
+    const std::string_view name = res::symbolName(id);
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
 }  // namespace
 
 CShotDialog1::CShotDialog1() {
@@ -65,7 +71,7 @@ CShotDialog1::CShotDialog1() {
     m_state.m_bmpTarget = TargetPicture::SoldierStanding;
     m_state.m_aShotPos.fill(CPoint{});
 
-    setObjectName(QStringLiteral("IDD_SHOT_FORM"));
+    setObjectName(nameOf(IDD_SHOT_FORM));
     // paintEvent covers every pixel from the client image.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(platform::DialogFont());
@@ -89,20 +95,22 @@ bool CShotDialog1::OnCmdMsg(int id, bool run) {
 }
 
 void CShotDialog1::createButtons() {
-    addButton("IDC_LEFT", tr("Left"), 100, 178, 28, 13, &CShotDialog1::OnLeft);
-    addButton("IDC_RIGHT", tr("Right"), 137, 178, 27, 13, &CShotDialog1::OnRight);
-    addButton("IDC_DOWN", tr("Down"), 227, 90, 28, 12, &CShotDialog1::OnDown);
-    addButton("IDC_UP", tr("Up"), 227, 73, 28, 12, &CShotDialog1::OnUp);
+    addButton(IDC_LEFT, tr("Left"), 100, 178, 28, 13);
+    addButton(IDC_RIGHT, tr("Right"), 137, 178, 27, 13);
+    addButton(IDC_DOWN, tr("Down"), 227, 90, 28, 12);
+    addButton(IDC_UP, tr("Up"), 227, 73, 28, 12);
 }
 
-QPushButton* CShotDialog1::addButton(const char* name, const QString& caption, int x, int y,
-                                     int width, int height, void (CShotDialog1::*handler)()) {
+QPushButton* CShotDialog1::addButton(int id, const QString& caption, int x, int y, int width,
+                                     int height) {
     auto* button = new QPushButton(caption, this);
-    button->setObjectName(QString::fromLatin1(name));
+    button->setObjectName(nameOf(id));
     button->setGeometry(platform::DialogRect(x, y, width, height));
     button->setFocusPolicy(Qt::StrongFocus);
     button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, handler);
+    // A click is the button's command, carried out by the message map's
+    // handler for its id.
+    connect(button, &QPushButton::clicked, this, [this, id] { OnCmdMsg(id, true); });
     return button;
 }
 

@@ -82,8 +82,8 @@ protected:
 
 private:
     void createButtons();
-    QPushButton* addButton(const char* name, const QString& caption, int x, int y, int width,
-                           int height, void (CShotDialog1::*handler)());
+    // A form button, named after its control id and handled as that command.
+    QPushButton* addButton(int id, const QString& caption, int x, int y, int width, int height);
     void fitClientImage(QSize size);
     void drawScene();
     void present();

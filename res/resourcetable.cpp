@@ -353,6 +353,13 @@ std::string_view CommandName(int id) {
     return {};
 }
 
+std::string_view symbolName(int id) {
+    for (const Symbol& symbol : kSymbols) {
+        if (symbol.id == id) return symbol.name;
+    }
+    return {};
+}
+
 std::span<const StringRow> Strings() { return kStrings; }
 
 std::optional<std::string_view> LoadString(int id) { return stringOf(id); }

@@ -29,6 +29,8 @@ struct Symbol {
 std::span<const Symbol> Symbols();
 // The name of a command id, e.g. 32784 -> "ID_FIRE_SHOT"; empty if unknown.
 std::string_view CommandName(int id);
+// The name of any listed id, e.g. 1016 -> "IDC_LEFT"; empty if unknown.
+std::string_view symbolName(int id);
 
 // String table: the exact text of each row ('\n' is the line break between a
 // command's prompt and its tooltip).

@@ -98,6 +98,16 @@ TEST(SymbolsTest, CommandNameNamesCommandsOnly) {
     EXPECT_EQ(res::CommandName(12345), "");  // nothing
 }
 
+TEST(SymbolsTest, SymbolNameNamesEveryKind) {
+    EXPECT_EQ(res::symbolName(1016), "IDC_LEFT");
+    EXPECT_EQ(res::symbolName(138), "IDD_SHOT_FORM");
+    EXPECT_EQ(res::symbolName(59137), "ID_INDICATOR_CAPS");
+    EXPECT_EQ(res::symbolName(32784), "ID_FIRE_SHOT");
+    EXPECT_EQ(res::symbolName(0), "ID_SEPARATOR");
+    EXPECT_EQ(res::symbolName(12345), "");
+    for (const res::Symbol& symbol : res::Symbols()) EXPECT_EQ(res::symbolName(symbol.id), symbol.name);
+}
+
 TEST(StringsTest, RowIdsAscendWithoutRepeats) {
     const auto rows = res::Strings();
     for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LT(rows[i - 1].id, rows[i].id) << "row " << i;
