@@ -33,17 +33,6 @@ QStringList argumentsOf(int argc, char** argv) {
     return arguments;
 }
 
-void nameTheApplication() {
-    const res::Version& version = res::VersionInfo();
-    QCoreApplication::setApplicationName(QStringLiteral("quelvar"));
-    QCoreApplication::setOrganizationName(QStringLiteral("quelvar"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3.%4")
-                                                .arg(version.major)
-                                                .arg(version.minor)
-                                                .arg(version.patch)
-                                                .arg(version.build));
-}
-
 // While the application object connects to the display, a platform that
 // cannot start makes Qt end the process with a fatal message. That message,
 // and the warnings before it, become one line of ours; when start-up goes
@@ -109,6 +98,17 @@ private:
 };
 
 }  // namespace
+
+void nameTheApplication() {
+    const res::Version& version = res::VersionInfo();
+    QCoreApplication::setApplicationName(QStringLiteral("quelvar"));
+    QCoreApplication::setOrganizationName(QStringLiteral("quelvar"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3.%4")
+                                                .arg(version.major)
+                                                .arg(version.minor)
+                                                .arg(version.patch)
+                                                .arg(version.build));
+}
 
 int RunQuelvar(int argc, char** argv) {
     nameTheApplication();
