@@ -11,7 +11,6 @@
 
 #include "app/commandline.h"
 #include "app/quelvarapp.h"
-#include "app/screenshots.h"
 #include "res/resourcetable.h"
 
 namespace {
@@ -138,9 +137,6 @@ int RunQuelvar(int argc, char** argv) {
     if (!ParseCommandLine(application.arguments(), info, &error)) {
         sayError(error);
         return kExitFailure;
-    }
-    if (!info.m_strScreenshotFolder.isEmpty()) {
-        return TakeScreenshots(info);
     }
 
     CQuelvarApp theApp;

@@ -39,6 +39,8 @@ TEST(CommandLineTest, ReadsAtMostOneFile) {
         {Arguments({"--", "-dash.txt"}), true, "-dash.txt", ""},
         {Arguments({"a.txt", "b.txt"}), false, "", "at most one file"},
         {Arguments({"--bogus"}), false, "", "bogus"},
+        // The pictures for the documentation are quelvar-screenshots' job.
+        {Arguments({"--screenshot", "folder"}), false, "", "screenshot"},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.arguments.join(QLatin1Char(' ')).toStdString());
@@ -47,7 +49,6 @@ TEST(CommandLineTest, ReadsAtMostOneFile) {
         EXPECT_EQ(ParseCommandLine(each.arguments, info, &error), each.parses);
         if (each.parses) {
             EXPECT_EQ(info.m_strFileName, QString::fromUtf8(each.file));
-            EXPECT_TRUE(info.m_strScreenshotFolder.isEmpty());
         } else {
             EXPECT_TRUE(error.contains(QString::fromUtf8(each.errorPart))) << error.toStdString();
         }
