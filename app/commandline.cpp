@@ -1,12 +1,9 @@
 #include "app/commandline.h"
 
-#include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
 namespace {
-
-const QString kScreenshotOption = QStringLiteral("screenshot");
 
 bool namesPlatform(const QStringList& arguments) {
     for (qsizetype index = 1; index < arguments.size(); ++index) {
@@ -35,11 +32,6 @@ void DescribeCommandLine(QCommandLineParser& parser) {
         QCoreApplication::translate(
             "quelvar", "A file to open in a new simulator window; its content is not read."),
         QStringLiteral("[file]"));
-    QCommandLineOption screenshots(kScreenshotOption,
-                                   QStringLiteral("Write pictures of the main window to <folder>."),
-                                   QStringLiteral("folder"));
-    screenshots.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOption(screenshots);
 }
 
 bool AsksForHelpOrVersion(const QStringList& arguments) {
@@ -78,7 +70,6 @@ bool ParseCommandLine(const QStringList& arguments, CCommandLineInfo& info, QStr
     if (!files.isEmpty()) {
         info.m_strFileName = files.constFirst();
     }
-    info.m_strScreenshotFolder = parser.value(kScreenshotOption);
     return true;
 }
 

@@ -13,10 +13,6 @@ struct CCommandLineInfo {
     // A file to open in the first simulator window (its content is never
     // read); empty for a new, untitled simulator.
     QString m_strFileName;
-    // Hidden: run offscreen through start-up, a shot and a shot group,
-    // answering every dialog with OK, and write the main window's pictures
-    // into this folder.
-    QString m_strScreenshotFolder;
 };
 
 // The program's options and arguments, for parsing and for --help.

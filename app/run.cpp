@@ -2,16 +2,17 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QList>
 #include <QProcessEnvironment>
 #include <QStringList>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "app/commandline.h"
 #include "app/quelvarapp.h"
-#include "app/screenshots.h"
 #include "res/resourcetable.h"
 
 namespace {
@@ -19,6 +20,8 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitNoDisplay = 2;
 
+// The program's one voice on stderr: every line of ours there is
+// "quelvar: " and the message.
 void sayError(const QString& message) {
     const std::string line = "quelvar: " + message.toStdString() + "\n";
     std::fputs(line.c_str(), stderr);
@@ -33,6 +36,83 @@ QStringList argumentsOf(int argc, char** argv) {
     return arguments;
 }
 
+// Why the window platform could not start, from what the environment named.
+QString platformFailure() {
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (!platform.isEmpty()) {
+        return QStringLiteral("cannot start: the window platform \"%1\" is not available")
+            .arg(platform);
+    }
+    const QString display = qEnvironmentVariable("DISPLAY");
+    return QStringLiteral("cannot start: the display%1 cannot be opened; %2")
+        .arg(display.isEmpty() ? QString() : QStringLiteral(" ") + display, DisplayAdvice());
+}
+
+// Qt's messages while the application object connects to the display. A
+// platform that cannot start makes Qt end the process with a fatal message;
+// that message, and the warnings before it, become one line of ours (exit
+// code 2). When start-up goes well, release() passes the messages held back
+// on as they came; the destructor does so if release() was not called.
+class StartupMessages {
+public:
+    StartupMessages() {
+        s_holder = this;
+        m_previous = qInstallMessageHandler(&StartupMessages::handle);
+    }
+    ~StartupMessages() {
+        if (s_holder == this) {
+            release();
+        }
+    }
+    StartupMessages(const StartupMessages&) = delete;
+    StartupMessages& operator=(const StartupMessages&) = delete;
+
+    // Puts the handler from before back and passes the held messages to it.
+    void release() {
+        qInstallMessageHandler(m_previous);
+        s_holder = nullptr;
+        const QList<HeldMessage> held = std::move(m_held);
+        for (const HeldMessage& message : held) {
+            switch (message.type) {
+            case QtDebugMsg: qDebug("%s", qUtf8Printable(message.text)); break;
+            case QtInfoMsg: qInfo("%s", qUtf8Printable(message.text)); break;
+            case QtWarningMsg: qWarning("%s", qUtf8Printable(message.text)); break;
+            default: qCritical("%s", qUtf8Printable(message.text)); break;
+            }
+        }
+    }
+
+private:
+    struct HeldMessage {
+        QtMsgType type;
+        QString text;
+    };
+
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (type == QtFatalMsg) {
+            sayError(platformFailure());
+            std::_Exit(kExitNoDisplay);
+        }
+        if (s_holder == nullptr) {
+            return;
+        }
+        const QString category =
+            context.category != nullptr ? QString::fromLatin1(context.category) : QString();
+        s_holder->m_held.append({type, category.isEmpty() || category == QLatin1String("default")
+                                           ? message
+                                           : category + QStringLiteral(": ") + message});
+    }
+
+    // Qt calls a plain function with no room for an object: it finds the
+    // one holding the messages here.
+    static inline StartupMessages* s_holder = nullptr;
+
+    QtMessageHandler m_previous = nullptr;
+    QList<HeldMessage> m_held;
+};
+
+}  // namespace
+
 void nameTheApplication() {
     const res::Version& version = res::VersionInfo();
     QCoreApplication::setApplicationName(QStringLiteral("quelvar"));
@@ -44,72 +124,6 @@ void nameTheApplication() {
                                                 .arg(version.build));
 }
 
-// While the application object connects to the display, a platform that
-// cannot start makes Qt end the process with a fatal message. That message,
-// and the warnings before it, become one line of ours; when start-up goes
-// well the warnings held back are passed on as they came.
-struct HeldMessage {
-    QtMsgType type;
-    QString text;
-};
-QList<HeldMessage>* heldMessages = nullptr;
-QtMessageHandler previousHandler = nullptr;
-
-void startupMessageHandler(QtMsgType type, const QMessageLogContext& context,
-                           const QString& message) {
-    if (type == QtFatalMsg) {
-        const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
-        const QString display = qEnvironmentVariable("DISPLAY");
-        if (!platform.isEmpty()) {
-            sayError(QStringLiteral("cannot start: the window platform \"%1\" is not available")
-                         .arg(platform));
-        } else {
-            sayError(QStringLiteral("cannot start: the display%1 cannot be opened; %2")
-                         .arg(display.isEmpty() ? QString() : QStringLiteral(" ") + display,
-                              DisplayAdvice()));
-        }
-        std::_Exit(kExitNoDisplay);
-    }
-    if (heldMessages != nullptr) {
-        const QString category = context.category != nullptr ? QString::fromLatin1(context.category)
-                                                             : QString();
-        heldMessages->append(
-            {type, category.isEmpty() || category == QLatin1String("default")
-                       ? message
-                       : category + QStringLiteral(": ") + message});
-    }
-}
-
-class GuardedApplication {
-public:
-    GuardedApplication(int& argc, char** argv) : m_application(guard(argc), argv) {
-        qInstallMessageHandler(previousHandler);
-        const QList<HeldMessage> held = std::move(m_held);
-        heldMessages = nullptr;
-        for (const HeldMessage& message : held) {
-            switch (message.type) {
-            case QtDebugMsg: qDebug("%s", qUtf8Printable(message.text)); break;
-            case QtInfoMsg: qInfo("%s", qUtf8Printable(message.text)); break;
-            case QtWarningMsg: qWarning("%s", qUtf8Printable(message.text)); break;
-            default: qCritical("%s", qUtf8Printable(message.text)); break;
-            }
-        }
-    }
-    QApplication& Application() { return m_application; }
-
-private:
-    int& guard(int& argc) {
-        heldMessages = &m_held;
-        previousHandler = qInstallMessageHandler(startupMessageHandler);
-        return argc;
-    }
-
-    QList<HeldMessage> m_held;
-    QApplication m_application;
-};
-
-}  // namespace
-
 int RunQuelvar(int argc, char** argv) {
     nameTheApplication();
     const QStringList rawArguments = argumentsOf(argc, argv);
@@ -119,6 +133,10 @@ int RunQuelvar(int argc, char** argv) {
         QCoreApplication core(argc, argv);
         QCommandLineParser parser;
         DescribeCommandLine(parser);
+        if (!parser.parse(core.arguments())) {
+            sayError(parser.errorText());
+            return kExitFailure;
+        }
         parser.process(core);
         return 0;
     }
@@ -130,17 +148,15 @@ int RunQuelvar(int argc, char** argv) {
         return kExitNoDisplay;
     }
 
-    GuardedApplication guarded(argc, argv);
-    QApplication& application = guarded.Application();
+    StartupMessages startupMessages;
+    QApplication application(argc, argv);
+    startupMessages.release();
 
     CCommandLineInfo info;
     QString error;
     if (!ParseCommandLine(application.arguments(), info, &error)) {
         sayError(error);
         return kExitFailure;
-    }
-    if (!info.m_strScreenshotFolder.isEmpty()) {
-        return TakeScreenshots(info);
     }
 
     CQuelvarApp theApp;

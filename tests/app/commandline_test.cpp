@@ -39,6 +39,8 @@ TEST(CommandLineTest, ReadsAtMostOneFile) {
         {Arguments({"--", "-dash.txt"}), true, "-dash.txt", ""},
         {Arguments({"a.txt", "b.txt"}), false, "", "at most one file"},
         {Arguments({"--bogus"}), false, "", "bogus"},
+        // The pictures for the documentation are quelvar-screenshots' job.
+        {Arguments({"--screenshot", "folder"}), false, "", "screenshot"},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.arguments.join(QLatin1Char(' ')).toStdString());
@@ -47,7 +49,6 @@ TEST(CommandLineTest, ReadsAtMostOneFile) {
         EXPECT_EQ(ParseCommandLine(each.arguments, info, &error), each.parses);
         if (each.parses) {
             EXPECT_EQ(info.m_strFileName, QString::fromUtf8(each.file));
-            EXPECT_TRUE(info.m_strScreenshotFolder.isEmpty());
         } else {
             EXPECT_TRUE(error.contains(QString::fromUtf8(each.errorPart))) << error.toStdString();
         }
@@ -119,10 +120,17 @@ struct ProgramRun {
     QString err;
 };
 
-ProgramRun RunProgram(const QStringList& arguments, const QProcessEnvironment& environment) {
+// The documentation's screenshot tool, which runs the real application.
+QString ScreenshotToolPath() {
+    return QDir(QCoreApplication::applicationDirPath())
+        .absoluteFilePath(QStringLiteral("../../tools/screenshots/quelvar-screenshots"));
+}
+
+ProgramRun RunProgram(const QStringList& arguments, const QProcessEnvironment& environment,
+                      const QString& program = ProgramPath()) {
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(ProgramPath(), arguments);
+    process.start(program, arguments);
     ProgramRun run;
     if (!process.waitForStarted(10000)) {
         return run;
@@ -210,12 +218,12 @@ TEST(CommandLineTest, TheProgramSaysWhyItCannotStart) {
     }
 }
 
-TEST(CommandLineTest, TheProgramWritesItsScreenshots) {
-    ASSERT_TRUE(QFileInfo(ProgramPath()).isExecutable());
+TEST(CommandLineTest, TheScreenshotToolWritesThePictures) {
+    ASSERT_TRUE(QFileInfo(ScreenshotToolPath()).isExecutable()) << ScreenshotToolPath().toStdString();
     QTemporaryDir folder;
     QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
     offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    const ProgramRun run = RunProgram({QStringLiteral("--screenshot"), folder.path()}, offscreen);
+    const ProgramRun run = RunProgram({folder.path()}, offscreen, ScreenshotToolPath());
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     for (const char* name : {"startup.png", "shot.png", "group.png"}) {
@@ -226,12 +234,51 @@ TEST(CommandLineTest, TheProgramWritesItsScreenshots) {
     }
 }
 
+TEST(CommandLineTest, TheScreenshotToolNeedsOneFolderAndNoDesktop) {
+    QTemporaryDir scratch;
+    const QString pictures = QDir(scratch.path()).filePath(QStringLiteral("pictures"));
+    const QString plainFile = QDir(scratch.path()).filePath(QStringLiteral("plain"));
+    QFile file(plainFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    // Nothing names a platform or a display: the tool goes offscreen itself.
+    QProcessEnvironment bare = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        bare.remove(QString::fromLatin1(name));
+    }
+
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        int exitCode;
+        const char* errPart;  // empty: the pictures are written
+    };
+    const Case cases[] = {
+        {"a folder", {pictures}, 0, ""},
+        {"no folder", {}, 2, "usage: quelvar-screenshots FOLDER"},
+        {"two folders", {pictures, pictures}, 2, "usage: quelvar-screenshots FOLDER"},
+        {"a folder inside a file", {QDir(plainFile).filePath(QStringLiteral("sub"))}, 1,
+         "quelvar-screenshots: cannot make"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        const ProgramRun run = RunProgram(each.arguments, bare, ScreenshotToolPath());
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, each.exitCode) << run.err.toStdString();
+        if (*each.errPart == '\0') {
+            EXPECT_GT(QFileInfo(QDir(pictures).filePath(QStringLiteral("group.png"))).size(), 1000);
+        } else {
+            EXPECT_TRUE(run.err.contains(QString::fromUtf8(each.errPart))) << run.err.toStdString();
+        }
+    }
+}
+
 TEST(CommandLineTest, OnADoubleDensityScreenTheScopeStaysCrisp) {
     QTemporaryDir folder;
     QProcessEnvironment doubled = QProcessEnvironment::systemEnvironment();
     doubled.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     doubled.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
-    const ProgramRun run = RunProgram({QStringLiteral("--screenshot"), folder.path()}, doubled);
+    const ProgramRun run = RunProgram({folder.path()}, doubled, ScreenshotToolPath());
     ASSERT_TRUE(run.finished);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QImage shot(QDir(folder.path()).filePath(QStringLiteral("startup.png")));
