@@ -203,6 +203,38 @@ TEST_F(SettingsTest, TheWindAndRangeDialogsShowTheSituation) {
     EXPECT_EQ(drawn.range, "437");
 }
 
+TEST_F(SettingsTest, TheWindDialogOpensWithTheStateWindTruncatedTowardZero) {
+    struct Case {
+        double speed, direction;
+        const char* shownSpeed;
+        const char* shownDirection;
+    };
+    const Case cases[] = {
+        {0.0, 0.0, "0", "0"},
+        {12.0, 250.0, "12", "250"},
+        {40.0, 359.0, "40", "359"},
+        {12.9, 250.9, "12", "250"},
+        {-0.9, -0.5, "0", "0"},
+    };
+    Start();
+    for (const Case& each : cases) {
+        SCOPED_TRACE(::testing::Message() << "speed " << each.speed << ", direction "
+                                          << each.direction);
+        State().m_dWindSpeed = each.speed;
+        State().m_dWindDir = each.direction;
+        QString speed, direction;
+        EXPECT_EQ(Run(ID_SCOPE_WIND,
+                      [&](QDialog& dialog) {
+                          speed = Text(dialog, "IDC_WIND_SPEED");
+                          direction = Text(dialog, "IDC_WIND_DIR");
+                          Escape(dialog);
+                      }),
+                  QStringList{"CWindDialog"});
+        EXPECT_EQ(speed, each.shownSpeed);
+        EXPECT_EQ(direction, each.shownDirection);
+    }
+}
+
 TEST_F(SettingsTest, OkStoresAndEveryOtherEndKeepsTheState) {
     using Answer = ModalAnswers::Answer;
     struct Case {
@@ -401,6 +433,40 @@ TEST_F(SettingsTest, AnOkThatPassesAfterARefusalStoresTheCorrectedValues) {
     EXPECT_EQ(message, platform::BoundsMessage(0, 359));
     EXPECT_EQ(State().m_dWindSpeed, 30.0);
     EXPECT_EQ(State().m_dWindDir, 90.0);
+}
+
+TEST_F(SettingsTest, OkStoresTheZeroClickedLastOrKeepsTheZeroWithoutAChoice) {
+    struct Case {
+        int zeroBefore;
+        QStringList clicks;
+        int zeroAfter;
+    };
+    std::vector<Case> cases = {
+        {100, {}, 100},
+        {700, {}, 700},
+        {700, {"IDC_BDC_300"}, 300},
+        {100, {"IDC_BDC_1000"}, 1000},
+        {100, {"IDC_BDC_300", "IDC_BDC_700"}, 700},
+        {100, {"IDC_BDC_100", "IDC_BDC_1000"}, 1000},
+        {100, {"IDC_BDC_500", "IDC_BDC_500"}, 500},
+        {100, {"IDC_BDC_1000", "IDC_BDC_200", "IDC_BDC_900"}, 900},
+    };
+    for (int metres = 100; metres <= 1000; metres += 100) {
+        cases.push_back({100, {QStringLiteral("IDC_BDC_%1").arg(metres)}, metres});
+    }
+    Start();
+    for (const Case& each : cases) {
+        SCOPED_TRACE(::testing::Message() << "from " << each.zeroBefore << ", clicks "
+                                          << each.clicks.join(", ").toStdString());
+        State().m_nZeroRange = each.zeroBefore;
+        Run(ID_SCOPE_ZERO, [&](QDialog& dialog) {
+            for (const QString& name : each.clicks) {
+                Click(dialog, name.toLatin1().constData());
+            }
+            Click(dialog, "IDOK");
+        });
+        EXPECT_EQ(State().m_nZeroRange, each.zeroAfter);
+    }
 }
 
 TEST_F(SettingsTest, OkWithoutAChoiceKeepsTheZeroRange) {

@@ -32,10 +32,23 @@ QStringList shown(QDialog& dialog) {
             Text(dialog, "IDC_EDIT_LEFT"), Text(dialog, "IDC_EDIT_RIGHT")};
 }
 
+// Sets the four members as the view does for this elevation and windage.
+void openOn(CAdjustScopeDialog& dialog, int elevation, int windage) {
+    const ScopeFields opening = SplitScope(elevation, windage);
+    dialog.m_nUp = opening.up;
+    dialog.m_nDown = opening.down;
+    dialog.m_nLeft = opening.left;
+    dialog.m_nRight = opening.right;
+}
+
+// The four members, as the view reads them after OK.
+ScopeFields membersOf(const CAdjustScopeDialog& dialog) {
+    return {dialog.m_nUp, dialog.m_nDown, dialog.m_nLeft, dialog.m_nRight};
+}
+
 class AdjustScopeDialogTest : public WidgetTest {
 protected:
-    // Opens the dialog as the view does for this elevation and windage.
-    void open(int elevation, int windage) { dialog.SetFields(SplitScope(elevation, windage)); }
+    void open(int elevation, int windage) { openOn(dialog, elevation, windage); }
 
     CAdjustScopeDialog dialog;
 };
@@ -80,7 +93,7 @@ TEST_F(AdjustScopeDialogTest, OpensWithTheMembersAsDecimalText) {
         SCOPED_TRACE(::testing::Message() << "elevation " << each.elevation << ", windage "
                                           << each.windage);
         CAdjustScopeDialog opened;
-        opened.SetFields(SplitScope(each.elevation, each.windage));
+        openOn(opened, each.elevation, each.windage);
         QStringList fields;
         EXPECT_EQ(RunModally(opened, {[&](QDialog& running) {
                       fields = shown(running);
@@ -89,8 +102,8 @@ TEST_F(AdjustScopeDialogTest, OpensWithTheMembersAsDecimalText) {
                   platform::kIdOk);
         EXPECT_EQ(fields, each.fields);
         // OK with no change gives back the same elevation and windage.
-        EXPECT_EQ(ElevationOf(opened.Fields()), each.elevation);
-        EXPECT_EQ(WindageOf(opened.Fields()), each.windage);
+        EXPECT_EQ(ElevationOf(membersOf(opened)), each.elevation);
+        EXPECT_EQ(WindageOf(membersOf(opened)), each.windage);
     }
 }
 
@@ -112,8 +125,8 @@ TEST_F(AdjustScopeDialogTest, WorkedExample) {
     EXPECT_EQ(afterThree, (QStringList{"0", "0", "0", "2"}));
     EXPECT_EQ(afterFour, (QStringList{"1", "0", "0", "2"}));
     EXPECT_EQ(afterLeft, (QStringList{"1", "0", "0", "1"}));
-    EXPECT_EQ(ElevationOf(dialog.Fields()), 1);
-    EXPECT_EQ(WindageOf(dialog.Fields()), 1);
+    EXPECT_EQ(ElevationOf(membersOf(dialog)), 1);
+    EXPECT_EQ(WindageOf(membersOf(dialog)), 1);
 }
 
 TEST_F(AdjustScopeDialogTest, SteppingPastABoundIsShownThenRefusedOnOk) {
@@ -137,7 +150,7 @@ TEST_F(AdjustScopeDialogTest, SteppingPastABoundIsShownThenRefusedOnOk) {
     for (const Case& each : cases) {
         SCOPED_TRACE(each.button);
         CAdjustScopeDialog stepped;
-        stepped.SetFields(SplitScope(each.elevation, each.windage));
+        openOn(stepped, each.elevation, each.windage);
         QString text, message, focus;
         bool stillOpen = false;
         EXPECT_EQ(RunModally(stepped, {[&](QDialog& running) {
@@ -167,8 +180,8 @@ TEST_F(AdjustScopeDialogTest, AButtonReplacesWhatWasTyped) {
               }}),
               platform::kIdOk);
     EXPECT_EQ(afterButton, (QStringList{"0", "0", "0", "1"}));
-    EXPECT_EQ(ElevationOf(dialog.Fields()), 0);
-    EXPECT_EQ(WindageOf(dialog.Fields()), 1);
+    EXPECT_EQ(ElevationOf(membersOf(dialog)), 0);
+    EXPECT_EQ(WindageOf(membersOf(dialog)), 1);
 }
 
 TEST_F(AdjustScopeDialogTest, TypedValuesAreReadOnOkUpAndRightWinningTheirPairs) {
@@ -187,7 +200,7 @@ TEST_F(AdjustScopeDialogTest, TypedValuesAreReadOnOkUpAndRightWinningTheirPairs)
     for (const Case& each : cases) {
         SCOPED_TRACE(each.typed.join(", ").toStdString());
         CAdjustScopeDialog typed;
-        typed.SetFields(SplitScope(9, 9));
+        openOn(typed, 9, 9);
         EXPECT_EQ(RunModally(typed, {[&](QDialog& running) {
                       for (int field = 0; field < 4; ++field) {
                           Type(running, names[field], each.typed[field]);
@@ -196,8 +209,8 @@ TEST_F(AdjustScopeDialogTest, TypedValuesAreReadOnOkUpAndRightWinningTheirPairs)
                       QTest::keyClick(running.focusWidget(), Qt::Key_Return);
                   }}),
                   platform::kIdOk);
-        EXPECT_EQ(ElevationOf(typed.Fields()), each.elevation);
-        EXPECT_EQ(WindageOf(typed.Fields()), each.windage);
+        EXPECT_EQ(ElevationOf(membersOf(typed)), each.elevation);
+        EXPECT_EQ(WindageOf(membersOf(typed)), each.windage);
     }
 }
 
@@ -209,15 +222,15 @@ TEST_F(AdjustScopeDialogTest, ClearThenOkZeroesBoth) {
                   Click(running, "IDOK");
               }}),
               platform::kIdOk);
-    EXPECT_EQ(ElevationOf(dialog.Fields()), 0);
-    EXPECT_EQ(WindageOf(dialog.Fields()), 0);
+    EXPECT_EQ(ElevationOf(membersOf(dialog)), 0);
+    EXPECT_EQ(WindageOf(membersOf(dialog)), 0);
 }
 
 TEST_F(AdjustScopeDialogTest, CancelEscapeAndTheCloseBoxEndWithoutOk) {
     for (const dialogtest::WayToClose& each : dialogtest::WaysToCloseWithoutOk(true)) {
         SCOPED_TRACE(each.how);
         CAdjustScopeDialog cancelled;
-        cancelled.SetFields(SplitScope(-3, 2));
+        openOn(cancelled, -3, 2);
         EXPECT_EQ(RunModally(cancelled, {[&](QDialog& running) {
                       Click(running, "IDC_CLEAR");
                       Click(running, "IDC_ADJUST_UP");
@@ -226,7 +239,7 @@ TEST_F(AdjustScopeDialogTest, CancelEscapeAndTheCloseBoxEndWithoutOk) {
                   }}),
                   platform::kIdCancel);
         // Typed text never reached the members: only OK reads the fields.
-        EXPECT_EQ(cancelled.Fields(), (ScopeFields{1, 0, 0, 0}));
+        EXPECT_EQ(membersOf(cancelled), (ScopeFields{1, 0, 0, 0}));
     }
 }
 
@@ -254,8 +267,8 @@ TEST_F(AdjustScopeDialogTest, BadInputInAnyFieldIsRefusedAndChangesNoMember) {
         for (const Bad& bad : bads) {
             SCOPED_TRACE(::testing::Message() << field.name << " '" << bad.text << "'");
             CAdjustScopeDialog refused;
-            refused.SetFields(SplitScope(7, -4));
-            const ScopeFields before = refused.Fields();
+            openOn(refused, 7, -4);
+            const ScopeFields before = membersOf(refused);
             QString message, focus;
             bool selected = false;
             bool stillOpen = false;
@@ -277,7 +290,7 @@ TEST_F(AdjustScopeDialogTest, BadInputInAnyFieldIsRefusedAndChangesNoMember) {
             EXPECT_TRUE(stillOpen);
             EXPECT_EQ(focus, field.name);
             EXPECT_TRUE(selected);
-            EXPECT_EQ(refused.Fields(), before);
+            EXPECT_EQ(membersOf(refused), before);
         }
     }
 }
@@ -301,7 +314,7 @@ TEST_F(AdjustScopeDialogTest, TheFirstBadFieldInExchangeOrderIsRefusedThenOkPass
               platform::kIdOk);
     EXPECT_EQ(message, "Please enter an integer between -500 and 0.");
     EXPECT_EQ(focus, "IDC_EDIT_DOWN");
-    EXPECT_EQ(dialog.Fields(), (ScopeFields{7, -5, 6, 0}));
+    EXPECT_EQ(membersOf(dialog), (ScopeFields{7, -5, 6, 0}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // "Set BDC" driven headless through its modal run.
 #include "dialogs/setbdcdialog.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -89,15 +90,64 @@ TEST_F(SetBdcDialogTest, TheButtonClickedLastDecides) {
                   platform::kIdOk);
         EXPECT_EQ(marks, QStringList{each.clicks.last()});
         EXPECT_EQ(dialog.m_nBdcRange, each.metres);
-        EXPECT_EQ(dialog.ZeroRangeOr(100), each.metres);
     }
 }
 
-TEST_F(SetBdcDialogTest, OkBeforeAnyChoiceKeepsTheCurrentZeroRange) {
+TEST_F(SetBdcDialogTest, EachHandlerStoresItsMetresAndNothingElse) {
+    struct Case {
+        void (CSetBdcDialog::*handler)();
+        int metres;
+    };
+    const Case cases[] = {
+        {&CSetBdcDialog::OnBdc100, 100}, {&CSetBdcDialog::OnBdc200, 200},
+        {&CSetBdcDialog::OnBdc300, 300}, {&CSetBdcDialog::OnBdc400, 400},
+        {&CSetBdcDialog::OnBdc500, 500}, {&CSetBdcDialog::OnBdc600, 600},
+        {&CSetBdcDialog::OnBdc700, 700}, {&CSetBdcDialog::OnBdc800, 800},
+        {&CSetBdcDialog::OnBdc900, 900}, {&CSetBdcDialog::OnBdc1000, 1000},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.metres);
+        CSetBdcDialog dialog;
+        (dialog.*each.handler)();
+        EXPECT_EQ(dialog.m_nBdcRange, each.metres);
+        // The handler only stores: no button is marked by it.
+        EXPECT_TRUE(marked(dialog).isEmpty()) << marked(dialog).join(", ").toStdString();
+    }
+}
+
+TEST_F(SetBdcDialogTest, NothingButARadioButtonMakesAChoice) {
+    // A click on the label, Tab and every way of closing leave no value.
+    struct Case {
+        const char* how;
+        ModalAnswers::Answer close;
+        int result;
+    };
+    std::vector<Case> cases = {
+        {"OK", [](QDialog& running) { Click(running, "IDOK"); }, platform::kIdOk}};
+    for (const dialogtest::WayToClose& way : dialogtest::WaysToCloseWithoutOk(true)) {
+        cases.push_back({way.how, way.close, platform::kIdCancel});
+    }
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.how);
+        CSetBdcDialog dialog;
+        EXPECT_EQ(RunModally(dialog, {[&](QDialog& running) {
+                      if (auto* label = running.findChild<QLabel*>("label_1008")) {
+                          QTest::mouseClick(label, Qt::LeftButton);
+                      } else {
+                          ADD_FAILURE() << "no label_1008";
+                      }
+                      QTest::keyClick(running.focusWidget(), Qt::Key_Tab);
+                      each.close(running);
+                  }}),
+                  each.result);
+        EXPECT_FALSE(dialog.m_nBdcRange.has_value());
+    }
+}
+
+TEST_F(SetBdcDialogTest, OkBeforeAnyChoiceLeavesNoValue) {
     CSetBdcDialog dialog;
     EXPECT_EQ(RunModally(dialog, {ModalAnswers::Accept()}), platform::kIdOk);
     EXPECT_FALSE(dialog.m_nBdcRange.has_value());
-    EXPECT_EQ(dialog.ZeroRangeOr(700), 700);
 }
 
 TEST_F(SetBdcDialogTest, CancelEscapeAndTheCloseBoxEndWithoutOk) {

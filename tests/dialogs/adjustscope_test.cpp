@@ -1,5 +1,5 @@
-// The scope dialog's click arithmetic, without a window.
-#include "dialogs/scopeclicks.h"
+// The click arithmetic of "Adjust Scope", without a window.
+#include "dialogs/adjustscope.h"
 
 #include <gtest/gtest.h>
 
