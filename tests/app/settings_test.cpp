@@ -1,10 +1,7 @@
 // The settings commands end to end through the real main window: each opens
 // its dialog with the state's values, OK stores, anything else keeps the
 // state, a refused OK keeps it too, and the next shot obeys what was stored.
-#include <QLineEdit>
 #include <QMdiArea>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -15,6 +12,7 @@
 #include "platform/dataexchange.h"
 #include "tests/app/apptest.h"
 #include "tests/core/listeddraws.h"
+#include "tests/support/dialogdriver.h"
 
 namespace {
 
@@ -61,50 +59,10 @@ void PrintTo(const Settings& s, std::ostream* out) {
          << s.anchor.y() << "), shots " << s.shots << "}";
 }
 
-// Driving a running dialog as a user does.
-QLineEdit* Edit(QDialog& dialog, const char* name) {
-    auto* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
-    if (edit == nullptr) {
-        ADD_FAILURE() << "no edit named " << name;
-    }
-    return edit;
-}
-QString Text(QDialog& dialog, const char* name) {
-    QLineEdit* edit = Edit(dialog, name);
-    return edit != nullptr ? edit->text() : QStringLiteral("<missing>");
-}
-void Type(QDialog& dialog, const char* name, const QString& text) {
-    if (QLineEdit* edit = Edit(dialog, name)) {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-    }
-}
-void Click(QDialog& dialog, const char* name, int times = 1) {
-    auto* button = dialog.findChild<QAbstractButton*>(QString::fromLatin1(name));
-    if (button == nullptr) {
-        ADD_FAILURE() << "no button named " << name;
-        return;
-    }
-    for (int press = 0; press < times; ++press) {
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-}
-void Escape(QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }
-
-// An answer for a refusal message box: records its text and presses OK.
-ModalAnswers::Answer RecordMessage(QString& text) {
-    return [&text](QDialog& dialog) {
-        auto* box = qobject_cast<QMessageBox*>(&dialog);
-        text = box != nullptr ? box->text() : QStringLiteral("<no message box>");
-        if (box != nullptr) {
-            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-        } else {
-            dialog.reject();
-        }
-    };
-}
+using dialogtest::Click;
+using dialogtest::Text;
+using dialogtest::Type;
+using dialogtest::pressEscape;
 
 class SettingsTest : public AppTest {
 protected:
@@ -160,7 +118,7 @@ TEST_F(SettingsTest, TheScopeDialogOpensWithTheClicksSplitIntoItsFields) {
         const QStringList seen = Run(each.command, [&](QDialog& dialog) {
             fields = {Text(dialog, "IDC_EDIT_UP"), Text(dialog, "IDC_EDIT_DOWN"),
                       Text(dialog, "IDC_EDIT_LEFT"), Text(dialog, "IDC_EDIT_RIGHT")};
-            Escape(dialog);
+            pressEscape(dialog);
         });
         EXPECT_EQ(seen, QStringList{kDialogOf.at(each.command)});
         EXPECT_EQ(fields, each.fields);
@@ -178,13 +136,13 @@ TEST_F(SettingsTest, TheWindAndRangeDialogsShowTheSituation) {
                       [&](QDialog& dialog) {
                           shown.speed = Text(dialog, "IDC_WIND_SPEED");
                           shown.direction = Text(dialog, "IDC_WIND_DIR");
-                          Escape(dialog);
+                          pressEscape(dialog);
                       }),
                   QStringList{"CWindDialog"});
         EXPECT_EQ(Run(ID_SCOPE_RANGE,
                       [&](QDialog& dialog) {
                           shown.range = Text(dialog, "IDC_RANGE");
-                          Escape(dialog);
+                          pressEscape(dialog);
                       }),
                   QStringList{"CActualRangeDialog"});
         return shown;
@@ -227,7 +185,7 @@ TEST_F(SettingsTest, TheWindDialogOpensWithTheStateWindTruncatedTowardZero) {
                       [&](QDialog& dialog) {
                           speed = Text(dialog, "IDC_WIND_SPEED");
                           direction = Text(dialog, "IDC_WIND_DIR");
-                          Escape(dialog);
+                          pressEscape(dialog);
                       }),
                   QStringList{"CWindDialog"});
         EXPECT_EQ(speed, each.shownSpeed);
@@ -283,7 +241,7 @@ TEST_F(SettingsTest, OkStoresAndEveryOtherEndKeepsTheState) {
         {"scope: steps then Escape", ID_SCOPE_ADJUST,
          [](QDialog& d) {
              Click(d, "IDC_ADJUST_DOWN", 3);
-             Escape(d);
+             pressEscape(d);
          },
          nullptr},
         {"scope: the close box", ID_ADJUST_SCOPE, closeBox, nullptr},
@@ -303,7 +261,7 @@ TEST_F(SettingsTest, OkStoresAndEveryOtherEndKeepsTheState) {
         {"zero: 700 then Escape", ID_SCOPE_ZERO,
          [](QDialog& d) {
              Click(d, "IDC_BDC_700");
-             Escape(d);
+             pressEscape(d);
          },
          nullptr},
         {"wind: the highest accepted", ID_SCOPE_WIND,
@@ -325,7 +283,7 @@ TEST_F(SettingsTest, OkStoresAndEveryOtherEndKeepsTheState) {
         {"wind: Zero Wind then Escape", ID_SCOPE_WIND,
          [](QDialog& d) {
              Click(d, "IDC_ZERO_WIND");
-             Escape(d);
+             pressEscape(d);
          },
          nullptr},
         {"wind: typed then the close box", ID_SCOPE_WIND,
@@ -335,7 +293,7 @@ TEST_F(SettingsTest, OkStoresAndEveryOtherEndKeepsTheState) {
          },
          nullptr},
         {"range: OK", ID_SCOPE_RANGE, [](QDialog& d) { Click(d, "IDOK"); }, nullptr},
-        {"range: Escape", ID_SCOPE_RANGE, [](QDialog& d) { Escape(d); }, nullptr},
+        {"range: Escape", ID_SCOPE_RANGE, [](QDialog& d) { pressEscape(d); }, nullptr},
         {"range: the close box", ID_SCOPE_RANGE, closeBox, nullptr},
     };
 
@@ -399,12 +357,10 @@ TEST_F(SettingsTest, ARefusedOkKeepsTheDialogOpenAndTheStateAsItWas) {
                                  Type(dialog, each.field, QString::fromLatin1(each.text));
                                  Click(dialog, "IDOK");
                                  stayedOpen = dialog.isVisible();
-                                 focused = dialog.focusWidget() != nullptr
-                                               ? dialog.focusWidget()->objectName()
-                                               : QString();
-                                 Escape(dialog);
+                                 focused = dialogtest::Focused(dialog);
+                                 pressEscape(dialog);
                              },
-                             RecordMessage(message)};
+                             dialogtest::CaptureMessage(message)};
         Trigger(each.command);
         EXPECT_EQ(answers.Remaining(), 0);
         EXPECT_EQ(answers.Seen(), (QStringList{kDialogOf.at(each.command), "QMessageBox"}));
@@ -427,7 +383,7 @@ TEST_F(SettingsTest, AnOkThatPassesAfterARefusalStoresTheCorrectedValues) {
                              Type(dialog, "IDC_WIND_SPEED", "30");
                              Click(dialog, "IDOK");
                          },
-                         RecordMessage(message)};
+                         dialogtest::CaptureMessage(message)};
     Trigger(ID_SCOPE_WIND);
     EXPECT_EQ(answers.Remaining(), 0);
     EXPECT_EQ(message, platform::BoundsMessage(0, 359));
@@ -461,7 +417,7 @@ TEST_F(SettingsTest, OkStoresTheZeroClickedLastOrKeepsTheZeroWithoutAChoice) {
         State().m_nZeroRange = each.zeroBefore;
         Run(ID_SCOPE_ZERO, [&](QDialog& dialog) {
             for (const QString& name : each.clicks) {
-                Click(dialog, name.toLatin1().constData());
+                Click(dialog, name);
             }
             Click(dialog, "IDOK");
         });

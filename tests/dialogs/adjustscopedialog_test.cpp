@@ -10,7 +10,7 @@
 
 #include "platform/dialogunits.h"
 #include "platform/modal.h"
-#include "tests/dialogs/dialogdriver.h"
+#include "tests/support/dialogdriver.h"
 #include "tests/support/widgettest.h"
 
 void PrintTo(const ScopeFields& fields, std::ostream* out) {

@@ -1,7 +1,8 @@
 #pragma once
 // Driving a dialog the way a user does, from inside its modal run: find its
 // controls by id name, click, type, press keys, read the fields back, and
-// capture the refusal message a rejected OK shows.
+// capture the refusal message a rejected OK shows. The dialogs' own tests and
+// the shell's tests of the settings commands share it.
 
 #include <QDialog>
 #include <QString>
@@ -16,12 +17,10 @@
 #include "tests/support/modalanswers.h"
 #include "tests/support/printers.h"
 
-// Readable failures for texts and lists of texts.
-
 namespace dialogtest {
 
-// Clicks the button (push or radio) named `name` with the mouse.
-void Click(QDialog& dialog, const QString& name);
+// Clicks the button (push or radio) named `name` with the mouse, `times` times.
+void Click(QDialog& dialog, const QString& name, int times = 1);
 // Empties the edit named `name`, then types `text` into it key by key.
 void Type(QDialog& dialog, const QString& name, const QString& text);
 // The text the edit named `name` shows ("<missing>" if there is none).
@@ -30,6 +29,8 @@ QString Text(QDialog& dialog, const QString& name);
 QString Focused(QDialog& dialog);
 // Whether the focused edit has all of its text selected.
 bool FocusedTextSelected(QDialog& dialog);
+// Presses Escape in the dialog.
+void pressEscape(QDialog& dialog);
 
 // An answer for the refusal message box: records its text, then presses OK.
 // Records "<no message box>" if the run was another dialog.

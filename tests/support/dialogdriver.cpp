@@ -1,4 +1,4 @@
-#include "tests/dialogs/dialogdriver.h"
+#include "tests/support/dialogdriver.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -37,9 +37,11 @@ QRect buttonContents(const QAbstractButton& button, QStyle::SubElement element) 
 }
 }  // namespace
 
-void Click(QDialog& dialog, const QString& name) {
+void Click(QDialog& dialog, const QString& name, int times) {
     if (auto* button = find<QAbstractButton>(dialog, name)) {
-        QTest::mouseClick(button, Qt::LeftButton);
+        for (int press = 0; press < times; ++press) {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
     }
 }
 
@@ -66,6 +68,8 @@ bool FocusedTextSelected(QDialog& dialog) {
     auto* edit = qobject_cast<QLineEdit*>(dialog.focusWidget());
     return edit != nullptr && edit->selectedText() == edit->text();
 }
+
+void pressEscape(QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }
 
 ModalAnswers::Answer CaptureMessage(QString& text) {
     return [&text](QDialog& dialog) {
@@ -130,7 +134,7 @@ std::vector<WayToClose> WaysToCloseWithoutOk(bool hasCancel) {
     if (hasCancel) {
         ways.push_back({"Cancel", [](QDialog& running) { Click(running, "IDCANCEL"); }});
     }
-    ways.push_back({"Escape", [](QDialog& running) { QTest::keyClick(&running, Qt::Key_Escape); }});
+    ways.push_back({"Escape", pressEscape});
     ways.push_back({"close box", [](QDialog& running) { running.close(); }});
     return ways;
 }
