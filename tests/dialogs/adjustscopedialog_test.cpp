@@ -1,14 +1,12 @@
 // "Adjust Scope" driven headless through its modal run.
 #include "dialogs/adjustscopedialog.h"
 
-#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-#include "platform/dialogunits.h"
 #include "platform/modal.h"
 #include "tests/support/dialogdriver.h"
 #include "tests/support/widgettest.h"
@@ -54,26 +52,33 @@ protected:
 };
 
 TEST_F(AdjustScopeDialogTest, IsBuiltOnItsTemplate) {
-    EXPECT_EQ(dialog.windowTitle(), "Adjust Scope");
-    EXPECT_EQ(dialog.size(), QSize(platform::DialogUnitsToPixelsX(253),
-                                   platform::DialogUnitsToPixelsY(118)));
-    auto* ok = dialog.findChild<QPushButton*>("IDOK");
-    ASSERT_NE(ok, nullptr);
-    EXPECT_TRUE(ok->isDefault());
-    EXPECT_EQ(dialog.findChild<QPushButton*>("IDC_ADJUST_RIGHT")->geometry(),
-              platform::DialogRect(193, 44, 44, 12));
+    using dialogtest::ControlKind;
+    const dialogtest::DialogTemplate adjustScope{
+        "Adjust Scope", true, 253, 118,
+        {
+            {"IDOK", ControlKind::DefaultButton, "OK", 210, 97, 36, 14},
+            {"IDCANCEL", ControlKind::Button, "Cancel", 211, 80, 35, 14},
+            {"IDC_ADJUST_UP", ControlKind::Button, "Adjust Up", 61, 18, 50, 11},
+            {"IDC_EDIT_UP", ControlKind::Edit, "", 7, 15, 27, 14},
+            {"IDC_ADJUST_DOWN", ControlKind::Button, "Adjust Down", 61, 39, 50, 11},
+            {"IDC_EDIT_DOWN", ControlKind::Edit, "", 7, 39, 27, 14},
+            {"IDC_CLEAR", ControlKind::Button, "Clear", 109, 97, 33, 14},
+            {"label_1009", ControlKind::Label, "Up", 39, 18, 20, 8},
+            {"label_1010", ControlKind::Label, "Down", 39, 41, 21, 10},
+            {"label_clicks", ControlKind::Label, "Each click is 1/4 MOA", 83, 64, 77, 8},
+            {"IDC_EDIT_LEFT", ControlKind::Edit, "", 148, 16, 27, 14},
+            {"IDC_EDIT_RIGHT", ControlKind::Edit, "", 201, 16, 27, 14},
+            {"label_1047", ControlKind::Label, "Left", 155, 32, 19, 9},
+            {"label_1048", ControlKind::Label, "Right", 206, 32, 24, 9},
+            {"IDC_ADJUST_LEFT", ControlKind::Button, "Adjust Left", 141, 44, 43, 12},
+            {"IDC_ADJUST_RIGHT", ControlKind::Button, "Adjust Right", 193, 44, 44, 12},
+        },
+        {"IDOK", "IDCANCEL", "IDC_ADJUST_UP", "IDC_EDIT_UP", "IDC_ADJUST_DOWN", "IDC_EDIT_DOWN",
+         "IDC_CLEAR", "IDC_EDIT_LEFT", "IDC_EDIT_RIGHT", "IDC_ADJUST_LEFT", "IDC_ADJUST_RIGHT"},
+    };
+    // The widest values the fields must show.
     open(-500, 1000);
-    QStringList order;
-    EXPECT_EQ(RunModally(dialog, {[&](QDialog& running) {
-                  dialogtest::ExpectTextsFit(running);
-                  order = dialogtest::TabOrder(running);
-                  running.reject();
-              }}),
-              platform::kIdCancel);
-    EXPECT_EQ(order, (QStringList{"IDOK", "IDCANCEL", "IDC_ADJUST_UP", "IDC_EDIT_UP",
-                                  "IDC_ADJUST_DOWN", "IDC_EDIT_DOWN", "IDC_CLEAR",
-                                  "IDC_EDIT_LEFT", "IDC_EDIT_RIGHT", "IDC_ADJUST_LEFT",
-                                  "IDC_ADJUST_RIGHT"}));
+    dialogtest::expectBuiltOnTemplate(dialog, adjustScope);
 }
 
 TEST_F(AdjustScopeDialogTest, OpensWithTheMembersAsDecimalText) {

@@ -2,13 +2,11 @@
 #include "dialogs/setbdcdialog.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include "platform/dialogunits.h"
 #include "platform/modal.h"
 #include "tests/support/dialogdriver.h"
 #include "tests/support/widgettest.h"
@@ -38,19 +36,36 @@ QStringList marked(QDialog& dialog) {
 using SetBdcDialogTest = WidgetTest;
 
 TEST_F(SetBdcDialogTest, IsBuiltOnItsTemplateWithNoButtonMarked) {
+    using dialogtest::ControlKind;
+    const dialogtest::DialogTemplate setBdc{
+        "Set BDC", true, 167, 161,
+        {
+            {"IDOK", ControlKind::DefaultButton, "OK", 119, 122, 41, 14},
+            {"IDCANCEL", ControlKind::Button, "Cancel", 120, 142, 40, 14},
+            // The first button's text ends in a blank.
+            {"IDC_BDC_100", ControlKind::RadioButton, "100 Meters ", 7, 22, 90, 9},
+            {"IDC_BDC_200", ControlKind::RadioButton, "200 Meters", 7, 36, 88, 8},
+            {"label_1008", ControlKind::Label, "Select BDC Range", 7, 7, 66, 12},
+            {"IDC_BDC_300", ControlKind::RadioButton, "300 Meters", 7, 50, 53, 9},
+            {"IDC_BDC_400", ControlKind::RadioButton, "400 Meters", 7, 63, 47, 11},
+            {"IDC_BDC_500", ControlKind::RadioButton, "500 Meters", 7, 76, 52, 11},
+            {"IDC_BDC_600", ControlKind::RadioButton, "600 Meters", 7, 90, 51, 11},
+            {"IDC_BDC_700", ControlKind::RadioButton, "700 Meters", 7, 102, 51, 12},
+            {"IDC_BDC_800", ControlKind::RadioButton, "800 Meters", 7, 115, 53, 12},
+            {"IDC_BDC_900", ControlKind::RadioButton, "900 Meters", 7, 128, 56, 12},
+            {"IDC_BDC_1000", ControlKind::RadioButton, "1000 Meters", 7, 142, 61, 9},
+        },
+        // Tab passes the radio buttons by.
+        {"IDOK", "IDCANCEL"},
+    };
     CSetBdcDialog dialog;
-    EXPECT_EQ(dialog.windowTitle(), "Set BDC");
-    EXPECT_EQ(dialog.size(), QSize(platform::DialogUnitsToPixelsX(167),
-                                   platform::DialogUnitsToPixelsY(161)));
-    EXPECT_TRUE(dialog.findChild<QPushButton*>("IDOK")->isDefault());
-    EXPECT_EQ(dialog.findChild<QRadioButton*>("IDC_BDC_100")->text(), "100 Meters ");
-    QStringList order, marks;
+    dialogtest::expectBuiltOnTemplate(dialog, setBdc);
+
+    QStringList marks;
     QString afterRadio;
     EXPECT_EQ(RunModally(dialog, {[&](QDialog& running) {
                   marks = marked(running);
-                  dialogtest::ExpectTextsFit(running);
                   // Tab passes the radio buttons by, even from one that was clicked.
-                  order = dialogtest::TabOrder(running);
                   Click(running, "IDC_BDC_300");
                   QTest::keyClick(running.focusWidget(), Qt::Key_Tab);
                   afterRadio = dialogtest::Focused(running);
@@ -58,7 +73,6 @@ TEST_F(SetBdcDialogTest, IsBuiltOnItsTemplateWithNoButtonMarked) {
               }}),
               platform::kIdCancel);
     EXPECT_TRUE(marks.isEmpty()) << marks.join(", ").toStdString();
-    EXPECT_EQ(order, (QStringList{"IDOK", "IDCANCEL"}));
     EXPECT_EQ(afterRadio, "IDOK");
 }
 

@@ -3,13 +3,11 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-#include "platform/dialogunits.h"
 #include "platform/modal.h"
 #include "tests/support/dialogdriver.h"
 #include "tests/support/widgettest.h"
@@ -52,19 +50,21 @@ protected:
 };
 
 TEST_F(WindDialogTest, IsBuiltOnItsTemplateWithoutCancel) {
-    EXPECT_EQ(dialog.windowTitle(), "Wind");
-    EXPECT_EQ(dialog.size(), QSize(platform::DialogUnitsToPixelsX(169),
-                                   platform::DialogUnitsToPixelsY(92)));
+    using dialogtest::ControlKind;
+    const dialogtest::DialogTemplate wind{
+        "Wind", true, 169, 92,
+        {
+            {"IDOK", ControlKind::DefaultButton, "OK", 118, 70, 33, 14},
+            {"IDC_WIND_SPEED", ControlKind::Edit, "", 21, 20, 35, 12},
+            {"IDC_WIND_DIR", ControlKind::Edit, "", 21, 43, 35, 13},
+            {"label_1055", ControlKind::Label, "Wind Speed in MPH", 64, 23, 92, 8},
+            {"label_1056", ControlKind::Label, "Wind Direction in Degree's", 63, 46, 93, 9},
+            {"IDC_ZERO_WIND", ControlKind::Button, "Zero Wind", 19, 71, 40, 13},
+        },
+        {"IDOK", "IDC_WIND_SPEED", "IDC_WIND_DIR", "IDC_ZERO_WIND"},
+    };
     EXPECT_EQ(dialog.findChild<QPushButton*>("IDCANCEL"), nullptr);
-    EXPECT_TRUE(dialog.findChild<QPushButton*>("IDOK")->isDefault());
-    QStringList order;
-    EXPECT_EQ(RunModally(dialog, {[&](QDialog& running) {
-                  dialogtest::ExpectTextsFit(running);
-                  order = dialogtest::TabOrder(running);
-                  running.reject();
-              }}),
-              platform::kIdCancel);
-    EXPECT_EQ(order, (QStringList{"IDOK", "IDC_WIND_SPEED", "IDC_WIND_DIR", "IDC_ZERO_WIND"}));
+    dialogtest::expectBuiltOnTemplate(dialog, wind);
 }
 
 TEST_F(WindDialogTest, OpensWithTheStateWindAndOkKeepsIt) {

@@ -14,6 +14,7 @@
 #include <ostream>
 #include <vector>
 
+#include "platform/modal.h"
 #include "tests/support/modalanswers.h"
 #include "tests/support/printers.h"
 
@@ -60,6 +61,46 @@ int RunModally(Dialog& dialog, std::initializer_list<ModalAnswers::Answer> answe
     const int result = dialog.DoModal();
     EXPECT_EQ(modal.Remaining(), 0) << "a modal run expected by the test did not happen";
     return result;
+}
+
+// A dialog template as a table, to check a built dialog against.
+enum class ControlKind { DefaultButton, Button, Edit, ReadOnlyEdit, RadioButton, Label };
+void PrintTo(ControlKind kind, std::ostream* out);
+
+struct TemplateControl {
+    const char* name;  // the id's name ("IDOK"); a label without one is "label_<number>"
+    ControlKind kind;
+    const char* text;         // edits open empty: ""
+    int x, y, width, height;  // dialog units
+};
+
+struct DialogTemplate {
+    const char* caption;  // "" for a bare frame
+    bool titleBar;        // caption and close box; false: a modal frame only
+    int width, height;    // dialog units
+    std::vector<TemplateControl> controls;  // in template order
+    QStringList tabOrder;  // Tab's round from the control focused at opening
+};
+
+// Checks a dialog that has not run yet against its template: caption, frame
+// and size; every control's kind, text, place and size; the controls in
+// template order, with none that the template does not list.
+void expectControlsOfTemplate(QDialog& dialog, const DialogTemplate& expected);
+
+// The template's checks above, then a run of the dialog in which every text
+// fits its control and Tab goes round in the template's tab order. The run
+// ends as Escape would, and changes no member.
+template <typename Dialog>
+void expectBuiltOnTemplate(Dialog& dialog, const DialogTemplate& expected) {
+    expectControlsOfTemplate(dialog, expected);
+    QStringList order;
+    EXPECT_EQ(RunModally(dialog, {[&](QDialog& running) {
+                  ExpectTextsFit(running);
+                  order = TabOrder(running);
+                  running.reject();
+              }}),
+              platform::kIdCancel);
+    EXPECT_EQ(order, expected.tabOrder);
 }
 
 }  // namespace dialogtest
