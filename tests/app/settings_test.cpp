@@ -11,7 +11,7 @@
 
 #include "platform/dataexchange.h"
 #include "tests/app/apptest.h"
-#include "tests/core/listeddraws.h"
+#include "tests/support/core/listeddraws.h"
 #include "tests/support/dialogdriver.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/simulatorstate.h"
-#include "tests/core/printers.h"
+#include "tests/support/core/printers.h"
 
 namespace {
 

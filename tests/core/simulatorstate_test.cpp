@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "tests/core/listeddraws.h"
-#include "tests/core/printers.h"
+#include "tests/support/core/listeddraws.h"
+#include "tests/support/core/printers.h"
 
 namespace {
 
