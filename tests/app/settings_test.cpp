@@ -203,7 +203,7 @@ TEST_F(SettingsTest, OkStoresAndEveryOtherEndKeepsTheState) {
     };
     const Answer closeBox = [](QDialog& dialog) { dialog.close(); };
     const Case cases[] = {
-        {"scope: the worked example", ID_ADJUST_SCOPE,
+        {"scope: four Ups from three down, a Left from two right", ID_ADJUST_SCOPE,
          [](QDialog& d) {
              Click(d, "IDC_ADJUST_UP", 4);
              Click(d, "IDC_ADJUST_LEFT");

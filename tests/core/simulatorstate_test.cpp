@@ -29,7 +29,7 @@ void ExpectSameState(const CSimulatorState& actual, const CSimulatorState& expec
     EXPECT_EQ(actual.ShotCount(), expected.ShotCount());
 }
 
-TEST(SimulatorState, Defaults) {
+TEST(SimulatorState, DefaultsAreCentredAt100MetresCalmUnclickedWithAnEmptyLog) {
     const CSimulatorState state;
     EXPECT_EQ(state.m_nTargetX, 200);
     EXPECT_EQ(state.m_nTargetY, 140);

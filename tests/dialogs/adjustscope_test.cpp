@@ -96,7 +96,7 @@ TEST(StepScope, TakesAClickBackFromTheOtherFieldBeforeAddingToItsOwn) {
     }
 }
 
-TEST(StepScope, WorkedExample) {
+TEST(StepScope, FourUpsFromThreeDownAndALeftFromTwoRightGiveOneAndOne) {
     ScopeFields fields = SplitScope(-3, 2);
     ASSERT_EQ(fields, (ScopeFields{0, -3, 0, 2}));
     for (int press = 0; press < 3; ++press) {

@@ -112,7 +112,7 @@ TEST_F(AdjustScopeDialogTest, OpensWithTheMembersAsDecimalText) {
     }
 }
 
-TEST_F(AdjustScopeDialogTest, WorkedExample) {
+TEST_F(AdjustScopeDialogTest, FourUpsFromThreeDownAndALeftFromTwoRightShowAndStoreOneAndOne) {
     open(-3, 2);
     QStringList afterThree, afterFour, afterLeft;
     EXPECT_EQ(RunModally(dialog, {[&](QDialog& running) {
