@@ -11,10 +11,9 @@
 
 #include "dialogs/aboutdialog.h"
 #include "dialogs/actualrangedialog.h"
+#include "dialogs/adjustscope.h"
 #include "dialogs/adjustscopedialog.h"
-#include "dialogs/scopeclicks.h"
 #include "dialogs/setbdcdialog.h"
-#include "dialogs/wind.h"
 #include "dialogs/winddialog.h"
 #include "display/impactview.h"
 #include "display/reticle.h"
@@ -259,18 +258,24 @@ void CShotDialog1::OnAppAbout() {
     dialog.DoModal();
 }
 
-// The settings dialogs below each live for one modal run: the state is
-// copied in before it and back only when it ends with OK. None of them draws;
-// the view draws the scene anew once the run has closed, and the new setting
-// counts from the next shot.
+// The settings dialogs below each live for one modal run and are all used
+// one way: the state is copied into the dialog's members before the run and
+// read back from them only when it ends with OK. None of them draws; the view
+// draws the scene anew once the run has closed, and the new setting counts
+// from the next shot.
 
 void CShotDialog1::OnAdjustScope() {
     CAdjustScopeDialog dialog;
-    dialog.SetFields(SplitScope(m_state.m_nElevation, m_state.m_nWindage));
+    const ScopeFields opening = SplitScope(m_state.m_nElevation, m_state.m_nWindage);
+    dialog.m_nUp = opening.up;
+    dialog.m_nDown = opening.down;
+    dialog.m_nLeft = opening.left;
+    dialog.m_nRight = opening.right;
     if (dialog.DoModal() == platform::kIdOk) {
         // Up wins over Down and Right over Left if both of a pair were left set.
-        m_state.m_nElevation = ElevationOf(dialog.Fields());
-        m_state.m_nWindage = WindageOf(dialog.Fields());
+        const ScopeFields chosen{dialog.m_nUp, dialog.m_nDown, dialog.m_nLeft, dialog.m_nRight};
+        m_state.m_nElevation = ElevationOf(chosen);
+        m_state.m_nWindage = WindageOf(chosen);
     }
 }
 
@@ -279,18 +284,20 @@ void CShotDialog1::OnScopeAdjust() { OnAdjustScope(); }
 
 void CShotDialog1::OnScopeZero() {
     // The dialog is not told the current zero and opens with no button
-    // marked; OK before any choice keeps the zero as it is.
+    // marked; OK before any choice leaves m_nBdcRange empty, and the zero
+    // stays as it is.
     CSetBdcDialog dialog;
-    if (dialog.DoModal() == platform::kIdOk) {
-        m_state.m_nZeroRange = dialog.ZeroRangeOr(m_state.m_nZeroRange);
+    if (dialog.DoModal() == platform::kIdOk && dialog.m_nBdcRange) {
+        m_state.m_nZeroRange = *dialog.m_nBdcRange;
     }
 }
 
 void CShotDialog1::OnScopeWind() {
-    // The state's wind is always whole, so the dialog's integers carry it
-    // without loss.
+    // The state's wind is always whole, so the dialog's integers (truncated
+    // toward zero) carry it without loss.
     CWindDialog dialog;
-    dialog.SetFields(WindFieldsOf(m_state.m_dWindSpeed, m_state.m_dWindDir));
+    dialog.m_nWindSpeed = static_cast<int>(m_state.m_dWindSpeed);
+    dialog.m_nWindDir = static_cast<int>(m_state.m_dWindDir);
     if (dialog.DoModal() == platform::kIdOk) {
         m_state.m_dWindSpeed = static_cast<double>(dialog.m_nWindSpeed);
         m_state.m_dWindDir = static_cast<double>(dialog.m_nWindDir);

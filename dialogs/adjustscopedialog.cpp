@@ -46,15 +46,6 @@ CAdjustScopeDialog::CAdjustScopeDialog(QWidget* parent) : ExchangeDialog(parent)
     connect(right, &QPushButton::clicked, this, &CAdjustScopeDialog::OnAdjustRight);
 }
 
-ScopeFields CAdjustScopeDialog::Fields() const { return {m_nUp, m_nDown, m_nLeft, m_nRight}; }
-
-void CAdjustScopeDialog::SetFields(const ScopeFields& fields) {
-    m_nUp = fields.up;
-    m_nDown = fields.down;
-    m_nLeft = fields.left;
-    m_nRight = fields.right;
-}
-
 void CAdjustScopeDialog::OnAdjustUp() { step(StepUp); }
 void CAdjustScopeDialog::OnAdjustDown() { step(StepDown); }
 void CAdjustScopeDialog::OnAdjustLeft() { step(StepLeft); }
@@ -62,9 +53,12 @@ void CAdjustScopeDialog::OnAdjustRight() { step(StepRight); }
 void CAdjustScopeDialog::OnClear() { step(ClearClicks); }
 
 void CAdjustScopeDialog::step(void (*rule)(ScopeFields&)) {
-    ScopeFields fields = Fields();
+    ScopeFields fields{m_nUp, m_nDown, m_nLeft, m_nRight};
     rule(fields);
-    SetFields(fields);
+    m_nUp = fields.up;
+    m_nDown = fields.down;
+    m_nLeft = fields.left;
+    m_nRight = fields.right;
     UpdateData(false);
 }
 

@@ -1,18 +1,20 @@
 #pragma once
 // "Adjust Scope" (template IDD_ADJUST_SCOPE): elevation and windage in clicks
-// of 1/4 MOA, each split into a pair of fields (see scopeclicks.h). The
+// of 1/4 MOA, each split into a pair of fields (see adjustscope.h). The
 // stepping buttons work on the members and write all four back into the
 // fields, replacing anything typed since; OK reads and checks Up, Down, Left,
 // Right in that order.
 //
 //   CAdjustScopeDialog dialog;
-//   dialog.SetFields(SplitScope(state.m_nElevation, state.m_nWindage));
+//   const ScopeFields opening = SplitScope(state.m_nElevation, state.m_nWindage);
+//   dialog.m_nUp = opening.up;  // and m_nDown, m_nLeft, m_nRight
 //   if (dialog.DoModal() == platform::kIdOk) {
-//       state.m_nElevation = ElevationOf(dialog.Fields());
-//       state.m_nWindage = WindageOf(dialog.Fields());
+//       const ScopeFields chosen{dialog.m_nUp, dialog.m_nDown, dialog.m_nLeft, dialog.m_nRight};
+//       state.m_nElevation = ElevationOf(chosen);
+//       state.m_nWindage = WindageOf(chosen);
 //   }
 
-#include "dialogs/scopeclicks.h"
+#include "dialogs/adjustscope.h"
 #include "platform/dataexchange.h"
 
 class QLineEdit;
@@ -29,10 +31,6 @@ public:
     int m_nLeft = 0;
     int m_nRight = 0;
 
-    // The members as one value, and set from one.
-    ScopeFields Fields() const;
-    void SetFields(const ScopeFields& fields);
-
 public slots:
     void OnAdjustUp();
     void OnAdjustDown();
@@ -44,7 +42,8 @@ protected:
     void DoDataExchange(platform::DataExchange& exchange) override;
 
 private:
-    // Applies a stepping rule to the members, then shows them in the fields.
+    // Applies a stepping rule to the members as they are (the fields are not
+    // read), then shows all four in the fields.
     void step(void (*rule)(ScopeFields&));
 
     QLineEdit* m_editUp = nullptr;

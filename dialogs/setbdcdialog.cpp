@@ -3,9 +3,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "dialogs/zerorange.h"
 #include "platform/dialogtemplate.h"
-#include "res/resourcetable.h"
 
 using platform::AddRadioButton;
 
@@ -40,19 +38,13 @@ CSetBdcDialog::CSetBdcDialog(QWidget* parent) : ExchangeDialog(parent) {
     platform::ApplyTemplateTabOrder(*this);
 }
 
-int CSetBdcDialog::ZeroRangeOr(int currentZeroRange) const {
-    return ZeroRangeAfterOk(currentZeroRange, m_nBdcRange);
-}
-
-void CSetBdcDialog::OnBdc100() { choose(IDC_BDC_100); }
-void CSetBdcDialog::OnBdc200() { choose(IDC_BDC_200); }
-void CSetBdcDialog::OnBdc300() { choose(IDC_BDC_300); }
-void CSetBdcDialog::OnBdc400() { choose(IDC_BDC_400); }
-void CSetBdcDialog::OnBdc500() { choose(IDC_BDC_500); }
-void CSetBdcDialog::OnBdc600() { choose(IDC_BDC_600); }
-void CSetBdcDialog::OnBdc700() { choose(IDC_BDC_700); }
-void CSetBdcDialog::OnBdc800() { choose(IDC_BDC_800); }
-void CSetBdcDialog::OnBdc900() { choose(IDC_BDC_900); }
-void CSetBdcDialog::OnBdc1000() { choose(IDC_BDC_1000); }
-
-void CSetBdcDialog::choose(int controlId) { m_nBdcRange = BdcRangeOfControl(controlId); }
+void CSetBdcDialog::OnBdc100() { m_nBdcRange = 100; }
+void CSetBdcDialog::OnBdc200() { m_nBdcRange = 200; }
+void CSetBdcDialog::OnBdc300() { m_nBdcRange = 300; }
+void CSetBdcDialog::OnBdc400() { m_nBdcRange = 400; }
+void CSetBdcDialog::OnBdc500() { m_nBdcRange = 500; }
+void CSetBdcDialog::OnBdc600() { m_nBdcRange = 600; }
+void CSetBdcDialog::OnBdc700() { m_nBdcRange = 700; }
+void CSetBdcDialog::OnBdc800() { m_nBdcRange = 800; }
+void CSetBdcDialog::OnBdc900() { m_nBdcRange = 900; }
+void CSetBdcDialog::OnBdc1000() { m_nBdcRange = 1000; }

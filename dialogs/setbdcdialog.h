@@ -1,11 +1,14 @@
 #pragma once
 // "Set BDC" (template IDD_SET_BDC): the zero range of the bullet drop
 // compensator, one of ten radio buttons from 100 to 1000 metres. It opens
-// with none marked and has no data exchange; the last button clicked decides.
+// with none marked, is not told the current zero range and has no data
+// exchange; the last button clicked decides. OK before any choice leaves no
+// value, and the view then keeps the zero as it is, so the state stays one of
+// the ten steps the ballistic solution knows.
 //
 //   CSetBdcDialog dialog;
-//   if (dialog.DoModal() == platform::kIdOk) {
-//       state.m_nZeroRange = dialog.ZeroRangeOr(state.m_nZeroRange);
+//   if (dialog.DoModal() == platform::kIdOk && dialog.m_nBdcRange) {
+//       state.m_nZeroRange = *dialog.m_nBdcRange;
 //   }
 
 #include <optional>
@@ -20,11 +23,8 @@ public:
     // The metres of the button clicked last; no value until one is clicked.
     std::optional<int> m_nBdcRange;
 
-    // The zero range OK stands for: the choice, or `currentZeroRange` when
-    // the user made none.
-    int ZeroRangeOr(int currentZeroRange) const;
-
 public slots:
+    // Each stores its button's metres in m_nBdcRange and nothing else.
     void OnBdc100();
     void OnBdc200();
     void OnBdc300();
@@ -35,7 +35,4 @@ public slots:
     void OnBdc800();
     void OnBdc900();
     void OnBdc1000();
-
-private:
-    void choose(int controlId);
 };

@@ -22,15 +22,9 @@ CWindDialog::CWindDialog(QWidget* parent) : ExchangeDialog(parent) {
     connect(zero, &QPushButton::clicked, this, &CWindDialog::OnZeroWind);
 }
 
-WindFields CWindDialog::Fields() const { return {m_nWindDir, m_nWindSpeed}; }
-
-void CWindDialog::SetFields(const WindFields& fields) {
-    m_nWindDir = fields.direction;
-    m_nWindSpeed = fields.speed;
-}
-
 void CWindDialog::OnZeroWind() {
-    SetFields(ZeroWind());
+    m_nWindDir = 0;
+    m_nWindSpeed = 0;
     UpdateData(false);
 }
 

@@ -3,14 +3,16 @@
 // direction in degrees. OK reads and checks the direction first, then the
 // speed. There is no Cancel button; Escape and the close box cancel.
 //
+// The state's wind is always whole, so its integers carry it without loss:
+//
 //   CWindDialog dialog;
-//   dialog.SetFields(WindFieldsOf(state.m_dWindSpeed, state.m_dWindDir));
+//   dialog.m_nWindSpeed = static_cast<int>(state.m_dWindSpeed);  // truncated toward zero
+//   dialog.m_nWindDir = static_cast<int>(state.m_dWindDir);
 //   if (dialog.DoModal() == platform::kIdOk) {
 //       state.m_dWindSpeed = dialog.m_nWindSpeed;
 //       state.m_dWindDir = dialog.m_nWindDir;
 //   }
 
-#include "dialogs/wind.h"
 #include "platform/dataexchange.h"
 
 class QLineEdit;
@@ -23,9 +25,6 @@ public:
     // Both 0 after construction. Valid on OK: direction 0..359, speed 0..40.
     int m_nWindDir = 0;
     int m_nWindSpeed = 0;
-
-    WindFields Fields() const;
-    void SetFields(const WindFields& fields);
 
 public slots:
     // Sets both members to 0 and shows them, replacing what was typed; the

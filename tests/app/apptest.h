@@ -24,7 +24,7 @@
 #include "app/quelvardoc.h"
 #include "app/shotdialog1.h"
 #include "res/resourcetable.h"
-#include "tests/core/printers.h"
+#include "tests/support/core/printers.h"
 #include "tests/support/modalanswers.h"
 #include "tests/support/printers.h"
 #include "tests/support/widgettest.h"

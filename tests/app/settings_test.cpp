@@ -1,10 +1,7 @@
 // The settings commands end to end through the real main window: each opens
 // its dialog with the state's values, OK stores, anything else keeps the
 // state, a refused OK keeps it too, and the next shot obeys what was stored.
-#include <QLineEdit>
 #include <QMdiArea>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -14,7 +11,8 @@
 
 #include "platform/dataexchange.h"
 #include "tests/app/apptest.h"
-#include "tests/core/listeddraws.h"
+#include "tests/support/core/listeddraws.h"
+#include "tests/support/dialogdriver.h"
 
 namespace {
 
@@ -61,50 +59,10 @@ void PrintTo(const Settings& s, std::ostream* out) {
          << s.anchor.y() << "), shots " << s.shots << "}";
 }
 
-// Driving a running dialog as a user does.
-QLineEdit* Edit(QDialog& dialog, const char* name) {
-    auto* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
-    if (edit == nullptr) {
-        ADD_FAILURE() << "no edit named " << name;
-    }
-    return edit;
-}
-QString Text(QDialog& dialog, const char* name) {
-    QLineEdit* edit = Edit(dialog, name);
-    return edit != nullptr ? edit->text() : QStringLiteral("<missing>");
-}
-void Type(QDialog& dialog, const char* name, const QString& text) {
-    if (QLineEdit* edit = Edit(dialog, name)) {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-    }
-}
-void Click(QDialog& dialog, const char* name, int times = 1) {
-    auto* button = dialog.findChild<QAbstractButton*>(QString::fromLatin1(name));
-    if (button == nullptr) {
-        ADD_FAILURE() << "no button named " << name;
-        return;
-    }
-    for (int press = 0; press < times; ++press) {
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-}
-void Escape(QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }
-
-// An answer for a refusal message box: records its text and presses OK.
-ModalAnswers::Answer RecordMessage(QString& text) {
-    return [&text](QDialog& dialog) {
-        auto* box = qobject_cast<QMessageBox*>(&dialog);
-        text = box != nullptr ? box->text() : QStringLiteral("<no message box>");
-        if (box != nullptr) {
-            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-        } else {
-            dialog.reject();
-        }
-    };
-}
+using dialogtest::Click;
+using dialogtest::Text;
+using dialogtest::Type;
+using dialogtest::pressEscape;
 
 class SettingsTest : public AppTest {
 protected:
@@ -160,7 +118,7 @@ TEST_F(SettingsTest, TheScopeDialogOpensWithTheClicksSplitIntoItsFields) {
         const QStringList seen = Run(each.command, [&](QDialog& dialog) {
             fields = {Text(dialog, "IDC_EDIT_UP"), Text(dialog, "IDC_EDIT_DOWN"),
                       Text(dialog, "IDC_EDIT_LEFT"), Text(dialog, "IDC_EDIT_RIGHT")};
-            Escape(dialog);
+            pressEscape(dialog);
         });
         EXPECT_EQ(seen, QStringList{kDialogOf.at(each.command)});
         EXPECT_EQ(fields, each.fields);
@@ -178,13 +136,13 @@ TEST_F(SettingsTest, TheWindAndRangeDialogsShowTheSituation) {
                       [&](QDialog& dialog) {
                           shown.speed = Text(dialog, "IDC_WIND_SPEED");
                           shown.direction = Text(dialog, "IDC_WIND_DIR");
-                          Escape(dialog);
+                          pressEscape(dialog);
                       }),
                   QStringList{"CWindDialog"});
         EXPECT_EQ(Run(ID_SCOPE_RANGE,
                       [&](QDialog& dialog) {
                           shown.range = Text(dialog, "IDC_RANGE");
-                          Escape(dialog);
+                          pressEscape(dialog);
                       }),
                   QStringList{"CActualRangeDialog"});
         return shown;
@@ -203,6 +161,38 @@ TEST_F(SettingsTest, TheWindAndRangeDialogsShowTheSituation) {
     EXPECT_EQ(drawn.range, "437");
 }
 
+TEST_F(SettingsTest, TheWindDialogOpensWithTheStateWindTruncatedTowardZero) {
+    struct Case {
+        double speed, direction;
+        const char* shownSpeed;
+        const char* shownDirection;
+    };
+    const Case cases[] = {
+        {0.0, 0.0, "0", "0"},
+        {12.0, 250.0, "12", "250"},
+        {40.0, 359.0, "40", "359"},
+        {12.9, 250.9, "12", "250"},
+        {-0.9, -0.5, "0", "0"},
+    };
+    Start();
+    for (const Case& each : cases) {
+        SCOPED_TRACE(::testing::Message() << "speed " << each.speed << ", direction "
+                                          << each.direction);
+        State().m_dWindSpeed = each.speed;
+        State().m_dWindDir = each.direction;
+        QString speed, direction;
+        EXPECT_EQ(Run(ID_SCOPE_WIND,
+                      [&](QDialog& dialog) {
+                          speed = Text(dialog, "IDC_WIND_SPEED");
+                          direction = Text(dialog, "IDC_WIND_DIR");
+                          pressEscape(dialog);
+                      }),
+                  QStringList{"CWindDialog"});
+        EXPECT_EQ(speed, each.shownSpeed);
+        EXPECT_EQ(direction, each.shownDirection);
+    }
+}
+
 TEST_F(SettingsTest, OkStoresAndEveryOtherEndKeepsTheState) {
     using Answer = ModalAnswers::Answer;
     struct Case {
@@ -213,7 +203,7 @@ TEST_F(SettingsTest, OkStoresAndEveryOtherEndKeepsTheState) {
     };
     const Answer closeBox = [](QDialog& dialog) { dialog.close(); };
     const Case cases[] = {
-        {"scope: the worked example", ID_ADJUST_SCOPE,
+        {"scope: four Ups from three down, a Left from two right", ID_ADJUST_SCOPE,
          [](QDialog& d) {
              Click(d, "IDC_ADJUST_UP", 4);
              Click(d, "IDC_ADJUST_LEFT");
@@ -251,7 +241,7 @@ TEST_F(SettingsTest, OkStoresAndEveryOtherEndKeepsTheState) {
         {"scope: steps then Escape", ID_SCOPE_ADJUST,
          [](QDialog& d) {
              Click(d, "IDC_ADJUST_DOWN", 3);
-             Escape(d);
+             pressEscape(d);
          },
          nullptr},
         {"scope: the close box", ID_ADJUST_SCOPE, closeBox, nullptr},
@@ -271,7 +261,7 @@ TEST_F(SettingsTest, OkStoresAndEveryOtherEndKeepsTheState) {
         {"zero: 700 then Escape", ID_SCOPE_ZERO,
          [](QDialog& d) {
              Click(d, "IDC_BDC_700");
-             Escape(d);
+             pressEscape(d);
          },
          nullptr},
         {"wind: the highest accepted", ID_SCOPE_WIND,
@@ -293,7 +283,7 @@ TEST_F(SettingsTest, OkStoresAndEveryOtherEndKeepsTheState) {
         {"wind: Zero Wind then Escape", ID_SCOPE_WIND,
          [](QDialog& d) {
              Click(d, "IDC_ZERO_WIND");
-             Escape(d);
+             pressEscape(d);
          },
          nullptr},
         {"wind: typed then the close box", ID_SCOPE_WIND,
@@ -303,7 +293,7 @@ TEST_F(SettingsTest, OkStoresAndEveryOtherEndKeepsTheState) {
          },
          nullptr},
         {"range: OK", ID_SCOPE_RANGE, [](QDialog& d) { Click(d, "IDOK"); }, nullptr},
-        {"range: Escape", ID_SCOPE_RANGE, [](QDialog& d) { Escape(d); }, nullptr},
+        {"range: Escape", ID_SCOPE_RANGE, [](QDialog& d) { pressEscape(d); }, nullptr},
         {"range: the close box", ID_SCOPE_RANGE, closeBox, nullptr},
     };
 
@@ -367,12 +357,10 @@ TEST_F(SettingsTest, ARefusedOkKeepsTheDialogOpenAndTheStateAsItWas) {
                                  Type(dialog, each.field, QString::fromLatin1(each.text));
                                  Click(dialog, "IDOK");
                                  stayedOpen = dialog.isVisible();
-                                 focused = dialog.focusWidget() != nullptr
-                                               ? dialog.focusWidget()->objectName()
-                                               : QString();
-                                 Escape(dialog);
+                                 focused = dialogtest::Focused(dialog);
+                                 pressEscape(dialog);
                              },
-                             RecordMessage(message)};
+                             dialogtest::CaptureMessage(message)};
         Trigger(each.command);
         EXPECT_EQ(answers.Remaining(), 0);
         EXPECT_EQ(answers.Seen(), (QStringList{kDialogOf.at(each.command), "QMessageBox"}));
@@ -395,12 +383,46 @@ TEST_F(SettingsTest, AnOkThatPassesAfterARefusalStoresTheCorrectedValues) {
                              Type(dialog, "IDC_WIND_SPEED", "30");
                              Click(dialog, "IDOK");
                          },
-                         RecordMessage(message)};
+                         dialogtest::CaptureMessage(message)};
     Trigger(ID_SCOPE_WIND);
     EXPECT_EQ(answers.Remaining(), 0);
     EXPECT_EQ(message, platform::BoundsMessage(0, 359));
     EXPECT_EQ(State().m_dWindSpeed, 30.0);
     EXPECT_EQ(State().m_dWindDir, 90.0);
+}
+
+TEST_F(SettingsTest, OkStoresTheZeroClickedLastOrKeepsTheZeroWithoutAChoice) {
+    struct Case {
+        int zeroBefore;
+        QStringList clicks;
+        int zeroAfter;
+    };
+    std::vector<Case> cases = {
+        {100, {}, 100},
+        {700, {}, 700},
+        {700, {"IDC_BDC_300"}, 300},
+        {100, {"IDC_BDC_1000"}, 1000},
+        {100, {"IDC_BDC_300", "IDC_BDC_700"}, 700},
+        {100, {"IDC_BDC_100", "IDC_BDC_1000"}, 1000},
+        {100, {"IDC_BDC_500", "IDC_BDC_500"}, 500},
+        {100, {"IDC_BDC_1000", "IDC_BDC_200", "IDC_BDC_900"}, 900},
+    };
+    for (int metres = 100; metres <= 1000; metres += 100) {
+        cases.push_back({100, {QStringLiteral("IDC_BDC_%1").arg(metres)}, metres});
+    }
+    Start();
+    for (const Case& each : cases) {
+        SCOPED_TRACE(::testing::Message() << "from " << each.zeroBefore << ", clicks "
+                                          << each.clicks.join(", ").toStdString());
+        State().m_nZeroRange = each.zeroBefore;
+        Run(ID_SCOPE_ZERO, [&](QDialog& dialog) {
+            for (const QString& name : each.clicks) {
+                Click(dialog, name);
+            }
+            Click(dialog, "IDOK");
+        });
+        EXPECT_EQ(State().m_nZeroRange, each.zeroAfter);
+    }
 }
 
 TEST_F(SettingsTest, OkWithoutAChoiceKeepsTheZeroRange) {

@@ -10,7 +10,7 @@
 
 #include "display/geometry.h"
 #include "tests/app/apptest.h"
-#include "tests/core/listeddraws.h"
+#include "tests/support/core/listeddraws.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/simulatorstate.h"
-#include "tests/core/printers.h"
+#include "tests/support/core/printers.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ const std::vector<ShotCase> kShots = {
     {"d100 zero100 windage-840", 100, 100, 0, -840, 0, 0, -1.123451, -1, -1, 0, 0, 0, 0, -210, -200},
 };
 
-TEST(Ballistics, EveryStageOfTheWorkedShots) {
+TEST(Ballistics, DropAndDriftTruncateStageByStageAsComputedByHand) {
     for (const ShotCase& shot : kShots) {
         SCOPED_TRACE(shot.name);
         const ballistics::VerticalStages vertical =
@@ -78,7 +78,7 @@ TEST(Ballistics, EveryStageOfTheWorkedShots) {
     }
 }
 
-TEST(Ballistics, ComputeImpactGivesTheWorkedShotsAndLogsThem) {
+TEST(Ballistics, ComputeImpactReturnsTheOffsetAndLogsItFromTheCentreAtTheGivenRange) {
     for (const ShotCase& shot : kShots) {
         SCOPED_TRACE(shot.name);
         CSimulatorState state;
@@ -97,7 +97,7 @@ TEST(Ballistics, ComputeImpactGivesTheWorkedShotsAndLogsThem) {
     }
 }
 
-TEST(Ballistics, ReferenceValuesOfThePolynomials) {
+TEST(Ballistics, DropAndDriftPolynomialsWithoutCompensatorAtFiveRanges) {
     struct Case {
         double range;
         double drop;  // with no compensator
@@ -114,7 +114,7 @@ TEST(Ballistics, ReferenceValuesOfThePolynomials) {
     }
 }
 
-TEST(Ballistics, ZeroCoefficientOfEachStep) {
+TEST(Ballistics, EachZeroStepHasItsOwnCoefficient) {
     const double steps[] = {0.0482877, 0.0654448, 0.0954448, 0.128761, 0.165392,
                             0.215445,  0.265445,  0.315445,  0.377047, 0.467148};
     for (int index = 0; index < 10; ++index) {
@@ -146,7 +146,7 @@ TEST(Ballistics, ShotAtItsZeroRangeLandsLevelExceptAt500And1000) {
     }
 }
 
-TEST(Ballistics, DirectionSectorsAndTheirBounds) {
+TEST(Ballistics, EachWindSectorWeightsTheDriftFromItsLowerBound) {
     struct Case {
         double direction;
         std::int32_t x0;

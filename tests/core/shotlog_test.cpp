@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/simulatorstate.h"
-#include "tests/core/printers.h"
+#include "tests/support/core/printers.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "tests/core/listeddraws.h"
-#include "tests/core/printers.h"
+#include "tests/support/core/listeddraws.h"
+#include "tests/support/core/printers.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ void ExpectSameState(const CSimulatorState& actual, const CSimulatorState& expec
     EXPECT_EQ(actual.ShotCount(), expected.ShotCount());
 }
 
-TEST(SimulatorState, Defaults) {
+TEST(SimulatorState, DefaultsAreCentredAt100MetresCalmUnclickedWithAnEmptyLog) {
     const CSimulatorState state;
     EXPECT_EQ(state.m_nTargetX, 200);
     EXPECT_EQ(state.m_nTargetY, 140);

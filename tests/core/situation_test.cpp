@@ -9,8 +9,8 @@
 
 #include "core/randomsource.h"
 #include "core/simulatorstate.h"
-#include "tests/core/listeddraws.h"
-#include "tests/core/printers.h"
+#include "tests/support/core/listeddraws.h"
+#include "tests/support/core/printers.h"
 
 namespace {
 

@@ -2,14 +2,12 @@
 #include "dialogs/aboutdialog.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include "platform/dialogunits.h"
 #include "platform/modal.h"
-#include "tests/dialogs/dialogdriver.h"
+#include "tests/support/dialogdriver.h"
 #include "tests/support/widgettest.h"
 
 namespace {
@@ -18,14 +16,28 @@ using dialogtest::RunModally;
 using AboutDialogTest = WidgetTest;
 
 TEST_F(AboutDialogTest, HasNoTitleBarAndShowsTheTitle) {
+    using dialogtest::ControlKind;
+    // No caption, no system menu, no close box: a modal frame only.
+    const dialogtest::DialogTemplate about{
+        "", false, 141, 201,
+        {
+            {"IDOK", ControlKind::DefaultButton, "OK", 84, 180, 50, 14},
+            {"label_title", ControlKind::Label, "Tarkevo Version 2.0", 20, 15, 110, 14},
+            {"label_maker", ControlKind::Label, "Made by the quelvar developers", 40, 135, 66,
+             29},
+            {"label_shareware", ControlKind::Label,
+             "This program is shareware. Questions and suggestions are welcome: send them to "
+             "the quelvar developers.",
+             20, 94, 105, 35},
+            {"label_closing", ControlKind::Label, "Copyright 2026 the quelvar developers", 7,
+             170, 71, 24},
+        },
+        {"IDOK"},
+    };
     CAboutDialog dialog;
-    const Qt::WindowFlags flags = dialog.windowFlags();
-    EXPECT_FALSE(flags.testFlag(Qt::WindowTitleHint));
-    EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
-    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
-    EXPECT_EQ(dialog.size(), QSize(platform::DialogUnitsToPixelsX(141),
-                                   platform::DialogUnitsToPixelsY(201)));
-    EXPECT_TRUE(dialog.findChild<QPushButton*>("IDOK")->isDefault());
+    dialogtest::expectBuiltOnTemplate(dialog, about);
+
+    // The maker's lines are our own, with no e-mail address.
     QStringList texts;
     for (const QLabel* label : dialog.findChildren<QLabel*>()) {
         texts << label->text();
@@ -34,11 +46,6 @@ TEST_F(AboutDialogTest, HasNoTitleBarAndShowsTheTitle) {
     EXPECT_TRUE(texts.contains("Tarkevo Version 2.0")) << texts.join(" | ").toStdString();
     EXPECT_EQ(texts.size(), 4);
     EXPECT_TRUE(texts.join(' ').contains("the quelvar developers"));
-    EXPECT_EQ(RunModally(dialog, {[&](QDialog& running) {
-                  dialogtest::ExpectTextsFit(running);
-                  running.accept();
-              }}),
-              platform::kIdOk);
 }
 
 TEST_F(AboutDialogTest, OkEnterAndEscapeCloseIt) {

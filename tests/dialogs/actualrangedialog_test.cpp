@@ -7,9 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dialogunits.h"
 #include "platform/modal.h"
-#include "tests/dialogs/dialogdriver.h"
+#include "tests/support/dialogdriver.h"
 #include "tests/support/widgettest.h"
 
 namespace {
@@ -20,21 +19,22 @@ using dialogtest::Text;
 using ActualRangeDialogTest = WidgetTest;
 
 TEST_F(ActualRangeDialogTest, IsBuiltOnItsTemplateWithAReadOnlyField) {
+    using dialogtest::ControlKind;
+    const dialogtest::DialogTemplate actualRange{
+        "Actual Range", true, 183, 42,
+        {
+            {"IDOK", ControlKind::DefaultButton, "OK", 129, 15, 36, 14},
+            {"IDC_RANGE", ControlKind::ReadOnlyEdit, "", 14, 14, 24, 12},
+            {"label_1022", ControlKind::Label, "Meters to Target", 40, 16, 76, 9},
+        },
+        // The read-only field still takes the focus, so its text can be selected.
+        {"IDOK", "IDC_RANGE"},
+    };
     CActualRangeDialog dialog;
-    EXPECT_EQ(dialog.windowTitle(), "Actual Range");
-    EXPECT_EQ(dialog.size(), QSize(platform::DialogUnitsToPixelsX(183),
-                                   platform::DialogUnitsToPixelsY(42)));
     EXPECT_EQ(dialog.findChild<QPushButton*>("IDCANCEL"), nullptr);
-    EXPECT_TRUE(dialog.findChild<QPushButton*>("IDOK")->isDefault());
+    // The widest range the field must show.
     dialog.m_nRange = 1000;
-    QStringList order;
-    EXPECT_EQ(RunModally(dialog, {[&](QDialog& running) {
-                  dialogtest::ExpectTextsFit(running);
-                  order = dialogtest::TabOrder(running);
-                  running.reject();
-              }}),
-              platform::kIdCancel);
-    EXPECT_EQ(order, (QStringList{"IDOK", "IDC_RANGE"}));
+    dialogtest::expectBuiltOnTemplate(dialog, actualRange);
 }
 
 TEST_F(ActualRangeDialogTest, ShowsTheRangeAndTypingCannotChangeIt) {

@@ -1,16 +1,14 @@
 // "Adjust Scope" driven headless through its modal run.
 #include "dialogs/adjustscopedialog.h"
 
-#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-#include "platform/dialogunits.h"
 #include "platform/modal.h"
-#include "tests/dialogs/dialogdriver.h"
+#include "tests/support/dialogdriver.h"
 #include "tests/support/widgettest.h"
 
 void PrintTo(const ScopeFields& fields, std::ostream* out) {
@@ -32,35 +30,55 @@ QStringList shown(QDialog& dialog) {
             Text(dialog, "IDC_EDIT_LEFT"), Text(dialog, "IDC_EDIT_RIGHT")};
 }
 
+// Sets the four members as the view does for this elevation and windage.
+void openOn(CAdjustScopeDialog& dialog, int elevation, int windage) {
+    const ScopeFields opening = SplitScope(elevation, windage);
+    dialog.m_nUp = opening.up;
+    dialog.m_nDown = opening.down;
+    dialog.m_nLeft = opening.left;
+    dialog.m_nRight = opening.right;
+}
+
+// The four members, as the view reads them after OK.
+ScopeFields membersOf(const CAdjustScopeDialog& dialog) {
+    return {dialog.m_nUp, dialog.m_nDown, dialog.m_nLeft, dialog.m_nRight};
+}
+
 class AdjustScopeDialogTest : public WidgetTest {
 protected:
-    // Opens the dialog as the view does for this elevation and windage.
-    void open(int elevation, int windage) { dialog.SetFields(SplitScope(elevation, windage)); }
+    void open(int elevation, int windage) { openOn(dialog, elevation, windage); }
 
     CAdjustScopeDialog dialog;
 };
 
 TEST_F(AdjustScopeDialogTest, IsBuiltOnItsTemplate) {
-    EXPECT_EQ(dialog.windowTitle(), "Adjust Scope");
-    EXPECT_EQ(dialog.size(), QSize(platform::DialogUnitsToPixelsX(253),
-                                   platform::DialogUnitsToPixelsY(118)));
-    auto* ok = dialog.findChild<QPushButton*>("IDOK");
-    ASSERT_NE(ok, nullptr);
-    EXPECT_TRUE(ok->isDefault());
-    EXPECT_EQ(dialog.findChild<QPushButton*>("IDC_ADJUST_RIGHT")->geometry(),
-              platform::DialogRect(193, 44, 44, 12));
+    using dialogtest::ControlKind;
+    const dialogtest::DialogTemplate adjustScope{
+        "Adjust Scope", true, 253, 118,
+        {
+            {"IDOK", ControlKind::DefaultButton, "OK", 210, 97, 36, 14},
+            {"IDCANCEL", ControlKind::Button, "Cancel", 211, 80, 35, 14},
+            {"IDC_ADJUST_UP", ControlKind::Button, "Adjust Up", 61, 18, 50, 11},
+            {"IDC_EDIT_UP", ControlKind::Edit, "", 7, 15, 27, 14},
+            {"IDC_ADJUST_DOWN", ControlKind::Button, "Adjust Down", 61, 39, 50, 11},
+            {"IDC_EDIT_DOWN", ControlKind::Edit, "", 7, 39, 27, 14},
+            {"IDC_CLEAR", ControlKind::Button, "Clear", 109, 97, 33, 14},
+            {"label_1009", ControlKind::Label, "Up", 39, 18, 20, 8},
+            {"label_1010", ControlKind::Label, "Down", 39, 41, 21, 10},
+            {"label_clicks", ControlKind::Label, "Each click is 1/4 MOA", 83, 64, 77, 8},
+            {"IDC_EDIT_LEFT", ControlKind::Edit, "", 148, 16, 27, 14},
+            {"IDC_EDIT_RIGHT", ControlKind::Edit, "", 201, 16, 27, 14},
+            {"label_1047", ControlKind::Label, "Left", 155, 32, 19, 9},
+            {"label_1048", ControlKind::Label, "Right", 206, 32, 24, 9},
+            {"IDC_ADJUST_LEFT", ControlKind::Button, "Adjust Left", 141, 44, 43, 12},
+            {"IDC_ADJUST_RIGHT", ControlKind::Button, "Adjust Right", 193, 44, 44, 12},
+        },
+        {"IDOK", "IDCANCEL", "IDC_ADJUST_UP", "IDC_EDIT_UP", "IDC_ADJUST_DOWN", "IDC_EDIT_DOWN",
+         "IDC_CLEAR", "IDC_EDIT_LEFT", "IDC_EDIT_RIGHT", "IDC_ADJUST_LEFT", "IDC_ADJUST_RIGHT"},
+    };
+    // The widest values the fields must show.
     open(-500, 1000);
-    QStringList order;
-    EXPECT_EQ(RunModally(dialog, {[&](QDialog& running) {
-                  dialogtest::ExpectTextsFit(running);
-                  order = dialogtest::TabOrder(running);
-                  running.reject();
-              }}),
-              platform::kIdCancel);
-    EXPECT_EQ(order, (QStringList{"IDOK", "IDCANCEL", "IDC_ADJUST_UP", "IDC_EDIT_UP",
-                                  "IDC_ADJUST_DOWN", "IDC_EDIT_DOWN", "IDC_CLEAR",
-                                  "IDC_EDIT_LEFT", "IDC_EDIT_RIGHT", "IDC_ADJUST_LEFT",
-                                  "IDC_ADJUST_RIGHT"}));
+    dialogtest::expectBuiltOnTemplate(dialog, adjustScope);
 }
 
 TEST_F(AdjustScopeDialogTest, OpensWithTheMembersAsDecimalText) {
@@ -80,7 +98,7 @@ TEST_F(AdjustScopeDialogTest, OpensWithTheMembersAsDecimalText) {
         SCOPED_TRACE(::testing::Message() << "elevation " << each.elevation << ", windage "
                                           << each.windage);
         CAdjustScopeDialog opened;
-        opened.SetFields(SplitScope(each.elevation, each.windage));
+        openOn(opened, each.elevation, each.windage);
         QStringList fields;
         EXPECT_EQ(RunModally(opened, {[&](QDialog& running) {
                       fields = shown(running);
@@ -89,12 +107,12 @@ TEST_F(AdjustScopeDialogTest, OpensWithTheMembersAsDecimalText) {
                   platform::kIdOk);
         EXPECT_EQ(fields, each.fields);
         // OK with no change gives back the same elevation and windage.
-        EXPECT_EQ(ElevationOf(opened.Fields()), each.elevation);
-        EXPECT_EQ(WindageOf(opened.Fields()), each.windage);
+        EXPECT_EQ(ElevationOf(membersOf(opened)), each.elevation);
+        EXPECT_EQ(WindageOf(membersOf(opened)), each.windage);
     }
 }
 
-TEST_F(AdjustScopeDialogTest, WorkedExample) {
+TEST_F(AdjustScopeDialogTest, FourUpsFromThreeDownAndALeftFromTwoRightShowAndStoreOneAndOne) {
     open(-3, 2);
     QStringList afterThree, afterFour, afterLeft;
     EXPECT_EQ(RunModally(dialog, {[&](QDialog& running) {
@@ -112,8 +130,8 @@ TEST_F(AdjustScopeDialogTest, WorkedExample) {
     EXPECT_EQ(afterThree, (QStringList{"0", "0", "0", "2"}));
     EXPECT_EQ(afterFour, (QStringList{"1", "0", "0", "2"}));
     EXPECT_EQ(afterLeft, (QStringList{"1", "0", "0", "1"}));
-    EXPECT_EQ(ElevationOf(dialog.Fields()), 1);
-    EXPECT_EQ(WindageOf(dialog.Fields()), 1);
+    EXPECT_EQ(ElevationOf(membersOf(dialog)), 1);
+    EXPECT_EQ(WindageOf(membersOf(dialog)), 1);
 }
 
 TEST_F(AdjustScopeDialogTest, SteppingPastABoundIsShownThenRefusedOnOk) {
@@ -137,7 +155,7 @@ TEST_F(AdjustScopeDialogTest, SteppingPastABoundIsShownThenRefusedOnOk) {
     for (const Case& each : cases) {
         SCOPED_TRACE(each.button);
         CAdjustScopeDialog stepped;
-        stepped.SetFields(SplitScope(each.elevation, each.windage));
+        openOn(stepped, each.elevation, each.windage);
         QString text, message, focus;
         bool stillOpen = false;
         EXPECT_EQ(RunModally(stepped, {[&](QDialog& running) {
@@ -167,8 +185,8 @@ TEST_F(AdjustScopeDialogTest, AButtonReplacesWhatWasTyped) {
               }}),
               platform::kIdOk);
     EXPECT_EQ(afterButton, (QStringList{"0", "0", "0", "1"}));
-    EXPECT_EQ(ElevationOf(dialog.Fields()), 0);
-    EXPECT_EQ(WindageOf(dialog.Fields()), 1);
+    EXPECT_EQ(ElevationOf(membersOf(dialog)), 0);
+    EXPECT_EQ(WindageOf(membersOf(dialog)), 1);
 }
 
 TEST_F(AdjustScopeDialogTest, TypedValuesAreReadOnOkUpAndRightWinningTheirPairs) {
@@ -187,7 +205,7 @@ TEST_F(AdjustScopeDialogTest, TypedValuesAreReadOnOkUpAndRightWinningTheirPairs)
     for (const Case& each : cases) {
         SCOPED_TRACE(each.typed.join(", ").toStdString());
         CAdjustScopeDialog typed;
-        typed.SetFields(SplitScope(9, 9));
+        openOn(typed, 9, 9);
         EXPECT_EQ(RunModally(typed, {[&](QDialog& running) {
                       for (int field = 0; field < 4; ++field) {
                           Type(running, names[field], each.typed[field]);
@@ -196,8 +214,8 @@ TEST_F(AdjustScopeDialogTest, TypedValuesAreReadOnOkUpAndRightWinningTheirPairs)
                       QTest::keyClick(running.focusWidget(), Qt::Key_Return);
                   }}),
                   platform::kIdOk);
-        EXPECT_EQ(ElevationOf(typed.Fields()), each.elevation);
-        EXPECT_EQ(WindageOf(typed.Fields()), each.windage);
+        EXPECT_EQ(ElevationOf(membersOf(typed)), each.elevation);
+        EXPECT_EQ(WindageOf(membersOf(typed)), each.windage);
     }
 }
 
@@ -209,15 +227,15 @@ TEST_F(AdjustScopeDialogTest, ClearThenOkZeroesBoth) {
                   Click(running, "IDOK");
               }}),
               platform::kIdOk);
-    EXPECT_EQ(ElevationOf(dialog.Fields()), 0);
-    EXPECT_EQ(WindageOf(dialog.Fields()), 0);
+    EXPECT_EQ(ElevationOf(membersOf(dialog)), 0);
+    EXPECT_EQ(WindageOf(membersOf(dialog)), 0);
 }
 
 TEST_F(AdjustScopeDialogTest, CancelEscapeAndTheCloseBoxEndWithoutOk) {
     for (const dialogtest::WayToClose& each : dialogtest::WaysToCloseWithoutOk(true)) {
         SCOPED_TRACE(each.how);
         CAdjustScopeDialog cancelled;
-        cancelled.SetFields(SplitScope(-3, 2));
+        openOn(cancelled, -3, 2);
         EXPECT_EQ(RunModally(cancelled, {[&](QDialog& running) {
                       Click(running, "IDC_CLEAR");
                       Click(running, "IDC_ADJUST_UP");
@@ -226,7 +244,7 @@ TEST_F(AdjustScopeDialogTest, CancelEscapeAndTheCloseBoxEndWithoutOk) {
                   }}),
                   platform::kIdCancel);
         // Typed text never reached the members: only OK reads the fields.
-        EXPECT_EQ(cancelled.Fields(), (ScopeFields{1, 0, 0, 0}));
+        EXPECT_EQ(membersOf(cancelled), (ScopeFields{1, 0, 0, 0}));
     }
 }
 
@@ -254,8 +272,8 @@ TEST_F(AdjustScopeDialogTest, BadInputInAnyFieldIsRefusedAndChangesNoMember) {
         for (const Bad& bad : bads) {
             SCOPED_TRACE(::testing::Message() << field.name << " '" << bad.text << "'");
             CAdjustScopeDialog refused;
-            refused.SetFields(SplitScope(7, -4));
-            const ScopeFields before = refused.Fields();
+            openOn(refused, 7, -4);
+            const ScopeFields before = membersOf(refused);
             QString message, focus;
             bool selected = false;
             bool stillOpen = false;
@@ -277,7 +295,7 @@ TEST_F(AdjustScopeDialogTest, BadInputInAnyFieldIsRefusedAndChangesNoMember) {
             EXPECT_TRUE(stillOpen);
             EXPECT_EQ(focus, field.name);
             EXPECT_TRUE(selected);
-            EXPECT_EQ(refused.Fields(), before);
+            EXPECT_EQ(membersOf(refused), before);
         }
     }
 }
@@ -301,7 +319,7 @@ TEST_F(AdjustScopeDialogTest, TheFirstBadFieldInExchangeOrderIsRefusedThenOkPass
               platform::kIdOk);
     EXPECT_EQ(message, "Please enter an integer between -500 and 0.");
     EXPECT_EQ(focus, "IDC_EDIT_DOWN");
-    EXPECT_EQ(dialog.Fields(), (ScopeFields{7, -5, 6, 0}));
+    EXPECT_EQ(membersOf(dialog), (ScopeFields{7, -5, 6, 0}));
 }
 
 }  // namespace

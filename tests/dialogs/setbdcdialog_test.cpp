@@ -1,15 +1,14 @@
 // "Set BDC" driven headless through its modal run.
 #include "dialogs/setbdcdialog.h"
 
-#include <QPushButton>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include "platform/dialogunits.h"
 #include "platform/modal.h"
-#include "tests/dialogs/dialogdriver.h"
+#include "tests/support/dialogdriver.h"
 #include "tests/support/widgettest.h"
 
 namespace {
@@ -37,19 +36,36 @@ QStringList marked(QDialog& dialog) {
 using SetBdcDialogTest = WidgetTest;
 
 TEST_F(SetBdcDialogTest, IsBuiltOnItsTemplateWithNoButtonMarked) {
+    using dialogtest::ControlKind;
+    const dialogtest::DialogTemplate setBdc{
+        "Set BDC", true, 167, 161,
+        {
+            {"IDOK", ControlKind::DefaultButton, "OK", 119, 122, 41, 14},
+            {"IDCANCEL", ControlKind::Button, "Cancel", 120, 142, 40, 14},
+            // The first button's text ends in a blank.
+            {"IDC_BDC_100", ControlKind::RadioButton, "100 Meters ", 7, 22, 90, 9},
+            {"IDC_BDC_200", ControlKind::RadioButton, "200 Meters", 7, 36, 88, 8},
+            {"label_1008", ControlKind::Label, "Select BDC Range", 7, 7, 66, 12},
+            {"IDC_BDC_300", ControlKind::RadioButton, "300 Meters", 7, 50, 53, 9},
+            {"IDC_BDC_400", ControlKind::RadioButton, "400 Meters", 7, 63, 47, 11},
+            {"IDC_BDC_500", ControlKind::RadioButton, "500 Meters", 7, 76, 52, 11},
+            {"IDC_BDC_600", ControlKind::RadioButton, "600 Meters", 7, 90, 51, 11},
+            {"IDC_BDC_700", ControlKind::RadioButton, "700 Meters", 7, 102, 51, 12},
+            {"IDC_BDC_800", ControlKind::RadioButton, "800 Meters", 7, 115, 53, 12},
+            {"IDC_BDC_900", ControlKind::RadioButton, "900 Meters", 7, 128, 56, 12},
+            {"IDC_BDC_1000", ControlKind::RadioButton, "1000 Meters", 7, 142, 61, 9},
+        },
+        // Tab passes the radio buttons by.
+        {"IDOK", "IDCANCEL"},
+    };
     CSetBdcDialog dialog;
-    EXPECT_EQ(dialog.windowTitle(), "Set BDC");
-    EXPECT_EQ(dialog.size(), QSize(platform::DialogUnitsToPixelsX(167),
-                                   platform::DialogUnitsToPixelsY(161)));
-    EXPECT_TRUE(dialog.findChild<QPushButton*>("IDOK")->isDefault());
-    EXPECT_EQ(dialog.findChild<QRadioButton*>("IDC_BDC_100")->text(), "100 Meters ");
-    QStringList order, marks;
+    dialogtest::expectBuiltOnTemplate(dialog, setBdc);
+
+    QStringList marks;
     QString afterRadio;
     EXPECT_EQ(RunModally(dialog, {[&](QDialog& running) {
                   marks = marked(running);
-                  dialogtest::ExpectTextsFit(running);
                   // Tab passes the radio buttons by, even from one that was clicked.
-                  order = dialogtest::TabOrder(running);
                   Click(running, "IDC_BDC_300");
                   QTest::keyClick(running.focusWidget(), Qt::Key_Tab);
                   afterRadio = dialogtest::Focused(running);
@@ -57,7 +73,6 @@ TEST_F(SetBdcDialogTest, IsBuiltOnItsTemplateWithNoButtonMarked) {
               }}),
               platform::kIdCancel);
     EXPECT_TRUE(marks.isEmpty()) << marks.join(", ").toStdString();
-    EXPECT_EQ(order, (QStringList{"IDOK", "IDCANCEL"}));
     EXPECT_EQ(afterRadio, "IDOK");
 }
 
@@ -89,15 +104,64 @@ TEST_F(SetBdcDialogTest, TheButtonClickedLastDecides) {
                   platform::kIdOk);
         EXPECT_EQ(marks, QStringList{each.clicks.last()});
         EXPECT_EQ(dialog.m_nBdcRange, each.metres);
-        EXPECT_EQ(dialog.ZeroRangeOr(100), each.metres);
     }
 }
 
-TEST_F(SetBdcDialogTest, OkBeforeAnyChoiceKeepsTheCurrentZeroRange) {
+TEST_F(SetBdcDialogTest, EachHandlerStoresItsMetresAndNothingElse) {
+    struct Case {
+        void (CSetBdcDialog::*handler)();
+        int metres;
+    };
+    const Case cases[] = {
+        {&CSetBdcDialog::OnBdc100, 100}, {&CSetBdcDialog::OnBdc200, 200},
+        {&CSetBdcDialog::OnBdc300, 300}, {&CSetBdcDialog::OnBdc400, 400},
+        {&CSetBdcDialog::OnBdc500, 500}, {&CSetBdcDialog::OnBdc600, 600},
+        {&CSetBdcDialog::OnBdc700, 700}, {&CSetBdcDialog::OnBdc800, 800},
+        {&CSetBdcDialog::OnBdc900, 900}, {&CSetBdcDialog::OnBdc1000, 1000},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.metres);
+        CSetBdcDialog dialog;
+        (dialog.*each.handler)();
+        EXPECT_EQ(dialog.m_nBdcRange, each.metres);
+        // The handler only stores: no button is marked by it.
+        EXPECT_TRUE(marked(dialog).isEmpty()) << marked(dialog).join(", ").toStdString();
+    }
+}
+
+TEST_F(SetBdcDialogTest, NothingButARadioButtonMakesAChoice) {
+    // A click on the label, Tab and every way of closing leave no value.
+    struct Case {
+        const char* how;
+        ModalAnswers::Answer close;
+        int result;
+    };
+    std::vector<Case> cases = {
+        {"OK", [](QDialog& running) { Click(running, "IDOK"); }, platform::kIdOk}};
+    for (const dialogtest::WayToClose& way : dialogtest::WaysToCloseWithoutOk(true)) {
+        cases.push_back({way.how, way.close, platform::kIdCancel});
+    }
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.how);
+        CSetBdcDialog dialog;
+        EXPECT_EQ(RunModally(dialog, {[&](QDialog& running) {
+                      if (auto* label = running.findChild<QLabel*>("label_1008")) {
+                          QTest::mouseClick(label, Qt::LeftButton);
+                      } else {
+                          ADD_FAILURE() << "no label_1008";
+                      }
+                      QTest::keyClick(running.focusWidget(), Qt::Key_Tab);
+                      each.close(running);
+                  }}),
+                  each.result);
+        EXPECT_FALSE(dialog.m_nBdcRange.has_value());
+    }
+}
+
+TEST_F(SetBdcDialogTest, OkBeforeAnyChoiceLeavesNoValue) {
     CSetBdcDialog dialog;
     EXPECT_EQ(RunModally(dialog, {ModalAnswers::Accept()}), platform::kIdOk);
     EXPECT_FALSE(dialog.m_nBdcRange.has_value());
-    EXPECT_EQ(dialog.ZeroRangeOr(700), 700);
 }
 
 TEST_F(SetBdcDialogTest, CancelEscapeAndTheCloseBoxEndWithoutOk) {

@@ -1,14 +1,15 @@
 // "Wind" driven headless through its modal run.
 #include "dialogs/winddialog.h"
 
+#include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
-#include "platform/dialogunits.h"
+#include <ostream>
+
 #include "platform/modal.h"
-#include "tests/dialogs/dialogdriver.h"
+#include "tests/support/dialogdriver.h"
 #include "tests/support/widgettest.h"
 
 namespace {
@@ -23,28 +24,47 @@ const QString kIntegerMessage = QStringLiteral("Please enter an integer.");
 const QString kSpeedMessage = QStringLiteral("Please enter an integer between 0 and 40.");
 const QString kDirectionMessage = QStringLiteral("Please enter an integer between 0 and 359.");
 
+// The dialog's two members, speed first as on screen.
+struct Wind {
+    int speed = 0;
+    int direction = 0;
+    bool operator==(const Wind&) const = default;
+};
+void PrintTo(const Wind& wind, std::ostream* out) {
+    *out << "{speed " << wind.speed << ", direction " << wind.direction << "}";
+}
+Wind membersOf(const CWindDialog& dialog) { return {dialog.m_nWindSpeed, dialog.m_nWindDir}; }
+
+// Sets the members as the view does for a situation of 12 MPH from 250 degrees.
+void openOnTheSituation(CWindDialog& dialog) {
+    dialog.m_nWindSpeed = 12;
+    dialog.m_nWindDir = 250;
+}
+const Wind kSituation{12, 250};
+
 class WindDialogTest : public WidgetTest {
 protected:
-    // Opens as the view does for a situation with this wind.
-    WindDialogTest() { dialog.SetFields(WindFieldsOf(12.0, 250.0)); }
+    WindDialogTest() { openOnTheSituation(dialog); }
 
     CWindDialog dialog;
 };
 
 TEST_F(WindDialogTest, IsBuiltOnItsTemplateWithoutCancel) {
-    EXPECT_EQ(dialog.windowTitle(), "Wind");
-    EXPECT_EQ(dialog.size(), QSize(platform::DialogUnitsToPixelsX(169),
-                                   platform::DialogUnitsToPixelsY(92)));
+    using dialogtest::ControlKind;
+    const dialogtest::DialogTemplate wind{
+        "Wind", true, 169, 92,
+        {
+            {"IDOK", ControlKind::DefaultButton, "OK", 118, 70, 33, 14},
+            {"IDC_WIND_SPEED", ControlKind::Edit, "", 21, 20, 35, 12},
+            {"IDC_WIND_DIR", ControlKind::Edit, "", 21, 43, 35, 13},
+            {"label_1055", ControlKind::Label, "Wind Speed in MPH", 64, 23, 92, 8},
+            {"label_1056", ControlKind::Label, "Wind Direction in Degree's", 63, 46, 93, 9},
+            {"IDC_ZERO_WIND", ControlKind::Button, "Zero Wind", 19, 71, 40, 13},
+        },
+        {"IDOK", "IDC_WIND_SPEED", "IDC_WIND_DIR", "IDC_ZERO_WIND"},
+    };
     EXPECT_EQ(dialog.findChild<QPushButton*>("IDCANCEL"), nullptr);
-    EXPECT_TRUE(dialog.findChild<QPushButton*>("IDOK")->isDefault());
-    QStringList order;
-    EXPECT_EQ(RunModally(dialog, {[&](QDialog& running) {
-                  dialogtest::ExpectTextsFit(running);
-                  order = dialogtest::TabOrder(running);
-                  running.reject();
-              }}),
-              platform::kIdCancel);
-    EXPECT_EQ(order, (QStringList{"IDOK", "IDC_WIND_SPEED", "IDC_WIND_DIR", "IDC_ZERO_WIND"}));
+    dialogtest::expectBuiltOnTemplate(dialog, wind);
 }
 
 TEST_F(WindDialogTest, OpensWithTheStateWindAndOkKeepsIt) {
@@ -57,7 +77,7 @@ TEST_F(WindDialogTest, OpensWithTheStateWindAndOkKeepsIt) {
               platform::kIdOk);
     EXPECT_EQ(speed, "12");
     EXPECT_EQ(direction, "250");
-    EXPECT_EQ(dialog.Fields(), (WindFields{250, 12}));
+    EXPECT_EQ(membersOf(dialog), kSituation);
 }
 
 TEST_F(WindDialogTest, BoundsAreCheckedDirectionFirst) {
@@ -82,7 +102,7 @@ TEST_F(WindDialogTest, BoundsAreCheckedDirectionFirst) {
         SCOPED_TRACE(::testing::Message() << "speed '" << each.speed << "', direction '"
                                           << each.direction << "'");
         CWindDialog typed;
-        typed.SetFields(WindFieldsOf(12.0, 250.0));
+        openOnTheSituation(typed);
         QString message, focus;
         const auto answer = [&](QDialog& running) {
             Type(running, "IDC_WIND_SPEED", each.speed);
@@ -95,13 +115,13 @@ TEST_F(WindDialogTest, BoundsAreCheckedDirectionFirst) {
         };
         if (each.message == nullptr) {
             EXPECT_EQ(RunModally(typed, {answer}), platform::kIdOk);
-            EXPECT_EQ(typed.Fields(),
-                      (WindFields{QString(each.direction).toInt(), QString(each.speed).toInt()}));
+            EXPECT_EQ(membersOf(typed),
+                      (Wind{QString(each.speed).toInt(), QString(each.direction).toInt()}));
         } else {
             EXPECT_EQ(RunModally(typed, {answer, CaptureMessage(message)}), platform::kIdCancel);
             EXPECT_EQ(message, each.message);
             EXPECT_EQ(focus, each.focus);
-            EXPECT_EQ(typed.Fields(), (WindFields{250, 12}));
+            EXPECT_EQ(membersOf(typed), kSituation);
         }
     }
 }
@@ -124,7 +144,7 @@ TEST_F(WindDialogTest, BadInputInEitherFieldIsRefusedAndChangesNoMember) {
         for (const Bad& bad : bads) {
             SCOPED_TRACE(::testing::Message() << field.name << " '" << bad.text << "'");
             CWindDialog refused;
-            refused.SetFields(WindFieldsOf(12.0, 250.0));
+            openOnTheSituation(refused);
             QString message, focus;
             bool selected = false;
             EXPECT_EQ(RunModally(refused, {[&](QDialog& running) {
@@ -139,7 +159,7 @@ TEST_F(WindDialogTest, BadInputInEitherFieldIsRefusedAndChangesNoMember) {
             EXPECT_EQ(message, bad.bounds ? field.bounds : kIntegerMessage);
             EXPECT_EQ(focus, field.name);
             EXPECT_TRUE(selected);
-            EXPECT_EQ(refused.Fields(), (WindFields{250, 12}));
+            EXPECT_EQ(membersOf(refused), kSituation);
         }
     }
 }
@@ -159,7 +179,16 @@ TEST_F(WindDialogTest, ZeroWindReplacesWhatWasTypedAndOkStoresACalm) {
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(speed, "0");
     EXPECT_EQ(direction, "0");
-    EXPECT_EQ(dialog.Fields(), (WindFields{0, 0}));
+    EXPECT_EQ(membersOf(dialog), (Wind{0, 0}));
+}
+
+TEST_F(WindDialogTest, ZeroWindSetsBothMembersToACalmAndShowsThem) {
+    // The handler on its own, outside a run: it sets the members without
+    // reading the fields, then writes both into them.
+    dialog.OnZeroWind();
+    EXPECT_EQ(membersOf(dialog), (Wind{0, 0}));
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("IDC_WIND_SPEED")->text(), "0");
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("IDC_WIND_DIR")->text(), "0");
 }
 
 TEST_F(WindDialogTest, EscapeAndTheCloseBoxEndWithoutOk) {
@@ -167,7 +196,7 @@ TEST_F(WindDialogTest, EscapeAndTheCloseBoxEndWithoutOk) {
     for (const dialogtest::WayToClose& each : dialogtest::WaysToCloseWithoutOk(false)) {
         SCOPED_TRACE(each.how);
         CWindDialog closed;
-        closed.SetFields(WindFieldsOf(12.0, 250.0));
+        openOnTheSituation(closed);
         EXPECT_EQ(RunModally(closed, {[&](QDialog& running) {
                       Type(running, "IDC_WIND_DIR", "90");
                       Click(running, "IDC_ZERO_WIND");

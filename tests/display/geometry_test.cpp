@@ -111,7 +111,7 @@ void PrintTo(const ImpactCase& c, std::ostream* out) { *out << c.name; }
 
 class ImpactGeometryTest : public testing::TestWithParam<ImpactCase> {};
 
-TEST_P(ImpactGeometryTest, WorkedCase) {
+TEST_P(ImpactGeometryTest, ZoomPointAndPictureOfTheImpactView) {
     const ImpactCase& c = GetParam();
     const display::ImpactGeometry geometry = display::impactGeometry(c.offset, c.anchor, c.scale, kCentre);
     EXPECT_EQ(geometry.farther, c.farther);
@@ -125,7 +125,7 @@ TEST_P(ImpactGeometryTest, WorkedCase) {
 const PictureRect kPictureAt068{157, 34, 92, 224};
 
 INSTANTIATE_TEST_SUITE_P(
-    WorkedNumbers, ImpactGeometryTest,
+    Impacts, ImpactGeometryTest,
     testing::Values(
         ImpactCase{"defaults", {5, 10}, {200, 140}, kScaleAt100, 10, 6.800000000000001, 0.68, {205, 150},
                    kPictureAt068},
@@ -219,7 +219,7 @@ void PrintTo(const GroupCase& c, std::ostream* out) { *out << c.name; }
 
 class ShotGroupGeometryTest : public testing::TestWithParam<GroupCase> {};
 
-TEST_P(ShotGroupGeometryTest, WorkedCase) {
+TEST_P(ShotGroupGeometryTest, ExtentZoomBullseyeAndDotsOfTheGroup) {
     const GroupCase& c = GetParam();
     const display::ShotGroupGeometry geometry = Group(c.shots);
     EXPECT_EQ(geometry.extent, c.extent);
@@ -231,7 +231,7 @@ TEST_P(ShotGroupGeometryTest, WorkedCase) {
 const PictureRect kBullseyeAt068{154, 94, 92, 92};
 
 INSTANTIATE_TEST_SUITE_P(
-    WorkedNumbers, ShotGroupGeometryTest,
+    ShotLogs, ShotGroupGeometryTest,
     testing::Values(
         GroupCase{"emptyLog", {}, 0, 0.68, kBullseyeAt068, {}},
         GroupCase{"onThePointOfAim", {{{200, 140}, 700}}, 0, 0.68, kBullseyeAt068, {{200, 140}}},

@@ -1,9 +1,9 @@
 #pragma once
 // Readable failure messages for the display's own types (the core's points
-// print through the core tests' printers).
+// print through the core's test support).
 
 #include "display/geometry.h"
-#include "tests/core/printers.h"
+#include "tests/support/core/printers.h"
 
 #include <ostream>
 

@@ -2,6 +2,8 @@
 // Readable failure messages for the Qt types the widget tests compare.
 
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <ostream>
@@ -10,4 +12,13 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 
 inline void PrintTo(const QPoint& point, std::ostream* out) {
     *out << '(' << point.x() << ", " << point.y() << ')';
+}
+
+inline void PrintTo(const QSize& size, std::ostream* out) {
+    *out << size.width() << " x " << size.height();
+}
+
+inline void PrintTo(const QRect& rect, std::ostream* out) {
+    *out << rect.width() << " x " << rect.height() << " at (" << rect.x() << ", " << rect.y()
+         << ')';
 }

@@ -127,7 +127,7 @@ std::vector<Row> CsvCard(std::vector<std::string> arguments) {
     return CsvRows(run);
 }
 
-TEST(Table, RowsAreTheWorkedShots) {
+TEST(Table, EachRowHoldsTheImpactTheCoreComputesForItsSettings) {
     struct Case {
         std::vector<std::string> arguments;
         int range, dx, dy;
@@ -192,7 +192,7 @@ TEST(Table, ClickSearchFindsTheFewestClicksThatCentreTheShot) {
     }
 }
 
-TEST(Table, RangeForms) {
+TEST(Table, RangesAreTenStepsByDefaultOrASpanAListOrTheLastValueGiven) {
     struct Case {
         std::vector<std::string> arguments;
         std::vector<int> ranges;

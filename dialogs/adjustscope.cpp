@@ -1,4 +1,4 @@
-#include "dialogs/scopeclicks.h"
+#include "dialogs/adjustscope.h"
 
 ScopeFields SplitScope(int elevation, int windage) {
     ScopeFields fields;

@@ -3,26 +3,18 @@
 // test can see that the seed comes first and how many draws were taken; a
 // draw beyond the list is a test failure.
 
-#include <gtest/gtest.h>
-
+#include <cstddef>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/simulatorstate.h"
 
 class ListedDraws : public RandomSource {
 public:
-    explicit ListedDraws(std::vector<int> draws) : m_draws(std::move(draws)) {}
-    void Seed() override { m_calls += "S"; }
-    int Draw() override {
-        m_calls += "D";
-        if (m_next == m_draws.size()) {
-            ADD_FAILURE() << "more draws taken than the " << m_draws.size() << " listed";
-            return 0;
-        }
-        return m_draws[m_next++];
-    }
+    explicit ListedDraws(std::vector<int> draws);
+    void Seed() override;
+    int Draw() override;
+    // "S" for each seeding and "D" for each draw, in the order they came.
     const std::string& Calls() const { return m_calls; }
 
 private:

@@ -1,12 +1,18 @@
 #pragma once
-// The scope dialog's click arithmetic, on plain integers. The state keeps
-// elevation and windage as signed clicks (up and right positive); the dialog
-// shows each as a pair of fields: Up (0 or more) and Down (0 or less, the
-// negative elevation as it is), Left (a count, 0 or more) and Right (0 or more).
-// Started from an opening split, each pair acts as one signed counter with at
-// most one field non-zero. Nothing here clamps: a step may go past a field's
-// bounds, and the dialog's OK refuses it.
+// The click arithmetic of "Adjust Scope" (CAdjustScopeDialog), on plain
+// integers. The state keeps elevation and windage as signed clicks (up and
+// right positive); the dialog shows each as a pair of fields: Up (0 or more)
+// and Down (0 or less, the negative elevation as it is), Left (a count, 0 or
+// more) and Right (0 or more). Started from an opening split, each pair acts
+// as one signed counter with at most one field non-zero. Nothing here clamps:
+// a step may go past a field's bounds, and the dialog's OK refuses it.
+//
+// The view splits the state into the dialog's four members before the run and
+// rebuilds elevation and windage from them after OK; the dialog's buttons
+// apply the steps to its members.
 
+// The dialog's four values, in the order of its members m_nUp, m_nDown,
+// m_nLeft, m_nRight.
 struct ScopeFields {
     int up = 0;
     int down = 0;

@@ -1,4 +1,4 @@
-#include "tests/dialogs/dialogdriver.h"
+#include "tests/support/dialogdriver.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -12,6 +12,10 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+
+#include "platform/dialogunits.h"
 
 namespace dialogtest {
 namespace {
@@ -37,9 +41,11 @@ QRect buttonContents(const QAbstractButton& button, QStyle::SubElement element) 
 }
 }  // namespace
 
-void Click(QDialog& dialog, const QString& name) {
+void Click(QDialog& dialog, const QString& name, int times) {
     if (auto* button = find<QAbstractButton>(dialog, name)) {
-        QTest::mouseClick(button, Qt::LeftButton);
+        for (int press = 0; press < times; ++press) {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
     }
 }
 
@@ -66,6 +72,8 @@ bool FocusedTextSelected(QDialog& dialog) {
     auto* edit = qobject_cast<QLineEdit*>(dialog.focusWidget());
     return edit != nullptr && edit->selectedText() == edit->text();
 }
+
+void pressEscape(QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }
 
 ModalAnswers::Answer CaptureMessage(QString& text) {
     return [&text](QDialog& dialog) {
@@ -125,12 +133,86 @@ void ExpectTextsFit(QDialog& dialog) {
     }
 }
 
+void PrintTo(ControlKind kind, std::ostream* out) {
+    switch (kind) {
+    case ControlKind::DefaultButton: *out << "default push button"; return;
+    case ControlKind::Button: *out << "push button"; return;
+    case ControlKind::Edit: *out << "edit"; return;
+    case ControlKind::ReadOnlyEdit: *out << "read-only edit"; return;
+    case ControlKind::RadioButton: *out << "radio button"; return;
+    case ControlKind::Label: *out << "label"; return;
+    }
+    *out << "ControlKind(" << static_cast<int>(kind) << ")";
+}
+
+namespace {
+
+// The control's kind and text as the template would list them, or nothing
+// for a widget that is no template control.
+struct Built {
+    std::optional<ControlKind> kind;
+    QString text;
+};
+Built builtOf(const QWidget& control) {
+    if (const auto* button = qobject_cast<const QPushButton*>(&control)) {
+        return {button->isDefault() ? ControlKind::DefaultButton : ControlKind::Button,
+                button->text()};
+    }
+    if (const auto* radio = qobject_cast<const QRadioButton*>(&control)) {
+        return {ControlKind::RadioButton, radio->text()};
+    }
+    if (const auto* edit = qobject_cast<const QLineEdit*>(&control)) {
+        return {edit->isReadOnly() ? ControlKind::ReadOnlyEdit : ControlKind::Edit, edit->text()};
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(&control)) {
+        return {ControlKind::Label, label->text()};
+    }
+    return {};
+}
+}  // namespace
+
+void expectControlsOfTemplate(QDialog& dialog, const DialogTemplate& expected) {
+    EXPECT_EQ(dialog.windowTitle(), QString::fromLatin1(expected.caption));
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    for (const Qt::WindowType hint :
+         {Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint}) {
+        EXPECT_EQ(flags.testFlag(hint), expected.titleBar) << "window flag " << hint;
+    }
+    EXPECT_EQ(dialog.size(), QSize(platform::DialogUnitsToPixelsX(expected.width),
+                                   platform::DialogUnitsToPixelsY(expected.height)));
+
+    QStringList listed;
+    for (const TemplateControl& control : expected.controls) {
+        listed << QString::fromLatin1(control.name);
+        SCOPED_TRACE(control.name);
+        auto* widget = dialog.findChild<QWidget*>(QString::fromLatin1(control.name),
+                                                  Qt::FindDirectChildrenOnly);
+        if (widget == nullptr) {
+            ADD_FAILURE() << "no control named " << control.name;
+            continue;
+        }
+        const Built built = builtOf(*widget);
+        EXPECT_EQ(built.kind, control.kind) << "a " << widget->metaObject()->className();
+        EXPECT_EQ(built.text, QString::fromLatin1(control.text));
+        EXPECT_EQ(widget->geometry(),
+                  platform::DialogRect(control.x, control.y, control.width, control.height));
+    }
+    // The dialog's own children, in the order they were made: the template's
+    // controls in template order, and nothing else.
+    QStringList made;
+    for (const QWidget* child :
+         dialog.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        made << child->objectName();
+    }
+    EXPECT_EQ(made, listed);
+}
+
 std::vector<WayToClose> WaysToCloseWithoutOk(bool hasCancel) {
     std::vector<WayToClose> ways;
     if (hasCancel) {
         ways.push_back({"Cancel", [](QDialog& running) { Click(running, "IDCANCEL"); }});
     }
-    ways.push_back({"Escape", [](QDialog& running) { QTest::keyClick(&running, Qt::Key_Escape); }});
+    ways.push_back({"Escape", pressEscape});
     ways.push_back({"close box", [](QDialog& running) { running.close(); }});
     return ways;
 }

@@ -1,5 +1,5 @@
-// The scope dialog's click arithmetic, without a window.
-#include "dialogs/scopeclicks.h"
+// The click arithmetic of "Adjust Scope", without a window.
+#include "dialogs/adjustscope.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +96,7 @@ TEST(StepScope, TakesAClickBackFromTheOtherFieldBeforeAddingToItsOwn) {
     }
 }
 
-TEST(StepScope, WorkedExample) {
+TEST(StepScope, FourUpsFromThreeDownAndALeftFromTwoRightGiveOneAndOne) {
     ScopeFields fields = SplitScope(-3, 2);
     ASSERT_EQ(fields, (ScopeFields{0, -3, 0, 2}));
     for (int press = 0; press < 3; ++press) {

@@ -1,5 +1,6 @@
 #pragma once
-// Readable failure messages for the core's own types.
+// Readable failure messages for the core's own types, in the core's tests and
+// every test that compares them.
 
 #include <ostream>
 
