@@ -10,7 +10,7 @@
 #include <set>
 #include <string_view>
 
-#include "platform/bitmaps.h"
+#include "platform/drawing/bitmaps.h"
 #include "res/resourcetable.h"
 
 namespace {

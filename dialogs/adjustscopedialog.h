@@ -13,7 +13,7 @@
 //   }
 
 #include "dialogs/scopeclicks.h"
-#include "platform/dataexchange.h"
+#include "platform/widgets/dataexchange.h"
 
 class QLineEdit;
 

@@ -4,7 +4,7 @@
 #include <QRadioButton>
 
 #include "dialogs/zerorange.h"
-#include "platform/dialogtemplate.h"
+#include "platform/widgets/dialogtemplate.h"
 #include "res/resourcetable.h"
 
 using platform::AddRadioButton;

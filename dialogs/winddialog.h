@@ -11,7 +11,7 @@
 //   }
 
 #include "dialogs/wind.h"
-#include "platform/dataexchange.h"
+#include "platform/widgets/dataexchange.h"
 
 class QLineEdit;
 

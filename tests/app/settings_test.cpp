@@ -12,7 +12,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/dataexchange.h"
+#include "platform/widgets/dataexchange.h"
 #include "tests/app/apptest.h"
 #include "tests/core/listeddraws.h"
 

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dialogunits.h"
-#include "platform/modal.h"
+#include "platform/widgets/dialogunits.h"
+#include "platform/widgets/modal.h"
 #include "tests/dialogs/dialogdriver.h"
 #include "tests/support/widgettest.h"
 
