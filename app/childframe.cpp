@@ -2,7 +2,7 @@
 
 #include "app/quelvardoc.h"
 #include "app/shotdialog1.h"
-#include "platform/bitmaps.h"
+#include "platform/drawing/bitmaps.h"
 #include "res/resourcetable.h"
 
 CChildFrame::CChildFrame(std::unique_ptr<CQuelvarDoc> document,

@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-#include "platform/bitmaps.h"
+#include "platform/drawing/bitmaps.h"
 #include "res/resourcetable.h"
 
 namespace {

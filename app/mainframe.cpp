@@ -17,7 +17,7 @@
 #include "app/quelvarapp.h"
 #include "app/quelvardoc.h"
 #include "app/shotdialog1.h"
-#include "platform/bitmaps.h"
+#include "platform/drawing/bitmaps.h"
 #include "res/resourcetable.h"
 
 namespace {

@@ -15,7 +15,7 @@
 
 #include "app/commandactions.h"
 #include "app/commandtarget.h"
-#include "app/lockkeys.h"
+#include "platform/lockkeys/lockkeys.h"
 
 class CChildFrame;
 class CQuelvarApp;

@@ -15,7 +15,7 @@
 #include "app/quelvardoc.h"
 #include "app/shotdialog1.h"
 #include "dialogs/aboutdialog.h"
-#include "platform/modal.h"
+#include "platform/widgets/modal.h"
 #include "res/resourcetable.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include <array>
 
-#include "platform/modal.h"
+#include "platform/widgets/modal.h"
 #include "res/resourcetable.h"
 
 namespace {

@@ -19,11 +19,11 @@
 #include "display/reticle.h"
 #include "display/scene.h"
 #include "display/shotgroup.h"
-#include "platform/dialogtemplate.h"
-#include "platform/dialogunits.h"
-#include "platform/gdiobjects.h"
-#include "platform/modal.h"
-#include "platform/surface.h"
+#include "platform/widgets/dialogtemplate.h"
+#include "platform/widgets/dialogunits.h"
+#include "platform/drawing/gdiobjects.h"
+#include "platform/widgets/modal.h"
+#include "platform/drawing/surface.h"
 #include "res/resourcetable.h"
 
 namespace {

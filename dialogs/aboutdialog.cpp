@@ -2,8 +2,8 @@
 
 #include <QPushButton>
 
-#include "platform/dialogtemplate.h"
-#include "platform/modal.h"
+#include "platform/widgets/dialogtemplate.h"
+#include "platform/widgets/modal.h"
 
 CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
     platform::ApplyTemplate(*this, QString(), 141, 201, platform::DialogFrame::Bare);

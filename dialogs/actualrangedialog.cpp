@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "platform/dialogtemplate.h"
+#include "platform/widgets/dialogtemplate.h"
 
 CActualRangeDialog::CActualRangeDialog(QWidget* parent) : ExchangeDialog(parent) {
     platform::ApplyTemplate(*this, QStringLiteral("Actual Range"), 183, 42);

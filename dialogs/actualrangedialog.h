@@ -7,7 +7,7 @@
 //   dialog.m_nRange = static_cast<int>(state.m_dRange);  // truncated toward zero
 //   dialog.DoModal();
 
-#include "platform/dataexchange.h"
+#include "platform/widgets/dataexchange.h"
 
 class QLineEdit;
 

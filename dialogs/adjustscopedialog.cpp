@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "platform/dialogtemplate.h"
+#include "platform/widgets/dialogtemplate.h"
 
 using platform::AddEdit;
 using platform::AddLabel;

@@ -15,7 +15,7 @@
 //   }
 
 #include "dialogs/adjustscope.h"
-#include "platform/dataexchange.h"
+#include "platform/widgets/dataexchange.h"
 
 class QLineEdit;
 

@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "platform/dialogtemplate.h"
+#include "platform/widgets/dialogtemplate.h"
 
 using platform::AddRadioButton;
 

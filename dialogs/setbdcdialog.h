@@ -13,7 +13,7 @@
 
 #include <optional>
 
-#include "platform/dataexchange.h"
+#include "platform/widgets/dataexchange.h"
 
 class CSetBdcDialog : public platform::ExchangeDialog {
     Q_OBJECT

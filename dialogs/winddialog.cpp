@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "platform/dialogtemplate.h"
+#include "platform/widgets/dialogtemplate.h"
 
 CWindDialog::CWindDialog(QWidget* parent) : ExchangeDialog(parent) {
     platform::ApplyTemplate(*this, QStringLiteral("Wind"), 169, 92);

@@ -13,7 +13,7 @@
 //       state.m_dWindDir = dialog.m_nWindDir;
 //   }
 
-#include "platform/dataexchange.h"
+#include "platform/widgets/dataexchange.h"
 
 class QLineEdit;
 

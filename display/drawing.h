@@ -2,7 +2,7 @@
 // What the scope's drawings share: their colours and the two stroke shapes
 // they are built from.
 
-#include "platform/surface.h"
+#include "platform/drawing/surface.h"
 
 namespace display {
 

@@ -2,7 +2,7 @@
 
 #include "display/drawing.h"
 #include "display/geometry.h"
-#include "platform/bitmaps.h"
+#include "platform/drawing/bitmaps.h"
 
 void DrawImpact(const CSimulatorState& state, QImage& client, int dx, int dy) {
     DrawImpact(state, client, dx, dy, platform::Bitmap(static_cast<int>(state.m_bmpTarget)));

@@ -3,7 +3,7 @@
 #include "display/drawing.h"
 #include "display/geometry.h"
 #include "display/reticle.h"
-#include "platform/bitmaps.h"
+#include "platform/drawing/bitmaps.h"
 
 void DrawScene(CSimulatorState& state, QImage& client, double x, double y) {
     DrawScene(state, client, x, y, platform::Bitmap(static_cast<int>(state.m_bmpTarget)));

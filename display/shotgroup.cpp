@@ -2,7 +2,7 @@
 
 #include "display/drawing.h"
 #include "display/geometry.h"
-#include "platform/bitmaps.h"
+#include "platform/drawing/bitmaps.h"
 #include "res/resourcetable.h"
 
 #include <span>

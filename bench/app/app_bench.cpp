@@ -17,7 +17,7 @@
 #include "app/mainframe.h"
 #include "app/quelvarapp.h"
 #include "app/shotdialog1.h"
-#include "platform/modal.h"
+#include "platform/widgets/modal.h"
 #include "res/resourcetable.h"
 
 namespace {

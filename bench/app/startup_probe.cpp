@@ -12,7 +12,7 @@
 #include "app/quelvarapp.h"
 #include "app/shotdialog1.h"
 #include "bench/app/firstpaint.h"
-#include "platform/modal.h"
+#include "platform/widgets/modal.h"
 
 int main(int argc, char** argv) {
     platform::SetModalHook([](QDialog& dialog) { dialog.accept(); });

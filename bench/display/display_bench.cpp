@@ -13,7 +13,7 @@
 #include "display/impactview.h"
 #include "display/scene.h"
 #include "display/shotgroup.h"
-#include "platform/bitmaps.h"
+#include "platform/drawing/bitmaps.h"
 #include "res/resourcetable.h"
 
 namespace {

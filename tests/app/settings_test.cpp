@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/dataexchange.h"
+#include "platform/widgets/dataexchange.h"
 #include "tests/app/apptest.h"
 #include "tests/support/core/listeddraws.h"
 #include "tests/support/dialogdriver.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/modal.h"
+#include "platform/widgets/modal.h"
 #include "tests/support/dialogdriver.h"
 #include "tests/support/widgettest.h"
 

@@ -8,7 +8,7 @@
 
 #include <ostream>
 
-#include "platform/modal.h"
+#include "platform/widgets/modal.h"
 #include "tests/support/dialogdriver.h"
 #include "tests/support/widgettest.h"
 

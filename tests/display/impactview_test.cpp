@@ -6,8 +6,8 @@
 #include "display/geometry.h"
 #include "display/scene.h"
 #include "res/resourcetable.h"
-#include "platform/bitmaps.h"
-#include "platform/gdiobjects.h"
+#include "platform/drawing/bitmaps.h"
+#include "platform/drawing/gdiobjects.h"
 #include "tests/display/madepictures.h"
 #include "tests/display/printers.h"
 

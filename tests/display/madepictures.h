@@ -3,7 +3,7 @@
 // ones, each corner in a colour of its own so that where a copy landed shows,
 // and the view's client image filled with a colour no drawing uses.
 
-#include "platform/gdiobjects.h"
+#include "platform/drawing/gdiobjects.h"
 
 #include <QByteArray>
 #include <QImage>

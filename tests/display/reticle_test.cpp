@@ -2,7 +2,7 @@
 // uses, read back pixel by pixel.
 #include "display/reticle.h"
 
-#include "platform/gdiobjects.h"
+#include "platform/drawing/gdiobjects.h"
 #include "tests/display/madepictures.h"
 
 #include <gtest/gtest.h>

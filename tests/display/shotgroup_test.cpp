@@ -4,8 +4,8 @@
 #include "display/shotgroup.h"
 
 #include "display/geometry.h"
-#include "platform/bitmaps.h"
-#include "platform/gdiobjects.h"
+#include "platform/drawing/bitmaps.h"
+#include "platform/drawing/gdiobjects.h"
 #include "res/resourcetable.h"
 #include "tests/display/madepictures.h"
 

@@ -15,7 +15,7 @@
 
 #include <optional>
 
-#include "platform/dialogunits.h"
+#include "platform/widgets/dialogunits.h"
 
 namespace dialogtest {
 namespace {

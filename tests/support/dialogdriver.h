@@ -14,7 +14,7 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/modal.h"
+#include "platform/widgets/modal.h"
 #include "tests/support/modalanswers.h"
 #include "tests/support/printers.h"
 

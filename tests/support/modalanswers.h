@@ -12,7 +12,7 @@
 #include <deque>
 #include <functional>
 
-#include "platform/modal.h"
+#include "platform/widgets/modal.h"
 
 class ModalAnswers {
 public:

@@ -9,7 +9,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include "platform/modal.h"
+#include "platform/widgets/modal.h"
 #include "tests/support/modalanswers.h"
 #include "tests/support/widgettest.h"
 

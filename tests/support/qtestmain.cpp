@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/modal.h"
+#include "platform/widgets/modal.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

@@ -22,7 +22,7 @@
 #include "app/run.h"
 #include "app/shotdialog1.h"
 #include "core/simulatorstate.h"
-#include "platform/modal.h"
+#include "platform/widgets/modal.h"
 #include "res/resourcetable.h"
 
 namespace {

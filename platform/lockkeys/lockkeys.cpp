@@ -1,11 +1,11 @@
-#include "app/lockkeys.h"
+#include "platform/lockkeys/lockkeys.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QtGui/qguiapplication_platform.h>
 
-#include "app/lockkeysx11.h"
+#include "platform/lockkeys/lockkeysx11.h"
 
 namespace {
 

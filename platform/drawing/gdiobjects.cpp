@@ -1,6 +1,6 @@
-#include "platform/gdiobjects.h"
+#include "platform/drawing/gdiobjects.h"
 
-#include "platform/surface.h"
+#include "platform/drawing/surface.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Colours and elliptic regions, the objects a surface draws with; regions are
 // also what the view's click check asks, without any surface.
-#include "platform/gdiobjects.h"
+#include "platform/drawing/gdiobjects.h"
 
 #include <gtest/gtest.h>
 

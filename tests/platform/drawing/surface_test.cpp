@@ -1,6 +1,6 @@
 // The drawing surface, checked by drawing on an image first filled with a
 // colour the program never uses and reading every pixel back.
-#include "platform/surface.h"
+#include "platform/drawing/surface.h"
 
 #include <QImage>
 

@@ -1,4 +1,4 @@
-#include "platform/bitmaps.h"
+#include "platform/drawing/bitmaps.h"
 
 #include <QImageReader>
 #include <QPixmap>

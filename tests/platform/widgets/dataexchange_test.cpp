@@ -1,6 +1,6 @@
 // The integer data exchange: strict reading of a field, the refusal
 // messages, and a dialog's OK that takes every field or none.
-#include "platform/dataexchange.h"
+#include "platform/widgets/dataexchange.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -12,7 +12,7 @@
 #include <climits>
 #include <ostream>
 
-#include "platform/modal.h"
+#include "platform/widgets/modal.h"
 #include "tests/support/modalanswers.h"
 #include "tests/support/printers.h"
 #include "tests/support/widgettest.h"

@@ -1,4 +1,4 @@
-#include "platform/dialogtemplate.h"
+#include "platform/widgets/dialogtemplate.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "platform/dialogunits.h"
+#include "platform/widgets/dialogunits.h"
 
 namespace platform {
 namespace {

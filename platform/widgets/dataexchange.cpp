@@ -1,10 +1,10 @@
-#include "platform/dataexchange.h"
+#include "platform/widgets/dataexchange.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 
-#include "platform/modal.h"
+#include "platform/widgets/modal.h"
 
 namespace platform {
 namespace {

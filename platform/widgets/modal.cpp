@@ -1,4 +1,4 @@
-#include "platform/modal.h"
+#include "platform/widgets/modal.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "app/lockkeysx11.h"
+#include "platform/lockkeys/lockkeysx11.h"
 
 #if defined(QUELVAR_HAVE_X11)
 

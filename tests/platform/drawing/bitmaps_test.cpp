@@ -1,7 +1,7 @@
 // Bitmaps and icons by resource number: each picture decoded once, at its
 // size, on the exact field grey, and the figures where the scene, the hit
 // check and the shot group rely on them.
-#include "platform/bitmaps.h"
+#include "platform/drawing/bitmaps.h"
 
 #include <QColor>
 #include <QPixmap>

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/lockkeys.h"
+#include "platform/lockkeys/lockkeys.h"
 #include "tests/support/widgettest.h"
 
 namespace {

@@ -14,7 +14,7 @@
 // surfaces can be open on the same image at once (the scene opens one with the
 // scope clip and the reticle draws through a second, unclipped one meanwhile).
 
-#include "platform/gdiobjects.h"
+#include "platform/drawing/gdiobjects.h"
 
 #include <QImage>
 #include <QPoint>
