@@ -7,12 +7,12 @@
 
 CChildFrame::CChildFrame(std::unique_ptr<CQuelvarDoc> document,
                          std::unique_ptr<CShotDialog1> view)
-    : m_pDocument(std::move(document)), m_pView(view.get()) {
+    : m_document(std::move(document)), m_view(view.get()) {
     setObjectName(QStringLiteral("CChildFrame"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(platform::Icon(IDR_SHOTTYPE));
+    setWindowIcon(platform::icon(IDR_SHOTTYPE));
     setWidget(view.release());
-    connect(m_pDocument.get(), &CQuelvarDoc::titleChanged, this, [this] {
+    connect(m_document.get(), &CQuelvarDoc::titleChanged, this, [this] {
         updateCaption();
         emit titleChanged();
     });
@@ -23,5 +23,5 @@ CChildFrame::CChildFrame(std::unique_ptr<CQuelvarDoc> document,
 CChildFrame::~CChildFrame() = default;
 
 void CChildFrame::updateCaption() {
-    setWindowTitle(isMaximized() ? QString() : m_pDocument->GetTitle());
+    setWindowTitle(isMaximized() ? QString() : m_document->title());
 }

@@ -20,8 +20,8 @@ public:
     CChildFrame(std::unique_ptr<CQuelvarDoc> document, std::unique_ptr<CShotDialog1> view);
     ~CChildFrame() override;
 
-    CQuelvarDoc& Document() const { return *m_pDocument; }
-    CShotDialog1& View() const { return *m_pView; }
+    CQuelvarDoc& document() const { return *m_document; }
+    CShotDialog1& view() const { return *m_view; }
 
 signals:
     void titleChanged();
@@ -29,6 +29,6 @@ signals:
 private:
     void updateCaption();
 
-    std::unique_ptr<CQuelvarDoc> m_pDocument;
-    CShotDialog1* m_pView;  // owned as the window's widget
+    std::unique_ptr<CQuelvarDoc> m_document;
+    CShotDialog1* m_view;  // owned as the window's widget
 };

@@ -34,7 +34,7 @@ QIcon toolbarIconOf(const res::CommandRow& row) {
     if (row.toolbarCell == res::kNoToolbarCell) {
         return {};
     }
-    const QImage& strip = platform::Bitmap(IDR_MAINFRAME);
+    const QImage& strip = platform::bitmap(IDR_MAINFRAME);
     if (strip.isNull()) {
         return {};
     }
@@ -55,13 +55,13 @@ QIcon toolbarIconOf(const res::CommandRow& row) {
 }
 
 bool isRecentFileEntry(int id) {
-    return id >= CCommandActions::RecentFileId(0) &&
-           id < CCommandActions::RecentFileId(CCommandActions::kRecentFileEntries);
+    return id >= CommandActions::recentFileId(0) &&
+           id < CommandActions::recentFileId(CommandActions::kRecentFileEntries);
 }
 
 }  // namespace
 
-CCommandActions::CCommandActions(QWidget& owner, Router router) : m_router(std::move(router)) {
+CommandActions::CommandActions(QWidget& owner, Router router) : m_router(std::move(router)) {
     // An action for each command a menu entry, key or toolbar button offers,
     // and for each entry of the recent file list, which takes the place of
     // the menu's first recent file entry.
@@ -72,14 +72,14 @@ CCommandActions::CCommandActions(QWidget& owner, Router router) : m_router(std::
     }
 }
 
-int CCommandActions::RecentFileId(int index) { return ID_FILE_MRU_FILE1 + index; }
+int CommandActions::recentFileId(int index) { return ID_FILE_MRU_FILE1 + index; }
 
-QString CCommandActions::CommandName(int id) {
-    const std::string_view name = res::CommandName(id);
+QString CommandActions::commandName(int id) {
+    const std::string_view name = res::commandName(id);
     return name.empty() ? QStringLiteral("ID_%1").arg(id) : fromTable(name);
 }
 
-QAction* CCommandActions::make(QWidget& owner, const res::CommandRow& row) {
+QAction* CommandActions::make(QWidget& owner, const res::CommandRow& row) {
     auto* action = new QAction(&owner);
     action->setObjectName(fromTable(row.name));
     // A command no menu lists is called by its tooltip, or failing that by
@@ -103,12 +103,12 @@ QAction* CCommandActions::make(QWidget& owner, const res::CommandRow& row) {
     return action;
 }
 
-QAction* CCommandActions::Action(int id) const {
+QAction* CommandActions::action(int id) const {
     const auto found = m_actions.find(id);
     return found == m_actions.end() ? nullptr : found->second;
 }
 
-QList<QAction*> CCommandActions::All() const {
+QList<QAction*> CommandActions::all() const {
     QList<QAction*> actions;
     for (const auto& [id, action] : m_actions) {
         actions << action;
@@ -116,7 +116,7 @@ QList<QAction*> CCommandActions::All() const {
     return actions;
 }
 
-QList<int> CCommandActions::Ids() const {
+QList<int> CommandActions::ids() const {
     QList<int> ids;
     for (const auto& [id, action] : m_actions) {
         ids << id;

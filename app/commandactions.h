@@ -19,29 +19,29 @@ namespace res {
 struct CommandRow;
 }
 
-class CCommandActions {
+class CommandActions {
 public:
     using Router = std::function<void(int id)>;
 
     // Makes the actions as children of `owner` and adds them to it, so their
     // shortcuts work wherever the focus is in the owner's window.
-    CCommandActions(QWidget& owner, Router router);
-    CCommandActions(const CCommandActions&) = delete;
-    CCommandActions& operator=(const CCommandActions&) = delete;
+    CommandActions(QWidget& owner, Router router);
+    CommandActions(const CommandActions&) = delete;
+    CommandActions& operator=(const CommandActions&) = delete;
 
     // The action of command `id`; null for a command the tables don't name.
-    QAction* Action(int id) const;
-    QList<QAction*> All() const;
+    QAction* action(int id) const;
+    QList<QAction*> all() const;
     // Every command id with an action, ascending.
-    QList<int> Ids() const;
+    QList<int> ids() const;
 
     // The ids of the recent file entries (ID_FILE_MRU_FILE1 and on), one per
     // entry of the list.
-    static int RecentFileId(int index);
+    static int recentFileId(int index);
     static constexpr int kRecentFileEntries = 4;
 
     // The name of command `id` as the program spells it.
-    static QString CommandName(int id);
+    static QString commandName(int id);
 
 private:
     QAction* make(QWidget& owner, const res::CommandRow& row);

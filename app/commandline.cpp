@@ -22,7 +22,7 @@ bool namesPlatform(const QStringList& arguments) {
 
 }  // namespace
 
-void DescribeCommandLine(QCommandLineParser& parser) {
+void describeCommandLine(QCommandLineParser& parser) {
     parser.setApplicationDescription(QCoreApplication::translate(
         "quelvar", "A trainer for long-range rifle shooting through a telescopic sight."));
     parser.addHelpOption();
@@ -34,7 +34,7 @@ void DescribeCommandLine(QCommandLineParser& parser) {
         QStringLiteral("[file]"));
 }
 
-bool AsksForHelpOrVersion(const QStringList& arguments) {
+bool asksForHelpOrVersion(const QStringList& arguments) {
     for (qsizetype index = 1; index < arguments.size(); ++index) {
         const QString& argument = arguments[index];
         if (argument == QLatin1String("--")) {
@@ -51,7 +51,7 @@ bool AsksForHelpOrVersion(const QStringList& arguments) {
 
 bool ParseCommandLine(const QStringList& arguments, CCommandLineInfo& info, QString* error) {
     QCommandLineParser parser;
-    DescribeCommandLine(parser);
+    describeCommandLine(parser);
     if (!parser.parse(arguments)) {
         if (error != nullptr) {
             *error = parser.errorText();
@@ -68,12 +68,12 @@ bool ParseCommandLine(const QStringList& arguments, CCommandLineInfo& info, QStr
     }
     info = CCommandLineInfo{};
     if (!files.isEmpty()) {
-        info.m_strFileName = files.constFirst();
+        info.m_fileName = files.constFirst();
     }
     return true;
 }
 
-QString DisplayProblem(const QStringList& arguments, const QProcessEnvironment& environment) {
+QString displayProblem(const QStringList& arguments, const QProcessEnvironment& environment) {
     if (namesPlatform(arguments) || !environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty()) {
         return {};
     }
@@ -83,10 +83,10 @@ QString DisplayProblem(const QStringList& arguments, const QProcessEnvironment& 
     }
     return QCoreApplication::translate(
                "quelvar", "no display to show the window on: neither DISPLAY nor WAYLAND_DISPLAY is set; ") +
-           DisplayAdvice();
+           displayAdvice();
 }
 
-QString DisplayAdvice() {
+QString displayAdvice() {
     return QCoreApplication::translate(
         "quelvar", "run it where DISPLAY or WAYLAND_DISPLAY names a running display");
 }

@@ -12,14 +12,14 @@ class QCommandLineParser;
 struct CCommandLineInfo {
     // A file to open in the first simulator window (its content is never
     // read); empty for a new, untitled simulator.
-    QString m_strFileName;
+    QString m_fileName;
 };
 
 // The program's options and arguments, for parsing and for --help.
-void DescribeCommandLine(QCommandLineParser& parser);
+void describeCommandLine(QCommandLineParser& parser);
 
 // Whether the arguments ask for --help or --version, which need no display.
-bool AsksForHelpOrVersion(const QStringList& arguments);
+bool asksForHelpOrVersion(const QStringList& arguments);
 
 // Fills `info` from `arguments` (Qt's own options already taken out). False,
 // with a one-line reason in `error`, for an unknown option or more than one
@@ -28,8 +28,8 @@ bool ParseCommandLine(const QStringList& arguments, CCommandLineInfo& info, QStr
 
 // Why no window can be shown, in one line; empty when a display (or a
 // platform chosen with QT_QPA_PLATFORM or -platform) is there to try.
-QString DisplayProblem(const QStringList& arguments, const QProcessEnvironment& environment);
+QString displayProblem(const QStringList& arguments, const QProcessEnvironment& environment);
 
 // What to do about a missing display, for the end of the line that says so:
 // the program is only of use where its window can be seen.
-QString DisplayAdvice();
+QString displayAdvice();

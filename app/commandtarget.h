@@ -7,12 +7,12 @@
 
 #include <span>
 
-class CCmdTarget {
+class CommandTarget {
 public:
-    virtual ~CCmdTarget() = default;
+    virtual ~CommandTarget() = default;
 
     // Whether this target handles command `id`; with `run`, also carries it out.
-    virtual bool OnCmdMsg(int id, bool run) = 0;
+    virtual bool onCommand(int id, bool run) = 0;
 };
 
 // One row of a message map: the command and the member that handles it.
@@ -24,7 +24,7 @@ struct MessageMapEntry {
 
 // Looks `id` up in `map`; runs its handler on `target` when `run`.
 template <typename Target>
-bool DispatchCommand(Target& target, std::span<const MessageMapEntry<Target>> map, int id,
+bool dispatchCommand(Target& target, std::span<const MessageMapEntry<Target>> map, int id,
                      bool run) {
     for (const MessageMapEntry<Target>& entry : map) {
         if (entry.id == id) {

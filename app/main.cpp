@@ -1,4 +1,4 @@
 // quelvar: builds the application and runs it.
 #include "app/run.h"
 
-int main(int argc, char** argv) { return RunQuelvar(argc, argv); }
+int main(int argc, char** argv) { return runQuelvar(argc, argv); }

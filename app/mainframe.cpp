@@ -23,12 +23,12 @@
 namespace {
 
 constexpr auto kMessageMap = std::to_array<MessageMapEntry<CMainFrame>>({
-    {ID_VIEW_TOOLBAR, &CMainFrame::OnViewToolbar},
-    {ID_VIEW_STATUS_BAR, &CMainFrame::OnViewStatusBar},
+    {ID_VIEW_TOOLBAR, &CMainFrame::onViewToolbar},
+    {ID_VIEW_STATUS_BAR, &CMainFrame::onViewStatusBar},
 });
 
 QString stringOf(int id) {
-    const auto text = res::LoadString(id);
+    const auto text = res::loadString(id);
     return text ? QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size())) : QString();
 }
 
@@ -54,21 +54,21 @@ constexpr QSize kInitialSize(680, 560);
 
 CMainFrame::CMainFrame(CQuelvarApp& app) : m_app(app) {
     setObjectName(QStringLiteral("CMainFrame"));
-    setWindowIcon(platform::Icon(IDR_MAINFRAME));
-    m_pActions = std::make_unique<CCommandActions>(*this, [this](int id) { RouteCommand(id); });
+    setWindowIcon(platform::icon(IDR_MAINFRAME));
+    m_actions = std::make_unique<CommandActions>(*this, [this](int id) { routeCommand(id); });
     // The bar toggles show a check while their bar is shown.
-    Action(ID_VIEW_TOOLBAR)->setCheckable(true);
-    Action(ID_VIEW_STATUS_BAR)->setCheckable(true);
+    action(ID_VIEW_TOOLBAR)->setCheckable(true);
+    action(ID_VIEW_STATUS_BAR)->setCheckable(true);
     OnCreate();
 
-    m_pMdiArea = new QMdiArea(this);
-    m_pMdiArea->setObjectName(QStringLiteral("AFX_IDW_PANE_FIRST"));
-    setCentralWidget(m_pMdiArea);
-    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] { updateCommands(); });
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setObjectName(QStringLiteral("AFX_IDW_PANE_FIRST"));
+    setCentralWidget(m_mdiArea);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { updateCommands(); });
 
-    m_mainFrameMenus = buildMenu(res::MainFrameMenu());
-    m_shotTypeMenus = buildMenu(res::ShotTypeMenu());
-    OnRecentFilesChanged();
+    m_mainFrameMenus = buildMenu(res::mainFrameMenu());
+    m_shotTypeMenus = buildMenu(res::shotTypeMenu());
+    onRecentFilesChanged();
     resize(kInitialSize);
     updateCommands();
 }
@@ -76,12 +76,12 @@ CMainFrame::CMainFrame(CQuelvarApp& app) : m_app(app) {
 CMainFrame::~CMainFrame() {
     // The simulator windows go first, while the frame they report to is
     // still whole; their last signals reach nothing.
-    for (CChildFrame* child : Children()) {
+    for (CChildFrame* child : childFrames()) {
         child->disconnect(this);
     }
-    m_pMdiArea->disconnect(this);
-    delete m_pMdiArea;
-    m_pMdiArea = nullptr;
+    m_mdiArea->disconnect(this);
+    delete m_mdiArea;
+    m_mdiArea = nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -96,11 +96,11 @@ void CMainFrame::createToolBar() {
     m_wndToolBar = new QToolBar(this);
     m_wndToolBar->setObjectName(QStringLiteral("AFX_IDW_TOOLBAR"));
     m_wndToolBar->setIconSize(QSize(res::kToolbarButtonWidth, res::kToolbarButtonHeight));
-    for (const int entry : res::ToolbarEntries()) {
+    for (const int entry : res::toolbarEntries()) {
         if (entry == res::kSeparator) {
             m_wndToolBar->addSeparator();
         } else {
-            m_wndToolBar->addAction(Action(entry));
+            m_wndToolBar->addAction(action(entry));
         }
     }
     // Tooltips and prompts come with the actions; the bar can be dragged off,
@@ -120,9 +120,9 @@ void CMainFrame::createStatusBar() {
     m_wndStatusBar->setObjectName(QStringLiteral("AFX_IDW_STATUS_BAR"));
     setStatusBar(m_wndStatusBar);
 
-    m_pMessagePane = new QLabel(stringOf(AFX_IDS_IDLEMESSAGE), m_wndStatusBar);
-    m_pMessagePane->setObjectName(nameOf(ID_SEPARATOR));
-    m_wndStatusBar->addWidget(m_pMessagePane, 1);
+    m_messagePane = new QLabel(stringOf(AFX_IDS_IDLEMESSAGE), m_wndStatusBar);
+    m_messagePane->setObjectName(nameOf(ID_SEPARATOR));
+    m_wndStatusBar->addWidget(m_messagePane, 1);
 
     const auto indicator = [this](int id) {
         auto* label = new QLabel(m_wndStatusBar);
@@ -135,32 +135,32 @@ void CMainFrame::createStatusBar() {
         m_wndStatusBar->addPermanentWidget(label);
         return label;
     };
-    for (const int id : res::Indicators()) {
+    for (const int id : res::indicators()) {
         if (id == ID_INDICATOR_CAPS) {
-            m_pCapsIndicator = indicator(id);
+            m_capsIndicator = indicator(id);
         } else if (id == ID_INDICATOR_NUM) {
-            m_pNumIndicator = indicator(id);
+            m_numIndicator = indicator(id);
         } else if (id == ID_INDICATOR_SCRL) {
-            m_pScrollIndicator = indicator(id);
+            m_scrollIndicator = indicator(id);
         }
     }
-    m_pLockKeys = new CLockKeyWatcher(this);
-    connect(m_pLockKeys, &CLockKeyWatcher::changed, this, &CMainFrame::showLockKeys);
-    showLockKeys(m_pLockKeys->State());
+    m_lockKeys = new platform::LockKeyWatcher(this);
+    connect(m_lockKeys, &platform::LockKeyWatcher::changed, this, &CMainFrame::showLockKeys);
+    showLockKeys(m_lockKeys->state());
 }
 
-void CMainFrame::showLockKeys(LockKeyState state) {
+void CMainFrame::showLockKeys(platform::LockKeyState state) {
     const auto show = [](QLabel* label, bool on, int id) {
         if (label != nullptr) {
             label->setText(on ? stringOf(id) : QString());
         }
     };
-    show(m_pCapsIndicator, state.caps, ID_INDICATOR_CAPS);
-    show(m_pNumIndicator, state.num, ID_INDICATOR_NUM);
-    show(m_pScrollIndicator, state.scroll, ID_INDICATOR_SCRL);
+    show(m_capsIndicator, state.caps, ID_INDICATOR_CAPS);
+    show(m_numIndicator, state.num, ID_INDICATOR_NUM);
+    show(m_scrollIndicator, state.scroll, ID_INDICATOR_SCRL);
 }
 
-QString CMainFrame::MessageText() const { return m_pMessagePane->text(); }
+QString CMainFrame::messageText() const { return m_messagePane->text(); }
 
 // ---------------------------------------------------------------------------
 // Menus
@@ -180,11 +180,11 @@ QList<QMenu*> CMainFrame::buildMenu(const res::Menu& menu) {
                 submenu->addSeparator();
             } else if (entry.command == ID_FILE_MRU_FILE1) {
                 // The recent file list takes the place of its first entry.
-                for (int index = 0; index < CCommandActions::kRecentFileEntries; ++index) {
-                    submenu->addAction(Action(CCommandActions::RecentFileId(index)));
+                for (int index = 0; index < CommandActions::kRecentFileEntries; ++index) {
+                    submenu->addAction(action(CommandActions::recentFileId(index)));
                 }
             } else {
-                submenu->addAction(Action(entry.command));
+                submenu->addAction(action(entry.command));
             }
         }
         // Entries are brought up to date whenever a menu opens.
@@ -195,29 +195,29 @@ QList<QMenu*> CMainFrame::buildMenu(const res::Menu& menu) {
 }
 
 void CMainFrame::showMenu(int id) {
-    if (id == m_nMenuId) {
+    if (id == m_menuId) {
         return;
     }
-    m_nMenuId = id;
+    m_menuId = id;
     menuBar()->clear();
     for (QMenu* popup : id == IDR_SHOTTYPE ? m_shotTypeMenus : m_mainFrameMenus) {
         menuBar()->addMenu(popup);
     }
 }
 
-void CMainFrame::OnRecentFilesChanged() {
-    const CRecentFileList& list = m_app.RecentFiles();
-    for (int index = 0; index < CCommandActions::kRecentFileEntries; ++index) {
-        QAction* action = Action(CCommandActions::RecentFileId(index));
-        if (index < list.GetSize()) {
-            action->setText(list.MenuText(index));
-            action->setVisible(true);
+void CMainFrame::onRecentFilesChanged() {
+    const RecentFileList& list = m_app.recentFiles();
+    for (int index = 0; index < CommandActions::kRecentFileEntries; ++index) {
+        QAction* entry = action(CommandActions::recentFileId(index));
+        if (index < list.size()) {
+            entry->setText(list.menuText(index));
+            entry->setVisible(true);
         } else if (index == 0) {
             // An empty list shows its greyed placeholder.
-            action->setText(recentFilePlaceholder());
-            action->setVisible(true);
+            entry->setText(recentFilePlaceholder());
+            entry->setVisible(true);
         } else {
-            action->setVisible(false);
+            entry->setVisible(false);
         }
     }
     updateCommands();
@@ -226,75 +226,75 @@ void CMainFrame::OnRecentFilesChanged() {
 // ---------------------------------------------------------------------------
 // Command routing
 
-bool CMainFrame::OnCmdMsg(int id, bool run) {
-    return DispatchCommand<CMainFrame>(*this, kMessageMap, id, run);
+bool CMainFrame::onCommand(int id, bool run) {
+    return dispatchCommand<CMainFrame>(*this, kMessageMap, id, run);
 }
 
 namespace {
 bool routeThrough(CMainFrame& frame, CQuelvarApp& app, int id, bool run) {
-    if (CChildFrame* child = frame.ActiveChild()) {
-        if (child->View().OnCmdMsg(id, run) || child->Document().OnCmdMsg(id, run)) {
+    if (CChildFrame* child = frame.activeChild()) {
+        if (child->view().onCommand(id, run) || child->document().onCommand(id, run)) {
             return true;
         }
     }
-    return frame.OnCmdMsg(id, run) || app.OnCmdMsg(id, run);
+    return frame.onCommand(id, run) || app.onCommand(id, run);
 }
 }  // namespace
 
-void CMainFrame::RouteCommand(int id) { routeThrough(*this, m_app, id, true); }
+void CMainFrame::routeCommand(int id) { routeThrough(*this, m_app, id, true); }
 
-bool CMainFrame::HasHandler(int id) { return routeThrough(*this, m_app, id, false); }
+bool CMainFrame::hasHandler(int id) { return routeThrough(*this, m_app, id, false); }
 
 void CMainFrame::updateCommands() {
-    showMenu(ActiveChild() != nullptr ? IDR_SHOTTYPE : IDR_MAINFRAME);
-    for (const int id : m_pActions->Ids()) {
-        Action(id)->setEnabled(HasHandler(id));
+    showMenu(activeChild() != nullptr ? IDR_SHOTTYPE : IDR_MAINFRAME);
+    for (const int id : m_actions->ids()) {
+        action(id)->setEnabled(hasHandler(id));
     }
-    Action(ID_VIEW_TOOLBAR)->setChecked(!m_wndToolBar->isHidden());
-    Action(ID_VIEW_STATUS_BAR)->setChecked(!m_wndStatusBar->isHidden());
-    OnUpdateFrameTitle();
+    action(ID_VIEW_TOOLBAR)->setChecked(!m_wndToolBar->isHidden());
+    action(ID_VIEW_STATUS_BAR)->setChecked(!m_wndStatusBar->isHidden());
+    updateFrameTitle();
 }
 
-void CMainFrame::OnUpdateFrameTitle() {
+void CMainFrame::updateFrameTitle() {
     const QString application = stringOf(IDR_MAINFRAME);
-    const CQuelvarDoc* document = ActiveDocument();
-    setWindowTitle(document != nullptr ? application + QStringLiteral(" - ") + document->GetTitle()
+    const CQuelvarDoc* document = activeDocument();
+    setWindowTitle(document != nullptr ? application + QStringLiteral(" - ") + document->title()
                                        : application);
 }
 
 // ---------------------------------------------------------------------------
 // Child windows
 
-void CMainFrame::AddChild(std::unique_ptr<CChildFrame> child) {
+void CMainFrame::addChild(std::unique_ptr<CChildFrame> child) {
     CChildFrame* window = child.get();
-    m_pMdiArea->addSubWindow(child.release());
-    connect(window, &CChildFrame::titleChanged, this, &CMainFrame::OnUpdateFrameTitle);
-    connect(window, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::OnUpdateFrameTitle,
+    m_mdiArea->addSubWindow(child.release());
+    connect(window, &CChildFrame::titleChanged, this, &CMainFrame::updateFrameTitle);
+    connect(window, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::updateFrameTitle,
             Qt::QueuedConnection);
     // Once a closed window is gone, the next one (or none) is the active one.
     connect(window, &QObject::destroyed, this, &CMainFrame::updateCommands, Qt::QueuedConnection);
     window->showMaximized();
-    m_pMdiArea->setActiveSubWindow(window);
+    m_mdiArea->setActiveSubWindow(window);
     updateCommands();
 }
 
-CChildFrame* CMainFrame::ActiveChild() const {
-    return qobject_cast<CChildFrame*>(m_pMdiArea->currentSubWindow());
+CChildFrame* CMainFrame::activeChild() const {
+    return qobject_cast<CChildFrame*>(m_mdiArea->currentSubWindow());
 }
 
-CShotDialog1* CMainFrame::ActiveView() const {
-    CChildFrame* child = ActiveChild();
-    return child != nullptr ? &child->View() : nullptr;
+CShotDialog1* CMainFrame::activeView() const {
+    CChildFrame* child = activeChild();
+    return child != nullptr ? &child->view() : nullptr;
 }
 
-CQuelvarDoc* CMainFrame::ActiveDocument() const {
-    CChildFrame* child = ActiveChild();
-    return child != nullptr ? &child->Document() : nullptr;
+CQuelvarDoc* CMainFrame::activeDocument() const {
+    CChildFrame* child = activeChild();
+    return child != nullptr ? &child->document() : nullptr;
 }
 
-QList<CChildFrame*> CMainFrame::Children() const {
+QList<CChildFrame*> CMainFrame::childFrames() const {
     QList<CChildFrame*> children;
-    for (QMdiSubWindow* window : m_pMdiArea->subWindowList()) {
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
         if (auto* child = qobject_cast<CChildFrame*>(window)) {
             children << child;
         }
@@ -305,12 +305,12 @@ QList<CChildFrame*> CMainFrame::Children() const {
 // ---------------------------------------------------------------------------
 // View menu
 
-void CMainFrame::OnViewToolbar() {
+void CMainFrame::onViewToolbar() {
     m_wndToolBar->setVisible(m_wndToolBar->isHidden());
     updateCommands();
 }
 
-void CMainFrame::OnViewStatusBar() {
+void CMainFrame::onViewStatusBar() {
     m_wndStatusBar->setVisible(m_wndStatusBar->isHidden());
     updateCommands();
 }
@@ -321,7 +321,7 @@ void CMainFrame::OnViewStatusBar() {
 void CMainFrame::showPrompt(const QString& tip) {
     // The message pane shows a command's prompt while its entry is
     // highlighted or the mouse rests on its button, and "Ready" otherwise.
-    m_pMessagePane->setText(tip.isEmpty() ? stringOf(AFX_IDS_IDLEMESSAGE) : tip);
+    m_messagePane->setText(tip.isEmpty() ? stringOf(AFX_IDS_IDLEMESSAGE) : tip);
 }
 
 bool CMainFrame::event(QEvent* event) {
@@ -347,6 +347,6 @@ QMenu* CMainFrame::createPopupMenu() {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     // The documents never hold anything unsaved, so nothing is asked.
-    m_pMdiArea->closeAllSubWindows();
+    m_mdiArea->closeAllSubWindows();
     event->accept();
 }

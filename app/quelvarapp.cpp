@@ -25,13 +25,13 @@ constexpr auto kMessageMap = std::to_array<MessageMapEntry<CQuelvarApp>>({
     {ID_FILE_NEW, &CQuelvarApp::OnFileNew},
     {ID_FILE_OPEN, &CQuelvarApp::OnFileOpen},
     {ID_FILE_PRINT_SETUP, &CQuelvarApp::OnFilePrintSetup},
-    {ID_APP_EXIT, &CQuelvarApp::OnAppExit},
+    {ID_APP_EXIT, &CQuelvarApp::onAppExit},
 });
 
 // The document name of the simulator's document string (string 129, its
 // second field): new documents are this name and a number.
 QString documentName() {
-    const auto text = res::LoadString(IDR_SHOTTYPE);
+    const auto text = res::loadString(IDR_SHOTTYPE);
     if (!text) {
         return QStringLiteral("Quelvar");
     }
@@ -49,8 +49,8 @@ CQuelvarApp::CQuelvarApp() = default;
 CQuelvarApp::~CQuelvarApp() = default;
 
 bool CQuelvarApp::InitInstance(const CCommandLineInfo& info) {
-    m_strStartupError.clear();
-    m_recentFiles.ReadList();
+    m_startupError.clear();
+    m_recentFiles.readList();
     m_pMainWnd = std::make_unique<CMainFrame>(*this);
     if (!ProcessShellCommand(info)) {
         m_pMainWnd.reset();
@@ -61,26 +61,26 @@ bool CQuelvarApp::InitInstance(const CCommandLineInfo& info) {
 }
 
 bool CQuelvarApp::ProcessShellCommand(const CCommandLineInfo& info) {
-    if (info.m_strFileName.isEmpty()) {
-        return OpenNewDocument() != nullptr;
+    if (info.m_fileName.isEmpty()) {
+        return openNewDocument() != nullptr;
     }
     QString error;
-    if (OpenDocumentFile(info.m_strFileName, &error) == nullptr) {
-        m_strStartupError =
-            tr("cannot open %1: %2").arg(displayName(info.m_strFileName), error);
+    if (openDocumentFile(info.m_fileName, &error) == nullptr) {
+        m_startupError =
+            tr("cannot open %1: %2").arg(displayName(info.m_fileName), error);
         return false;
     }
     return true;
 }
 
-bool CQuelvarApp::OnCmdMsg(int id, bool run) {
-    if (DispatchCommand<CQuelvarApp>(*this, kMessageMap, id, run)) {
+bool CQuelvarApp::onCommand(int id, bool run) {
+    if (dispatchCommand<CQuelvarApp>(*this, kMessageMap, id, run)) {
         return true;
     }
     const int index = id - ID_FILE_MRU_FILE1;
-    if (index >= 0 && index < m_recentFiles.GetSize()) {
+    if (index >= 0 && index < m_recentFiles.size()) {
         if (run) {
-            OnOpenRecentFile(index);
+            onOpenRecentFile(index);
         }
         return true;
     }
@@ -90,39 +90,39 @@ bool CQuelvarApp::OnCmdMsg(int id, bool run) {
 // ---------------------------------------------------------------------------
 // Documents
 
-CQuelvarDoc* CQuelvarApp::OpenNewDocument() {
+CQuelvarDoc* CQuelvarApp::openNewDocument() {
     auto document = std::make_unique<CQuelvarDoc>();
     CQuelvarDoc* opened = document.get();
-    CreateNewFrame(std::move(document));
-    opened->OnNewDocument(documentName() + QString::number(++m_nUntitledCount));
+    createNewFrame(std::move(document));
+    opened->OnNewDocument(documentName() + QString::number(++m_untitledCount));
     return opened;
 }
 
-CQuelvarDoc* CQuelvarApp::OpenDocumentFile(const QString& path, QString* error) {
+CQuelvarDoc* CQuelvarApp::openDocumentFile(const QString& path, QString* error) {
     // The file must open, though nothing is ever read from it. Checked first,
     // so a file that cannot be opened leaves no window behind.
-    if (!CQuelvarDoc::CanOpen(path, error)) {
+    if (!CQuelvarDoc::canOpen(path, error)) {
         return nullptr;
     }
     auto document = std::make_unique<CQuelvarDoc>();
     CQuelvarDoc* opened = document.get();
-    CreateNewFrame(std::move(document));
-    opened->OnOpenDocument(path);
+    createNewFrame(std::move(document));
+    opened->openDocument(path);
     return opened;
 }
 
-void CQuelvarApp::CreateNewFrame(std::unique_ptr<CQuelvarDoc> document) {
-    document->SetDialogParent(m_pMainWnd.get());
-    connect(document.get(), &CQuelvarDoc::fileNamed, this, &CQuelvarApp::AddToRecentFileList);
+void CQuelvarApp::createNewFrame(std::unique_ptr<CQuelvarDoc> document) {
+    document->setDialogParent(m_pMainWnd.get());
+    connect(document.get(), &CQuelvarDoc::fileNamed, this, &CQuelvarApp::addToRecentFileList);
     auto view = std::make_unique<CShotDialog1>();
-    m_pMainWnd->AddChild(std::make_unique<CChildFrame>(std::move(document), std::move(view)));
+    m_pMainWnd->addChild(std::make_unique<CChildFrame>(std::move(document), std::move(view)));
 }
 
-void CQuelvarApp::AddToRecentFileList(const QString& path) {
-    m_recentFiles.Add(path);
-    m_recentFiles.WriteList();
+void CQuelvarApp::addToRecentFileList(const QString& path) {
+    m_recentFiles.add(path);
+    m_recentFiles.writeList();
     if (m_pMainWnd) {
-        m_pMainWnd->OnRecentFilesChanged();
+        m_pMainWnd->onRecentFilesChanged();
     }
 }
 
@@ -131,7 +131,7 @@ void CQuelvarApp::reportOpenFailure(const QString& path, const QString& error) {
                     tr("Cannot open %1: %2.").arg(displayName(path), error), QMessageBox::Ok,
                     m_pMainWnd.get());
     box.setObjectName(QStringLiteral("OpenFailed"));
-    platform::RunModal(box);
+    platform::runModal(box);
 }
 
 // ---------------------------------------------------------------------------
@@ -142,7 +142,7 @@ void CQuelvarApp::OnAppAbout() {
     dialog.DoModal();
 }
 
-void CQuelvarApp::OnFileNew() { OpenNewDocument(); }
+void CQuelvarApp::OnFileNew() { openNewDocument(); }
 
 void CQuelvarApp::OnFileOpen() {
     QFileDialog dialog(m_pMainWnd.get(), tr("Open"));
@@ -150,27 +150,27 @@ void CQuelvarApp::OnFileOpen() {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(tr("All Files (*)"));
-    if (platform::RunModal(dialog) != platform::kIdOk || dialog.selectedFiles().isEmpty()) {
+    if (platform::runModal(dialog) != platform::kIdOk || dialog.selectedFiles().isEmpty()) {
         return;
     }
     const QString path = dialog.selectedFiles().constFirst();
     QString error;
-    if (OpenDocumentFile(path, &error) == nullptr) {
+    if (openDocumentFile(path, &error) == nullptr) {
         reportOpenFailure(path, error);
     }
 }
 
-void CQuelvarApp::OnOpenRecentFile(int index) {
-    if (index < 0 || index >= m_recentFiles.GetSize()) {
+void CQuelvarApp::onOpenRecentFile(int index) {
+    if (index < 0 || index >= m_recentFiles.size()) {
         return;
     }
     const QString path = m_recentFiles[index];
     QString error;
-    if (OpenDocumentFile(path, &error) == nullptr) {
+    if (openDocumentFile(path, &error) == nullptr) {
         // A file that is gone or unreadable leaves the list.
-        m_recentFiles.Remove(index);
-        m_recentFiles.WriteList();
-        m_pMainWnd->OnRecentFilesChanged();
+        m_recentFiles.remove(index);
+        m_recentFiles.writeList();
+        m_pMainWnd->onRecentFilesChanged();
         reportOpenFailure(path, error);
     }
 }
@@ -178,10 +178,10 @@ void CQuelvarApp::OnOpenRecentFile(int index) {
 void CQuelvarApp::OnFilePrintSetup() {
     // The printer chosen and its settings are kept for the whole run; the
     // dialog changes them only on OK.
-    if (!m_pPrinter) {
-        m_pPrinter = std::make_unique<QPrinter>();
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>();
     }
-    QPrintDialog dialog(m_pPrinter.get(), m_pMainWnd.get());
+    QPrintDialog dialog(m_printer.get(), m_pMainWnd.get());
     dialog.setObjectName(QStringLiteral("PrintSetup"));
     dialog.setWindowTitle(tr("Print Setup"));
     // Only the choice of printer and its properties: which pages to print is
@@ -192,10 +192,10 @@ void CQuelvarApp::OnFilePrintSetup() {
             ok->setText(tr("OK"));
         }
     }
-    platform::RunModal(dialog);
+    platform::runModal(dialog);
 }
 
-void CQuelvarApp::OnAppExit() {
+void CQuelvarApp::onAppExit() {
     if (m_pMainWnd) {
         m_pMainWnd->close();
     }

@@ -25,47 +25,47 @@ class CMainFrame;
 class CQuelvarDoc;
 class QPrinter;
 
-class CQuelvarApp : public QObject, public CCmdTarget {
+class CQuelvarApp : public QObject, public CommandTarget {
     Q_OBJECT
 public:
     CQuelvarApp();
     ~CQuelvarApp() override;
 
     // Builds and shows the main window with its first simulator. False when
-    // start-up failed (the file named cannot be opened): StartupError() says
+    // start-up failed (the file named cannot be opened): startupError() says
     // why, naming the file, and no window is left.
     bool InitInstance(const CCommandLineInfo& info);
-    const QString& StartupError() const { return m_strStartupError; }
+    const QString& startupError() const { return m_startupError; }
 
-    bool OnCmdMsg(int id, bool run) override;
+    bool onCommand(int id, bool run) override;
 
     void OnAppAbout();
     void OnFileNew();
     void OnFileOpen();
     void OnFilePrintSetup();
-    void OnAppExit();
-    void OnOpenRecentFile(int index);
+    void onAppExit();
+    void onOpenRecentFile(int index);
 
     // A new untitled simulator window.
-    CQuelvarDoc* OpenNewDocument();
+    CQuelvarDoc* openNewDocument();
     // A new simulator window on `path`, after checking that the file opens
     // (nothing is read). Null, with the reason in `error`, if it does not.
-    CQuelvarDoc* OpenDocumentFile(const QString& path, QString* error);
+    CQuelvarDoc* openDocumentFile(const QString& path, QString* error);
 
-    CMainFrame* MainFrame() const { return m_pMainWnd.get(); }
-    const CRecentFileList& RecentFiles() const { return m_recentFiles; }
-    void AddToRecentFileList(const QString& path);
+    CMainFrame* mainFrame() const { return m_pMainWnd.get(); }
+    const RecentFileList& recentFiles() const { return m_recentFiles; }
+    void addToRecentFileList(const QString& path);
 
 private:
     bool ProcessShellCommand(const CCommandLineInfo& info);
     // Makes the view (the About box shows meanwhile) and the child window of
     // `document`, and puts it into the main frame.
-    void CreateNewFrame(std::unique_ptr<CQuelvarDoc> document);
+    void createNewFrame(std::unique_ptr<CQuelvarDoc> document);
     void reportOpenFailure(const QString& path, const QString& error);
 
     std::unique_ptr<CMainFrame> m_pMainWnd;
-    CRecentFileList m_recentFiles;
-    int m_nUntitledCount = 0;
-    std::unique_ptr<QPrinter> m_pPrinter;
-    QString m_strStartupError;
+    RecentFileList m_recentFiles;
+    int m_untitledCount = 0;
+    std::unique_ptr<QPrinter> m_printer;
+    QString m_startupError;
 };

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr auto kMessageMap = std::to_array<MessageMapEntry<CQuelvarDoc>>({
-    {ID_FILE_SAVE, &CQuelvarDoc::OnFileSave},
+    {ID_FILE_SAVE, &CQuelvarDoc::onFileSave},
 });
 
 QString displayName(const QString& path) { return QDir::toNativeSeparators(path); }
@@ -26,19 +26,19 @@ CQuelvarDoc::CQuelvarDoc() = default;
 
 CQuelvarDoc::~CQuelvarDoc() = default;
 
-bool CQuelvarDoc::OnCmdMsg(int id, bool run) {
-    return DispatchCommand<CQuelvarDoc>(*this, kMessageMap, id, run);
+bool CQuelvarDoc::onCommand(int id, bool run) {
+    return dispatchCommand<CQuelvarDoc>(*this, kMessageMap, id, run);
 }
 
 bool CQuelvarDoc::OnNewDocument(const QString& title) {
-    m_strPathName.clear();
-    m_bCameFromExistingFile = false;
-    m_strTitle = title;
-    emit titleChanged(m_strTitle);
+    m_pathName.clear();
+    m_cameFromExistingFile = false;
+    m_title = title;
+    emit titleChanged(m_title);
     return true;
 }
 
-bool CQuelvarDoc::CanOpen(const QString& path, QString* error) {
+bool CQuelvarDoc::canOpen(const QString& path, QString* error) {
     const auto refuse = [error](const QString& reason) {
         if (error != nullptr) {
             *error = reason;
@@ -63,13 +63,13 @@ bool CQuelvarDoc::CanOpen(const QString& path, QString* error) {
     return true;
 }
 
-bool CQuelvarDoc::OnOpenDocument(const QString& path) {
+bool CQuelvarDoc::openDocument(const QString& path) {
     setPathName(path);
-    m_bCameFromExistingFile = true;
+    m_cameFromExistingFile = true;
     return true;
 }
 
-bool CQuelvarDoc::OnSaveDocument(const QString& path, QString* error) {
+bool CQuelvarDoc::saveDocument(const QString& path, QString* error) {
     // The document holds nothing, so what it writes is nothing.
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -82,9 +82,9 @@ bool CQuelvarDoc::OnSaveDocument(const QString& path, QString* error) {
     return true;
 }
 
-void CQuelvarDoc::OnFileSave() {
-    QString target = m_strPathName;
-    if (target.isEmpty() || m_bCameFromExistingFile) {
+void CQuelvarDoc::onFileSave() {
+    QString target = m_pathName;
+    if (target.isEmpty() || m_cameFromExistingFile) {
         target = askSaveName();
         if (target.isEmpty()) {
             return;
@@ -94,16 +94,16 @@ void CQuelvarDoc::OnFileSave() {
         }
     }
     QString error;
-    if (!OnSaveDocument(target, &error)) {
+    if (!saveDocument(target, &error)) {
         reportSaveFailure(target, error);
         return;
     }
     setPathName(target);
-    m_bCameFromExistingFile = false;
+    m_cameFromExistingFile = false;
 }
 
 QString CQuelvarDoc::askSaveName() const {
-    QFileDialog dialog(m_pDialogParent, tr("Save As"));
+    QFileDialog dialog(m_dialogParent, tr("Save As"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // The replace question is asked by the document itself, through the
     // modal door like every other question.
@@ -111,12 +111,12 @@ QString CQuelvarDoc::askSaveName() const {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(tr("All Files (*)"));
-    if (m_strPathName.isEmpty()) {
-        dialog.selectFile(m_strTitle);
+    if (m_pathName.isEmpty()) {
+        dialog.selectFile(m_title);
     } else {
-        dialog.selectFile(m_strPathName);
+        dialog.selectFile(m_pathName);
     }
-    if (platform::RunModal(dialog) != platform::kIdOk) {
+    if (platform::runModal(dialog) != platform::kIdOk) {
         return {};
     }
     const QStringList chosen = dialog.selectedFiles();
@@ -126,24 +126,24 @@ QString CQuelvarDoc::askSaveName() const {
 bool CQuelvarDoc::confirmReplace(const QString& path) const {
     QMessageBox box(QMessageBox::Warning, tr("Save As"),
                     tr("%1 already exists.\nDo you want to replace it?").arg(displayName(path)),
-                    QMessageBox::Yes | QMessageBox::No, m_pDialogParent);
+                    QMessageBox::Yes | QMessageBox::No, m_dialogParent);
     box.setObjectName(QStringLiteral("ConfirmReplace"));
     box.setDefaultButton(QMessageBox::No);
-    platform::RunModal(box);
+    platform::runModal(box);
     return box.clickedButton() == box.button(QMessageBox::Yes);
 }
 
 void CQuelvarDoc::reportSaveFailure(const QString& path, const QString& error) const {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("quelvar"),
                     tr("Cannot save %1: %2.").arg(displayName(path), error), QMessageBox::Ok,
-                    m_pDialogParent);
+                    m_dialogParent);
     box.setObjectName(QStringLiteral("SaveFailed"));
-    platform::RunModal(box);
+    platform::runModal(box);
 }
 
 void CQuelvarDoc::setPathName(const QString& path) {
-    m_strPathName = QFileInfo(path).absoluteFilePath();
-    m_strTitle = QFileInfo(path).fileName();
-    emit titleChanged(m_strTitle);
-    emit fileNamed(m_strPathName);
+    m_pathName = QFileInfo(path).absoluteFilePath();
+    m_title = QFileInfo(path).fileName();
+    emit titleChanged(m_title);
+    emit fileNamed(m_pathName);
 }

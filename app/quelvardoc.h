@@ -14,41 +14,41 @@
 
 class QWidget;
 
-class CQuelvarDoc : public QObject, public CCmdTarget {
+class CQuelvarDoc : public QObject, public CommandTarget {
     Q_OBJECT
 public:
     CQuelvarDoc();
     ~CQuelvarDoc() override;
 
-    bool OnCmdMsg(int id, bool run) override;
+    bool onCommand(int id, bool run) override;
 
     // A new, untitled document named `title` ("Quelvar1", ...).
     bool OnNewDocument(const QString& title);
     // Takes `path` as the document's file. The caller has checked that it
-    // opens (CanOpen); nothing is read from it.
-    bool OnOpenDocument(const QString& path);
+    // opens (canOpen); nothing is read from it.
+    bool openDocument(const QString& path);
     // Writes the document to `path`: an empty file. False, with the reason
     // in `error`, when the file cannot be written.
-    bool OnSaveDocument(const QString& path, QString* error);
+    bool saveDocument(const QString& path, QString* error);
 
     // Whether `path` is a regular file that can be opened for reading; the
     // file is opened and closed again without reading a byte. Anything else
     // (a folder, a named pipe, a device) is refused unopened. On failure
     // `error` says why.
-    static bool CanOpen(const QString& path, QString* error);
+    static bool canOpen(const QString& path, QString* error);
 
     // ID_FILE_SAVE: writes to the document's own file when it is one this
     // program wrote; otherwise asks for a name first (see above).
-    void OnFileSave();
+    void onFileSave();
 
-    const QString& GetTitle() const { return m_strTitle; }
-    const QString& GetPathName() const { return m_strPathName; }
+    const QString& title() const { return m_title; }
+    const QString& pathName() const { return m_pathName; }
     // True while the document's file is one the user opened, not one this
     // program wrote: saving then asks before anything is written.
-    bool CameFromExistingFile() const { return m_bCameFromExistingFile; }
+    bool cameFromExistingFile() const { return m_cameFromExistingFile; }
 
     // Where the save dialogs and messages appear.
-    void SetDialogParent(QWidget* parent) { m_pDialogParent = parent; }
+    void setDialogParent(QWidget* parent) { m_dialogParent = parent; }
 
 signals:
     void titleChanged(const QString& title);
@@ -64,8 +64,8 @@ private:
     void reportSaveFailure(const QString& path, const QString& error) const;
     void setPathName(const QString& path);
 
-    QString m_strTitle;
-    QString m_strPathName;
-    bool m_bCameFromExistingFile = false;
-    QWidget* m_pDialogParent = nullptr;
+    QString m_title;
+    QString m_pathName;
+    bool m_cameFromExistingFile = false;
+    QWidget* m_dialogParent = nullptr;
 };

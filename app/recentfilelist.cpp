@@ -10,8 +10,8 @@ namespace {
 const QString kSection = QStringLiteral("Recent File List");
 
 QSettings programSettings() {
-    return QSettings(QString::fromLatin1(CRecentFileList::kSettingsOrganization),
-                     QString::fromLatin1(CRecentFileList::kSettingsApplication));
+    return QSettings(QString::fromLatin1(RecentFileList::kSettingsOrganization),
+                     QString::fromLatin1(RecentFileList::kSettingsApplication));
 }
 
 QString entryKey(int index) { return QStringLiteral("File%1").arg(index + 1); }
@@ -53,16 +53,16 @@ QString shortened(const QString& path) {
 
 }  // namespace
 
-CRecentFileList::CRecentFileList(int size) : m_nSize(size) {}
+RecentFileList::RecentFileList(int size) : m_size(size) {}
 
-void CRecentFileList::ReadList() {
+void RecentFileList::readList() {
     m_files.clear();
     QSettings settings = programSettings();
     if (settings.status() != QSettings::NoError) {
         return;
     }
     settings.beginGroup(kSection);
-    for (int index = 0; index < m_nSize; ++index) {
+    for (int index = 0; index < m_size; ++index) {
         const QVariant value = settings.value(entryKey(index));
         if (value.typeId() != QMetaType::QString) {
             continue;
@@ -74,7 +74,7 @@ void CRecentFileList::ReadList() {
     }
 }
 
-void CRecentFileList::WriteList() const {
+void RecentFileList::writeList() const {
     {
         QSettings settings = programSettings();
         if (settings.status() == QSettings::FormatError) {
@@ -85,29 +85,29 @@ void CRecentFileList::WriteList() const {
     QSettings settings = programSettings();
     settings.remove(kSection);
     settings.beginGroup(kSection);
-    for (int index = 0; index < GetSize(); ++index) {
+    for (int index = 0; index < size(); ++index) {
         settings.setValue(entryKey(index), m_files[index]);
     }
     settings.endGroup();
     settings.sync();
 }
 
-void CRecentFileList::Add(const QString& path) {
+void RecentFileList::add(const QString& path) {
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     m_files.removeAll(absolute);
     m_files.prepend(absolute);
-    while (GetSize() > m_nSize) {
+    while (size() > m_size) {
         m_files.removeLast();
     }
 }
 
-void CRecentFileList::Remove(int index) {
-    if (index >= 0 && index < GetSize()) {
+void RecentFileList::remove(int index) {
+    if (index >= 0 && index < size()) {
         m_files.removeAt(index);
     }
 }
 
-QString CRecentFileList::MenuText(int index) const {
+QString RecentFileList::menuText(int index) const {
     QString name = shortened(m_files[index]);
     name.replace(QLatin1Char('&'), QStringLiteral("&&"));
     return QStringLiteral("&%1 %2").arg(index + 1).arg(name);

@@ -10,7 +10,7 @@
 
 class QSettings;
 
-class CRecentFileList {
+class RecentFileList {
 public:
     static constexpr int kDefaultSize = 4;
     // Whose settings they are: the program's standard settings location for
@@ -18,29 +18,29 @@ public:
     static constexpr const char* kSettingsOrganization = "quelvar";
     static constexpr const char* kSettingsApplication = "quelvar";
 
-    explicit CRecentFileList(int size = kDefaultSize);
+    explicit RecentFileList(int size = kDefaultSize);
 
     // Replaces the list with what the settings hold.
-    void ReadList();
+    void readList();
     // Writes the list to the settings at once. A garbled settings file is
     // replaced by a good one.
-    void WriteList() const;
+    void writeList() const;
 
     // Puts `path` (made absolute) at the top; a file already listed moves up,
     // and the oldest falls off past the list's size.
-    void Add(const QString& path);
-    void Remove(int index);
+    void add(const QString& path);
+    void remove(int index);
 
-    int GetSize() const { return static_cast<int>(m_files.size()); }
-    int MaxSize() const { return m_nSize; }
+    int size() const { return static_cast<int>(m_files.size()); }
+    int maxSize() const { return m_size; }
     const QString& operator[](int index) const { return m_files[index]; }
-    const QStringList& Files() const { return m_files; }
+    const QStringList& files() const { return m_files; }
 
     // The menu text of entry `index`: "&1 " and the file's name, shortened to
     // its folder's first part and the file name when the whole path is long.
-    QString MenuText(int index) const;
+    QString menuText(int index) const;
 
 private:
-    int m_nSize;
+    int m_size;
     QStringList m_files;
 };

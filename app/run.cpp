@@ -45,7 +45,7 @@ QString platformFailure() {
     }
     const QString display = qEnvironmentVariable("DISPLAY");
     return QStringLiteral("cannot start: the display%1 cannot be opened; %2")
-        .arg(display.isEmpty() ? QString() : QStringLiteral(" ") + display, DisplayAdvice());
+        .arg(display.isEmpty() ? QString() : QStringLiteral(" ") + display, displayAdvice());
 }
 
 // Qt's messages while the application object connects to the display. A
@@ -114,7 +114,7 @@ private:
 }  // namespace
 
 void nameTheApplication() {
-    const res::Version& version = res::VersionInfo();
+    const res::Version& version = res::versionInfo();
     QCoreApplication::setApplicationName(QStringLiteral("quelvar"));
     QCoreApplication::setOrganizationName(QStringLiteral("quelvar"));
     QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3.%4")
@@ -124,15 +124,15 @@ void nameTheApplication() {
                                                 .arg(version.build));
 }
 
-int RunQuelvar(int argc, char** argv) {
+int runQuelvar(int argc, char** argv) {
     nameTheApplication();
     const QStringList rawArguments = argumentsOf(argc, argv);
 
-    if (AsksForHelpOrVersion(rawArguments)) {
+    if (asksForHelpOrVersion(rawArguments)) {
         // Help and version need no display: a core application serves them.
         QCoreApplication core(argc, argv);
         QCommandLineParser parser;
-        DescribeCommandLine(parser);
+        describeCommandLine(parser);
         if (!parser.parse(core.arguments())) {
             sayError(parser.errorText());
             return kExitFailure;
@@ -142,7 +142,7 @@ int RunQuelvar(int argc, char** argv) {
     }
 
     const QString noDisplay =
-        DisplayProblem(rawArguments, QProcessEnvironment::systemEnvironment());
+        displayProblem(rawArguments, QProcessEnvironment::systemEnvironment());
     if (!noDisplay.isEmpty()) {
         sayError(QStringLiteral("cannot start: ") + noDisplay);
         return kExitNoDisplay;
@@ -161,7 +161,7 @@ int RunQuelvar(int argc, char** argv) {
 
     CQuelvarApp theApp;
     if (!theApp.InitInstance(info)) {
-        sayError(theApp.StartupError());
+        sayError(theApp.startupError());
         return kExitFailure;
     }
     return application.exec();

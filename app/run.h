@@ -9,4 +9,4 @@ void nameTheApplication();
 // line on stderr, exit code 2), builds the application and runs it. A file
 // named on the command line that cannot be opened ends the program with one
 // line on stderr naming the file and exit code 1, as does a bad command line.
-int RunQuelvar(int argc, char** argv);
+int runQuelvar(int argc, char** argv);

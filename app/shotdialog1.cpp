@@ -2,8 +2,8 @@
 
 #include <QEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
 
@@ -19,11 +19,11 @@
 #include "display/reticle.h"
 #include "display/scene.h"
 #include "display/shotgroup.h"
+#include "platform/drawing/gdiobjects.h"
+#include "platform/drawing/surface.h"
 #include "platform/widgets/dialogtemplate.h"
 #include "platform/widgets/dialogunits.h"
-#include "platform/drawing/gdiobjects.h"
 #include "platform/widgets/modal.h"
-#include "platform/drawing/surface.h"
 #include "res/resourcetable.h"
 
 namespace {
@@ -68,29 +68,29 @@ CShotDialog1::CShotDialog1() {
     // next; the view goes on only once it is closed.
     OnAppAbout();
     m_state.m_bmpTarget = TargetPicture::SoldierStanding;
-    m_state.m_aShotPos.fill(CPoint{});
+    m_state.m_aShotPos.fill(Point{});
 
     setObjectName(nameOf(IDD_SHOT_FORM));
     // paintEvent covers every pixel from the client image.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFont(platform::DialogFont());
-    setMinimumSize(ScopeAreaSize());
+    setFont(platform::dialogFont());
+    setMinimumSize(scopeAreaSize());
     createButtons();
-    fitClientImage(ScopeAreaSize());
+    fitClientImage(scopeAreaSize());
 }
 
 CShotDialog1::~CShotDialog1() = default;
 
-QSize CShotDialog1::FormSize() {
-    return platform::DialogRect(0, 0, kFormWidth, kFormHeight).size();
+QSize CShotDialog1::formSize() {
+    return platform::dialogRect(0, 0, kFormWidth, kFormHeight).size();
 }
 
-QSize CShotDialog1::ScopeAreaSize() {
-    return FormSize().expandedTo(QSize(kScopeAreaWidth, kScopeAreaHeight));
+QSize CShotDialog1::scopeAreaSize() {
+    return formSize().expandedTo(QSize(kScopeAreaWidth, kScopeAreaHeight));
 }
 
-bool CShotDialog1::OnCmdMsg(int id, bool run) {
-    return DispatchCommand<CShotDialog1>(*this, kMessageMap, id, run);
+bool CShotDialog1::onCommand(int id, bool run) {
+    return dispatchCommand<CShotDialog1>(*this, kMessageMap, id, run);
 }
 
 void CShotDialog1::createButtons() {
@@ -104,12 +104,12 @@ QPushButton* CShotDialog1::addButton(int id, const QString& caption, int x, int 
                                      int height) {
     auto* button = new QPushButton(caption, this);
     button->setObjectName(nameOf(id));
-    button->setGeometry(platform::DialogRect(x, y, width, height));
+    button->setGeometry(platform::dialogRect(x, y, width, height));
     button->setFocusPolicy(Qt::StrongFocus);
     button->setAutoDefault(false);
     // A click is the button's command, carried out by the message map's
     // handler for its id.
-    connect(button, &QPushButton::clicked, this, [this, id] { OnCmdMsg(id, true); });
+    connect(button, &QPushButton::clicked, this, [this, id] { onCommand(id, true); });
     return button;
 }
 
@@ -117,14 +117,14 @@ QPushButton* CShotDialog1::addButton(int id, const QString& caption, int x, int 
 // Painting
 
 void CShotDialog1::OnDraw() {
-    DrawReticle(m_state, m_imgClient);
+    DrawReticle(m_state, m_clientImage);
     drawScene();
 }
 
 void CShotDialog1::OnUpdate() {}
 
 void CShotDialog1::drawScene() {
-    DrawScene(m_state, m_imgClient, static_cast<double>(m_state.m_nTargetX),
+    DrawScene(m_state, m_clientImage, static_cast<double>(m_state.m_nTargetX),
               static_cast<double>(m_state.m_nTargetY));
     present();
 }
@@ -132,17 +132,17 @@ void CShotDialog1::drawScene() {
 void CShotDialog1::present() { update(); }
 
 void CShotDialog1::fitClientImage(QSize size) {
-    const QSize wanted = size.expandedTo(ScopeAreaSize());
-    if (m_imgClient.size() == wanted) {
+    const QSize wanted = size.expandedTo(scopeAreaSize());
+    if (m_clientImage.size() == wanted) {
         return;
     }
     QImage grown(wanted, QImage::Format_RGB32);
     grown.fill(palette().color(QPalette::Window));
-    if (!m_imgClient.isNull()) {
+    if (!m_clientImage.isNull()) {
         QPainter painter(&grown);
-        painter.drawImage(0, 0, m_imgClient);
+        painter.drawImage(0, 0, m_clientImage);
     }
-    m_imgClient = std::move(grown);
+    m_clientImage = std::move(grown);
 }
 
 bool CShotDialog1::event(QEvent* event) {
@@ -160,7 +160,7 @@ void CShotDialog1::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QRect area = event->rect();
-    painter.drawImage(area, m_imgClient, area);
+    painter.drawImage(area, m_clientImage, area);
 }
 
 void CShotDialog1::resizeEvent(QResizeEvent* event) {
@@ -189,7 +189,7 @@ void CShotDialog1::mousePressEvent(QMouseEvent* event) {
 
 void CShotDialog1::OnLButtonDown(int x, int y) {
     // Whether the point lies in the scope circle is the clip region's answer.
-    platform::Surface dc(m_imgClient);
+    platform::Surface dc(m_clientImage);
     const platform::EllipticRegion circle(
         m_state.m_nCenterX - CSimulatorState::kScopeRadius,
         m_state.m_nCenterY - CSimulatorState::kScopeRadius,
@@ -198,7 +198,7 @@ void CShotDialog1::OnLButtonDown(int x, int y) {
     dc.SelectClipRgn(&circle);
     const bool inside = dc.PtVisible(x, y);
     dc.SelectClipRgn(nullptr);
-    dc.Release();
+    dc.release();
     if (inside) {
         m_state.RecentreOn(x, y);
         drawScene();
@@ -229,8 +229,8 @@ void CShotDialog1::OnUp() {
 // Fire menu
 
 void CShotDialog1::OnFireNewSituation() {
-    if (m_pRandomSource != nullptr) {
-        m_state.GenerateSituation(*m_pRandomSource);
+    if (m_randomSource != nullptr) {
+        m_state.GenerateSituation(*m_randomSource);
     } else {
         m_state.GenerateSituation();
     }
@@ -240,13 +240,13 @@ void CShotDialog1::OnFireNewSituation() {
 void CShotDialog1::OnFireShot() {
     // The solution logs the shot before it returns; the impact view then
     // shows where it went, red on the figure and black beside it.
-    const CPoint impact = m_state.ComputeImpact(m_state.m_dRange);
-    DrawImpact(m_state, m_imgClient, impact.x, impact.y);
+    const Point impact = m_state.ComputeImpact(m_state.m_dRange);
+    DrawImpact(m_state, m_clientImage, impact.x, impact.y);
     present();
 }
 
 void CShotDialog1::OnFireGroup() {
-    DrawShotGroup(m_state, m_imgClient);
+    display::drawShotGroup(m_state, m_clientImage);
     present();
 }
 
@@ -266,7 +266,7 @@ void CShotDialog1::OnAppAbout() {
 
 void CShotDialog1::OnAdjustScope() {
     CAdjustScopeDialog dialog;
-    const ScopeFields opening = SplitScope(m_state.m_nElevation, m_state.m_nWindage);
+    const ScopeFields opening = splitScope(m_state.m_nElevation, m_state.m_nWindage);
     dialog.m_nUp = opening.up;
     dialog.m_nDown = opening.down;
     dialog.m_nLeft = opening.left;
@@ -274,8 +274,8 @@ void CShotDialog1::OnAdjustScope() {
     if (dialog.DoModal() == platform::kIdOk) {
         // Up wins over Down and Right over Left if both of a pair were left set.
         const ScopeFields chosen{dialog.m_nUp, dialog.m_nDown, dialog.m_nLeft, dialog.m_nRight};
-        m_state.m_nElevation = ElevationOf(chosen);
-        m_state.m_nWindage = WindageOf(chosen);
+        m_state.m_nElevation = elevationOf(chosen);
+        m_state.m_nWindage = windageOf(chosen);
     }
 }
 

@@ -23,7 +23,7 @@
 
 class QPushButton;
 
-class CShotDialog1 : public QWidget, public CCmdTarget {
+class CShotDialog1 : public QWidget, public CommandTarget {
     Q_OBJECT
 public:
     // Gives the state its defaults, then shows the About box modally
@@ -32,7 +32,7 @@ public:
     CShotDialog1();
     ~CShotDialog1() override;
 
-    bool OnCmdMsg(int id, bool run) override;
+    bool onCommand(int id, bool run) override;
 
     // Paints the scope: the reticle, then the scene at the current anchor.
     void OnDraw();
@@ -59,19 +59,19 @@ public:
     void OnScopeWind();
     void OnScopeRange();
 
-    const CSimulatorState& State() const { return m_state; }
-    CSimulatorState& State() { return m_state; }
+    const CSimulatorState& state() const { return m_state; }
+    CSimulatorState& state() { return m_state; }
     // The client area as last drawn.
-    const QImage& ClientImage() const { return m_imgClient; }
+    const QImage& clientImage() const { return m_clientImage; }
 
     // New situations draw from `source` instead of the clock-seeded runtime
     // generator (tests fix the draws); null goes back to the runtime's.
-    void SetRandomSource(RandomSource* source) { m_pRandomSource = source; }
+    void setRandomSource(RandomSource* source) { m_randomSource = source; }
 
     // The form's size in pixels (template 258 x 190 dialog units), and the
     // smallest client area that shows the whole scope with its frame.
-    static QSize FormSize();
-    static QSize ScopeAreaSize();
+    static QSize formSize();
+    static QSize scopeAreaSize();
 
 protected:
     bool event(QEvent* event) override;
@@ -89,6 +89,6 @@ private:
     void present();
 
     CSimulatorState m_state;
-    QImage m_imgClient;
-    RandomSource* m_pRandomSource = nullptr;
+    QImage m_clientImage;
+    RandomSource* m_randomSource = nullptr;
 };

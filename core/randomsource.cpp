@@ -3,19 +3,19 @@
 #include <cstdlib>
 #include <utility>
 
-CRuntimeRandomSource::CRuntimeRandomSource()
+RuntimeRandomSource::RuntimeRandomSource()
     : m_clock([] { return std::time(nullptr); }) {}
 
-CRuntimeRandomSource::CRuntimeRandomSource(Clock clock) : m_clock(std::move(clock)) {
+RuntimeRandomSource::RuntimeRandomSource(Clock clock) : m_clock(std::move(clock)) {
     if (!m_clock) {
         m_clock = [] { return std::time(nullptr); };
     }
 }
 
-void CRuntimeRandomSource::Seed() {
+void RuntimeRandomSource::seed() {
     // srand takes an unsigned int: the calendar time is taken modulo 2^32,
     // so each second still gives a seed of its own.
     std::srand(static_cast<unsigned int>(m_clock()));
 }
 
-int CRuntimeRandomSource::Draw() { return std::rand(); }
+int RuntimeRandomSource::draw() { return std::rand(); }

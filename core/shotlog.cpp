@@ -2,15 +2,15 @@
 #include "core/simulatorstate.h"
 
 void CSimulatorState::RecordShot(std::int32_t dx, std::int32_t dy, double range) {
-    const CPoint impact{m_nCenterX + dx, m_nCenterY + dy};
+    const Point impact{m_nCenterX + dx, m_nCenterY + dy};
     // The log counts its filled slots rather than taking a slot with x = 0 for
     // empty, so a shot that lands on the view's left edge is kept like any
     // other instead of vanishing under the next one.
-    if (m_nShotCount < kShotSlots) {
-        const auto slot = static_cast<std::size_t>(m_nShotCount);
+    if (m_shotCount < kShotSlots) {
+        const auto slot = static_cast<std::size_t>(m_shotCount);
         m_aShotPos[slot] = impact;
         m_aShotRange[slot] = range;
-        ++m_nShotCount;
+        ++m_shotCount;
         return;
     }
     // Full: the oldest shot is dropped and every other moves down one slot,

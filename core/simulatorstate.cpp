@@ -19,12 +19,12 @@ void CSimulatorState::RecentreOn(std::int32_t x, std::int32_t y) {
     m_nTargetY = m_nTargetY + m_nCenterY - y;
 }
 
-CPoint CSimulatorState::ComputeImpact(double range) {
+Point CSimulatorState::ComputeImpact(double range) {
     const ballistics::VerticalStages vertical =
         ballistics::verticalStages(range, m_nZeroRange, m_nElevation);
     const ballistics::HorizontalStages horizontal =
         ballistics::horizontalStages(range, m_nWindage, m_dWindSpeed, m_dWindDir);
-    const CPoint impact{horizontal.dx, vertical.dy};
+    const Point impact{horizontal.dx, vertical.dy};
     // The log is written before the caller draws the impact view, so the
     // newest shot of the log is the one being drawn.
     RecordShot(impact.x, impact.y, range);

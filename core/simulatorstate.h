@@ -11,10 +11,10 @@
 #include <cstdint>
 
 // A point or an offset in view pixels: x to the right, y downwards.
-struct CPoint {
+struct Point {
     std::int32_t x = 0;
     std::int32_t y = 0;
-    friend bool operator==(const CPoint&, const CPoint&) = default;
+    friend bool operator==(const Point&, const Point&) = default;
 };
 
 // The three target pictures, by their bitmap resource numbers. The core only
@@ -25,14 +25,14 @@ enum class TargetPicture : int {
     SoldierKneeling = 147,  // IDB_SOLDIER_KNEELING
 };
 
-// Where a new situation's random draws come from. Seed() is called once at the
-// start of every situation, then Draw() once per decision, in order.
+// Where a new situation's random draws come from. seed() is called once at the
+// start of every situation, then draw() once per decision, in order.
 class RandomSource {
 public:
     virtual ~RandomSource() = default;
-    virtual void Seed() = 0;
+    virtual void seed() = 0;
     // The next value of the sequence; never negative.
-    virtual int Draw() = 0;
+    virtual int draw() = 0;
 };
 
 class CSimulatorState {
@@ -55,15 +55,15 @@ public:
     // The ballistic solution: the impact's offset from the point of aim in
     // view pixels for a shot at `range` metres with the current zero, clicks
     // and wind. Records the shot in the log before it returns. Never clipped.
-    CPoint ComputeImpact(double range);
+    Point ComputeImpact(double range);
 
     // Appends a shot, given as its offset from the scope centre, to the log;
     // once ten are kept the oldest is dropped. Every shot is kept, wherever it
     // lands (also at view x = 0).
     void RecordShot(std::int32_t dx, std::int32_t dy, double range);
-    // How many log slots are filled, 0 to 10; slots 0 .. ShotCount()-1 hold
+    // How many log slots are filled, 0 to 10; slots 0 .. shotCount()-1 hold
     // the kept shots, oldest first.
-    int ShotCount() const { return m_nShotCount; }
+    int shotCount() const { return m_shotCount; }
 
     // A new random range, wind and target picture; everything else is kept.
     // Seeds the C runtime's generator from the current time at every call.
@@ -73,7 +73,7 @@ public:
 
     // Fields, in the record's order.
     std::int32_t m_nWindage = 0;                        // clicks; + moves the impact right
-    std::array<CPoint, kShotSlots> m_aShotPos{};        // absolute view pixels, oldest first
+    std::array<Point, kShotSlots> m_aShotPos{};        // absolute view pixels, oldest first
     std::array<double, kShotSlots> m_aShotRange{};      // metres, 0.0 until written
     double m_dScale = (100.0 * 0.005) * 1.36;          // picture px per view px of the last scene
     std::int32_t m_nElevation = 0;                      // clicks; + moves the impact up
@@ -88,5 +88,5 @@ public:
     std::int32_t m_nCenterY = 140;
 
 private:
-    int m_nShotCount = 0;
+    int m_shotCount = 0;
 };

@@ -6,17 +6,17 @@
 #include "platform/widgets/dialogtemplate.h"
 
 CActualRangeDialog::CActualRangeDialog(QWidget* parent) : ExchangeDialog(parent) {
-    platform::ApplyTemplate(*this, QStringLiteral("Actual Range"), 183, 42);
-    QPushButton* ok = platform::AddPushButton(*this, QStringLiteral("IDOK"), QStringLiteral("OK"),
+    platform::applyTemplate(*this, QStringLiteral("Actual Range"), 183, 42);
+    QPushButton* ok = platform::addPushButton(*this, QStringLiteral("IDOK"), QStringLiteral("OK"),
                                               129, 15, 36, 14, platform::ButtonKind::Default);
-    m_editRange = platform::AddEdit(*this, QStringLiteral("IDC_RANGE"), 14, 14, 24, 12,
+    m_rangeEdit = platform::addEdit(*this, QStringLiteral("IDC_RANGE"), 14, 14, 24, 12,
                                     platform::EditKind::ReadOnly);
-    platform::AddLabel(*this, QStringLiteral("label_1022"), QStringLiteral("Meters to Target"), 40,
+    platform::addLabel(*this, QStringLiteral("label_1022"), QStringLiteral("Meters to Target"), 40,
                        16, 76, 9);
-    platform::ApplyTemplateTabOrder(*this);
+    platform::applyTemplateTabOrder(*this);
     connect(ok, &QPushButton::clicked, this, &CActualRangeDialog::accept);
 }
 
 void CActualRangeDialog::DoDataExchange(platform::DataExchange& exchange) {
-    exchange.Integer(*m_editRange, m_nRange, 0, 1000);
+    exchange.integer(*m_rangeEdit, m_nRange, 0, 1000);
 }

@@ -23,5 +23,5 @@ protected:
     void DoDataExchange(platform::DataExchange& exchange) override;
 
 private:
-    QLineEdit* m_editRange = nullptr;
+    QLineEdit* m_rangeEdit = nullptr;
 };

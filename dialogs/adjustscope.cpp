@@ -1,6 +1,6 @@
 #include "dialogs/adjustscope.h"
 
-ScopeFields SplitScope(int elevation, int windage) {
+ScopeFields splitScope(int elevation, int windage) {
     ScopeFields fields;
     if (elevation > 0) {
         fields.up = elevation;
@@ -15,11 +15,11 @@ ScopeFields SplitScope(int elevation, int windage) {
     return fields;
 }
 
-int ElevationOf(const ScopeFields& fields) { return fields.up != 0 ? fields.up : fields.down; }
+int elevationOf(const ScopeFields& fields) { return fields.up != 0 ? fields.up : fields.down; }
 
-int WindageOf(const ScopeFields& fields) { return fields.right != 0 ? fields.right : -fields.left; }
+int windageOf(const ScopeFields& fields) { return fields.right != 0 ? fields.right : -fields.left; }
 
-void StepUp(ScopeFields& fields) {
+void stepUp(ScopeFields& fields) {
     if (fields.down < 0) {
         ++fields.down;
     } else {
@@ -27,7 +27,7 @@ void StepUp(ScopeFields& fields) {
     }
 }
 
-void StepDown(ScopeFields& fields) {
+void stepDown(ScopeFields& fields) {
     if (fields.up > 0) {
         --fields.up;
     } else {
@@ -35,7 +35,7 @@ void StepDown(ScopeFields& fields) {
     }
 }
 
-void StepLeft(ScopeFields& fields) {
+void stepLeft(ScopeFields& fields) {
     if (fields.right > 0) {
         --fields.right;
     } else {
@@ -43,7 +43,7 @@ void StepLeft(ScopeFields& fields) {
     }
 }
 
-void StepRight(ScopeFields& fields) {
+void stepRight(ScopeFields& fields) {
     if (fields.left > 0) {
         --fields.left;
     } else {
@@ -51,4 +51,4 @@ void StepRight(ScopeFields& fields) {
     }
 }
 
-void ClearClicks(ScopeFields& fields) { fields = ScopeFields{}; }
+void clearClicks(ScopeFields& fields) { fields = ScopeFields{}; }

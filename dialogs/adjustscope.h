@@ -25,17 +25,17 @@ struct ScopeFields {
 // The four fields a dialog opens with for the state's elevation and windage:
 // a positive elevation goes to Up, zero or negative to Down; a positive
 // windage to Right, zero or negative to Left as its negation.
-ScopeFields SplitScope(int elevation, int windage);
+ScopeFields splitScope(int elevation, int windage);
 
 // Elevation and windage rebuilt on OK. Up wins over Down and Right over Left
 // when the user left both fields of a pair non-zero.
-int ElevationOf(const ScopeFields& fields);
-int WindageOf(const ScopeFields& fields);
+int elevationOf(const ScopeFields& fields);
+int windageOf(const ScopeFields& fields);
 
 // The stepping buttons: each first takes a click back from the other field of
 // its pair while that field holds clicks, then adds to its own.
-void StepUp(ScopeFields& fields);     // "Adjust Up"
-void StepDown(ScopeFields& fields);   // "Adjust Down"
-void StepLeft(ScopeFields& fields);   // "Adjust Left"
-void StepRight(ScopeFields& fields);  // "Adjust Right"
-void ClearClicks(ScopeFields& fields);  // "Clear": all four to 0
+void stepUp(ScopeFields& fields);     // "Adjust Up"
+void stepDown(ScopeFields& fields);   // "Adjust Down"
+void stepLeft(ScopeFields& fields);   // "Adjust Left"
+void stepRight(ScopeFields& fields);  // "Adjust Right"
+void clearClicks(ScopeFields& fields);  // "Clear": all four to 0

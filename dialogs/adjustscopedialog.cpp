@@ -5,37 +5,33 @@
 
 #include "platform/widgets/dialogtemplate.h"
 
-using platform::AddEdit;
-using platform::AddLabel;
-using platform::AddPushButton;
-
 CAdjustScopeDialog::CAdjustScopeDialog(QWidget* parent) : ExchangeDialog(parent) {
-    platform::ApplyTemplate(*this, QStringLiteral("Adjust Scope"), 253, 118);
-    QPushButton* ok = AddPushButton(*this, QStringLiteral("IDOK"), QStringLiteral("OK"), 210, 97,
+    platform::applyTemplate(*this, QStringLiteral("Adjust Scope"), 253, 118);
+    QPushButton* ok = platform::addPushButton(*this, QStringLiteral("IDOK"), QStringLiteral("OK"), 210, 97,
                                     36, 14, platform::ButtonKind::Default);
-    QPushButton* cancel = AddPushButton(*this, QStringLiteral("IDCANCEL"),
+    QPushButton* cancel = platform::addPushButton(*this, QStringLiteral("IDCANCEL"),
                                         QStringLiteral("Cancel"), 211, 80, 35, 14);
-    QPushButton* up = AddPushButton(*this, QStringLiteral("IDC_ADJUST_UP"),
+    QPushButton* up = platform::addPushButton(*this, QStringLiteral("IDC_ADJUST_UP"),
                                     QStringLiteral("Adjust Up"), 61, 18, 50, 11);
-    m_editUp = AddEdit(*this, QStringLiteral("IDC_EDIT_UP"), 7, 15, 27, 14);
-    QPushButton* down = AddPushButton(*this, QStringLiteral("IDC_ADJUST_DOWN"),
+    m_upEdit = platform::addEdit(*this, QStringLiteral("IDC_EDIT_UP"), 7, 15, 27, 14);
+    QPushButton* down = platform::addPushButton(*this, QStringLiteral("IDC_ADJUST_DOWN"),
                                       QStringLiteral("Adjust Down"), 61, 39, 50, 11);
-    m_editDown = AddEdit(*this, QStringLiteral("IDC_EDIT_DOWN"), 7, 39, 27, 14);
-    QPushButton* clear = AddPushButton(*this, QStringLiteral("IDC_CLEAR"),
+    m_downEdit = platform::addEdit(*this, QStringLiteral("IDC_EDIT_DOWN"), 7, 39, 27, 14);
+    QPushButton* clear = platform::addPushButton(*this, QStringLiteral("IDC_CLEAR"),
                                        QStringLiteral("Clear"), 109, 97, 33, 14);
-    AddLabel(*this, QStringLiteral("label_1009"), QStringLiteral("Up"), 39, 18, 20, 8);
-    AddLabel(*this, QStringLiteral("label_1010"), QStringLiteral("Down"), 39, 41, 21, 10);
-    AddLabel(*this, QStringLiteral("label_clicks"), QStringLiteral("Each click is 1/4 MOA"), 83,
+    platform::addLabel(*this, QStringLiteral("label_1009"), QStringLiteral("Up"), 39, 18, 20, 8);
+    platform::addLabel(*this, QStringLiteral("label_1010"), QStringLiteral("Down"), 39, 41, 21, 10);
+    platform::addLabel(*this, QStringLiteral("label_clicks"), QStringLiteral("Each click is 1/4 MOA"), 83,
              64, 77, 8);
-    m_editLeft = AddEdit(*this, QStringLiteral("IDC_EDIT_LEFT"), 148, 16, 27, 14);
-    m_editRight = AddEdit(*this, QStringLiteral("IDC_EDIT_RIGHT"), 201, 16, 27, 14);
-    AddLabel(*this, QStringLiteral("label_1047"), QStringLiteral("Left"), 155, 32, 19, 9);
-    AddLabel(*this, QStringLiteral("label_1048"), QStringLiteral("Right"), 206, 32, 24, 9);
-    QPushButton* left = AddPushButton(*this, QStringLiteral("IDC_ADJUST_LEFT"),
+    m_leftEdit = platform::addEdit(*this, QStringLiteral("IDC_EDIT_LEFT"), 148, 16, 27, 14);
+    m_rightEdit = platform::addEdit(*this, QStringLiteral("IDC_EDIT_RIGHT"), 201, 16, 27, 14);
+    platform::addLabel(*this, QStringLiteral("label_1047"), QStringLiteral("Left"), 155, 32, 19, 9);
+    platform::addLabel(*this, QStringLiteral("label_1048"), QStringLiteral("Right"), 206, 32, 24, 9);
+    QPushButton* left = platform::addPushButton(*this, QStringLiteral("IDC_ADJUST_LEFT"),
                                       QStringLiteral("Adjust Left"), 141, 44, 43, 12);
-    QPushButton* right = AddPushButton(*this, QStringLiteral("IDC_ADJUST_RIGHT"),
+    QPushButton* right = platform::addPushButton(*this, QStringLiteral("IDC_ADJUST_RIGHT"),
                                        QStringLiteral("Adjust Right"), 193, 44, 44, 12);
-    platform::ApplyTemplateTabOrder(*this);
+    platform::applyTemplateTabOrder(*this);
 
     connect(ok, &QPushButton::clicked, this, &CAdjustScopeDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &CAdjustScopeDialog::reject);
@@ -46,11 +42,11 @@ CAdjustScopeDialog::CAdjustScopeDialog(QWidget* parent) : ExchangeDialog(parent)
     connect(right, &QPushButton::clicked, this, &CAdjustScopeDialog::OnAdjustRight);
 }
 
-void CAdjustScopeDialog::OnAdjustUp() { step(StepUp); }
-void CAdjustScopeDialog::OnAdjustDown() { step(StepDown); }
-void CAdjustScopeDialog::OnAdjustLeft() { step(StepLeft); }
-void CAdjustScopeDialog::OnAdjustRight() { step(StepRight); }
-void CAdjustScopeDialog::OnClear() { step(ClearClicks); }
+void CAdjustScopeDialog::OnAdjustUp() { step(stepUp); }
+void CAdjustScopeDialog::OnAdjustDown() { step(stepDown); }
+void CAdjustScopeDialog::OnAdjustLeft() { step(stepLeft); }
+void CAdjustScopeDialog::OnAdjustRight() { step(stepRight); }
+void CAdjustScopeDialog::OnClear() { step(clearClicks); }
 
 void CAdjustScopeDialog::step(void (*rule)(ScopeFields&)) {
     ScopeFields fields{m_nUp, m_nDown, m_nLeft, m_nRight};
@@ -63,8 +59,8 @@ void CAdjustScopeDialog::step(void (*rule)(ScopeFields&)) {
 }
 
 void CAdjustScopeDialog::DoDataExchange(platform::DataExchange& exchange) {
-    exchange.Integer(*m_editUp, m_nUp, 0, 500);
-    exchange.Integer(*m_editDown, m_nDown, -500, 0);
-    exchange.Integer(*m_editLeft, m_nLeft, 0, 1000);
-    exchange.Integer(*m_editRight, m_nRight, 0, 1000);
+    exchange.integer(*m_upEdit, m_nUp, 0, 500);
+    exchange.integer(*m_downEdit, m_nDown, -500, 0);
+    exchange.integer(*m_leftEdit, m_nLeft, 0, 1000);
+    exchange.integer(*m_rightEdit, m_nRight, 0, 1000);
 }

@@ -6,12 +6,12 @@
 // Right in that order.
 //
 //   CAdjustScopeDialog dialog;
-//   const ScopeFields opening = SplitScope(state.m_nElevation, state.m_nWindage);
+//   const ScopeFields opening = splitScope(state.m_nElevation, state.m_nWindage);
 //   dialog.m_nUp = opening.up;  // and m_nDown, m_nLeft, m_nRight
 //   if (dialog.DoModal() == platform::kIdOk) {
 //       const ScopeFields chosen{dialog.m_nUp, dialog.m_nDown, dialog.m_nLeft, dialog.m_nRight};
-//       state.m_nElevation = ElevationOf(chosen);
-//       state.m_nWindage = WindageOf(chosen);
+//       state.m_nElevation = elevationOf(chosen);
+//       state.m_nWindage = windageOf(chosen);
 //   }
 
 #include "dialogs/adjustscope.h"
@@ -46,8 +46,8 @@ private:
     // read), then shows all four in the fields.
     void step(void (*rule)(ScopeFields&));
 
-    QLineEdit* m_editUp = nullptr;
-    QLineEdit* m_editDown = nullptr;
-    QLineEdit* m_editLeft = nullptr;
-    QLineEdit* m_editRight = nullptr;
+    QLineEdit* m_upEdit = nullptr;
+    QLineEdit* m_downEdit = nullptr;
+    QLineEdit* m_leftEdit = nullptr;
+    QLineEdit* m_rightEdit = nullptr;
 };

@@ -5,27 +5,25 @@
 
 #include "platform/widgets/dialogtemplate.h"
 
-using platform::AddRadioButton;
-
 CSetBdcDialog::CSetBdcDialog(QWidget* parent) : ExchangeDialog(parent) {
-    platform::ApplyTemplate(*this, QStringLiteral("Set BDC"), 167, 161);
-    QPushButton* ok = platform::AddPushButton(*this, QStringLiteral("IDOK"), QStringLiteral("OK"),
+    platform::applyTemplate(*this, QStringLiteral("Set BDC"), 167, 161);
+    QPushButton* ok = platform::addPushButton(*this, QStringLiteral("IDOK"), QStringLiteral("OK"),
                                               119, 122, 41, 14, platform::ButtonKind::Default);
-    QPushButton* cancel = platform::AddPushButton(*this, QStringLiteral("IDCANCEL"),
+    QPushButton* cancel = platform::addPushButton(*this, QStringLiteral("IDCANCEL"),
                                                   QStringLiteral("Cancel"), 120, 142, 40, 14);
     connect(ok, &QPushButton::clicked, this, &CSetBdcDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &CSetBdcDialog::reject);
 
     const auto radio = [this](const char* name, const char* text, int x, int y, int width,
                               int height, void (CSetBdcDialog::*handler)()) {
-        QRadioButton* button = AddRadioButton(*this, QString::fromLatin1(name),
+        QRadioButton* button = platform::addRadioButton(*this, QString::fromLatin1(name),
                                               QString::fromLatin1(text), x, y, width, height);
         connect(button, &QRadioButton::clicked, this, handler);
     };
     // The first button's text ends in a blank, as the template has it.
     radio("IDC_BDC_100", "100 Meters ", 7, 22, 90, 9, &CSetBdcDialog::OnBdc100);
     radio("IDC_BDC_200", "200 Meters", 7, 36, 88, 8, &CSetBdcDialog::OnBdc200);
-    platform::AddLabel(*this, QStringLiteral("label_1008"), QStringLiteral("Select BDC Range"), 7,
+    platform::addLabel(*this, QStringLiteral("label_1008"), QStringLiteral("Select BDC Range"), 7,
                        7, 66, 12);
     radio("IDC_BDC_300", "300 Meters", 7, 50, 53, 9, &CSetBdcDialog::OnBdc300);
     radio("IDC_BDC_400", "400 Meters", 7, 63, 47, 11, &CSetBdcDialog::OnBdc400);
@@ -35,7 +33,7 @@ CSetBdcDialog::CSetBdcDialog(QWidget* parent) : ExchangeDialog(parent) {
     radio("IDC_BDC_800", "800 Meters", 7, 115, 53, 12, &CSetBdcDialog::OnBdc800);
     radio("IDC_BDC_900", "900 Meters", 7, 128, 56, 12, &CSetBdcDialog::OnBdc900);
     radio("IDC_BDC_1000", "1000 Meters", 7, 142, 61, 9, &CSetBdcDialog::OnBdc1000);
-    platform::ApplyTemplateTabOrder(*this);
+    platform::applyTemplateTabOrder(*this);
 }
 
 void CSetBdcDialog::OnBdc100() { m_nBdcRange = 100; }

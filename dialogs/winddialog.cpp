@@ -6,18 +6,18 @@
 #include "platform/widgets/dialogtemplate.h"
 
 CWindDialog::CWindDialog(QWidget* parent) : ExchangeDialog(parent) {
-    platform::ApplyTemplate(*this, QStringLiteral("Wind"), 169, 92);
-    QPushButton* ok = platform::AddPushButton(*this, QStringLiteral("IDOK"), QStringLiteral("OK"),
+    platform::applyTemplate(*this, QStringLiteral("Wind"), 169, 92);
+    QPushButton* ok = platform::addPushButton(*this, QStringLiteral("IDOK"), QStringLiteral("OK"),
                                               118, 70, 33, 14, platform::ButtonKind::Default);
-    m_editSpeed = platform::AddEdit(*this, QStringLiteral("IDC_WIND_SPEED"), 21, 20, 35, 12);
-    m_editDirection = platform::AddEdit(*this, QStringLiteral("IDC_WIND_DIR"), 21, 43, 35, 13);
-    platform::AddLabel(*this, QStringLiteral("label_1055"), QStringLiteral("Wind Speed in MPH"), 64,
+    m_speedEdit = platform::addEdit(*this, QStringLiteral("IDC_WIND_SPEED"), 21, 20, 35, 12);
+    m_directionEdit = platform::addEdit(*this, QStringLiteral("IDC_WIND_DIR"), 21, 43, 35, 13);
+    platform::addLabel(*this, QStringLiteral("label_1055"), QStringLiteral("Wind Speed in MPH"), 64,
                        23, 92, 8);
-    platform::AddLabel(*this, QStringLiteral("label_1056"),
+    platform::addLabel(*this, QStringLiteral("label_1056"),
                        QStringLiteral("Wind Direction in Degree's"), 63, 46, 93, 9);
-    QPushButton* zero = platform::AddPushButton(*this, QStringLiteral("IDC_ZERO_WIND"),
+    QPushButton* zero = platform::addPushButton(*this, QStringLiteral("IDC_ZERO_WIND"),
                                                 QStringLiteral("Zero Wind"), 19, 71, 40, 13);
-    platform::ApplyTemplateTabOrder(*this);
+    platform::applyTemplateTabOrder(*this);
     connect(ok, &QPushButton::clicked, this, &CWindDialog::accept);
     connect(zero, &QPushButton::clicked, this, &CWindDialog::OnZeroWind);
 }
@@ -30,6 +30,6 @@ void CWindDialog::OnZeroWind() {
 
 void CWindDialog::DoDataExchange(platform::DataExchange& exchange) {
     // Direction first, although its field is the second on screen.
-    exchange.Integer(*m_editDirection, m_nWindDir, 0, 359);
-    exchange.Integer(*m_editSpeed, m_nWindSpeed, 0, 40);
+    exchange.integer(*m_directionEdit, m_nWindDir, 0, 359);
+    exchange.integer(*m_speedEdit, m_nWindSpeed, 0, 40);
 }

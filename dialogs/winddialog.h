@@ -35,6 +35,6 @@ protected:
     void DoDataExchange(platform::DataExchange& exchange) override;
 
 private:
-    QLineEdit* m_editSpeed = nullptr;
-    QLineEdit* m_editDirection = nullptr;
+    QLineEdit* m_speedEdit = nullptr;
+    QLineEdit* m_directionEdit = nullptr;
 };

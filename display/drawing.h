@@ -12,13 +12,13 @@ inline constexpr platform::COLORREF kHitRed = 0x0000FF;      // RGB(255, 0, 0)
 inline constexpr platform::COLORREF kFrameGreen = 0x326400;  // RGB(0, 100, 50)
 
 // A stroke from (x1, y1) to (x2, y2) in the current pen.
-inline void Stroke(platform::Surface& surface, int x1, int y1, int x2, int y2) {
+inline void stroke(platform::Surface& surface, int x1, int y1, int x2, int y2) {
     surface.MoveTo(x1, y1);
     surface.LineTo(x2, y2);
 }
 
 // A stroke of no length at (x, y): a round dot as wide as the current pen.
-inline void Dot(platform::Surface& surface, int x, int y) {
+inline void dot(platform::Surface& surface, int x, int y) {
     surface.MoveTo(x, y);
     surface.LineTo(x, y);
 }

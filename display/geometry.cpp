@@ -35,7 +35,7 @@ SceneGeometry sceneGeometry(double range, double x, double y) {
     return geometry;
 }
 
-ImpactGeometry impactGeometry(CPoint offset, CPoint anchor, double scale, CPoint centre) {
+ImpactGeometry impactGeometry(Point offset, Point anchor, double scale, Point centre) {
     ImpactGeometry geometry;
     const std::int64_t cx = centre.x;
     const std::int64_t cy = centre.y;
@@ -57,15 +57,15 @@ ImpactGeometry impactGeometry(CPoint offset, CPoint anchor, double scale, CPoint
     return geometry;
 }
 
-double shotDistance(CPoint shot, double range, CPoint centre) {
+double shotDistance(Point shot, double range, Point centre) {
     const double t = sceneScale(range);
     const std::int64_t a = std::llabs(std::int64_t{shot.x} - centre.x);
     const std::int64_t b = std::llabs(std::int64_t{shot.y} - centre.y);
     return a > b ? t * static_cast<double>(a) : t * static_cast<double>(b);
 }
 
-ShotGroupGeometry shotGroupGeometry(std::span<const CPoint> shots, std::span<const double> ranges,
-                                    CPoint centre) {
+ShotGroupGeometry shotGroupGeometry(std::span<const Point> shots, std::span<const double> ranges,
+                                    Point centre) {
     ShotGroupGeometry geometry;
     const std::size_t count = std::min(shots.size(), ranges.size());
     // The extent compares each distance with the truncated largest so far;
@@ -92,7 +92,7 @@ ShotGroupGeometry shotGroupGeometry(std::span<const CPoint> shots, std::span<con
         const double w = sceneScale(ranges[i]) / z;
         const double fromCentreX = static_cast<double>(std::int64_t{shots[i].x} - centre.x);
         const double fromCentreY = static_cast<double>(std::int64_t{shots[i].y} - centre.y);
-        geometry.dots.push_back(CPoint{truncate(w * fromCentreX + cx), truncate(w * fromCentreY + cy)});
+        geometry.dots.push_back(Point{truncate(w * fromCentreX + cx), truncate(w * fromCentreY + cy)});
     }
     return geometry;
 }

@@ -77,14 +77,14 @@ struct ImpactGeometry {
     double reach = 0.0;            // c = m x scale: picture pixels out from the anchor
     double zoom = 0.0;             // z: picture pixels per impact-view pixel
     double ratio = 0.0;            // l = scale / z: impact-view pixels per scene pixel
-    CPoint point;                  // P: where the mark goes and the colour is read
+    Point point;                  // P: where the mark goes and the colour is read
     PictureRect picture;
 };
-ImpactGeometry impactGeometry(CPoint offset, CPoint anchor, double scale, CPoint centre);
+ImpactGeometry impactGeometry(Point offset, Point anchor, double scale, Point centre);
 
 // How far out a logged shot lies, in picture pixels at its own range: the
 // larger axis distance from the centre times the shot's scale.
-double shotDistance(CPoint shot, double range, CPoint centre);
+double shotDistance(Point shot, double range, Point centre);
 
 // The shot group for the kept shots (`shots` and `ranges` slot by slot, the
 // same length): the largest truncated distance, the zoom, the bullseye's
@@ -93,9 +93,9 @@ struct ShotGroupGeometry {
     int extent = 0;  // d
     double zoom = 0.0;
     PictureRect bullseye;  // width and height are the same size
-    std::vector<CPoint> dots;
+    std::vector<Point> dots;
 };
-ShotGroupGeometry shotGroupGeometry(std::span<const CPoint> shots, std::span<const double> ranges,
-                                    CPoint centre);
+ShotGroupGeometry shotGroupGeometry(std::span<const Point> shots, std::span<const double> ranges,
+                                    Point centre);
 
 }  // namespace display

@@ -5,15 +5,15 @@
 #include "platform/drawing/bitmaps.h"
 
 void DrawImpact(const CSimulatorState& state, QImage& client, int dx, int dy) {
-    DrawImpact(state, client, dx, dy, platform::Bitmap(static_cast<int>(state.m_bmpTarget)));
+    DrawImpact(state, client, dx, dy, platform::bitmap(static_cast<int>(state.m_bmpTarget)));
 }
 
 bool DrawImpact(const CSimulatorState& state, QImage& client, int dx, int dy, const QImage& picture) {
     using namespace display;
     const ImpactGeometry geometry =
-        impactGeometry(CPoint{dx, dy}, CPoint{state.m_nTargetX, state.m_nTargetY}, state.m_dScale,
-                       CPoint{state.m_nCenterX, state.m_nCenterY});
-    const CPoint p = geometry.point;
+        impactGeometry(Point{dx, dy}, Point{state.m_nTargetX, state.m_nTargetY}, state.m_dScale,
+                       Point{state.m_nCenterX, state.m_nCenterY});
+    const Point p = geometry.point;
 
     platform::Surface surface(client);  // no clip: the field is rectangular
     platform::Pen fieldPen(10, kFieldGrey);
@@ -33,14 +33,14 @@ bool DrawImpact(const CSimulatorState& state, QImage& client, int dx, int dy, co
     const bool hit = surface.GetPixel(p.x, p.y) != kFieldGrey;
     platform::Pen markPen(4, hit ? kHitRed : kBlack);
     surface.SelectObject(&markPen);
-    Dot(surface, p.x, p.y);
+    dot(surface, p.x, p.y);
 
     surface.SelectObject(ownPen);
     surface.SelectObject(ownBrush);
-    memory.DeleteDC();
+    memory.release();
     fieldBrush.DeleteObject();
     markPen.DeleteObject();
     fieldPen.DeleteObject();
-    surface.Release();
+    surface.release();
     return hit;
 }

@@ -9,7 +9,7 @@ namespace {
 // The sixteen dots, as offsets from the centre, in the order they are laid:
 // below and above innermost first, right outermost first, left innermost
 // first. None at the centre itself.
-constexpr std::array<CPoint, 16> kDotOffsets{{
+constexpr std::array<Point, 16> kDotOffsets{{
     {0, 10}, {0, 20}, {0, 30}, {0, 40},
     {0, -10}, {0, -20}, {0, -30}, {0, -40},
     {40, 0}, {30, 0}, {20, 0}, {10, 0},
@@ -31,21 +31,21 @@ void DrawReticle(const CSimulatorState& state, QImage& client) {
     platform::Pen framePen(5, kFrameGreen);
 
     platform::Pen* ownPen = surface.SelectObject(&postPen);
-    Stroke(surface, cx - r, cy, cx - 50, cy);  // left post
-    Stroke(surface, cx + r, cy, cx + 50, cy);  // right post
-    Stroke(surface, cx, cy - r, cx, cy - 50);  // top post
-    Stroke(surface, cx, cy + r, cx, cy + 50);  // bottom post
+    stroke(surface, cx - r, cy, cx - 50, cy);  // left post
+    stroke(surface, cx + r, cy, cx + 50, cy);  // right post
+    stroke(surface, cx, cy - r, cx, cy - 50);  // top post
+    stroke(surface, cx, cy + r, cx, cy + 50);  // bottom post
     // The rim: equal start and end points make the arc the whole circle.
     surface.Arc(cx - r, cy - r, cx + r, cy + r, cx + r, cy + r, cx + r, cy + r);
 
     surface.SelectObject(&dotPen);
-    for (const CPoint& offset : kDotOffsets) {
-        Dot(surface, cx + offset.x, cy + offset.y);
+    for (const Point& offset : kDotOffsets) {
+        dot(surface, cx + offset.x, cy + offset.y);
     }
 
     surface.SelectObject(&hairlinePen);  // the thin cross, over the dots
-    Stroke(surface, cx - 50, cy, cx + 50, cy);
-    Stroke(surface, cx, cy - 50, cx, cy + 50);
+    stroke(surface, cx - 50, cy, cx + 50, cy);
+    stroke(surface, cx, cy - 50, cx, cy + 50);
 
     surface.SelectObject(&framePen);  // fixed view coordinates, whatever the centre
     surface.MoveTo(0, 350);
@@ -57,5 +57,5 @@ void DrawReticle(const CSimulatorState& state, QImage& client) {
     dotPen.DeleteObject();
     postPen.DeleteObject();
     hairlinePen.DeleteObject();
-    surface.Release();
+    surface.release();
 }

@@ -6,7 +6,7 @@
 #include "platform/drawing/bitmaps.h"
 
 void DrawScene(CSimulatorState& state, QImage& client, double x, double y) {
-    DrawScene(state, client, x, y, platform::Bitmap(static_cast<int>(state.m_bmpTarget)));
+    DrawScene(state, client, x, y, platform::bitmap(static_cast<int>(state.m_bmpTarget)));
 }
 
 void DrawScene(CSimulatorState& state, QImage& client, double x, double y, const QImage& picture) {
@@ -39,8 +39,8 @@ void DrawScene(CSimulatorState& state, QImage& client, double x, double y, const
 
     surface.SelectObject(ownPen);
     surface.SelectObject(ownBrush);
-    memory.DeleteDC();
+    memory.release();
     fieldBrush.DeleteObject();
     fieldPen.DeleteObject();
-    surface.Release();
+    surface.release();
 }

@@ -7,16 +7,17 @@
 
 #include <span>
 
-void DrawShotGroup(const CSimulatorState& state, QImage& client) {
-    DrawShotGroup(state, client, platform::Bitmap(IDB_BULLSEYE));
+namespace display {
+
+void drawShotGroup(const CSimulatorState& state, QImage& client) {
+    drawShotGroup(state, client, platform::bitmap(IDB_BULLSEYE));
 }
 
-void DrawShotGroup(const CSimulatorState& state, QImage& client, const QImage& bullseye) {
-    using namespace display;
-    const auto kept = static_cast<std::size_t>(state.ShotCount());
+void drawShotGroup(const CSimulatorState& state, QImage& client, const QImage& bullseye) {
+    const auto kept = static_cast<std::size_t>(state.shotCount());
     const ShotGroupGeometry geometry =
         shotGroupGeometry(std::span(state.m_aShotPos).first(kept), std::span(state.m_aShotRange).first(kept),
-                          CPoint{state.m_nCenterX, state.m_nCenterY});
+                          Point{state.m_nCenterX, state.m_nCenterY});
 
     platform::Surface surface(client);  // no clip
     platform::Pen fieldPen(10, kFieldGrey);
@@ -31,16 +32,18 @@ void DrawShotGroup(const CSimulatorState& state, QImage& client, const QImage& b
     const PictureRect& to = geometry.bullseye;
     surface.StretchBlt(to.left, to.top, to.width, to.height, memory, 0, 0, kBullseyeSize, kBullseyeSize);
 
-    for (const CPoint& dot : geometry.dots) {  // later dots over earlier ones
+    for (const Point& position : geometry.dots) {  // later dots over earlier ones
         surface.SelectObject(&markPen);
-        Dot(surface, dot.x, dot.y);
+        dot(surface, position.x, position.y);
     }
 
     surface.SelectObject(ownPen);
     surface.SelectObject(ownBrush);
-    memory.DeleteDC();
+    memory.release();
     fieldBrush.DeleteObject();
     markPen.DeleteObject();
     fieldPen.DeleteObject();
-    surface.Release();
+    surface.release();
 }
+
+}  // namespace display

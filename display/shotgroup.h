@@ -7,9 +7,13 @@
 
 #include <QImage>
 
-// Draws the group of the log's filled slots (state.ShotCount() of them, from
+namespace display {
+
+// Draws the group of the log's filled slots (state.shotCount() of them, from
 // slot 0) on `client`, the view's client image (at least 401 x 351). Reads
 // the log only; an empty log draws the bullseye alone. No reticle.
-void DrawShotGroup(const CSimulatorState& state, QImage& client);
+void drawShotGroup(const CSimulatorState& state, QImage& client);
 // The same with the bullseye picture given (63 x 63).
-void DrawShotGroup(const CSimulatorState& state, QImage& client, const QImage& bullseye);
+void drawShotGroup(const CSimulatorState& state, QImage& client, const QImage& bullseye);
+
+}  // namespace display

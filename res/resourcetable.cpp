@@ -20,7 +20,7 @@ constexpr std::array kSymbols = std::to_array<Symbol>({
 #include "res/commands.def"
 });
 
-constexpr bool IdsAreListedOnce(std::span<const Symbol> symbols) {
+constexpr bool idsAreListedOnce(std::span<const Symbol> symbols) {
     for (std::size_t i = 0; i < symbols.size(); ++i) {
         for (std::size_t j = i + 1; j < symbols.size(); ++j) {
             if (symbols[i].id == symbols[j].id) return false;
@@ -28,11 +28,11 @@ constexpr bool IdsAreListedOnce(std::span<const Symbol> symbols) {
     }
     return true;
 }
-static_assert(IdsAreListedOnce(kSymbols), "an id is listed twice in res/symbols.def or res/commands.def");
+static_assert(idsAreListedOnce(kSymbols), "an id is listed twice in res/symbols.def or res/commands.def");
 
 constexpr std::string_view kRecentFile = "Open this document";
 
-// Kept in ascending id order, so LoadString can search it.
+// Kept in ascending id order, so loadString can search it.
 constexpr std::array kStrings = std::to_array<StringRow>({
     {IDR_MAINFRAME, "quelvar"},
     {IDR_SHOTTYPE, "\nQuelvar\nQuelvar\n\n\nQuelvar.Document\nQuelvar Document"},
@@ -113,13 +113,13 @@ constexpr std::array kStrings = std::to_array<StringRow>({
     {AFX_IDS_PREVIEW_CLOSE, "Close print preview mode\nCancel Preview"},
 });
 
-constexpr bool IdsAscend(std::span<const StringRow> rows) {
+constexpr bool idsAscend(std::span<const StringRow> rows) {
     for (std::size_t i = 1; i < rows.size(); ++i) {
         if (rows[i - 1].id >= rows[i].id) return false;
     }
     return true;
 }
-static_assert(IdsAscend(kStrings), "string rows must stay in ascending id order");
+static_assert(idsAscend(kStrings), "string rows must stay in ascending id order");
 
 // Menu IDR_MAINFRAME: no simulator window is open.
 constexpr std::array kMainFile = std::to_array<MenuEntry>({
@@ -240,7 +240,7 @@ constexpr std::optional<std::string_view> stringOf(int id) {
 
 // A command's string split at its line breaks: part 0 is the prompt,
 // part 1 the tooltip.
-constexpr std::string_view Part(int id, int part) {
+constexpr std::string_view partOf(int id, int part) {
     const std::optional<std::string_view> text = stringOf(id);
     if (!text) return {};
     std::string_view rest = *text;
@@ -298,7 +298,7 @@ constexpr std::array<std::string_view, CommandRow::kMaxKeys> keysOf(int id) {
 }
 
 constexpr CommandRow rowOf(int id, std::string_view name) {
-    return {id, name, menuTextOf(id), Part(id, 0), Part(id, 1), toolbarCellOf(id), keysOf(id)};
+    return {id, name, menuTextOf(id), partOf(id, 0), partOf(id, 1), toolbarCellOf(id), keysOf(id)};
 }
 
 constexpr std::array kCommandRows = std::to_array<CommandRow>({
@@ -344,9 +344,9 @@ static_assert(keysFitTheRows(), "a command has more keys than CommandRow::kMaxKe
 
 }  // namespace
 
-std::span<const Symbol> Symbols() { return kSymbols; }
+std::span<const Symbol> symbols() { return kSymbols; }
 
-std::string_view CommandName(int id) {
+std::string_view commandName(int id) {
     for (const Symbol& symbol : kSymbols) {
         if (symbol.id == id && symbol.kind == SymbolKind::Command) return symbol.name;
     }
@@ -360,20 +360,20 @@ std::string_view symbolName(int id) {
     return {};
 }
 
-std::span<const StringRow> Strings() { return kStrings; }
+std::span<const StringRow> strings() { return kStrings; }
 
-std::optional<std::string_view> LoadString(int id) { return stringOf(id); }
+std::optional<std::string_view> loadString(int id) { return stringOf(id); }
 
-std::string_view PromptOf(int id) { return Part(id, 0); }
+std::string_view promptOf(int id) { return partOf(id, 0); }
 
-std::string_view TooltipOf(int id) { return Part(id, 1); }
+std::string_view tooltipOf(int id) { return partOf(id, 1); }
 
-const Menu& MainFrameMenu() { return kMainFrameMenu; }
-const Menu& ShotTypeMenu() { return kShotTypeMenu; }
+const Menu& mainFrameMenu() { return kMainFrameMenu; }
+const Menu& shotTypeMenu() { return kShotTypeMenu; }
 
-std::span<const Accelerator> Accelerators() { return kAccelerators; }
+std::span<const Accelerator> accelerators() { return kAccelerators; }
 
-std::span<const int> ToolbarEntries() { return kToolbar; }
+std::span<const int> toolbarEntries() { return kToolbar; }
 
 std::span<const CommandRow> commandRows() { return kCommandRows; }
 
@@ -384,22 +384,22 @@ const CommandRow* findCommandRow(int id) {
     return nullptr;
 }
 
-std::span<const int> Indicators() { return kIndicators; }
+std::span<const int> indicators() { return kIndicators; }
 
-const Version& VersionInfo() { return kVersion; }
+const Version& versionInfo() { return kVersion; }
 
-std::span<const BitmapFile> BitmapFiles() { return kBitmaps; }
+std::span<const BitmapFile> bitmapFiles() { return kBitmaps; }
 
-const BitmapFile* FindBitmapFile(int id) {
+const BitmapFile* findBitmapFile(int id) {
     for (const BitmapFile& file : kBitmaps) {
         if (file.id == id) return &file;
     }
     return nullptr;
 }
 
-std::span<const IconFile> IconFiles() { return kIcons; }
+std::span<const IconFile> iconFiles() { return kIcons; }
 
-const IconFile* FindIconFile(int id) {
+const IconFile* findIconFile(int id) {
     for (const IconFile& file : kIcons) {
         if (file.id == id) return &file;
     }

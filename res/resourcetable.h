@@ -26,9 +26,9 @@ struct Symbol {
 // Every named id of the program (commands, controls, dialogs, bitmaps, icons,
 // framework strings and indicators), as res/symbols.def and res/commands.def
 // list them.
-std::span<const Symbol> Symbols();
+std::span<const Symbol> symbols();
 // The name of a command id, e.g. 32784 -> "ID_FIRE_SHOT"; empty if unknown.
-std::string_view CommandName(int id);
+std::string_view commandName(int id);
 // The name of any listed id, e.g. 1016 -> "IDC_LEFT"; empty if unknown.
 std::string_view symbolName(int id);
 
@@ -38,14 +38,14 @@ struct StringRow {
     int id;
     std::string_view text;
 };
-std::span<const StringRow> Strings();
-std::optional<std::string_view> LoadString(int id);
+std::span<const StringRow> strings();
+std::optional<std::string_view> loadString(int id);
 // The status-bar prompt of a command: its string up to the first line break
 // (the whole string if it has none). Empty if the command has no string.
-std::string_view PromptOf(int id);
+std::string_view promptOf(int id);
 // The tooltip of a command: its string after the first line break, up to the
 // next; empty if there is none.
-std::string_view TooltipOf(int id);
+std::string_view tooltipOf(int id);
 
 // Menus. An entry with command 0 and empty text is a separator.
 struct MenuEntry {
@@ -61,22 +61,22 @@ struct Menu {
     int id;  // 128 (IDR_MAINFRAME) or 129 (IDR_SHOTTYPE)
     std::span<const Popup> popups;
 };
-const Menu& MainFrameMenu();  // 128
-const Menu& ShotTypeMenu();   // 129
+const Menu& mainFrameMenu();  // 128
+const Menu& shotTypeMenu();   // 129
 
 // Accelerators; keys are written in QKeySequence's portable text form.
 struct Accelerator {
     std::string_view keys;  // e.g. "Ctrl+N", "Alt+Backspace", "Shift+Ins"
     int command;
 };
-std::span<const Accelerator> Accelerators();
+std::span<const Accelerator> accelerators();
 
 // Toolbar 128: eleven entries, 0 for a separator. Button images lie side by
 // side in bitmap 128, 21 x 15 each, in the order of the non-separator entries.
 inline constexpr int kSeparator = 0;  // ID_SEPARATOR
 inline constexpr int kToolbarButtonWidth = 21;
 inline constexpr int kToolbarButtonHeight = 15;
-std::span<const int> ToolbarEntries();
+std::span<const int> toolbarEntries();
 
 // One row per command of res/commands.def, in its order, gathered once from
 // the tables above when the program is built: all the shell needs to make the
@@ -88,8 +88,8 @@ struct CommandRow {
     int id = 0;
     std::string_view name;      // "ID_FIRE_SHOT"
     std::string_view menuText;  // its menu entry, "Make the Shot"; empty if no menu lists it
-    std::string_view prompt;    // PromptOf(id)
-    std::string_view tooltip;   // TooltipOf(id)
+    std::string_view prompt;    // promptOf(id)
+    std::string_view tooltip;   // tooltipOf(id)
     // Its button's image in bitmap 128, counted from 0 at the left (the
     // separators take no image); kNoToolbarCell if it has no button.
     int toolbarCell = kNoToolbarCell;
@@ -105,7 +105,7 @@ std::span<const CommandRow> commandRows();
 const CommandRow* findCommandRow(int id);  // nullptr if `id` is no command
 
 // Status-bar indicators, in order: 0 (the message pane), 59137, 59138, 59139.
-std::span<const int> Indicators();
+std::span<const int> indicators();
 
 struct Version {
     int major, minor, patch, build;        // 1, 0, 0, 1
@@ -115,7 +115,7 @@ struct Version {
     std::string_view internalName;          // "QUELVAR"
     std::string_view productName;           // "QUELVAR Application"
 };
-const Version& VersionInfo();
+const Version& versionInfo();
 
 // The embedded picture files, as written by tools/pictures and embedded
 // under the resource prefix "/" (e.g. ":/bitmaps/132.bmp"): uncompressed,
@@ -127,16 +127,16 @@ struct BitmapFile {
     int bitsPerPixel;              // 4 (16 colours) or 8 (256 colours)
     std::string_view resourcePath;
 };
-std::span<const BitmapFile> BitmapFiles();
-const BitmapFile* FindBitmapFile(int id);  // nullptr if no such bitmap
+std::span<const BitmapFile> bitmapFiles();
+const BitmapFile* findBitmapFile(int id);  // nullptr if no such bitmap
 
 // The icon files: each holds a 32 x 32 and a 16 x 16 image of 16 colours.
 struct IconFile {
     int id;                        // 128 (IDR_MAINFRAME), 129 (IDR_SHOTTYPE)
     std::string_view resourcePath; // e.g. ":/icons/128.ico"
 };
-std::span<const IconFile> IconFiles();
-const IconFile* FindIconFile(int id);  // nullptr if no such icon
+std::span<const IconFile> iconFiles();
+const IconFile* findIconFile(int id);  // nullptr if no such icon
 
 }  // namespace res
 

@@ -24,18 +24,18 @@ namespace {
 
 std::unique_ptr<CQuelvarApp> theApp;
 
-CMainFrame& Frame() { return *theApp->MainFrame(); }
-CShotDialog1& View() { return *Frame().ActiveView(); }
+CMainFrame& mainFrame() { return *theApp->mainFrame(); }
+CShotDialog1& activeView() { return *mainFrame().activeView(); }
 
 void PresentOnly(benchmark::State& state) {
-    CShotDialog1& view = View();
+    CShotDialog1& view = activeView();
     for (auto _ : state) {
         view.repaint();
     }
 }
 
 void NudgeButton(benchmark::State& state) {
-    CShotDialog1& view = View();
+    CShotDialog1& view = activeView();
     auto* left = view.findChild<QPushButton*>(QStringLiteral("IDC_LEFT"));
     auto* right = view.findChild<QPushButton*>(QStringLiteral("IDC_RIGHT"));
     bool leftward = true;
@@ -47,17 +47,17 @@ void NudgeButton(benchmark::State& state) {
     }
 }
 
-void Command(benchmark::State& state, int id) {
-    CShotDialog1& view = View();
-    QAction* action = Frame().Action(id);
+void runCommand(benchmark::State& state, int id) {
+    CShotDialog1& view = activeView();
+    QAction* action = mainFrame().action(id);
     for (auto _ : state) {
         action->trigger();
         view.repaint();
     }
 }
 
-void FireShot(benchmark::State& state) { Command(state, ID_FIRE_SHOT); }
-void FireGroup(benchmark::State& state) { Command(state, ID_FIRE_GROUP); }
+void FireShot(benchmark::State& state) { runCommand(state, ID_FIRE_SHOT); }
+void FireGroup(benchmark::State& state) { runCommand(state, ID_FIRE_GROUP); }
 
 }  // namespace
 
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    platform::SetModalHook([](QDialog& dialog) { dialog.accept(); });
+    platform::setModalHook([](QDialog& dialog) { dialog.accept(); });
     QApplication application(argc, argv);
     theApp = std::make_unique<CQuelvarApp>();
     if (!theApp->InitInstance(CCommandLineInfo{})) {
@@ -79,10 +79,10 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     // Ten shots in the log, so the group draws ten dots.
     for (int shot = 0; shot < 10; ++shot) {
-        View().State().m_nWindage = (shot - 5) * 20;
-        View().OnFireShot();
+        activeView().state().m_nWindage = (shot - 5) * 20;
+        activeView().OnFireShot();
     }
-    View().State().m_nWindage = 0;
+    activeView().state().m_nWindage = 0;
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -11,14 +11,16 @@
 #include <ctime>
 #include <functional>
 
-inline long long MonotonicNanoseconds() {
+namespace quelvartest {
+
+inline long long monotonicNanoseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
 // The resident set of this process in kB (VmRSS), or -1.
-inline long ResidentKilobytes() {
+inline long residentKilobytes() {
     std::FILE* status = std::fopen("/proc/self/status", "r");
     if (status == nullptr) {
         return -1;
@@ -56,3 +58,5 @@ private:
     std::function<void()> m_painted;
     bool m_done = false;
 };
+
+}  // namespace quelvartest

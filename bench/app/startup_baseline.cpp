@@ -16,6 +16,11 @@
 #include "bench/app/firstpaint.h"
 
 namespace {
+
+using quelvartest::FirstPaint;
+using quelvartest::monotonicNanoseconds;
+using quelvartest::residentKilobytes;
+
 class Disc : public QWidget {
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -41,8 +46,8 @@ int main(int argc, char** argv) {
 
     FirstPaint probe([child](QObject* object) { return object == child; },
                      [] {
-                         std::printf("first-paint %lld\n", MonotonicNanoseconds());
-                         std::printf("rss 1 %ld\n", ResidentKilobytes());
+                         std::printf("first-paint %lld\n", monotonicNanoseconds());
+                         std::printf("rss 1 %ld\n", residentKilobytes());
                          std::fflush(stdout);
                          QApplication::quit();
                      });

@@ -22,7 +22,7 @@
 
 namespace {
 
-long long MonotonicNanoseconds() {
+long long monotonicNanoseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
@@ -34,7 +34,7 @@ struct Start {
     std::map<int, long> residentKilobytes;  // by number of windows
 };
 
-Start RunOnce(const QString& program, const QStringList& arguments) {
+Start runOnce(const QString& program, const QStringList& arguments) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM"))) {
@@ -42,7 +42,7 @@ Start RunOnce(const QString& program, const QStringList& arguments) {
     }
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::SeparateChannels);
-    const long long spawned = MonotonicNanoseconds();
+    const long long spawned = monotonicNanoseconds();
     process.start(program, arguments);
     Start start;
     if (!process.waitForFinished(60000) || process.exitCode() != 0) {
@@ -62,7 +62,7 @@ Start RunOnce(const QString& program, const QStringList& arguments) {
     return start;
 }
 
-double Median(std::vector<double> values) {
+double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0.0 : values[values.size() / 2];
 }
@@ -84,11 +84,11 @@ int main(int argc, char** argv) {
     std::vector<double> probeMemory;
     std::vector<double> baselineMemory;
     // One start of each first, unmeasured, so both find the libraries cached.
-    RunOnce(baseline, {});
-    RunOnce(probe, {});
+    runOnce(baseline, {});
+    runOnce(probe, {});
     for (int run = 0; run < runs; ++run) {
-        const Start ours = RunOnce(probe, {});
-        const Start minimal = RunOnce(baseline, {});
+        const Start ours = runOnce(probe, {});
+        const Start minimal = runOnce(baseline, {});
         if (!ours.ok || !minimal.ok) {
             return 1;
         }
@@ -97,8 +97,8 @@ int main(int argc, char** argv) {
         probeMemory.push_back(static_cast<double>(ours.residentKilobytes.at(1)));
         baselineMemory.push_back(static_cast<double>(minimal.residentKilobytes.at(1)));
     }
-    const double ours = Median(probeTimes);
-    const double minimal = Median(baselineTimes);
+    const double ours = median(probeTimes);
+    const double minimal = median(baselineTimes);
     std::printf("start-up to the first painted scope, median of %d starts each\n", runs);
     std::printf("  quelvar (About answered at once)  %8.1f ms\n", ours);
     std::printf("  minimal Qt MDI main window        %8.1f ms\n", minimal);
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     std::vector<double> one;
     std::vector<double> twenty;
     for (int run = 0; run < 3; ++run) {
-        const Start many = RunOnce(probe, {QStringLiteral("--windows"), QStringLiteral("20")});
+        const Start many = runOnce(probe, {QStringLiteral("--windows"), QStringLiteral("20")});
         if (!many.ok || many.residentKilobytes.count(20) == 0) {
             std::fprintf(stderr, "the probe did not open 20 windows\n");
             return 1;
@@ -115,10 +115,10 @@ int main(int argc, char** argv) {
         one.push_back(static_cast<double>(many.residentKilobytes.at(1)));
         twenty.push_back(static_cast<double>(many.residentKilobytes.at(20)));
     }
-    const double withOne = Median(one);
-    const double withTwenty = Median(twenty);
+    const double withOne = median(one);
+    const double withTwenty = median(twenty);
     std::printf("resident memory, median of 3\n");
-    std::printf("  minimal Qt MDI main window        %8.0f kB\n", Median(baselineMemory));
+    std::printf("  minimal Qt MDI main window        %8.0f kB\n", median(baselineMemory));
     std::printf("  quelvar, 1 simulator window       %8.0f kB\n", withOne);
     std::printf("  quelvar, 20 simulator windows     %8.0f kB\n", withTwenty);
     std::printf("  growth per window                 %8.0f kB\n", (withTwenty - withOne) / 19.0);

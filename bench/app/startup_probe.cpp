@@ -14,8 +14,12 @@
 #include "bench/app/firstpaint.h"
 #include "platform/widgets/modal.h"
 
+using quelvartest::FirstPaint;
+using quelvartest::monotonicNanoseconds;
+using quelvartest::residentKilobytes;
+
 int main(int argc, char** argv) {
-    platform::SetModalHook([](QDialog& dialog) { dialog.accept(); });
+    platform::setModalHook([](QDialog& dialog) { dialog.accept(); });
     QApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     const qsizetype option = arguments.indexOf(QStringLiteral("--windows"));
@@ -24,8 +28,8 @@ int main(int argc, char** argv) {
     CQuelvarApp theApp;
     FirstPaint probe([](QObject* object) { return qobject_cast<CShotDialog1*>(object) != nullptr; },
                      [&] {
-                         std::printf("first-paint %lld\n", MonotonicNanoseconds());
-                         std::printf("rss 1 %ld\n", ResidentKilobytes());
+                         std::printf("first-paint %lld\n", monotonicNanoseconds());
+                         std::printf("rss 1 %ld\n", residentKilobytes());
                          for (int more = 1; more < windows; ++more) {
                              theApp.OnFileNew();
                          }
@@ -34,8 +38,8 @@ int main(int argc, char** argv) {
                          }
                          if (windows > 1) {
                              std::printf("rss %d %ld\n",
-                                         static_cast<int>(theApp.MainFrame()->Children().size()),
-                                         ResidentKilobytes());
+                                         static_cast<int>(theApp.mainFrame()->childFrames().size()),
+                                         residentKilobytes());
                          }
                          std::fflush(stdout);
                          QApplication::quit();

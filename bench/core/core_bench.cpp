@@ -35,7 +35,7 @@ void ComputeImpact(benchmark::State& state) {
     double range = 100.0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(range);
-        CPoint impact = simulator.ComputeImpact(range);
+        Point impact = simulator.ComputeImpact(range);
         benchmark::DoNotOptimize(impact);
         range = range < 1000.0 ? range + 1.0 : 100.0;
     }
@@ -56,7 +56,7 @@ BENCHMARK(RuntimeDrawsBaseline);
 
 void GenerateSituation(benchmark::State& state) {
     std::time_t now = 1700000000;
-    CRuntimeRandomSource source([&now] { return now++; });
+    RuntimeRandomSource source([&now] { return now++; });
     CSimulatorState simulator;
     for (auto _ : state) {
         simulator.GenerateSituation(source);

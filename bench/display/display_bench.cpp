@@ -18,15 +18,15 @@
 
 namespace {
 
-QImage Client() {
+QImage clientImage() {
     QImage client(400, 350, QImage::Format_RGB32);
     client.fill(Qt::white);
     return client;
 }
 
-void FillAndCopy(benchmark::State& state, int pictureId, QPoint at) {
-    QImage client = Client();
-    const QImage& picture = platform::Bitmap(pictureId);
+void fillAndCopy(benchmark::State& state, int pictureId, QPoint at) {
+    QImage client = clientImage();
+    const QImage& picture = platform::bitmap(pictureId);
     for (auto _ : state) {
         client.fill(QColor(192, 192, 192));
         QPainter painter(&client);
@@ -38,12 +38,12 @@ void FillAndCopy(benchmark::State& state, int pictureId, QPoint at) {
 }
 
 void TargetBaseline(benchmark::State& state) {
-    FillAndCopy(state, IDB_SOLDIER_STANDING, QPoint(157, 34));
+    fillAndCopy(state, IDB_SOLDIER_STANDING, QPoint(157, 34));
 }
 BENCHMARK(TargetBaseline);
 
 void Scene(benchmark::State& state) {
-    QImage client = Client();
+    QImage client = clientImage();
     CSimulatorState simulator;
     for (auto _ : state) {
         DrawScene(simulator, client, simulator.m_nTargetX, simulator.m_nTargetY);
@@ -54,7 +54,7 @@ void Scene(benchmark::State& state) {
 BENCHMARK(Scene);
 
 void ImpactView(benchmark::State& state) {
-    QImage client = Client();
+    QImage client = clientImage();
     CSimulatorState simulator;
     for (auto _ : state) {
         DrawImpact(simulator, client, 5, 10);
@@ -65,18 +65,18 @@ void ImpactView(benchmark::State& state) {
 BENCHMARK(ImpactView);
 
 void BullseyeBaseline(benchmark::State& state) {
-    FillAndCopy(state, IDB_BULLSEYE, QPoint(154, 94));
+    fillAndCopy(state, IDB_BULLSEYE, QPoint(154, 94));
 }
 BENCHMARK(BullseyeBaseline);
 
 void ShotGroup(benchmark::State& state) {
-    QImage client = Client();
+    QImage client = clientImage();
     CSimulatorState simulator;
     for (int shot = 0; shot < CSimulatorState::kShotSlots; ++shot) {
         simulator.RecordShot(3 * shot - 12, 14 - 2 * shot, 100.0 + 100.0 * shot);
     }
     for (auto _ : state) {
-        DrawShotGroup(simulator, client);
+        display::drawShotGroup(simulator, client);
         benchmark::DoNotOptimize(client.constBits());
         benchmark::ClobberMemory();
     }

@@ -10,14 +10,14 @@
 namespace platform {
 namespace {
 
-QString ResourcePath(std::string_view path) {
+QString resourcePath(std::string_view path) {
     return QString::fromLatin1(path.data(), static_cast<qsizetype>(path.size()));
 }
 
-QImage Decode(int id) {
-    const res::BitmapFile* file = res::FindBitmapFile(id);
+QImage decode(int id) {
+    const res::BitmapFile* file = res::findBitmapFile(id);
     if (file == nullptr) return {};
-    QImageReader reader(ResourcePath(file->resourcePath), "bmp");
+    QImageReader reader(resourcePath(file->resourcePath), "bmp");
     const QImage image = reader.read();
     if (image.isNull()) return {};
     return image.convertToFormat(QImage::Format_RGB32);
@@ -25,19 +25,19 @@ QImage Decode(int id) {
 
 }  // namespace
 
-const QImage& Bitmap(int id) {
+const QImage& bitmap(int id) {
     // Every lookup, known or not, is decoded once; the map's nodes never move.
     static std::map<int, QImage> decoded;
     auto found = decoded.find(id);
-    if (found == decoded.end()) found = decoded.emplace(id, Decode(id)).first;
+    if (found == decoded.end()) found = decoded.emplace(id, decode(id)).first;
     return found->second;
 }
 
-QIcon Icon(int id) {
-    const res::IconFile* file = res::FindIconFile(id);
+QIcon icon(int id) {
+    const res::IconFile* file = res::findIconFile(id);
     if (file == nullptr) return {};
     QIcon icon;
-    QImageReader reader(ResourcePath(file->resourcePath), "ico");
+    QImageReader reader(resourcePath(file->resourcePath), "ico");
     const int count = reader.imageCount();
     for (int index = 0; index < count; ++index) {
         reader.jumpToImage(index);

@@ -12,11 +12,11 @@ namespace platform {
 // run; always QImage::Format_RGB32, so a copy of it carries the exact colours
 // of its palette (the ground reads back as exactly RGB(192, 192, 192)).
 // An unknown number gives a null image.
-const QImage& Bitmap(int id);
+const QImage& bitmap(int id);
 
 // The icon of a resource number, 128 (IDR_MAINFRAME) or 129 (IDR_SHOTTYPE),
 // holding its 32 x 32 and 16 x 16 images; a null icon for any other number.
 // Needs the QGuiApplication.
-QIcon Icon(int id);
+QIcon icon(int id);
 
 }  // namespace platform

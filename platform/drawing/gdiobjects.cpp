@@ -9,18 +9,18 @@
 
 namespace platform {
 
-QColor ToQColor(COLORREF colour) {
+QColor toQColor(COLORREF colour) {
     return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
                   static_cast<int>((colour >> 16) & 0xFF));
 }
 
-COLORREF FromQRgb(QRgb pixel) {
+COLORREF fromQRgb(QRgb pixel) {
     return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
 }
 
 DrawingObject::~DrawingObject() {
     if (m_selectedInto != nullptr) {
-        m_selectedInto->Deselect(*this);
+        m_selectedInto->deselect(*this);
     }
 }
 
@@ -39,7 +39,7 @@ Brush::Brush(COLORREF colour) : m_colour(colour & 0xFFFFFF) {}
 EllipticRegion::EllipticRegion(int left, int top, int right, int bottom)
     : m_left(left), m_top(top), m_right(right), m_bottom(bottom) {}
 
-bool EllipticRegion::Contains(int x, int y) const {
+bool EllipticRegion::contains(int x, int y) const {
     // Doubled coordinates keep everything whole: the pixel centre is at
     // (2x + 1, 2y + 1), the ellipse centre at (left + right, top + bottom),
     // and its doubled radii are the box's width and height. The test is
@@ -64,7 +64,7 @@ bool EllipticRegion::Contains(int x, int y) const {
     return across <= limit && down <= limit - across;
 }
 
-QRegion EllipticRegion::ToQRegion() const {
+QRegion EllipticRegion::toQRegion() const {
     std::vector<QRect> rows;
     if (m_right <= m_left || m_bottom <= m_top) {
         return QRegion();
@@ -79,13 +79,13 @@ QRegion EllipticRegion::ToQRegion() const {
         const double v = (y + 0.5 - centreY) / radiusY;
         const double half = v * v < 1.0 ? radiusX * std::sqrt(1.0 - v * v) : 0.0;
         int left = static_cast<int>(std::floor(centreX - half - 0.5));
-        while (left < m_right && !Contains(left, y)) {
+        while (left < m_right && !contains(left, y)) {
             ++left;
         }
-        while (left > m_left && Contains(left - 1, y)) {
+        while (left > m_left && contains(left - 1, y)) {
             --left;
         }
-        if (left >= m_right || !Contains(left, y)) {
+        if (left >= m_right || !contains(left, y)) {
             continue;
         }
         const int right = m_left + m_right - 1 - left;  // mirror of left

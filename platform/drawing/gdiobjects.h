@@ -21,7 +21,7 @@ class Surface;
 using COLORREF = std::uint32_t;
 
 // What GetPixel answers for a point outside the surface.
-inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+inline constexpr COLORREF kInvalidColour = 0xFFFFFFFF;
 
 constexpr COLORREF RGB(int red, int green, int blue) {
     return static_cast<COLORREF>(red & 0xFF) | (static_cast<COLORREF>(green & 0xFF) << 8) |
@@ -29,8 +29,8 @@ constexpr COLORREF RGB(int red, int green, int blue) {
 }
 
 // The Qt colour of a COLORREF, and back from a pixel value (alpha ignored).
-QColor ToQColor(COLORREF colour);
-COLORREF FromQRgb(QRgb pixel);
+QColor toQColor(COLORREF colour);
+COLORREF fromQRgb(QRgb pixel);
 
 // What pens and brushes share: selection into one surface at a time, and a
 // release that is refused while selected.
@@ -42,8 +42,8 @@ public:
     // Releases the object. Refused (false, nothing released) while it is
     // selected into a surface; true once it is released.
     bool DeleteObject();
-    bool IsDeleted() const { return m_deleted; }
-    bool IsSelected() const { return m_selectedInto != nullptr; }
+    bool isDeleted() const { return m_deleted; }
+    bool isSelected() const { return m_selectedInto != nullptr; }
 
 protected:
     DrawingObject() = default;
@@ -64,8 +64,8 @@ class Pen : public DrawingObject {
 public:
     Pen(int width, COLORREF colour);
 
-    int Width() const { return m_width; }
-    COLORREF Colour() const { return m_colour; }
+    int width() const { return m_width; }
+    COLORREF colour() const { return m_colour; }
 
 private:
     int m_width;
@@ -77,7 +77,7 @@ class Brush : public DrawingObject {
 public:
     explicit Brush(COLORREF colour);
 
-    COLORREF Colour() const { return m_colour; }
+    COLORREF colour() const { return m_colour; }
 
 private:
     COLORREF m_colour;
@@ -92,14 +92,14 @@ class EllipticRegion {
 public:
     EllipticRegion(int left, int top, int right, int bottom);
 
-    bool Contains(int x, int y) const;
+    bool contains(int x, int y) const;
     // The region's pixels as a Qt region, one band per row.
-    QRegion ToQRegion() const;
+    QRegion toQRegion() const;
 
-    int Left() const { return m_left; }
-    int Top() const { return m_top; }
-    int Right() const { return m_right; }
-    int Bottom() const { return m_bottom; }
+    int left() const { return m_left; }
+    int top() const { return m_top; }
+    int right() const { return m_right; }
+    int bottom() const { return m_bottom; }
 
 private:
     int m_left;

@@ -61,20 +61,20 @@ private:
     std::optional<Painter> m_painter;
 };
 
-QPen WidePen(const Pen& pen) {
-    return QPen(ToQColor(pen.Colour()), pen.Width(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+QPen widePen(const Pen& pen) {
+    return QPen(toQColor(pen.colour()), pen.width(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
 // A wide pen's geometry runs through pixel centres, so that an odd width
 // covers the same number of pixels on both sides of the line.
-QPointF PixelCentre(QPoint point) {
+QPointF pixelCentre(QPoint point) {
     return QPointF(point.x() + 0.5, point.y() + 0.5);
 }
 
 // The direction of the ray from the box's centre towards (x, y), as the angle
 // of the ellipse's own parameter (what Qt's arcs measure), in degrees
 // counter-clockwise from three o'clock on the screen.
-double ArcAngle(int left, int top, int right, int bottom, int x, int y) {
+double arcAngle(int left, int top, int right, int bottom, int x, int y) {
     const double radiusX = (static_cast<double>(right) - left) / 2.0;
     const double radiusY = (static_cast<double>(bottom) - top) / 2.0;
     const double towardsX = x - (static_cast<double>(left) + right) / 2.0;
@@ -92,12 +92,12 @@ MemorySurface::MemorySurface(const QImage& bitmap) : m_bitmap(&bitmap) {
     }
 }
 
-const QImage& MemorySurface::Pixels() const {
+const QImage& MemorySurface::pixels() const {
     return m_converted.isNull() ? *m_bitmap : m_converted;
 }
 
-void MemorySurface::DeleteDC() {
-    m_deleted = true;
+void MemorySurface::release() {
+    m_released = true;
     m_converted = QImage();
 }
 
@@ -107,11 +107,11 @@ Surface::Surface(QImage& image) : m_image(&image) {
 }
 
 Surface::~Surface() {
-    Release();
+    release();
 }
 
 template <typename Object>
-Object* Surface::Select(Object*& current, Object& own, Object* object) {
+Object* Surface::select(Object*& current, Object& own, Object* object) {
     if (object == nullptr || m_image == nullptr) {
         return nullptr;
     }
@@ -126,11 +126,11 @@ Object* Surface::Select(Object*& current, Object& own, Object* object) {
     return previous;
 }
 
-Pen* Surface::SelectObject(Pen* pen) { return Select(m_pen, m_ownPen, pen); }
+Pen* Surface::SelectObject(Pen* pen) { return select(m_pen, m_ownPen, pen); }
 
-Brush* Surface::SelectObject(Brush* brush) { return Select(m_brush, m_ownBrush, brush); }
+Brush* Surface::SelectObject(Brush* brush) { return select(m_brush, m_ownBrush, brush); }
 
-void Surface::Deselect(const DrawingObject& object) {
+void Surface::deselect(const DrawingObject& object) {
     if (static_cast<const DrawingObject*>(m_pen) == &object) {
         SelectObject(&m_ownPen);
     }
@@ -143,7 +143,7 @@ void Surface::SelectClipRgn(const EllipticRegion* region) {
     if (region == nullptr) {
         m_clip.reset();
     } else {
-        m_clip = region->ToQRegion();
+        m_clip = region->toQRegion();
     }
 }
 
@@ -165,28 +165,28 @@ void Surface::LineTo(int x, int y) {
     if (m_image == nullptr) {
         return;
     }
-    if (m_pen->Width() == 1) {
-        OnePixelLine(from, to);
+    if (m_pen->width() == 1) {
+        onePixelLine(from, to);
     } else if (from == to) {
         // Qt draws nothing for a zero-length wide line without smoothing;
         // the program's marks are exactly such strokes.
-        Dot(x, y);
+        dot(x, y);
     } else {
         Painter painter(*m_image, m_clip);
-        painter.setPen(WidePen(*m_pen));
-        painter.drawLine(PixelCentre(from), PixelCentre(to));
+        painter.setPen(widePen(*m_pen));
+        painter.drawLine(pixelCentre(from), pixelCentre(to));
     }
 }
 
-void Surface::Dot(int x, int y) {
+void Surface::dot(int x, int y) {
     // The pixels whose centres lie in a disc as wide as the pen. Doubled
     // offsets keep it whole: an odd width centres the disc on the pixel, an
     // even one on its lower right corner.
-    const int width = m_pen->Width();
+    const int width = m_pen->width();
     const int shift = width % 2 == 0 ? 1 : 0;
     const int first = -((width - 1) / 2);
     const int last = width / 2;
-    SolidFill fill(*m_image, m_clip, ToQColor(m_pen->Colour()));
+    SolidFill fill(*m_image, m_clip, toQColor(m_pen->colour()));
     for (int row = first; row <= last; ++row) {
         const int down = 2 * row - shift;
         int left = last + 1;
@@ -204,7 +204,7 @@ void Surface::Dot(int x, int y) {
     }
 }
 
-void Surface::OnePixelLine(QPoint from, QPoint to) {
+void Surface::onePixelLine(QPoint from, QPoint to) {
     // Bresenham's walk from the start, stopping before the end pixel, laid
     // down as runs along the major axis.
     const int stepsX = std::abs(to.x() - from.x());
@@ -216,7 +216,7 @@ void Surface::OnePixelLine(QPoint from, QPoint to) {
     if (steps == 0) {
         return;
     }
-    SolidFill fill(*m_image, m_clip, ToQColor(m_pen->Colour()));
+    SolidFill fill(*m_image, m_clip, toQColor(m_pen->colour()));
     int x = from.x();
     int y = from.y();
     int error = 0;
@@ -261,16 +261,16 @@ void Surface::Rectangle(int left, int top, int right, int bottom) {
         return;
     }
     Painter painter(*m_image, m_clip);
-    painter.fillRect(QRect(left, top, right - left, bottom - top), ToQColor(m_brush->Colour()));
-    const QColor colour = ToQColor(m_pen->Colour());
-    if (m_pen->Width() == 1) {
+    painter.fillRect(QRect(left, top, right - left, bottom - top), toQColor(m_brush->colour()));
+    const QColor colour = toQColor(m_pen->colour());
+    if (m_pen->width() == 1) {
         painter.fillRect(QRect(left, top, right - left, 1), colour);
         painter.fillRect(QRect(left, bottom - 1, right - left, 1), colour);
         painter.fillRect(QRect(left, top, 1, bottom - top), colour);
         painter.fillRect(QRect(right - 1, top, 1, bottom - top), colour);
         return;
     }
-    painter.setPen(WidePen(*m_pen));
+    painter.setPen(widePen(*m_pen));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(left + 0.5, top + 0.5, right - left - 1, bottom - top - 1));
 }
@@ -284,18 +284,18 @@ void Surface::Arc(int left, int top, int right, int bottom, int startX, int star
     // A 1-pixel outline lies on the box's outermost pixels; Qt's thin
     // ellipse in an integer box covers its right and bottom edges too.
     QRectF box;
-    if (m_pen->Width() == 1) {
-        painter.setPen(QPen(ToQColor(m_pen->Colour()), 1));
+    if (m_pen->width() == 1) {
+        painter.setPen(QPen(toQColor(m_pen->colour()), 1));
         box = QRectF(left, top, right - left - 1, bottom - top - 1);
     } else {
-        painter.setPen(WidePen(*m_pen));
+        painter.setPen(widePen(*m_pen));
         box = QRectF(left + 0.5, top + 0.5, right - left - 1, bottom - top - 1);
     }
-    const double start = ArcAngle(left, top, right, bottom, startX, startY);
-    const double end = ArcAngle(left, top, right, bottom, endX, endY);
+    const double start = arcAngle(left, top, right, bottom, startX, startY);
+    const double end = arcAngle(left, top, right, bottom, endX, endY);
     double sweep = std::fmod(end - start + 360.0, 360.0);
     if (sweep == 0.0) {
-        if (m_pen->Width() == 1) {
+        if (m_pen->width() == 1) {
             painter.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
         } else {
             painter.drawEllipse(box);
@@ -310,11 +310,11 @@ void Surface::Arc(int left, int top, int right, int bottom, int startX, int star
 
 void Surface::StretchBlt(int x, int y, int width, int height, const MemorySurface& source, int sourceX,
                          int sourceY, int sourceWidth, int sourceHeight) {
-    if (m_image == nullptr || source.IsDeleted() || width <= 0 || height <= 0 || sourceWidth <= 0 ||
+    if (m_image == nullptr || source.isReleased() || width <= 0 || height <= 0 || sourceWidth <= 0 ||
         sourceHeight <= 0) {
         return;
     }
-    const QImage& pixels = source.Pixels();
+    const QImage& pixels = source.pixels();
     const QRect from(sourceX, sourceY, sourceWidth, sourceHeight);
     if (!pixels.rect().contains(from)) {
         return;
@@ -355,12 +355,12 @@ void Surface::StretchBlt(int x, int y, int width, int height, const MemorySurfac
 
 COLORREF Surface::GetPixel(int x, int y) const {
     if (m_image == nullptr || !m_image->rect().contains(x, y)) {
-        return CLR_INVALID;
+        return kInvalidColour;
     }
-    return FromQRgb(m_image->pixel(x, y));
+    return fromQRgb(m_image->pixel(x, y));
 }
 
-void Surface::Release() {
+void Surface::release() {
     if (m_image == nullptr) {
         return;
     }

@@ -34,16 +34,16 @@ public:
 
     // The pixels a copy reads: the bitmap itself, or a 32-bit copy of it when
     // it was stored in another format.
-    const QImage& Pixels() const;
+    const QImage& pixels() const;
     // Releases the memory surface; the bitmap is untouched and stays its
     // owner's. A released surface copies nothing.
-    void DeleteDC();
-    bool IsDeleted() const { return m_deleted; }
+    void release();
+    bool isReleased() const { return m_released; }
 
 private:
     const QImage* m_bitmap;
     QImage m_converted;
-    bool m_deleted = false;
+    bool m_released = false;
 };
 
 class Surface {
@@ -77,7 +77,7 @@ public:
     // (a 5-pixel dot at P covers P - 2 to P + 2, a 4-pixel one P - 1 to P + 2).
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
-    QPoint CurrentPosition() const { return m_position; }
+    QPoint currentPosition() const { return m_position; }
 
     // Fills the box with the current brush and outlines it with the current
     // pen, the pen's width centred on the box's outermost pixels.
@@ -96,23 +96,23 @@ public:
     void StretchBlt(int x, int y, int width, int height, const MemorySurface& source, int sourceX,
                     int sourceY, int sourceWidth, int sourceHeight);
 
-    // The colour at (x, y) exactly as drawn; CLR_INVALID off the image.
+    // The colour at (x, y) exactly as drawn; kInvalidColour off the image.
     COLORREF GetPixel(int x, int y) const;
 
     // Releases the surface: its own pen and brush are selected back if the
     // caller has not done so, and nothing more is drawn through it.
-    void Release();
-    bool IsReleased() const { return m_image == nullptr; }
+    void release();
+    bool isReleased() const { return m_image == nullptr; }
 
 private:
     friend class DrawingObject;
     // Puts the surface's own pen or brush back in place of `object`.
-    void Deselect(const DrawingObject& object);
+    void deselect(const DrawingObject& object);
     template <typename Object>
-    Object* Select(Object*& current, Object& own, Object* object);
+    Object* select(Object*& current, Object& own, Object* object);
 
-    void Dot(int x, int y);
-    void OnePixelLine(QPoint from, QPoint to);
+    void dot(int x, int y);
+    void onePixelLine(QPoint from, QPoint to);
 
     QImage* m_image;
     Pen m_ownPen{1, RGB(0, 0, 0)};

@@ -5,7 +5,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
-namespace x11 {
+namespace platform::x11 {
 namespace {
 
 // One named indicator ("Caps Lock", "Num Lock", "Scroll Lock"), as the
@@ -26,7 +26,7 @@ bool readIndicator(Display* display, const char* name, bool& on) {
 
 }  // namespace
 
-bool ReadLockIndicators(_XDisplay* display, LockIndicators& indicators) {
+bool readLockIndicators(_XDisplay* display, LockIndicators& indicators) {
     if (display == nullptr) {
         return false;
     }
@@ -41,14 +41,14 @@ bool ReadLockIndicators(_XDisplay* display, LockIndicators& indicators) {
     return true;
 }
 
-}  // namespace x11
+}  // namespace platform::x11
 
 #else  // built without X11: no server to ask
 
-namespace x11 {
+namespace platform::x11 {
 
-bool ReadLockIndicators(_XDisplay*, LockIndicators&) { return false; }
+bool readLockIndicators(_XDisplay*, LockIndicators&) { return false; }
 
-}  // namespace x11
+}  // namespace platform::x11
 
 #endif

@@ -5,7 +5,7 @@
 
 struct _XDisplay;
 
-namespace x11 {
+namespace platform::x11 {
 
 struct LockIndicators {
     bool caps = false;
@@ -15,6 +15,6 @@ struct LockIndicators {
 
 // False when the server does not report the indicators (no XKB, or none of
 // the three named indicators exists); `indicators` is then left alone.
-bool ReadLockIndicators(_XDisplay* display, LockIndicators& indicators);
+bool readLockIndicators(_XDisplay* display, LockIndicators& indicators);
 
-}  // namespace x11
+}  // namespace platform::x11

@@ -16,7 +16,7 @@ bool isBlank(QChar character) {
 constexpr long long kBeyondAnyInt = 1LL << 40;
 }  // namespace
 
-IntegerReading ReadInteger(QStringView text, int minimum, int maximum) {
+IntegerReading readInteger(QStringView text, int minimum, int maximum) {
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && isBlank(text[begin])) {
@@ -50,38 +50,38 @@ IntegerReading ReadInteger(QStringView text, int minimum, int maximum) {
     return {Refusal::None, static_cast<int>(value)};
 }
 
-QString NotIntegerMessage() { return QStringLiteral("Please enter an integer."); }
+QString notIntegerMessage() { return QStringLiteral("Please enter an integer."); }
 
-QString BoundsMessage(int minimum, int maximum) {
+QString boundsMessage(int minimum, int maximum) {
     return QStringLiteral("Please enter an integer between %1 and %2.").arg(minimum).arg(maximum);
 }
 
-void DataExchange::Integer(QLineEdit& field, int& member, int minimum, int maximum) {
-    if (!Saving()) {
+void DataExchange::integer(QLineEdit& field, int& member, int minimum, int maximum) {
+    if (!saving()) {
         field.setText(QString::number(member));
         return;
     }
     if (m_refusal != Refusal::None) {
         return;  // the first refused field stops the exchange
     }
-    const IntegerReading reading = ReadInteger(field.text(), minimum, maximum);
+    const IntegerReading reading = readInteger(field.text(), minimum, maximum);
     switch (reading.refusal) {
     case Refusal::None:
         m_pending.push_back({&member, reading.value});
         return;
     case Refusal::NotInteger:
-        m_message = NotIntegerMessage();
+        m_message = notIntegerMessage();
         break;
     case Refusal::OutOfBounds:
-        m_message = BoundsMessage(minimum, maximum);
+        m_message = boundsMessage(minimum, maximum);
         break;
     }
     m_refusal = reading.refusal;
     m_refusedField = &field;
 }
 
-bool DataExchange::Complete(QWidget& owner) {
-    if (!Saving()) {
+bool DataExchange::complete(QWidget& owner) {
+    if (!saving()) {
         return true;
     }
     if (m_refusal == Refusal::None) {
@@ -93,7 +93,7 @@ bool DataExchange::Complete(QWidget& owner) {
     }
     QMessageBox refusal(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), m_message,
                         QMessageBox::Ok, &owner);
-    RunModal(refusal);
+    runModal(refusal);
     m_refusedField->setFocus(Qt::OtherFocusReason);
     m_refusedField->selectAll();
     return false;
@@ -101,14 +101,14 @@ bool DataExchange::Complete(QWidget& owner) {
 
 int ExchangeDialog::DoModal() {
     UpdateData(false);
-    return RunModal(*this);
+    return runModal(*this);
 }
 
 bool ExchangeDialog::UpdateData(bool saveAndValidate) {
     DataExchange exchange(saveAndValidate ? DataExchange::Direction::Save
                                           : DataExchange::Direction::Load);
     DoDataExchange(exchange);
-    return exchange.Complete(*this);
+    return exchange.complete(*this);
 }
 
 void ExchangeDialog::accept() {

@@ -31,11 +31,11 @@ struct IntegerReading {
 // Reads `text` as a whole decimal number: blanks (spaces, tabs) around it,
 // an optional '+' or '-', then one or more ASCII digits, nothing else. A
 // number too large for any bound is OutOfBounds, never wrapped.
-IntegerReading ReadInteger(QStringView text, int minimum, int maximum);
+IntegerReading readInteger(QStringView text, int minimum, int maximum);
 
 // The standard refusal messages.
-QString NotIntegerMessage();                     // "Please enter an integer."
-QString BoundsMessage(int minimum, int maximum); // "Please enter an integer between 0 and 500."
+QString notIntegerMessage();                     // "Please enter an integer."
+QString boundsMessage(int minimum, int maximum); // "Please enter an integer between 0 and 500."
 
 // One exchange between a dialog's members and its fields, in one direction.
 class DataExchange {
@@ -43,19 +43,19 @@ public:
     enum class Direction { Load, Save };
     explicit DataExchange(Direction direction) : m_direction(direction) {}
 
-    bool Saving() const { return m_direction == Direction::Save; }
+    bool saving() const { return m_direction == Direction::Save; }
 
     // Exchanges `member` with the edit `field`. Loading writes the member as
     // decimal text. Saving reads the field, unless an earlier field of this
-    // exchange was refused, and holds its value until Complete.
-    void Integer(QLineEdit& field, int& member, int minimum, int maximum);
+    // exchange was refused, and holds its value until complete().
+    void integer(QLineEdit& field, int& member, int minimum, int maximum);
 
     // Ends the exchange. Loading: true. Saving: when every field passed, sets
     // the members and returns true; otherwise shows the refusal of the first
     // failing field through the modal hook (owned by `owner`), gives that
     // field the focus with its text selected, and returns false, every member
     // untouched.
-    bool Complete(QWidget& owner);
+    bool complete(QWidget& owner);
 
 private:
     struct Pending {

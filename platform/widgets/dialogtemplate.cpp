@@ -1,8 +1,8 @@
 #include "platform/widgets/dialogtemplate.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
-#include <QApplication>
 #include <QLineEdit>
 #include <QList>
 #include <QPointer>
@@ -53,12 +53,12 @@ template <typename Control>
 Control* place(QDialog& dialog, const QString& name, int x, int y, int width, int height) {
     auto* control = new Control(&dialog);
     control->setObjectName(name);
-    control->setGeometry(DialogRect(x, y, width, height));
+    control->setGeometry(dialogRect(x, y, width, height));
     return control;
 }
 }  // namespace
 
-QFont DialogFont() {
+QFont dialogFont() {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(kFontPixelSize);
     font.setStretch(kFontStretch);
@@ -66,7 +66,7 @@ QFont DialogFont() {
     return font;
 }
 
-void ApplyTemplate(QDialog& dialog, const QString& caption, int width, int height,
+void applyTemplate(QDialog& dialog, const QString& caption, int width, int height,
                    DialogFrame frame) {
     if (frame == DialogFrame::Bare) {
         // A customised frame with none of the title hints: no caption, no
@@ -77,12 +77,12 @@ void ApplyTemplate(QDialog& dialog, const QString& caption, int width, int heigh
                               Qt::WindowCloseButtonHint);
     }
     dialog.setWindowTitle(caption);
-    dialog.setFont(DialogFont());
-    dialog.setFixedSize(DialogUnitsToPixelsX(width), DialogUnitsToPixelsY(height));
+    dialog.setFont(dialogFont());
+    dialog.setFixedSize(dialogUnitsToPixelsX(width), dialogUnitsToPixelsY(height));
     dialog.setSizeGripEnabled(false);
 }
 
-QPushButton* AddPushButton(QDialog& dialog, const QString& name, const QString& text, int x,
+QPushButton* addPushButton(QDialog& dialog, const QString& name, const QString& text, int x,
                            int y, int width, int height, ButtonKind kind) {
     auto* button = place<QPushButton>(dialog, name, x, y, width, height);
     button->setText(text);
@@ -91,7 +91,7 @@ QPushButton* AddPushButton(QDialog& dialog, const QString& name, const QString& 
     return button;
 }
 
-QLineEdit* AddEdit(QDialog& dialog, const QString& name, int x, int y, int width, int height,
+QLineEdit* addEdit(QDialog& dialog, const QString& name, int x, int y, int width, int height,
                    EditKind kind) {
     auto* edit = place<QLineEdit>(dialog, name, x, y, width, height);
     edit->setFrame(true);
@@ -102,7 +102,7 @@ QLineEdit* AddEdit(QDialog& dialog, const QString& name, int x, int y, int width
     return edit;
 }
 
-QLabel* AddLabel(QDialog& dialog, const QString& name, const QString& text, int x, int y,
+QLabel* addLabel(QDialog& dialog, const QString& name, const QString& text, int x, int y,
                  int width, int height) {
     auto* label = place<QLabel>(dialog, name, x, y, width, height);
     label->setText(text);
@@ -113,7 +113,7 @@ QLabel* AddLabel(QDialog& dialog, const QString& name, const QString& text, int 
     return label;
 }
 
-QRadioButton* AddRadioButton(QDialog& dialog, const QString& name, const QString& text, int x,
+QRadioButton* addRadioButton(QDialog& dialog, const QString& name, const QString& text, int x,
                              int y, int width, int height) {
     auto* radio = place<QRadioButton>(dialog, name, x, y, width, height);
     radio->setText(text);
@@ -124,7 +124,7 @@ QRadioButton* AddRadioButton(QDialog& dialog, const QString& name, const QString
     return radio;
 }
 
-void ApplyTemplateTabOrder(QDialog& dialog) {
+void applyTemplateTabOrder(QDialog& dialog) {
     QWidget* first = nullptr;
     QWidget* previous = nullptr;
     const QList<QWidget*> controls =

@@ -21,7 +21,7 @@ namespace platform {
 
 // The dialogs' font: an 8-point sans whose line fits the 13-pixel rows of the
 // fixed base units.
-QFont DialogFont();
+QFont dialogFont();
 
 // How the dialog's window is framed.
 enum class DialogFrame {
@@ -31,32 +31,32 @@ enum class DialogFrame {
 
 // Gives `dialog` its caption, frame, font and a fixed client size of
 // `width` x `height` dialog units.
-void ApplyTemplate(QDialog& dialog, const QString& caption, int width, int height,
+void applyTemplate(QDialog& dialog, const QString& caption, int width, int height,
                    DialogFrame frame = DialogFrame::TitleBar);
 
 // Controls, each a child of `dialog`, placed at (x, y) with size
 // width x height in dialog units. Buttons and edits take tab stops.
 enum class ButtonKind { Default, Normal };
-QPushButton* AddPushButton(QDialog& dialog, const QString& name, const QString& text, int x,
+QPushButton* addPushButton(QDialog& dialog, const QString& name, const QString& text, int x,
                            int y, int width, int height, ButtonKind kind = ButtonKind::Normal);
 
 enum class EditKind { Editable, ReadOnly };
-QLineEdit* AddEdit(QDialog& dialog, const QString& name, int x, int y, int width, int height,
+QLineEdit* addEdit(QDialog& dialog, const QString& name, int x, int y, int width, int height,
                    EditKind kind = EditKind::Editable);
 
 // Left-aligned static text, top-aligned and wrapped at the control's width as
 // the window platform's static text is; it never takes the focus.
-QLabel* AddLabel(QDialog& dialog, const QString& name, const QString& text, int x, int y,
+QLabel* addLabel(QDialog& dialog, const QString& name, const QString& text, int x, int y,
                  int width, int height);
 
 // A radio button that marks itself when clicked; all radio buttons of one
 // dialog form one group. It has no tab stop: Tab passes it by.
-QRadioButton* AddRadioButton(QDialog& dialog, const QString& name, const QString& text, int x,
+QRadioButton* addRadioButton(QDialog& dialog, const QString& name, const QString& text, int x,
                              int y, int width, int height);
 
 // Makes Tab visit the dialog's focusable controls in the order they were
 // added (the template order), and gives the first of them the focus the
 // dialog opens with.
-void ApplyTemplateTabOrder(QDialog& dialog);
+void applyTemplateTabOrder(QDialog& dialog);
 
 }  // namespace platform

@@ -10,15 +10,15 @@ int scaled(int units, int base, int divisor) {
 }
 }  // namespace
 
-int DialogUnitsToPixelsX(int units) { return scaled(units, kBaseUnitX, 4); }
-int DialogUnitsToPixelsY(int units) { return scaled(units, kBaseUnitY, 8); }
+int dialogUnitsToPixelsX(int units) { return scaled(units, kBaseUnitX, 4); }
+int dialogUnitsToPixelsY(int units) { return scaled(units, kBaseUnitY, 8); }
 
-QRect DialogRect(int x, int y, int width, int height) {
-    const int left = DialogUnitsToPixelsX(x);
-    const int top = DialogUnitsToPixelsY(y);
+QRect dialogRect(int x, int y, int width, int height) {
+    const int left = dialogUnitsToPixelsX(x);
+    const int top = dialogUnitsToPixelsY(y);
     // Size from the far edge, so neighbouring controls keep their gaps.
-    return QRect(left, top, DialogUnitsToPixelsX(x + width) - left,
-                 DialogUnitsToPixelsY(y + height) - top);
+    return QRect(left, top, dialogUnitsToPixelsX(x + width) - left,
+                 dialogUnitsToPixelsY(y + height) - top);
 }
 
 }  // namespace platform

@@ -13,9 +13,9 @@ inline constexpr int kBaseUnitX = 6;
 inline constexpr int kBaseUnitY = 13;
 
 // Horizontal and vertical dialog units to pixels, rounded to nearest.
-int DialogUnitsToPixelsX(int units);
-int DialogUnitsToPixelsY(int units);
+int dialogUnitsToPixelsX(int units);
+int dialogUnitsToPixelsY(int units);
 // A template rectangle (position and size in dialog units) in pixels.
-QRect DialogRect(int x, int y, int width, int height);
+QRect dialogRect(int x, int y, int width, int height);
 
 }  // namespace platform

@@ -14,11 +14,11 @@ ModalHook& installedHook() {
 }
 }  // namespace
 
-ModalHook SetModalHook(ModalHook hook) {
+ModalHook setModalHook(ModalHook hook) {
     return std::exchange(installedHook(), std::move(hook));
 }
 
-int RunModal(QDialog& dialog) {
+int runModal(QDialog& dialog) {
     if (installedHook()) {
         // Answer from inside the modal loop, so the dialog is really shown
         // and modal while the hook drives it.

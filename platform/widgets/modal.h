@@ -1,6 +1,6 @@
 #pragma once
 // One door for every modal run of the program: dialogs and message boxes alike
-// go through RunModal, so tests can answer them.
+// go through runModal, so tests can answer them.
 
 #include <functional>
 
@@ -14,13 +14,13 @@ inline constexpr int kIdCancel = 2;
 
 // Runs `dialog` modally and returns kIdOk when it was accepted, kIdCancel
 // otherwise (Cancel, Escape, the close box, or a hook that rejected it).
-int RunModal(QDialog& dialog);
+int runModal(QDialog& dialog);
 
 // A hook is called once the modal run has started, with the dialog shown and
 // modal; it answers the dialog (types, clicks, accepts or rejects it). Tests
 // install one; with none installed the user answers.
 using ModalHook = std::function<void(QDialog&)>;
 // Installs `hook` (an empty one removes it) and returns the one it replaces.
-ModalHook SetModalHook(ModalHook hook);
+ModalHook setModalHook(ModalHook hook);
 
 }  // namespace platform

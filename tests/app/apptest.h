@@ -40,6 +40,7 @@
         EXPECT_EQ(actual, expected);                                     \
     } while (false)
 
+namespace quelvartest {
 
 inline constexpr QRgb kFieldGrey = 0xFFC0C0C0u;
 inline constexpr QRgb kHitRed = 0xFFFF0000u;
@@ -50,8 +51,8 @@ protected:
     void SetUp() override {
         // Each test starts from empty settings (the tests run with a private
         // settings folder, never the user's).
-        QSettings settings(QString::fromLatin1(CRecentFileList::kSettingsOrganization),
-                           QString::fromLatin1(CRecentFileList::kSettingsApplication));
+        QSettings settings(QString::fromLatin1(RecentFileList::kSettingsOrganization),
+                           QString::fromLatin1(RecentFileList::kSettingsApplication));
         settings.clear();
         settings.sync();
         ASSERT_TRUE(m_scratch.isValid());
@@ -64,31 +65,31 @@ protected:
 
     // Starts the application as the program does, the About box answered
     // with OK; the main window is then shown and active.
-    CMainFrame& Start(const CCommandLineInfo& info = {}) {
-        ModalAnswers answers{ModalAnswers::Accept()};
+    CMainFrame& start(const CCommandLineInfo& info = {}) {
+        ModalAnswers answers{ModalAnswers::accept()};
         m_app = std::make_unique<CQuelvarApp>();
         const bool started = m_app->InitInstance(info);
-        EXPECT_TRUE(started) << m_app->StartupError().toStdString();
-        EXPECT_EQ(answers.Remaining(), 0);
-        CMainFrame& frame = *m_app->MainFrame();
+        EXPECT_TRUE(started) << m_app->startupError().toStdString();
+        EXPECT_EQ(answers.remaining(), 0);
+        CMainFrame& frame = *m_app->mainFrame();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame));
-        Activate();
+        activate();
         return frame;
     }
 
-    CMainFrame& Frame() { return *m_app->MainFrame(); }
+    CMainFrame& mainFrame() { return *m_app->mainFrame(); }
 
     // Makes the main window the active one again, as the window system does
     // when a dialog over it closes, so its keys reach it.
-    void Activate() {
-        Frame().activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    void activate() {
+        mainFrame().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&mainFrame()));
     }
-    CShotDialog1& View() { return *Frame().ActiveView(); }
+    CShotDialog1& activeView() { return *mainFrame().activeView(); }
 
     // Runs command `id` as its menu entry, button or key would.
-    void Trigger(int id) {
-        QAction* action = Frame().Action(id);
+    void trigger(int id) {
+        QAction* action = mainFrame().action(id);
         ASSERT_NE(action, nullptr) << id;
         ASSERT_TRUE(action->isEnabled()) << action->objectName().toStdString();
         action->trigger();
@@ -96,19 +97,19 @@ protected:
     }
 
     // File New, its About box answered.
-    CShotDialog1& NewSimulator() {
-        ModalAnswers answers{ModalAnswers::Accept()};
-        Trigger(ID_FILE_NEW);
-        EXPECT_EQ(answers.Seen(), QStringList{QStringLiteral("CAboutDialog")});
-        return View();
+    CShotDialog1& newSimulator() {
+        ModalAnswers answers{ModalAnswers::accept()};
+        trigger(ID_FILE_NEW);
+        EXPECT_EQ(answers.seen(), QStringList{QStringLiteral("CAboutDialog")});
+        return activeView();
     }
 
     // What the view shows on screen now (it presents its client image).
-    static QImage Shown(CShotDialog1& view) {
+    static QImage screenImage(CShotDialog1& view) {
         return view.grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 
-    QString ScratchFile(const QString& name) const { return QDir(m_scratch.path()).filePath(name); }
+    QString scratchFile(const QString& name) const { return QDir(m_scratch.path()).filePath(name); }
 
     std::unique_ptr<CQuelvarApp> m_app;
     QTemporaryDir m_scratch;
@@ -118,25 +119,25 @@ protected:
 // and whose opening for reading waits for a writer.
 // A file with exactly `content`, and a file's bytes ("<cannot read>" if it
 // cannot be read).
-inline void WriteFile(const QString& path, const QByteArray& content) {
+inline void writeFile(const QString& path, const QByteArray& content) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(content);
 }
 
-inline QByteArray ReadFile(const QString& path) {
+inline QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<cannot read>");
 }
 
-inline bool MakeFifo(const QString& path) {
+inline bool makeFifo(const QString& path) {
     return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
 }
 
 // The first pixel along a line from `from` in steps of `step` that is neither
 // field grey nor the reticle's black, or (-1, -1): where the target picture
 // begins on that line.
-inline QPoint FirstFigurePixel(const QImage& image, QPoint from, QPoint step, int count) {
+inline QPoint firstFigurePixel(const QImage& image, QPoint from, QPoint step, int count) {
     QPoint point = from;
     for (int index = 0; index < count; ++index, point += step) {
         const QRgb colour = image.pixel(point) | 0xFF000000u;
@@ -146,3 +147,5 @@ inline QPoint FirstFigurePixel(const QImage& image, QPoint from, QPoint step, in
     }
     return QPoint(-1, -1);
 }
+
+}  // namespace quelvartest

@@ -14,12 +14,14 @@
 
 namespace {
 
+using quelvartest::WidgetTest;
+
 class CommandActionsTest : public WidgetTest {};
 
 TEST_F(CommandActionsTest, EachCommandBecomesOneDescribedAction) {
     QWidget owner;
     QList<int> routed;
-    CCommandActions actions(owner, [&](int id) { routed << id; });
+    CommandActions actions(owner, [&](int id) { routed << id; });
 
     struct Case {
         int id;
@@ -45,7 +47,7 @@ TEST_F(CommandActionsTest, EachCommandBecomesOneDescribedAction) {
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        QAction* action = actions.Action(each.id);
+        QAction* action = actions.action(each.id);
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->objectName(), QString::fromLatin1(each.name));
         EXPECT_EQ(owner.findChild<QAction*>(QString::fromLatin1(each.name)), action);
@@ -63,10 +65,10 @@ TEST_F(CommandActionsTest, EachCommandBecomesOneDescribedAction) {
         EXPECT_EQ(routed, QList<int>{each.id});
     }
     // The four recent file entries have actions of their own.
-    for (int index = 0; index < CCommandActions::kRecentFileEntries; ++index) {
-        EXPECT_NE(actions.Action(CCommandActions::RecentFileId(index)), nullptr);
+    for (int index = 0; index < CommandActions::kRecentFileEntries; ++index) {
+        EXPECT_NE(actions.action(CommandActions::recentFileId(index)), nullptr);
     }
-    EXPECT_EQ(actions.Action(12345), nullptr);
+    EXPECT_EQ(actions.action(12345), nullptr);
 }
 
 // Exactly the commands a menu entry, a key or a toolbar button offers get an
@@ -74,7 +76,7 @@ TEST_F(CommandActionsTest, EachCommandBecomesOneDescribedAction) {
 // its own row.
 TEST_F(CommandActionsTest, TheOfferedCommandsGetOneActionEachFromTheirRows) {
     QWidget owner;
-    CCommandActions actions(owner, [](int) {});
+    CommandActions actions(owner, [](int) {});
     const QList<int> expected = {
         ID_ADJUST_SCOPE,   ID_SCOPE_ZERO,  ID_SCOPE_ADJUST,   ID_SCOPE_RANGE,      ID_FIRE_NEWSITUATION,
         ID_FIRE_SHOT,      ID_FIRE_GROUP,  ID_SCOPE_WIND,     ID_FILE_NEW,         ID_FILE_OPEN,
@@ -83,13 +85,13 @@ TEST_F(CommandActionsTest, TheOfferedCommandsGetOneActionEachFromTheirRows) {
         ID_EDIT_UNDO,      ID_APP_ABOUT,   ID_APP_EXIT,       ID_NEXT_PANE,        ID_PREV_PANE,
         ID_VIEW_TOOLBAR,   ID_VIEW_STATUS_BAR,
     };
-    EXPECT_EQ(actions.Ids(), expected);
+    EXPECT_EQ(actions.ids(), expected);
     EXPECT_EQ(owner.actions().size(), expected.size());
-    EXPECT_EQ(actions.All().size(), expected.size());
+    EXPECT_EQ(actions.all().size(), expected.size());
 
     for (const res::CommandRow& row : res::commandRows()) {
         SCOPED_TRACE(std::string(row.name));
-        QAction* action = actions.Action(row.id);
+        QAction* action = actions.action(row.id);
         if (!expected.contains(row.id)) {
             EXPECT_EQ(action, nullptr);
             continue;
@@ -109,8 +111,8 @@ TEST_F(CommandActionsTest, TheOfferedCommandsGetOneActionEachFromTheirRows) {
 // transparent so the toolbar's background shows.
 TEST_F(CommandActionsTest, EachToolbarImageIsItsOwnCellOfTheStrip) {
     QWidget owner;
-    CCommandActions actions(owner, [](int) {});
-    const res::BitmapFile* file = res::FindBitmapFile(IDR_MAINFRAME);
+    CommandActions actions(owner, [](int) {});
+    const res::BitmapFile* file = res::findBitmapFile(IDR_MAINFRAME);
     ASSERT_NE(file, nullptr);
     QImageReader reader(QString::fromLatin1(file->resourcePath.data(),
                                             static_cast<qsizetype>(file->resourcePath.size())),
@@ -120,10 +122,10 @@ TEST_F(CommandActionsTest, EachToolbarImageIsItsOwnCellOfTheStrip) {
 
     const QSize cellSize(res::kToolbarButtonWidth, res::kToolbarButtonHeight);
     int cell = 0;
-    for (const int id : res::ToolbarEntries()) {
+    for (const int id : res::toolbarEntries()) {
         if (id == res::kSeparator) continue;
         SCOPED_TRACE(id);
-        QAction* action = actions.Action(id);
+        QAction* action = actions.action(id);
         ASSERT_NE(action, nullptr);
         const QImage image = action->icon().pixmap(cellSize).toImage().convertToFormat(QImage::Format_ARGB32);
         ASSERT_EQ(image.size(), cellSize);

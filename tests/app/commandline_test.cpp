@@ -5,10 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-
-#include <algorithm>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 
 namespace {
 
-QStringList Arguments(std::initializer_list<const char*> rest) {
+QStringList commandLine(std::initializer_list<const char*> rest) {
     QStringList arguments{QStringLiteral("quelvar")};
     for (const char* each : rest) {
         arguments << QString::fromUtf8(each);
@@ -34,13 +34,13 @@ TEST(CommandLineTest, ReadsAtMostOneFile) {
         const char* errorPart;
     };
     const Case cases[] = {
-        {Arguments({}), true, "", ""},
-        {Arguments({"range.txt"}), true, "range.txt", ""},
-        {Arguments({"--", "-dash.txt"}), true, "-dash.txt", ""},
-        {Arguments({"a.txt", "b.txt"}), false, "", "at most one file"},
-        {Arguments({"--bogus"}), false, "", "bogus"},
+        {commandLine({}), true, "", ""},
+        {commandLine({"range.txt"}), true, "range.txt", ""},
+        {commandLine({"--", "-dash.txt"}), true, "-dash.txt", ""},
+        {commandLine({"a.txt", "b.txt"}), false, "", "at most one file"},
+        {commandLine({"--bogus"}), false, "", "bogus"},
         // The pictures for the documentation are quelvar-screenshots' job.
-        {Arguments({"--screenshot", "folder"}), false, "", "screenshot"},
+        {commandLine({"--screenshot", "folder"}), false, "", "screenshot"},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.arguments.join(QLatin1Char(' ')).toStdString());
@@ -48,7 +48,7 @@ TEST(CommandLineTest, ReadsAtMostOneFile) {
         QString error;
         EXPECT_EQ(ParseCommandLine(each.arguments, info, &error), each.parses);
         if (each.parses) {
-            EXPECT_EQ(info.m_strFileName, QString::fromUtf8(each.file));
+            EXPECT_EQ(info.m_fileName, QString::fromUtf8(each.file));
         } else {
             EXPECT_TRUE(error.contains(QString::fromUtf8(each.errorPart))) << error.toStdString();
         }
@@ -61,15 +61,15 @@ TEST(CommandLineTest, HelpAndVersionAreRecognisedBeforeAnythingElse) {
         bool asks;
     };
     const Case cases[] = {
-        {Arguments({"--help"}), true},    {Arguments({"-h"}), true},
-        {Arguments({"--version"}), true}, {Arguments({"-v"}), true},
-        {Arguments({"file.txt", "--help-all"}), true},
-        {Arguments({"file.txt"}), false}, {Arguments({"--", "--help"}), false},
-        {Arguments({}), false},
+        {commandLine({"--help"}), true},    {commandLine({"-h"}), true},
+        {commandLine({"--version"}), true}, {commandLine({"-v"}), true},
+        {commandLine({"file.txt", "--help-all"}), true},
+        {commandLine({"file.txt"}), false}, {commandLine({"--", "--help"}), false},
+        {commandLine({}), false},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.arguments.join(QLatin1Char(' ')).toStdString());
-        EXPECT_EQ(AsksForHelpOrVersion(each.arguments), each.asks);
+        EXPECT_EQ(asksForHelpOrVersion(each.arguments), each.asks);
     }
 }
 
@@ -81,12 +81,12 @@ TEST(CommandLineTest, ADisplayIsNeededUnlessAPlatformIsNamed) {
         bool problem;
     };
     const Case cases[] = {
-        {"nothing set", Arguments({}), {}, true},
-        {"X11", Arguments({}), {{"DISPLAY", ":0"}}, false},
-        {"Wayland", Arguments({}), {{"WAYLAND_DISPLAY", "wayland-0"}}, false},
-        {"platform variable", Arguments({}), {{"QT_QPA_PLATFORM", "offscreen"}}, false},
-        {"platform option", Arguments({"-platform", "offscreen"}), {}, false},
-        {"empty DISPLAY", Arguments({}), {{"DISPLAY", ""}}, true},
+        {"nothing set", commandLine({}), {}, true},
+        {"X11", commandLine({}), {{"DISPLAY", ":0"}}, false},
+        {"Wayland", commandLine({}), {{"WAYLAND_DISPLAY", "wayland-0"}}, false},
+        {"platform variable", commandLine({}), {{"QT_QPA_PLATFORM", "offscreen"}}, false},
+        {"platform option", commandLine({"-platform", "offscreen"}), {}, false},
+        {"empty DISPLAY", commandLine({}), {{"DISPLAY", ""}}, true},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
@@ -94,7 +94,7 @@ TEST(CommandLineTest, ADisplayIsNeededUnlessAPlatformIsNamed) {
         for (const auto& [name, value] : each.variables) {
             environment.insert(QString::fromLatin1(name), QString::fromLatin1(value));
         }
-        const QString problem = DisplayProblem(each.arguments, environment);
+        const QString problem = displayProblem(each.arguments, environment);
         EXPECT_EQ(!problem.isEmpty(), each.problem) << problem.toStdString();
         EXPECT_FALSE(problem.contains(QLatin1Char('\n')));
         if (each.problem) {
@@ -109,7 +109,7 @@ TEST(CommandLineTest, ADisplayIsNeededUnlessAPlatformIsNamed) {
 }
 
 // The program itself, next to this test in the build tree.
-QString ProgramPath() {
+QString programPath() {
     return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../../app/quelvar"));
 }
 
@@ -121,13 +121,13 @@ struct ProgramRun {
 };
 
 // The documentation's screenshot tool, which runs the real application.
-QString ScreenshotToolPath() {
+QString screenshotToolPath() {
     return QDir(QCoreApplication::applicationDirPath())
         .absoluteFilePath(QStringLiteral("../../tools/screenshots/quelvar-screenshots"));
 }
 
-ProgramRun RunProgram(const QStringList& arguments, const QProcessEnvironment& environment,
-                      const QString& program = ProgramPath()) {
+ProgramRun runProgram(const QStringList& arguments, const QProcessEnvironment& environment,
+                      const QString& program = programPath()) {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
@@ -148,7 +148,7 @@ ProgramRun RunProgram(const QStringList& arguments, const QProcessEnvironment& e
 }
 
 // Our own lines on stderr (Qt's own warnings left out).
-QStringList OurLines(const QString& text) {
+QStringList ourLines(const QString& text) {
     QStringList lines;
     for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         if (line.startsWith(QLatin1String("quelvar: "))) {
@@ -159,7 +159,7 @@ QStringList OurLines(const QString& text) {
 }
 
 TEST(CommandLineTest, TheProgramSaysWhyItCannotStart) {
-    ASSERT_TRUE(QFileInfo(ProgramPath()).isExecutable()) << ProgramPath().toStdString();
+    ASSERT_TRUE(QFileInfo(programPath()).isExecutable()) << programPath().toStdString();
     QTemporaryDir folder;
     const QString missing = QDir(folder.path()).filePath(QStringLiteral("missing.txt"));
     // Opening it for reading would wait for a writer for ever.
@@ -197,11 +197,11 @@ TEST(CommandLineTest, TheProgramSaysWhyItCannotStart) {
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
-        const ProgramRun run = RunProgram(each.arguments, each.environment);
+        const ProgramRun run = runProgram(each.arguments, each.environment);
         ASSERT_TRUE(run.finished) << "still running: a window or dialog was left open";
         EXPECT_EQ(run.exitCode, each.exitCode) << run.err.toStdString();
         EXPECT_TRUE(run.out.contains(QString::fromUtf8(each.outPart))) << run.out.toStdString();
-        const QStringList ours = OurLines(run.err);
+        const QStringList ours = ourLines(run.err);
         if (each.errPart.isEmpty()) {
             EXPECT_TRUE(ours.isEmpty()) << run.err.toStdString();
         } else {
@@ -219,11 +219,11 @@ TEST(CommandLineTest, TheProgramSaysWhyItCannotStart) {
 }
 
 TEST(CommandLineTest, TheScreenshotToolWritesThePictures) {
-    ASSERT_TRUE(QFileInfo(ScreenshotToolPath()).isExecutable()) << ScreenshotToolPath().toStdString();
+    ASSERT_TRUE(QFileInfo(screenshotToolPath()).isExecutable()) << screenshotToolPath().toStdString();
     QTemporaryDir folder;
     QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
     offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    const ProgramRun run = RunProgram({folder.path()}, offscreen, ScreenshotToolPath());
+    const ProgramRun run = runProgram({folder.path()}, offscreen, screenshotToolPath());
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     for (const char* name : {"startup.png", "shot.png", "group.png"}) {
@@ -262,7 +262,7 @@ TEST(CommandLineTest, TheScreenshotToolNeedsOneFolderAndNoDesktop) {
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
-        const ProgramRun run = RunProgram(each.arguments, bare, ScreenshotToolPath());
+        const ProgramRun run = runProgram(each.arguments, bare, screenshotToolPath());
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, each.exitCode) << run.err.toStdString();
         if (*each.errPart == '\0') {
@@ -278,7 +278,7 @@ TEST(CommandLineTest, OnADoubleDensityScreenTheScopeStaysCrisp) {
     QProcessEnvironment doubled = QProcessEnvironment::systemEnvironment();
     doubled.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     doubled.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
-    const ProgramRun run = RunProgram({folder.path()}, doubled, ScreenshotToolPath());
+    const ProgramRun run = runProgram({folder.path()}, doubled, screenshotToolPath());
     ASSERT_TRUE(run.finished);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QImage shot(QDir(folder.path()).filePath(QStringLiteral("startup.png")));

@@ -7,19 +7,22 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionToolBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
-#include <QStyleOptionToolBar>
-#include <QStyle>
 
 #include "tests/app/apptest.h"
 
 namespace {
 
+using quelvartest::AppTest;
+using quelvartest::ModalAnswers;
+
 // A menu as text: each popup's title, then its entries ("-" for a
 // separator, "(grey)" after a disabled entry); invisible entries are left out.
-QStringList MenuText(CMainFrame& frame) {
+QStringList menuTextOf(CMainFrame& frame) {
     // Opening a menu brings its entries up to date, as the user sees them.
     frame.updateCommands();
     QStringList lines;
@@ -46,13 +49,13 @@ QStringList MenuText(CMainFrame& frame) {
 
 class MainFrameTest : public AppTest {
 protected:
-    void CloseAllSimulators() {
-        Frame().MdiArea()->closeAllSubWindows();
-        EXPECT_EVENTUALLY(Frame().Children().isEmpty());
+    void closeAllSimulators() {
+        mainFrame().mdiArea()->closeAllSubWindows();
+        EXPECT_EVENTUALLY(mainFrame().childFrames().isEmpty());
         QApplication::processEvents();
     }
-    QToolButton* ButtonOf(int id) {
-        return qobject_cast<QToolButton*>(Frame().ToolBar()->widgetForAction(Frame().Action(id)));
+    QToolButton* buttonOf(int id) {
+        return qobject_cast<QToolButton*>(mainFrame().toolBar()->widgetForAction(mainFrame().action(id)));
     }
 };
 
@@ -68,7 +71,7 @@ TEST_F(MainFrameTest, MenusFollowTheActiveWindow) {
         QStringLiteral("Fire"),   QStringLiteral("  Make the Shot"),
         QStringLiteral("  New Situation"), QStringLiteral("  Shot Group"),
     };
-    const QStringList mainFrame = {
+    const QStringList mainFrameMenu = {
         QStringLiteral("&File"),
         QStringLiteral("  &New\tCtrl+N"),
         QStringLiteral("  &Open...\tCtrl+O"),
@@ -84,34 +87,34 @@ TEST_F(MainFrameTest, MenusFollowTheActiveWindow) {
         QStringLiteral("&Help"),
         QStringLiteral("  &About quelvar..."),
     };
-    Start();
-    EXPECT_EQ(Frame().MenuId(), IDR_SHOTTYPE);
-    EXPECT_EQ(MenuText(Frame()), shotType);
+    start();
+    EXPECT_EQ(mainFrame().menuId(), IDR_SHOTTYPE);
+    EXPECT_EQ(menuTextOf(mainFrame()), shotType);
 
-    CloseAllSimulators();
-    EXPECT_EQ(Frame().MenuId(), IDR_MAINFRAME);
-    EXPECT_EQ(MenuText(Frame()), mainFrame);
+    closeAllSimulators();
+    EXPECT_EQ(mainFrame().menuId(), IDR_MAINFRAME);
+    EXPECT_EQ(menuTextOf(mainFrame()), mainFrameMenu);
 
-    NewSimulator();
-    EXPECT_EQ(Frame().MenuId(), IDR_SHOTTYPE);
-    EXPECT_EQ(MenuText(Frame()), shotType);
+    newSimulator();
+    EXPECT_EQ(mainFrame().menuId(), IDR_SHOTTYPE);
+    EXPECT_EQ(menuTextOf(mainFrame()), shotType);
 }
 
 TEST_F(MainFrameTest, EveryMenuEntryShowsWhenItsMenuOpens) {
     // Menu 129's File menu begins with two separators; a menu that folded
     // them away would show Exit alone. Every entry, separators included,
     // takes its own room, one below the other, in both menus.
-    Start();
+    start();
     for (const int menuId : {IDR_SHOTTYPE, IDR_MAINFRAME}) {
         if (menuId == IDR_MAINFRAME) {
-            CloseAllSimulators();
+            closeAllSimulators();
         }
-        ASSERT_EQ(Frame().MenuId(), menuId);
-        for (QAction* popupAction : Frame().menuBar()->actions()) {
+        ASSERT_EQ(mainFrame().menuId(), menuId);
+        for (QAction* popupAction : mainFrame().menuBar()->actions()) {
             QMenu* popup = popupAction->menu();
             ASSERT_NE(popup, nullptr);
             SCOPED_TRACE(popup->objectName().toStdString());
-            popup->popup(Frame().mapToGlobal(QPoint(40, 40)));
+            popup->popup(mainFrame().mapToGlobal(QPoint(40, 40)));
             ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
             int below = 0;
             for (QAction* entry : popup->actions()) {
@@ -130,30 +133,30 @@ TEST_F(MainFrameTest, EveryMenuEntryShowsWhenItsMenuOpens) {
 }
 
 TEST_F(MainFrameTest, WithNoSimulatorOpenItsCommandsAreDisabled) {
-    Start();
+    start();
     const int simulatorCommands[] = {ID_SCOPE_ZERO,        ID_SCOPE_RANGE, ID_ADJUST_SCOPE,
                                      ID_SCOPE_WIND,        ID_FIRE_NEWSITUATION, ID_FIRE_SHOT,
                                      ID_FIRE_GROUP,        ID_SCOPE_ADJUST, ID_FILE_SAVE};
     for (const int id : simulatorCommands) {
-        EXPECT_TRUE(Frame().Action(id)->isEnabled()) << id;
+        EXPECT_TRUE(mainFrame().action(id)->isEnabled()) << id;
     }
-    CloseAllSimulators();
+    closeAllSimulators();
     for (const int id : simulatorCommands) {
-        SCOPED_TRACE(Frame().Action(id)->objectName().toStdString());
-        EXPECT_FALSE(Frame().Action(id)->isEnabled());
-        if (QToolButton* button = ButtonOf(id)) {
+        SCOPED_TRACE(mainFrame().action(id)->objectName().toStdString());
+        EXPECT_FALSE(mainFrame().action(id)->isEnabled());
+        if (QToolButton* button = buttonOf(id)) {
             EXPECT_FALSE(button->isEnabled());
         }
     }
     // About still works, through the application.
-    EXPECT_TRUE(ButtonOf(ID_APP_ABOUT)->isEnabled());
-    ModalAnswers answers{ModalAnswers::Accept()};
-    QTest::mouseClick(ButtonOf(ID_APP_ABOUT), Qt::LeftButton);
-    EXPECT_EQ(answers.Seen(), QStringList{QStringLiteral("CAboutDialog")});
+    EXPECT_TRUE(buttonOf(ID_APP_ABOUT)->isEnabled());
+    ModalAnswers answers{ModalAnswers::accept()};
+    QTest::mouseClick(buttonOf(ID_APP_ABOUT), Qt::LeftButton);
+    EXPECT_EQ(answers.seen(), QStringList{QStringLiteral("CAboutDialog")});
 }
 
 TEST_F(MainFrameTest, KeysWithoutAHandlerDoNothing) {
-    Start();
+    start();
     struct Case {
         int id;
         QKeySequence keys;
@@ -171,30 +174,30 @@ TEST_F(MainFrameTest, KeysWithoutAHandlerDoNothing) {
         {ID_NEXT_PANE, QKeySequence(Qt::Key_F6)},
         {ID_PREV_PANE, QKeySequence(Qt::SHIFT | Qt::Key_F6)},
     };
-    const CSimulatorState before = View().State();
+    const CSimulatorState before = activeView().state();
     for (const Case& each : cases) {
         SCOPED_TRACE(each.keys.toString().toStdString());
-        QAction* action = Frame().Action(each.id);
+        QAction* action = mainFrame().action(each.id);
         ASSERT_NE(action, nullptr);
         EXPECT_TRUE(action->shortcuts().contains(each.keys));
         EXPECT_FALSE(action->isEnabled());
         // With no handler nothing runs: no dialog, no new window.
         ModalAnswers answers;
-        QTest::keySequence(&Frame(), each.keys);
+        QTest::keySequence(&mainFrame(), each.keys);
         QApplication::processEvents();
-        EXPECT_TRUE(answers.Seen().isEmpty());
+        EXPECT_TRUE(answers.seen().isEmpty());
     }
-    EXPECT_EQ(Frame().Children().size(), 1);
-    EXPECT_EQ(View().State().m_nTargetX, before.m_nTargetX);
+    EXPECT_EQ(mainFrame().childFrames().size(), 1);
+    EXPECT_EQ(activeView().state().m_nTargetX, before.m_nTargetX);
 
     // The same way, a key with a handler does reach it.
-    ModalAnswers answers{ModalAnswers::Accept()};
-    QTest::keySequence(&Frame(), QKeySequence(Qt::CTRL | Qt::Key_N));
-    EXPECT_EQ(Frame().Children().size(), 2);
+    ModalAnswers answers{ModalAnswers::accept()};
+    QTest::keySequence(&mainFrame(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_EQ(mainFrame().childFrames().size(), 2);
 }
 
 TEST_F(MainFrameTest, TheToolbarHasElevenEntriesWithImagesAndTooltips) {
-    Start();
+    start();
     struct Entry {
         int id;  // 0: a separator
         const char* tooltip;
@@ -213,7 +216,7 @@ TEST_F(MainFrameTest, TheToolbarHasElevenEntriesWithImagesAndTooltips) {
         {0, nullptr, nullptr},
         {ID_FIRE_GROUP, "Shot Group", "Show Last 10 Shot Gouping"},
     };
-    const QList<QAction*> actions = Frame().ToolBar()->actions();
+    const QList<QAction*> actions = mainFrame().toolBar()->actions();
     ASSERT_EQ(actions.size(), 11);
     for (int index = 0; index < 11; ++index) {
         SCOPED_TRACE(index);
@@ -223,110 +226,110 @@ TEST_F(MainFrameTest, TheToolbarHasElevenEntriesWithImagesAndTooltips) {
             EXPECT_TRUE(action->isSeparator());
             continue;
         }
-        EXPECT_EQ(action, Frame().Action(entry.id));
+        EXPECT_EQ(action, mainFrame().action(entry.id));
         EXPECT_EQ(action->toolTip(), QString::fromLatin1(entry.tooltip));
         EXPECT_EQ(action->statusTip(), QString::fromLatin1(entry.prompt));
         const QPixmap image = action->icon().pixmap(QSize(21, 15));
         EXPECT_FALSE(image.isNull());
     }
     // Each button shows its own picture from the strip.
-    const QImage about = Frame().Action(ID_APP_ABOUT)->icon().pixmap(QSize(21, 15)).toImage();
-    const QImage fire = Frame().Action(ID_FIRE_SHOT)->icon().pixmap(QSize(21, 15)).toImage();
+    const QImage about = mainFrame().action(ID_APP_ABOUT)->icon().pixmap(QSize(21, 15)).toImage();
+    const QImage fire = mainFrame().action(ID_FIRE_SHOT)->icon().pixmap(QSize(21, 15)).toImage();
     EXPECT_NE(about, fire);
-    EXPECT_EQ(Frame().ToolBar()->iconSize(), QSize(21, 15));
+    EXPECT_EQ(mainFrame().toolBar()->iconSize(), QSize(21, 15));
 }
 
 TEST_F(MainFrameTest, RestingOnAButtonShowsItsTooltipAndPrompt) {
-    Start();
-    EXPECT_EQ(Frame().MessageText(), QStringLiteral("Ready"));
-    QToolButton* fire = ButtonOf(ID_FIRE_SHOT);
+    start();
+    EXPECT_EQ(mainFrame().messageText(), QStringLiteral("Ready"));
+    QToolButton* fire = buttonOf(ID_FIRE_SHOT);
     ASSERT_NE(fire, nullptr);
     // Button 7, counting from the left without the separators.
     QList<QToolButton*> buttons;
-    for (QAction* action : Frame().ToolBar()->actions()) {
+    for (QAction* action : mainFrame().toolBar()->actions()) {
         if (!action->isSeparator()) {
-            buttons << qobject_cast<QToolButton*>(Frame().ToolBar()->widgetForAction(action));
+            buttons << qobject_cast<QToolButton*>(mainFrame().toolBar()->widgetForAction(action));
         }
     }
     ASSERT_EQ(buttons.size(), 8);
     EXPECT_EQ(buttons[6], fire);
 
     QTest::mouseMove(fire);
-    EXPECT_EVENTUALLY_EQ(Frame().MessageText(), QStringLiteral("Fire One Shot"));
+    EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), QStringLiteral("Fire One Shot"));
     QHelpEvent help(QEvent::ToolTip, fire->rect().center(), fire->mapToGlobal(fire->rect().center()));
     QApplication::sendEvent(fire, &help);
     EXPECT_EVENTUALLY_EQ(QToolTip::text(), QStringLiteral("FIRE!!!"));
 
-    QTest::mouseMove(&View(), QPoint(390, 340));
-    EXPECT_EVENTUALLY_EQ(Frame().MessageText(), QStringLiteral("Ready"));
+    QTest::mouseMove(&activeView(), QPoint(390, 340));
+    EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), QStringLiteral("Ready"));
     QToolTip::hideText();
 }
 
 TEST_F(MainFrameTest, HighlightingAMenuEntryShowsItsPrompt) {
-    Start();
+    start();
     QMenu* scope = nullptr;
-    for (QAction* popup : Frame().menuBar()->actions()) {
+    for (QAction* popup : mainFrame().menuBar()->actions()) {
         if (popup->text() == QLatin1String("Scope")) {
             scope = popup->menu();
         }
     }
     ASSERT_NE(scope, nullptr);
-    scope->popup(Frame().mapToGlobal(QPoint(40, 40)));
+    scope->popup(mainFrame().mapToGlobal(QPoint(40, 40)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(scope));
-    QAction* adjust = Frame().Action(ID_SCOPE_ADJUST);
+    QAction* adjust = mainFrame().action(ID_SCOPE_ADJUST);
     QTest::mouseMove(scope, scope->actionGeometry(adjust).center());
     // The prompt of 32774 holds a backslash where the others break the line.
-    EXPECT_EVENTUALLY_EQ(Frame().MessageText(), QStringLiteral("Make Scope Adjustments\\Adjust Scope"));
+    EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), QStringLiteral("Make Scope Adjustments\\Adjust Scope"));
 
-    QAction* shot = Frame().Action(ID_FIRE_SHOT);
+    QAction* shot = mainFrame().action(ID_FIRE_SHOT);
     EXPECT_FALSE(scope->actions().contains(shot));
-    QAction* wind = Frame().Action(ID_SCOPE_WIND);
+    QAction* wind = mainFrame().action(ID_SCOPE_WIND);
     QTest::mouseMove(scope, scope->actionGeometry(wind).center());
-    EXPECT_EVENTUALLY_EQ(Frame().MessageText(), QStringLiteral("Wind Velocity and Direction"));
+    EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), QStringLiteral("Wind Velocity and Direction"));
 
     scope->close();
-    EXPECT_EVENTUALLY_EQ(Frame().MessageText(), QStringLiteral("Ready"));
+    EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), QStringLiteral("Ready"));
 }
 
 TEST_F(MainFrameTest, TheViewMenuHidesAndShowsTheBars) {
-    Start();
+    start();
     struct Case {
         int id;
         QWidget* bar;
     };
-    const Case cases[] = {{ID_VIEW_TOOLBAR, Frame().ToolBar()}, {ID_VIEW_STATUS_BAR, Frame().StatusBar()}};
+    const Case cases[] = {{ID_VIEW_TOOLBAR, mainFrame().toolBar()}, {ID_VIEW_STATUS_BAR, mainFrame().statusBar()}};
     for (const Case& each : cases) {
         SCOPED_TRACE(each.id);
-        QAction* toggle = Frame().Action(each.id);
+        QAction* toggle = mainFrame().action(each.id);
         EXPECT_TRUE(each.bar->isVisible());
         EXPECT_TRUE(toggle->isChecked());
-        Trigger(each.id);
+        trigger(each.id);
         EXPECT_FALSE(each.bar->isVisible());
         EXPECT_FALSE(toggle->isChecked());
         // The frame keeps working meanwhile.
-        View().OnFireShot();
-        EXPECT_EQ(View().State().ShotCount(), 1);
-        Trigger(each.id);
+        activeView().OnFireShot();
+        EXPECT_EQ(activeView().state().shotCount(), 1);
+        trigger(each.id);
         EXPECT_TRUE(each.bar->isVisible());
         EXPECT_TRUE(toggle->isChecked());
-        CloseAllSimulators();
-        NewSimulator();
+        closeAllSimulators();
+        newSimulator();
     }
 }
 
 TEST_F(MainFrameTest, TheToolbarDocksOnAnySideAndFloats) {
-    Start();
-    QToolBar* bar = Frame().ToolBar();
-    EXPECT_EQ(Frame().toolBarArea(bar), Qt::TopToolBarArea);
+    start();
+    QToolBar* bar = mainFrame().toolBar();
+    EXPECT_EQ(mainFrame().toolBarArea(bar), Qt::TopToolBarArea);
     EXPECT_TRUE(bar->isMovable());
     EXPECT_TRUE(bar->isFloatable());
     for (const Qt::ToolBarArea area :
          {Qt::LeftToolBarArea, Qt::BottomToolBarArea, Qt::RightToolBarArea, Qt::TopToolBarArea}) {
         SCOPED_TRACE(area);
         EXPECT_TRUE(bar->isAreaAllowed(area));
-        Frame().addToolBar(area, bar);
+        mainFrame().addToolBar(area, bar);
         QApplication::processEvents();
-        EXPECT_EQ(Frame().toolBarArea(bar), area);
+        EXPECT_EQ(mainFrame().toolBarArea(bar), area);
         EXPECT_TRUE(bar->isVisible());
         EXPECT_EQ(bar->orientation(),
                   area == Qt::LeftToolBarArea || area == Qt::RightToolBarArea ? Qt::Vertical
@@ -342,63 +345,63 @@ TEST_F(MainFrameTest, TheToolbarDocksOnAnySideAndFloats) {
     const QRect handleRect = bar->style()->subElementRect(QStyle::SE_ToolBarHandle, &option, bar);
     const QPoint handle = handleRect.center();
     QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, handle);
-    const QPoint target = bar->mapFromGlobal(Frame().mapToGlobal(Frame().rect().center()));
+    const QPoint target = bar->mapFromGlobal(mainFrame().mapToGlobal(mainFrame().rect().center()));
     for (int step = 1; step <= 10; ++step) {
         QTest::mouseMove(bar, handle + (target - handle) * step / 10);
     }
-    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, bar->mapFromGlobal(Frame().mapToGlobal(Frame().rect().center())));
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, bar->mapFromGlobal(mainFrame().mapToGlobal(mainFrame().rect().center())));
     EXPECT_EVENTUALLY(bar->isFloating());
     // The floating bar is a window of its own; its prompts still reach the
     // main window's message pane.
-    QToolButton* fire = ButtonOf(ID_FIRE_SHOT);
+    QToolButton* fire = buttonOf(ID_FIRE_SHOT);
     // The drag leaves it wherever the last step fell; put it on the screen,
     // below the main window, where the mouse can rest on it.
-    bar->move(Frame().geometry().bottomLeft() + QPoint(20, 40));
+    bar->move(mainFrame().geometry().bottomLeft() + QPoint(20, 40));
     ASSERT_TRUE(bar->screen()->geometry().contains(bar->frameGeometry()));
     // The mouse comes in by the bar's handle, rests on FIRE, and goes back
     // to the handle, off the buttons.
     const QPoint byTheHandle(3, bar->height() / 2);
     QTest::mouseMove(bar, byTheHandle);
     QTest::mouseMove(fire);
-    EXPECT_EVENTUALLY_EQ(Frame().MessageText(), QStringLiteral("Fire One Shot"));
+    EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), QStringLiteral("Fire One Shot"));
     QTest::mouseMove(bar, byTheHandle);
-    EXPECT_EVENTUALLY_EQ(Frame().MessageText(), QStringLiteral("Ready"));
+    EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), QStringLiteral("Ready"));
     // Commands still work from the floating bar.
     QTest::mouseClick(fire, Qt::LeftButton);
-    EXPECT_EQ(View().State().ShotCount(), 1);
+    EXPECT_EQ(activeView().state().shotCount(), 1);
 }
 
 TEST_F(MainFrameTest, TheTitleNamesTheApplicationAndTheActiveDocument) {
-    Start();
-    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("quelvar - Quelvar1"));
-    CChildFrame* first = Frame().ActiveChild();
+    start();
+    EXPECT_EQ(mainFrame().windowTitle(), QStringLiteral("quelvar - Quelvar1"));
+    CChildFrame* first = mainFrame().activeChild();
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isMaximized());
 
-    NewSimulator();
-    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("quelvar - Quelvar2"));
-    EXPECT_TRUE(Frame().ActiveChild()->isMaximized());
+    newSimulator();
+    EXPECT_EQ(mainFrame().windowTitle(), QStringLiteral("quelvar - Quelvar2"));
+    EXPECT_TRUE(mainFrame().activeChild()->isMaximized());
 
     // Back to the first window, then restored: the child shows its own name.
-    Frame().MdiArea()->setActiveSubWindow(first);
-    EXPECT_EVENTUALLY_EQ(Frame().windowTitle(), QStringLiteral("quelvar - Quelvar1"));
+    mainFrame().mdiArea()->setActiveSubWindow(first);
+    EXPECT_EVENTUALLY_EQ(mainFrame().windowTitle(), QStringLiteral("quelvar - Quelvar1"));
     first->showNormal();
     EXPECT_EVENTUALLY_EQ(first->windowTitle(), QStringLiteral("Quelvar1"));
-    EXPECT_EVENTUALLY_EQ(Frame().windowTitle(), QStringLiteral("quelvar - Quelvar1"));
+    EXPECT_EVENTUALLY_EQ(mainFrame().windowTitle(), QStringLiteral("quelvar - Quelvar1"));
 
-    CloseAllSimulators();
-    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("quelvar"));
+    closeAllSimulators();
+    EXPECT_EQ(mainFrame().windowTitle(), QStringLiteral("quelvar"));
 }
 
 TEST_F(MainFrameTest, LockIndicatorsFollowTheLockKeys) {
-    Start();
-    auto* caps = Frame().findChild<QLabel*>(QStringLiteral("ID_INDICATOR_CAPS"));
-    auto* num = Frame().findChild<QLabel*>(QStringLiteral("ID_INDICATOR_NUM"));
-    auto* scroll = Frame().findChild<QLabel*>(QStringLiteral("ID_INDICATOR_SCRL"));
+    start();
+    auto* caps = mainFrame().findChild<QLabel*>(QStringLiteral("ID_INDICATOR_CAPS"));
+    auto* num = mainFrame().findChild<QLabel*>(QStringLiteral("ID_INDICATOR_NUM"));
+    auto* scroll = mainFrame().findChild<QLabel*>(QStringLiteral("ID_INDICATOR_SCRL"));
     ASSERT_TRUE(caps && num && scroll);
     // The panes come after the message pane, in this order, and keep their
     // width while blank.
-    const QStatusBar* bar = Frame().StatusBar();
+    const QStatusBar* bar = mainFrame().statusBar();
     EXPECT_LT(caps->x(), num->x());
     EXPECT_LT(num->x(), scroll->x());
     EXPECT_GE(caps->width(), caps->fontMetrics().horizontalAdvance(QStringLiteral("CAP")));
@@ -407,7 +410,7 @@ TEST_F(MainFrameTest, LockIndicatorsFollowTheLockKeys) {
     // The offscreen platform reports no keyboard: the panes follow the lock
     // keys pressed in the program.
     EXPECT_EQ(caps->text(), QString());
-    QWindow* window = Frame().windowHandle();
+    QWindow* window = mainFrame().windowHandle();
     QTest::keyClick(window, Qt::Key_CapsLock);
     EXPECT_EQ(caps->text(), QStringLiteral("CAP"));
     EXPECT_EQ(num->text(), QString());

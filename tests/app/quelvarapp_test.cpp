@@ -23,9 +23,15 @@
 
 namespace {
 
+using quelvartest::AppTest;
+using quelvartest::makeFifo;
+using quelvartest::ModalAnswers;
+using quelvartest::readFile;
+using quelvartest::writeFile;
+
 // Answers a file dialog with `path`, as typing it and pressing the dialog's
 // default button would.
-ModalAnswers::Answer ChooseFile(const QString& path, QString* caption = nullptr) {
+ModalAnswers::Answer chooseFile(const QString& path, QString* caption = nullptr) {
     return [path, caption](QDialog& dialog) {
         auto* files = qobject_cast<QFileDialog*>(&dialog);
         ASSERT_NE(files, nullptr);
@@ -37,7 +43,7 @@ ModalAnswers::Answer ChooseFile(const QString& path, QString* caption = nullptr)
     };
 }
 
-bool AnyVisibleWindow() {
+bool anyVisibleWindow() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget->isVisible()) {
             return true;
@@ -54,9 +60,9 @@ public:
                                     IN_OPEN | IN_ACCESS | IN_MODIFY);
     }
     ~ReadWatch() { close(m_fd); }
-    bool Valid() const { return m_fd >= 0 && m_watch >= 0; }
+    bool valid() const { return m_fd >= 0 && m_watch >= 0; }
     // The events seen so far, or-ed together.
-    uint32_t Events() {
+    uint32_t events() {
         alignas(inotify_event) char buffer[4096];
         for (;;) {
             const ssize_t length = read(m_fd, buffer, sizeof buffer);
@@ -80,10 +86,10 @@ private:
 class QuelvarAppTest : public AppTest {
 protected:
     // The recent file entries of the File menu shown now.
-    QStringList RecentEntries() {
-        Frame().updateCommands();
+    QStringList recentEntries() {
+        mainFrame().updateCommands();
         QStringList entries;
-        QMenu* file = Frame().menuBar()->actions().constFirst()->menu();
+        QMenu* file = mainFrame().menuBar()->actions().constFirst()->menu();
         for (QAction* entry : file->actions()) {
             if (entry->isVisible() && entry->isEnabled() &&
                 entry->objectName().startsWith(QLatin1String("ID_FILE_MRU_FILE"))) {
@@ -103,10 +109,10 @@ TEST_F(QuelvarAppTest, TheAboutBoxComesBeforeTheMainWindowAndWithEachNewSimulato
     QList<Seen> seen;
     const auto look = [&](QDialog& dialog) {
         Seen now;
-        if (CMainFrame* frame = m_app->MainFrame()) {
+        if (CMainFrame* frame = m_app->mainFrame()) {
             now.frameExists = true;
             now.frameVisible = frame->isVisible();
-            now.simulators = static_cast<int>(frame->Children().size());
+            now.simulators = static_cast<int>(frame->childFrames().size());
         }
         seen << now;
         dialog.accept();
@@ -115,17 +121,17 @@ TEST_F(QuelvarAppTest, TheAboutBoxComesBeforeTheMainWindowAndWithEachNewSimulato
         ModalAnswers answers{look};
         m_app = std::make_unique<CQuelvarApp>();
         ASSERT_TRUE(m_app->InitInstance({}));
-        EXPECT_EQ(answers.Seen(), QStringList{QStringLiteral("CAboutDialog")});
+        EXPECT_EQ(answers.seen(), QStringList{QStringLiteral("CAboutDialog")});
     }
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(seen[0].frameExists);
     EXPECT_FALSE(seen[0].frameVisible);
     EXPECT_EQ(seen[0].simulators, 0);
 
-    CMainFrame& frame = Frame();
+    CMainFrame& frame = mainFrame();
     EXPECT_TRUE(frame.isVisible());
-    ASSERT_EQ(frame.Children().size(), 1);
-    EXPECT_TRUE(frame.Children()[0]->isMaximized());
+    ASSERT_EQ(frame.childFrames().size(), 1);
+    EXPECT_TRUE(frame.childFrames()[0]->isMaximized());
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("quelvar - Quelvar1"));
     frame.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
@@ -139,7 +145,7 @@ TEST_F(QuelvarAppTest, TheAboutBoxComesBeforeTheMainWindowAndWithEachNewSimulato
     };
     const Case cases[] = {
         {"Ctrl+N", [&] { QTest::keyClick(&frame, Qt::Key_N, Qt::ControlModifier); }, "quelvar - Quelvar2"},
-        {"File New", [&] { frame.Action(ID_FILE_NEW)->trigger(); }, "quelvar - Quelvar3"},
+        {"File New", [&] { frame.action(ID_FILE_NEW)->trigger(); }, "quelvar - Quelvar3"},
     };
     int expected = 1;
     for (const Case& each : cases) {
@@ -148,75 +154,75 @@ TEST_F(QuelvarAppTest, TheAboutBoxComesBeforeTheMainWindowAndWithEachNewSimulato
         ModalAnswers answers{look};
         each.start();
         ++expected;
-        EXPECT_EQ(answers.Seen(), QStringList{QStringLiteral("CAboutDialog")});
+        EXPECT_EQ(answers.seen(), QStringList{QStringLiteral("CAboutDialog")});
         ASSERT_EQ(seen.size(), 1);
         EXPECT_TRUE(seen[0].frameVisible);
         EXPECT_EQ(seen[0].simulators, expected - 1);
-        EXPECT_EQ(frame.Children().size(), expected);
-        EXPECT_TRUE(frame.ActiveChild()->isMaximized());
+        EXPECT_EQ(frame.childFrames().size(), expected);
+        EXPECT_TRUE(frame.activeChild()->isMaximized());
         EXPECT_EQ(frame.windowTitle(), QString::fromLatin1(each.title));
         // Every new simulator starts from the defaults.
-        EXPECT_EQ(frame.ActiveView()->State().m_nTargetX, 200);
-        EXPECT_EQ(frame.ActiveView()->State().ShotCount(), 0);
+        EXPECT_EQ(frame.activeView()->state().m_nTargetX, 200);
+        EXPECT_EQ(frame.activeView()->state().shotCount(), 0);
     }
 }
 
 TEST_F(QuelvarAppTest, OpeningAFileMakesAFreshSimulatorAndNeverReadsTheFile) {
-    Start();
-    const QString path = ScratchFile(QStringLiteral("range notes.txt"));
+    start();
+    const QString path = scratchFile(QStringLiteral("range notes.txt"));
     const QByteArray content("whatever this holds, it is not read\n");
-    WriteFile(path, content);
+    writeFile(path, content);
     ReadWatch watch(path);
-    ASSERT_TRUE(watch.Valid());
+    ASSERT_TRUE(watch.valid());
 
-    View().OnFireShot();
+    activeView().OnFireShot();
     QString caption;
-    ModalAnswers answers{ChooseFile(path, &caption), ModalAnswers::Accept()};
-    QTest::keyClick(&Frame(), Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(answers.Seen(),
+    ModalAnswers answers{chooseFile(path, &caption), ModalAnswers::accept()};
+    QTest::keyClick(&mainFrame(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(answers.seen(),
               (QStringList{QStringLiteral("QFileDialog"), QStringLiteral("CAboutDialog")}));
     EXPECT_EQ(caption, QStringLiteral("Open"));
 
-    ASSERT_EQ(Frame().Children().size(), 2);
-    const CSimulatorState& state = View().State();
-    EXPECT_EQ(state.ShotCount(), 0);
+    ASSERT_EQ(mainFrame().childFrames().size(), 2);
+    const CSimulatorState& state = activeView().state();
+    EXPECT_EQ(state.shotCount(), 0);
     EXPECT_EQ(state.m_dRange, 100.0);
     EXPECT_EQ(state.m_nTargetX, 200);
-    EXPECT_EQ(Frame().ActiveDocument()->GetTitle(), QStringLiteral("range notes.txt"));
-    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("quelvar - range notes.txt"));
-    EXPECT_EQ(RecentEntries().size(), 0) << "menu 129 has no recent file list";
+    EXPECT_EQ(mainFrame().activeDocument()->title(), QStringLiteral("range notes.txt"));
+    EXPECT_EQ(mainFrame().windowTitle(), QStringLiteral("quelvar - range notes.txt"));
+    EXPECT_EQ(recentEntries().size(), 0) << "menu 129 has no recent file list";
 
     // The file was opened, never read, never changed.
-    const uint32_t events = watch.Events();
+    const uint32_t events = watch.events();
     EXPECT_TRUE(events & IN_OPEN);
     EXPECT_FALSE(events & IN_ACCESS);
     EXPECT_FALSE(events & IN_MODIFY);
-    EXPECT_EQ(ReadFile(path), content);
+    EXPECT_EQ(readFile(path), content);
 }
 
 TEST_F(QuelvarAppTest, AFileNamedAtStartOpensTheFirstSimulator) {
-    const QString path = ScratchFile(QStringLiteral("target.dat"));
-    WriteFile(path, "\x01\x02 binary");
+    const QString path = scratchFile(QStringLiteral("target.dat"));
+    writeFile(path, "\x01\x02 binary");
     CCommandLineInfo info;
-    info.m_strFileName = path;
-    Start(info);
-    ASSERT_EQ(Frame().Children().size(), 1);
-    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("quelvar - target.dat"));
-    EXPECT_EQ(m_app->RecentFiles().Files(), QStringList{QFileInfo(path).absoluteFilePath()});
+    info.m_fileName = path;
+    start(info);
+    ASSERT_EQ(mainFrame().childFrames().size(), 1);
+    EXPECT_EQ(mainFrame().windowTitle(), QStringLiteral("quelvar - target.dat"));
+    EXPECT_EQ(m_app->recentFiles().files(), QStringList{QFileInfo(path).absoluteFilePath()});
 }
 
 TEST_F(QuelvarAppTest, AFileThatCannotBeOpenedEndsStartUpWithTheReason) {
     QDir(m_scratch.path()).mkdir(QStringLiteral("a folder"));
-    ASSERT_TRUE(MakeFifo(ScratchFile(QStringLiteral("a pipe"))));
+    ASSERT_TRUE(makeFifo(scratchFile(QStringLiteral("a pipe"))));
     struct Case {
         const char* what;
         QString path;
         const char* reason;
     };
     const Case cases[] = {
-        {"missing", ScratchFile(QStringLiteral("no such file.txt")), "No such file"},
-        {"a folder", ScratchFile(QStringLiteral("a folder")), "not a regular file"},
-        {"a named pipe", ScratchFile(QStringLiteral("a pipe")), "not a regular file"},
+        {"missing", scratchFile(QStringLiteral("no such file.txt")), "No such file"},
+        {"a folder", scratchFile(QStringLiteral("a folder")), "not a regular file"},
+        {"a named pipe", scratchFile(QStringLiteral("a pipe")), "not a regular file"},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
@@ -224,37 +230,37 @@ TEST_F(QuelvarAppTest, AFileThatCannotBeOpenedEndsStartUpWithTheReason) {
         ModalAnswers none;
         m_app = std::make_unique<CQuelvarApp>();
         CCommandLineInfo info;
-        info.m_strFileName = each.path;
+        info.m_fileName = each.path;
         EXPECT_FALSE(m_app->InitInstance(info));
-        EXPECT_TRUE(none.Seen().isEmpty());
-        EXPECT_EQ(m_app->MainFrame(), nullptr);
-        EXPECT_FALSE(AnyVisibleWindow());
-        const QString error = m_app->StartupError();
+        EXPECT_TRUE(none.seen().isEmpty());
+        EXPECT_EQ(m_app->mainFrame(), nullptr);
+        EXPECT_FALSE(anyVisibleWindow());
+        const QString error = m_app->startupError();
         EXPECT_TRUE(error.contains(QDir::toNativeSeparators(each.path))) << error.toStdString();
         EXPECT_TRUE(error.contains(QLatin1String(each.reason), Qt::CaseInsensitive))
             << error.toStdString();
-        EXPECT_TRUE(m_app->RecentFiles().Files().isEmpty());
+        EXPECT_TRUE(m_app->recentFiles().files().isEmpty());
     }
 }
 
 TEST_F(QuelvarAppTest, TheRecentFileListSurvivesARestart) {
-    Start();
+    start();
     QStringList paths;
     for (int index = 1; index <= 5; ++index) {
-        paths << ScratchFile(QStringLiteral("file%1.txt").arg(index));
-        WriteFile(paths.last(), "x");
-        ModalAnswers answers{ModalAnswers::Accept()};
-        ASSERT_NE(m_app->OpenDocumentFile(paths.last(), nullptr), nullptr);
+        paths << scratchFile(QStringLiteral("file%1.txt").arg(index));
+        writeFile(paths.last(), "x");
+        ModalAnswers answers{ModalAnswers::accept()};
+        ASSERT_NE(m_app->openDocumentFile(paths.last(), nullptr), nullptr);
     }
 
     // Restart: a new application reads the list from the settings.
     m_app.reset();
-    Start();
-    Frame().MdiArea()->closeAllSubWindows();
-    EXPECT_EVENTUALLY(Frame().MenuId() == IDR_MAINFRAME);
-    EXPECT_EQ(m_app->RecentFiles().GetSize(), 4);
+    start();
+    mainFrame().mdiArea()->closeAllSubWindows();
+    EXPECT_EVENTUALLY(mainFrame().menuId() == IDR_MAINFRAME);
+    EXPECT_EQ(m_app->recentFiles().size(), 4);
     // The newest first, four kept, numbered for the menu.
-    const QStringList entries = RecentEntries();
+    const QStringList entries = recentEntries();
     ASSERT_EQ(entries.size(), 4);
     for (int index = 0; index < 4; ++index) {
         SCOPED_TRACE(entries[index].toStdString());
@@ -263,66 +269,66 @@ TEST_F(QuelvarAppTest, TheRecentFileListSurvivesARestart) {
     }
 
     // Choosing an entry opens that file in a new simulator and moves it up.
-    ModalAnswers answers{ModalAnswers::Accept()};
-    Trigger(ID_FILE_MRU_FILE1 + 2);
-    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("quelvar - file3.txt"));
-    EXPECT_EQ(m_app->RecentFiles().Files().first(), QFileInfo(paths[2]).absoluteFilePath());
+    ModalAnswers answers{ModalAnswers::accept()};
+    trigger(ID_FILE_MRU_FILE1 + 2);
+    EXPECT_EQ(mainFrame().windowTitle(), QStringLiteral("quelvar - file3.txt"));
+    EXPECT_EQ(m_app->recentFiles().files().first(), QFileInfo(paths[2]).absoluteFilePath());
 }
 
 TEST_F(QuelvarAppTest, ARecentFileThatIsGoneLeavesTheListWithAMessage) {
-    const QString kept = ScratchFile(QStringLiteral("kept.txt"));
-    const QString gone = ScratchFile(QStringLiteral("gone.txt"));
-    WriteFile(kept, "k");
-    WriteFile(gone, "g");
-    Start();
+    const QString kept = scratchFile(QStringLiteral("kept.txt"));
+    const QString gone = scratchFile(QStringLiteral("gone.txt"));
+    writeFile(kept, "k");
+    writeFile(gone, "g");
+    start();
     {
-        ModalAnswers answers{ModalAnswers::Accept(), ModalAnswers::Accept()};
-        m_app->OpenDocumentFile(kept, nullptr);
-        m_app->OpenDocumentFile(gone, nullptr);
+        ModalAnswers answers{ModalAnswers::accept(), ModalAnswers::accept()};
+        m_app->openDocumentFile(kept, nullptr);
+        m_app->openDocumentFile(gone, nullptr);
     }
     ASSERT_TRUE(QFile::remove(gone));
-    Frame().MdiArea()->closeAllSubWindows();
-    EXPECT_EVENTUALLY(Frame().Children().isEmpty());
+    mainFrame().mdiArea()->closeAllSubWindows();
+    EXPECT_EVENTUALLY(mainFrame().childFrames().isEmpty());
 
     QString message;
     ModalAnswers answers{[&](QDialog& dialog) {
         message = static_cast<QMessageBox&>(dialog).text();
         dialog.accept();
     }};
-    Trigger(ID_FILE_MRU_FILE1);  // gone.txt, the newest
-    EXPECT_EQ(answers.Seen(), QStringList{QStringLiteral("QMessageBox")});
+    trigger(ID_FILE_MRU_FILE1);  // gone.txt, the newest
+    EXPECT_EQ(answers.seen(), QStringList{QStringLiteral("QMessageBox")});
     EXPECT_TRUE(message.contains(QStringLiteral("gone.txt"))) << message.toStdString();
-    EXPECT_TRUE(Frame().Children().isEmpty());
-    EXPECT_EQ(m_app->RecentFiles().Files(), QStringList{QFileInfo(kept).absoluteFilePath()});
+    EXPECT_TRUE(mainFrame().childFrames().isEmpty());
+    EXPECT_EQ(m_app->recentFiles().files(), QStringList{QFileInfo(kept).absoluteFilePath()});
 }
 
 TEST_F(QuelvarAppTest, ANamedPipeIsRefusedWithAMessageNotOpened) {
     // Chosen in File Open, or a recent file that has become a named pipe
     // since: either way a message names it and no simulator opens.
-    const QString kept = ScratchFile(QStringLiteral("kept.txt"));
-    WriteFile(kept, "k");
+    const QString kept = scratchFile(QStringLiteral("kept.txt"));
+    writeFile(kept, "k");
     struct Case {
         const char* what;
         const char* name;
         bool recent;
     };
     const Case cases[] = {{"File Open", "chosen pipe", false}, {"a recent file", "recent pipe", true}};
-    Start();
+    start();
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
-        const QString pipe = ScratchFile(QString::fromLatin1(each.name));
+        const QString pipe = scratchFile(QString::fromLatin1(each.name));
         if (each.recent) {
             // A file opened earlier, replaced by a pipe of the same name.
-            WriteFile(pipe, "was a file");
-            ModalAnswers answers{ModalAnswers::Accept(), ModalAnswers::Accept()};
-            ASSERT_NE(m_app->OpenDocumentFile(kept, nullptr), nullptr);
-            ASSERT_NE(m_app->OpenDocumentFile(pipe, nullptr), nullptr);
+            writeFile(pipe, "was a file");
+            ModalAnswers answers{ModalAnswers::accept(), ModalAnswers::accept()};
+            ASSERT_NE(m_app->openDocumentFile(kept, nullptr), nullptr);
+            ASSERT_NE(m_app->openDocumentFile(pipe, nullptr), nullptr);
             ASSERT_TRUE(QFile::remove(pipe));
         }
-        ASSERT_TRUE(MakeFifo(pipe));
-        Frame().MdiArea()->closeAllSubWindows();
-        EXPECT_EVENTUALLY(Frame().Children().isEmpty());
-        Frame().updateCommands();
+        ASSERT_TRUE(makeFifo(pipe));
+        mainFrame().mdiArea()->closeAllSubWindows();
+        EXPECT_EVENTUALLY(mainFrame().childFrames().isEmpty());
+        mainFrame().updateCommands();
 
         QString message;
         const ModalAnswers::Answer readMessage = [&](QDialog& dialog) {
@@ -333,20 +339,20 @@ TEST_F(QuelvarAppTest, ANamedPipeIsRefusedWithAMessageNotOpened) {
         };
         ModalAnswers answers;
         if (each.recent) {
-            answers.Add(readMessage);
-            Trigger(ID_FILE_MRU_FILE1);  // the pipe, the newest
+            answers.add(readMessage);
+            trigger(ID_FILE_MRU_FILE1);  // the pipe, the newest
         } else {
-            answers.Add(ChooseFile(pipe));
-            answers.Add(readMessage);
-            Trigger(ID_FILE_OPEN);
+            answers.add(chooseFile(pipe));
+            answers.add(readMessage);
+            trigger(ID_FILE_OPEN);
         }
-        EXPECT_EQ(answers.Remaining(), 0);
+        EXPECT_EQ(answers.remaining(), 0);
         EXPECT_TRUE(message.contains(QDir::toNativeSeparators(pipe))) << message.toStdString();
         EXPECT_TRUE(message.contains(QStringLiteral("not a regular file"))) << message.toStdString();
-        EXPECT_TRUE(Frame().Children().isEmpty());
-        EXPECT_FALSE(m_app->RecentFiles().Files().contains(QFileInfo(pipe).absoluteFilePath()));
+        EXPECT_TRUE(mainFrame().childFrames().isEmpty());
+        EXPECT_FALSE(m_app->recentFiles().files().contains(QFileInfo(pipe).absoluteFilePath()));
     }
-    EXPECT_EQ(m_app->RecentFiles().Files(), QStringList{QFileInfo(kept).absoluteFilePath()});
+    EXPECT_EQ(m_app->recentFiles().files(), QStringList{QFileInfo(kept).absoluteFilePath()});
 }
 
 // The warnings Qt prints while a block runs, about printers only.
@@ -356,7 +362,7 @@ public:
     ~PrinterWarnings() { qInstallMessageHandler(m_previous); }
     PrinterWarnings(const PrinterWarnings&) = delete;
     PrinterWarnings& operator=(const PrinterWarnings&) = delete;
-    static QStringList& Seen() {
+    static QStringList& seen() {
         static QStringList seen;
         return seen;
     }
@@ -364,14 +370,14 @@ public:
 private:
     static void collect(QtMsgType, const QMessageLogContext&, const QString& message) {
         if (message.contains(QLatin1String("printer"), Qt::CaseInsensitive)) {
-            Seen() << message;
+            seen() << message;
         }
     }
     QtMessageHandler m_previous = nullptr;
 };
 
 TEST_F(QuelvarAppTest, PrintSetupChoosesThePrinterAndKeepsTheChoiceOnlyOnOK) {
-    Start();
+    start();
     // One printer for the whole run: each row opens Print Setup, finds what
     // the run before left, types an output file as the user would and
     // answers; Cancel leaves the printer as it was.
@@ -388,16 +394,16 @@ TEST_F(QuelvarAppTest, PrintSetupChoosesThePrinterAndKeepsTheChoiceOnlyOnOK) {
         {"cancelled, no simulator open", false, "other.pdf", false, "chosen.pdf"},
     };
     const auto scratch = [this](const char* name) {
-        return *name != '\0' ? ScratchFile(QString::fromLatin1(name)) : QString();
+        return *name != '\0' ? scratchFile(QString::fromLatin1(name)) : QString();
     };
     QPrinter* kept = nullptr;
     QString before;
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         if (!each.withSimulator) {
-            Frame().MdiArea()->closeAllSubWindows();
-            EXPECT_EVENTUALLY(Frame().Children().isEmpty());
-            Frame().updateCommands();
+            mainFrame().mdiArea()->closeAllSubWindows();
+            EXPECT_EVENTUALLY(mainFrame().childFrames().isEmpty());
+            mainFrame().updateCommands();
         }
         QString title;
         QString shown;
@@ -438,11 +444,11 @@ TEST_F(QuelvarAppTest, PrintSetupChoosesThePrinterAndKeepsTheChoiceOnlyOnOK) {
             }
         }};
         PrinterWarnings warnings;
-        PrinterWarnings::Seen().clear();
-        Trigger(ID_FILE_PRINT_SETUP);
-        EXPECT_EQ(answers.Seen(), QStringList{QStringLiteral("QPrintDialog")});
+        PrinterWarnings::seen().clear();
+        trigger(ID_FILE_PRINT_SETUP);
+        EXPECT_EQ(answers.seen(), QStringList{QStringLiteral("QPrintDialog")});
         EXPECT_EQ(title, QStringLiteral("Print Setup"));
-        EXPECT_EQ(PrinterWarnings::Seen(), QStringList());
+        EXPECT_EQ(PrinterWarnings::seen(), QStringList());
         ASSERT_NE(printer, nullptr);
         if (kept != nullptr) {
             EXPECT_EQ(printer, kept);
@@ -460,14 +466,14 @@ TEST_F(QuelvarAppTest, PrintSetupChoosesThePrinterAndKeepsTheChoiceOnlyOnOK) {
 }
 
 TEST_F(QuelvarAppTest, ExitClosesEverythingWithoutAsking) {
-    Start();
-    NewSimulator();
-    View().OnFireShot();
+    start();
+    newSimulator();
+    activeView().OnFireShot();
     ModalAnswers none;
-    Trigger(ID_APP_EXIT);
-    EXPECT_EVENTUALLY(!Frame().isVisible());
-    EXPECT_EVENTUALLY(Frame().Children().isEmpty());
-    EXPECT_TRUE(none.Seen().isEmpty());
+    trigger(ID_APP_EXIT);
+    EXPECT_EVENTUALLY(!mainFrame().isVisible());
+    EXPECT_EVENTUALLY(mainFrame().childFrames().isEmpty());
+    EXPECT_TRUE(none.seen().isEmpty());
 }
 
 }  // namespace

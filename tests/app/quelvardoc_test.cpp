@@ -11,9 +11,15 @@
 
 namespace {
 
+using quelvartest::AppTest;
+using quelvartest::makeFifo;
+using quelvartest::ModalAnswers;
+using quelvartest::readFile;
+using quelvartest::writeFile;
+
 // The Save As dialog answered with `path` (or cancelled when it is empty);
 // `asked` records that it came and in which mode.
-ModalAnswers::Answer SaveAs(const QString& path, int* asked = nullptr) {
+ModalAnswers::Answer saveAs(const QString& path, int* asked = nullptr) {
     return [path, asked](QDialog& dialog) {
         auto* files = qobject_cast<QFileDialog*>(&dialog);
         ASSERT_NE(files, nullptr);
@@ -32,7 +38,7 @@ ModalAnswers::Answer SaveAs(const QString& path, int* asked = nullptr) {
 }
 
 // The replace question answered with Yes or No; `text` gets its wording.
-ModalAnswers::Answer Replace(bool yes, QString* text = nullptr) {
+ModalAnswers::Answer replace(bool yes, QString* text = nullptr) {
     return [yes, text](QDialog& dialog) {
         auto* box = qobject_cast<QMessageBox*>(&dialog);
         ASSERT_NE(box, nullptr);
@@ -45,19 +51,19 @@ ModalAnswers::Answer Replace(bool yes, QString* text = nullptr) {
 
 class QuelvarDocTest : public AppTest {
 protected:
-    void SaveWithCtrlS() {
-        Activate();
-        QTest::keyClick(&Frame(), Qt::Key_S, Qt::ControlModifier);
+    void saveWithCtrlS() {
+        activate();
+        QTest::keyClick(&mainFrame(), Qt::Key_S, Qt::ControlModifier);
         QApplication::processEvents();
     }
-    CQuelvarDoc& Document() { return *Frame().ActiveDocument(); }
+    CQuelvarDoc& activeDocument() { return *mainFrame().activeDocument(); }
 
     // A simulator opened on a file of the user's, with content.
-    QString OpenUsersFile() {
-        const QString path = ScratchFile(QStringLiteral("my notes.txt"));
-        WriteFile(path, kContent);
-        ModalAnswers answers{ModalAnswers::Accept()};
-        EXPECT_NE(m_app->OpenDocumentFile(path, nullptr), nullptr);
+    QString openUsersFile() {
+        const QString path = scratchFile(QStringLiteral("my notes.txt"));
+        writeFile(path, kContent);
+        ModalAnswers answers{ModalAnswers::accept()};
+        EXPECT_NE(m_app->openDocumentFile(path, nullptr), nullptr);
         return path;
     }
 
@@ -65,34 +71,34 @@ protected:
 };
 
 TEST_F(QuelvarDocTest, SavingANewDocumentAsksForANameAndWritesAnEmptyFile) {
-    Start();
-    const QString path = ScratchFile(QStringLiteral("session.qvr"));
+    start();
+    const QString path = scratchFile(QStringLiteral("session.qvr"));
     int asked = 0;
     {
-        ModalAnswers answers{SaveAs(path, &asked)};
-        SaveWithCtrlS();
+        ModalAnswers answers{saveAs(path, &asked)};
+        saveWithCtrlS();
     }
     EXPECT_EQ(asked, 1);
     ASSERT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(QFileInfo(path).size(), 0);
-    EXPECT_EQ(Document().GetTitle(), QStringLiteral("session.qvr"));
-    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("quelvar - session.qvr"));
-    EXPECT_EQ(m_app->RecentFiles().Files(), QStringList{QFileInfo(path).absoluteFilePath()});
+    EXPECT_EQ(activeDocument().title(), QStringLiteral("session.qvr"));
+    EXPECT_EQ(mainFrame().windowTitle(), QStringLiteral("quelvar - session.qvr"));
+    EXPECT_EQ(m_app->recentFiles().files(), QStringList{QFileInfo(path).absoluteFilePath()});
 
     // The file is this program's own now: saving again writes it at once.
     ModalAnswers none;
-    SaveWithCtrlS();
-    EXPECT_TRUE(none.Seen().isEmpty());
+    saveWithCtrlS();
+    EXPECT_TRUE(none.seen().isEmpty());
     EXPECT_EQ(QFileInfo(path).size(), 0);
 }
 
 TEST_F(QuelvarDocTest, CancellingSaveAsWritesNothing) {
-    Start();
-    ModalAnswers answers{SaveAs(QString())};
-    SaveWithCtrlS();
-    EXPECT_EQ(answers.Remaining(), 0);
-    EXPECT_TRUE(Document().GetPathName().isEmpty());
-    EXPECT_EQ(Document().GetTitle(), QStringLiteral("Quelvar1"));
+    start();
+    ModalAnswers answers{saveAs(QString())};
+    saveWithCtrlS();
+    EXPECT_EQ(answers.remaining(), 0);
+    EXPECT_TRUE(activeDocument().pathName().isEmpty());
+    EXPECT_EQ(activeDocument().title(), QStringLiteral("Quelvar1"));
 }
 
 TEST_F(QuelvarDocTest, SavingAnOpenedFileNeverDestroysItUnasked) {
@@ -104,8 +110,8 @@ TEST_F(QuelvarDocTest, SavingAnOpenedFileNeverDestroysItUnasked) {
         bool openedFileKept;
         QString writtenTo;        // the file that ends up empty, if any
     };
-    const QString other = ScratchFile(QStringLiteral("copy.qvr"));
-    const QString mine = ScratchFile(QStringLiteral("my notes.txt"));
+    const QString other = scratchFile(QStringLiteral("copy.qvr"));
+    const QString mine = scratchFile(QStringLiteral("my notes.txt"));
     const Case cases[] = {
         {"cancelled", QString(), false, false, true, QString()},
         {"another name", other, false, false, true, other},
@@ -115,61 +121,61 @@ TEST_F(QuelvarDocTest, SavingAnOpenedFileNeverDestroysItUnasked) {
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
         QFile::remove(other);
-        Start();
-        const QString path = OpenUsersFile();
+        start();
+        const QString path = openUsersFile();
         ASSERT_EQ(path, mine);
-        ASSERT_TRUE(Document().CameFromExistingFile());
+        ASSERT_TRUE(activeDocument().cameFromExistingFile());
 
         int asked = 0;
         QString question;
-        ModalAnswers answers{SaveAs(each.chosen, &asked)};
+        ModalAnswers answers{saveAs(each.chosen, &asked)};
         if (each.replaceAsked) {
-            answers.Add(Replace(each.replaceAnswer, &question));
+            answers.add(replace(each.replaceAnswer, &question));
         }
-        SaveWithCtrlS();
+        saveWithCtrlS();
         EXPECT_EQ(asked, 1) << "Save asks for a name";
-        EXPECT_EQ(answers.Remaining(), 0);
+        EXPECT_EQ(answers.remaining(), 0);
         if (each.replaceAsked) {
             EXPECT_TRUE(question.contains(QStringLiteral("my notes.txt"))) << question.toStdString();
             EXPECT_TRUE(question.contains(QStringLiteral("replace"))) << question.toStdString();
         }
-        EXPECT_EQ(ReadFile(mine) == kContent, each.openedFileKept);
+        EXPECT_EQ(readFile(mine) == kContent, each.openedFileKept);
         if (!each.writtenTo.isEmpty()) {
             EXPECT_EQ(QFileInfo(each.writtenTo).size(), 0);
-            EXPECT_EQ(Document().GetPathName(), QFileInfo(each.writtenTo).absoluteFilePath());
-            EXPECT_FALSE(Document().CameFromExistingFile());
+            EXPECT_EQ(activeDocument().pathName(), QFileInfo(each.writtenTo).absoluteFilePath());
+            EXPECT_FALSE(activeDocument().cameFromExistingFile());
         } else {
-            EXPECT_TRUE(Document().CameFromExistingFile());
+            EXPECT_TRUE(activeDocument().cameFromExistingFile());
         }
     }
 }
 
 TEST_F(QuelvarDocTest, SavingOverAnyExistingFileNeedsAYes) {
-    Start();
-    const QString existing = ScratchFile(QStringLiteral("existing.txt"));
-    WriteFile(existing, "keep me");
+    start();
+    const QString existing = scratchFile(QStringLiteral("existing.txt"));
+    writeFile(existing, "keep me");
     {
-        ModalAnswers answers{SaveAs(existing), Replace(false)};
-        SaveWithCtrlS();
-        EXPECT_EQ(answers.Remaining(), 0);
+        ModalAnswers answers{saveAs(existing), replace(false)};
+        saveWithCtrlS();
+        EXPECT_EQ(answers.remaining(), 0);
     }
-    EXPECT_EQ(ReadFile(existing), QByteArray("keep me"));
-    EXPECT_EQ(Document().GetTitle(), QStringLiteral("Quelvar1"));
+    EXPECT_EQ(readFile(existing), QByteArray("keep me"));
+    EXPECT_EQ(activeDocument().title(), QStringLiteral("Quelvar1"));
     {
-        ModalAnswers answers{SaveAs(existing), Replace(true)};
-        SaveWithCtrlS();
+        ModalAnswers answers{saveAs(existing), replace(true)};
+        saveWithCtrlS();
     }
     EXPECT_EQ(QFileInfo(existing).size(), 0);
 }
 
 TEST_F(QuelvarDocTest, TheFileCheckOpensWithoutReading) {
     QDir(m_scratch.path()).mkdir(QStringLiteral("folder"));
-    const QString file = ScratchFile(QStringLiteral("present.txt"));
-    WriteFile(file, "x");
-    const QString link = ScratchFile(QStringLiteral("link.txt"));
+    const QString file = scratchFile(QStringLiteral("present.txt"));
+    writeFile(file, "x");
+    const QString link = scratchFile(QStringLiteral("link.txt"));
     ASSERT_TRUE(QFile::link(file, link));
-    const QString pipe = ScratchFile(QStringLiteral("pipe"));
-    ASSERT_TRUE(MakeFifo(pipe));
+    const QString pipe = scratchFile(QStringLiteral("pipe"));
+    ASSERT_TRUE(makeFifo(pipe));
     struct Case {
         const char* what;
         QString path;
@@ -179,8 +185,8 @@ TEST_F(QuelvarDocTest, TheFileCheckOpensWithoutReading) {
     const Case cases[] = {
         {"a file", file, true, ""},
         {"a link to a file", link, true, ""},
-        {"a missing file", ScratchFile(QStringLiteral("absent.txt")), false, "No such file"},
-        {"a folder", ScratchFile(QStringLiteral("folder")), false, "not a regular file"},
+        {"a missing file", scratchFile(QStringLiteral("absent.txt")), false, "No such file"},
+        {"a folder", scratchFile(QStringLiteral("folder")), false, "not a regular file"},
         // Opening it would wait for a writer for ever.
         {"a named pipe", pipe, false, "not a regular file"},
         {"a device", QStringLiteral("/dev/null"), false, "not a regular file"},
@@ -189,7 +195,7 @@ TEST_F(QuelvarDocTest, TheFileCheckOpensWithoutReading) {
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
         QString error;
-        EXPECT_EQ(CQuelvarDoc::CanOpen(each.path, &error), each.opens);
+        EXPECT_EQ(CQuelvarDoc::canOpen(each.path, &error), each.opens);
         EXPECT_EQ(error.isEmpty(), each.opens) << error.toStdString();
         EXPECT_TRUE(error.contains(QLatin1String(each.reason), Qt::CaseInsensitive))
             << error.toStdString();
@@ -200,9 +206,9 @@ TEST_F(QuelvarDocTest, WritingWhereNoFileCanBeReportsWhy) {
     QDir(m_scratch.path()).mkdir(QStringLiteral("folder"));
     CQuelvarDoc document;
     QString error;
-    EXPECT_FALSE(document.OnSaveDocument(ScratchFile(QStringLiteral("folder")), &error));
+    EXPECT_FALSE(document.saveDocument(scratchFile(QStringLiteral("folder")), &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(document.OnSaveDocument(ScratchFile(QStringLiteral("no folder/file")), &error));
+    EXPECT_FALSE(document.saveDocument(scratchFile(QStringLiteral("no folder/file")), &error));
 }
 
 }  // namespace

@@ -14,69 +14,69 @@
 
 namespace {
 
-QSettings ProgramSettings() {
-    return QSettings(QString::fromLatin1(CRecentFileList::kSettingsOrganization),
-                     QString::fromLatin1(CRecentFileList::kSettingsApplication));
+QSettings programSettings() {
+    return QSettings(QString::fromLatin1(RecentFileList::kSettingsOrganization),
+                     QString::fromLatin1(RecentFileList::kSettingsApplication));
 }
 
 class RecentFileListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QSettings settings = ProgramSettings();
+        QSettings settings = programSettings();
         settings.clear();
         settings.sync();
         QFile::remove(settings.fileName());
     }
-    QString Path(const QString& name) const { return QDir(m_folder.path()).filePath(name); }
+    QString filePath(const QString& name) const { return QDir(m_folder.path()).filePath(name); }
     QTemporaryDir m_folder;
 };
 
 TEST_F(RecentFileListTest, NewestFirstFourKeptNoDuplicates) {
-    CRecentFileList list;
+    RecentFileList list;
     for (const char* name : {"a", "b", "c", "d", "e"}) {
-        list.Add(Path(QString::fromLatin1(name)));
+        list.add(filePath(QString::fromLatin1(name)));
     }
-    EXPECT_EQ(list.Files(), (QStringList{Path("e"), Path("d"), Path("c"), Path("b")}));
-    list.Add(Path("c"));
-    EXPECT_EQ(list.Files(), (QStringList{Path("c"), Path("e"), Path("d"), Path("b")}));
-    list.Remove(1);
-    EXPECT_EQ(list.Files(), (QStringList{Path("c"), Path("d"), Path("b")}));
-    list.Remove(7);
-    EXPECT_EQ(list.GetSize(), 3);
+    EXPECT_EQ(list.files(), (QStringList{filePath("e"), filePath("d"), filePath("c"), filePath("b")}));
+    list.add(filePath("c"));
+    EXPECT_EQ(list.files(), (QStringList{filePath("c"), filePath("e"), filePath("d"), filePath("b")}));
+    list.remove(1);
+    EXPECT_EQ(list.files(), (QStringList{filePath("c"), filePath("d"), filePath("b")}));
+    list.remove(7);
+    EXPECT_EQ(list.size(), 3);
 
     // A relative name is kept as the absolute file it names.
-    CRecentFileList relative;
-    relative.Add(QStringLiteral("notes.txt"));
+    RecentFileList relative;
+    relative.add(QStringLiteral("notes.txt"));
     EXPECT_EQ(relative[0], QDir::current().absoluteFilePath(QStringLiteral("notes.txt")));
 }
 
 TEST_F(RecentFileListTest, MenuTextsAreNumberedAndShortened) {
-    CRecentFileList list;
-    list.Add(QStringLiteral("/home/shooter/a very long folder name/deeper still/range.txt"));
-    list.Add(QStringLiteral("/tmp/R&D.txt"));
-    list.Add(QStringLiteral("/srv/a/b/c/d/e/f/g/h/i/this-name-alone-is-longer-than-thirty.txt"));
-    EXPECT_EQ(list.MenuText(0), QStringLiteral("&1 this-name-alone-is-longer-than-thirty.txt"));
-    EXPECT_EQ(list.MenuText(1), QStringLiteral("&2 /tmp/R&&D.txt"));
-    EXPECT_EQ(list.MenuText(2), QStringLiteral("&3 /home/.../range.txt"));
+    RecentFileList list;
+    list.add(QStringLiteral("/home/shooter/a very long folder name/deeper still/range.txt"));
+    list.add(QStringLiteral("/tmp/R&D.txt"));
+    list.add(QStringLiteral("/srv/a/b/c/d/e/f/g/h/i/this-name-alone-is-longer-than-thirty.txt"));
+    EXPECT_EQ(list.menuText(0), QStringLiteral("&1 this-name-alone-is-longer-than-thirty.txt"));
+    EXPECT_EQ(list.menuText(1), QStringLiteral("&2 /tmp/R&&D.txt"));
+    EXPECT_EQ(list.menuText(2), QStringLiteral("&3 /home/.../range.txt"));
 }
 
 TEST_F(RecentFileListTest, TheListIsKeptInTheSettings) {
     {
-        CRecentFileList list;
-        list.Add(Path("first"));
-        list.Add(Path("second"));
-        list.WriteList();
+        RecentFileList list;
+        list.add(filePath("first"));
+        list.add(filePath("second"));
+        list.writeList();
     }
-    CRecentFileList later;
-    later.ReadList();
-    EXPECT_EQ(later.Files(), (QStringList{Path("second"), Path("first")}));
+    RecentFileList later;
+    later.readList();
+    EXPECT_EQ(later.files(), (QStringList{filePath("second"), filePath("first")}));
 
     // A shorter list replaces the longer one whole.
-    later.Remove(0);
-    later.WriteList();
-    CRecentFileList again;
-    again.ReadList();
-    EXPECT_EQ(again.Files(), QStringList{Path("first")});
+    later.remove(0);
+    later.writeList();
+    RecentFileList again;
+    again.readList();
+    EXPECT_EQ(again.files(), QStringList{filePath("first")});
 }
 
 TEST_F(RecentFileListTest, MissingOrGarbledSettingsAreIgnored) {
@@ -85,7 +85,7 @@ TEST_F(RecentFileListTest, MissingOrGarbledSettingsAreIgnored) {
         QByteArray content;  // of the settings file; empty: no file at all
         QStringList expected;
     };
-    const QString good = Path("good.txt");
+    const QString good = filePath("good.txt");
     const Case cases[] = {
         {"no settings file", QByteArray(), {}},
         {"binary garbage", QByteArray("\x00\xff\x13[[[\x01\x02=\n\x7f", 13), {}},
@@ -99,7 +99,7 @@ TEST_F(RecentFileListTest, MissingOrGarbledSettingsAreIgnored) {
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
-        const QString file = ProgramSettings().fileName();
+        const QString file = programSettings().fileName();
         QFile::remove(file);
         if (!each.content.isEmpty()) {
             QDir().mkpath(QFileInfo(file).absolutePath());
@@ -107,16 +107,16 @@ TEST_F(RecentFileListTest, MissingOrGarbledSettingsAreIgnored) {
             ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
             settings.write(each.content);
         }
-        CRecentFileList list;
-        list.ReadList();
-        EXPECT_EQ(list.Files(), each.expected);
+        RecentFileList list;
+        list.readList();
+        EXPECT_EQ(list.files(), each.expected);
 
         // Whatever was there, the list can be kept again.
-        list.Add(Path("next.txt"));
-        list.WriteList();
-        CRecentFileList reread;
-        reread.ReadList();
-        EXPECT_EQ(reread.Files(), list.Files());
+        list.add(filePath("next.txt"));
+        list.writeList();
+        RecentFileList reread;
+        reread.readList();
+        EXPECT_EQ(reread.files(), list.files());
     }
 }
 

@@ -16,6 +16,14 @@
 
 namespace {
 
+using quelvartest::AppTest;
+using quelvartest::click;
+using quelvartest::fieldText;
+using quelvartest::ListedDraws;
+using quelvartest::ModalAnswers;
+using quelvartest::pressEscape;
+using quelvartest::type;
+
 // Near, 437 m, 12 MPH, 250 degrees, the kneeling rifleman.
 const std::vector<int> kSituation437 = {3, 237, 12, 250, 4};
 
@@ -33,13 +41,13 @@ struct Settings {
 
     bool operator==(const Settings&) const = default;
 
-    static Settings Of(const CSimulatorState& state) {
+    static Settings of(const CSimulatorState& state) {
         return {state.m_nElevation, state.m_nWindage, state.m_nZeroRange, state.m_dRange,
                 state.m_dWindSpeed, state.m_dWindDir, state.m_bmpTarget,
-                QPoint(state.m_nTargetX, state.m_nTargetY), state.ShotCount()};
+                QPoint(state.m_nTargetX, state.m_nTargetY), state.shotCount()};
     }
     // Puts these settings into `state` (the log is left as it is).
-    void ApplyTo(CSimulatorState& state) const {
+    void applyTo(CSimulatorState& state) const {
         state.m_nElevation = elevation;
         state.m_nWindage = windage;
         state.m_nZeroRange = zeroRange;
@@ -59,30 +67,26 @@ void PrintTo(const Settings& s, std::ostream* out) {
          << s.anchor.y() << "), shots " << s.shots << "}";
 }
 
-using dialogtest::Click;
-using dialogtest::Text;
-using dialogtest::Type;
-using dialogtest::pressEscape;
 
 class SettingsTest : public AppTest {
 protected:
-    CSimulatorState& State() { return View().State(); }
+    CSimulatorState& state() { return activeView().state(); }
 
     // "New Situation" with fixed draws, as the user would run it.
-    void NewSituation(const std::vector<int>& draws) {
+    void newSituation(const std::vector<int>& draws) {
         ListedDraws fixed(draws);
-        View().SetRandomSource(&fixed);
-        Trigger(ID_FIRE_NEWSITUATION);
-        View().SetRandomSource(nullptr);
+        activeView().setRandomSource(&fixed);
+        trigger(ID_FIRE_NEWSITUATION);
+        activeView().setRandomSource(nullptr);
     }
 
     // Runs command `id` with `answer` for its dialog; returns the class names
     // of the modal runs it made.
-    QStringList Run(int id, const ModalAnswers::Answer& answer) {
+    QStringList runCommand(int id, const ModalAnswers::Answer& answer) {
         ModalAnswers answers{answer};
-        Trigger(id);
-        EXPECT_EQ(answers.Remaining(), 0) << "the command opened no dialog";
-        return answers.Seen();
+        trigger(id);
+        EXPECT_EQ(answers.remaining(), 0) << "the command opened no dialog";
+        return answers.seen();
     }
 };
 
@@ -108,16 +112,16 @@ TEST_F(SettingsTest, TheScopeDialogOpensWithTheClicksSplitIntoItsFields) {
         // Values past the bounds are shown as they are, unchecked.
         {ID_SCOPE_ADJUST, -501, 1001, {"0", "-501", "0", "1001"}},
     };
-    Start();
+    start();
     for (const Case& each : cases) {
         SCOPED_TRACE(::testing::Message() << "command " << each.command << ", elevation "
                                           << each.elevation << ", windage " << each.windage);
-        State().m_nElevation = each.elevation;
-        State().m_nWindage = each.windage;
+        state().m_nElevation = each.elevation;
+        state().m_nWindage = each.windage;
         QStringList fields;
-        const QStringList seen = Run(each.command, [&](QDialog& dialog) {
-            fields = {Text(dialog, "IDC_EDIT_UP"), Text(dialog, "IDC_EDIT_DOWN"),
-                      Text(dialog, "IDC_EDIT_LEFT"), Text(dialog, "IDC_EDIT_RIGHT")};
+        const QStringList seen = runCommand(each.command, [&](QDialog& dialog) {
+            fields = {fieldText(dialog, "IDC_EDIT_UP"), fieldText(dialog, "IDC_EDIT_DOWN"),
+                      fieldText(dialog, "IDC_EDIT_LEFT"), fieldText(dialog, "IDC_EDIT_RIGHT")};
             pressEscape(dialog);
         });
         EXPECT_EQ(seen, QStringList{kDialogOf.at(each.command)});
@@ -126,22 +130,22 @@ TEST_F(SettingsTest, TheScopeDialogOpensWithTheClicksSplitIntoItsFields) {
 }
 
 TEST_F(SettingsTest, TheWindAndRangeDialogsShowTheSituation) {
-    Start();
+    start();
     struct Shown {
         QString speed, direction, range;
     };
     const auto look = [&] {
         Shown shown;
-        EXPECT_EQ(Run(ID_SCOPE_WIND,
+        EXPECT_EQ(runCommand(ID_SCOPE_WIND,
                       [&](QDialog& dialog) {
-                          shown.speed = Text(dialog, "IDC_WIND_SPEED");
-                          shown.direction = Text(dialog, "IDC_WIND_DIR");
+                          shown.speed = fieldText(dialog, "IDC_WIND_SPEED");
+                          shown.direction = fieldText(dialog, "IDC_WIND_DIR");
                           pressEscape(dialog);
                       }),
                   QStringList{"CWindDialog"});
-        EXPECT_EQ(Run(ID_SCOPE_RANGE,
+        EXPECT_EQ(runCommand(ID_SCOPE_RANGE,
                       [&](QDialog& dialog) {
-                          shown.range = Text(dialog, "IDC_RANGE");
+                          shown.range = fieldText(dialog, "IDC_RANGE");
                           pressEscape(dialog);
                       }),
                   QStringList{"CActualRangeDialog"});
@@ -153,8 +157,8 @@ TEST_F(SettingsTest, TheWindAndRangeDialogsShowTheSituation) {
     EXPECT_EQ(atStart.direction, "0");
     EXPECT_EQ(atStart.range, "100");
 
-    NewSituation(kSituation437);
-    ASSERT_EQ(State().m_dRange, 437.0);
+    newSituation(kSituation437);
+    ASSERT_EQ(state().m_dRange, 437.0);
     const Shown drawn = look();
     EXPECT_EQ(drawn.speed, "12");
     EXPECT_EQ(drawn.direction, "250");
@@ -174,17 +178,17 @@ TEST_F(SettingsTest, TheWindDialogOpensWithTheStateWindTruncatedTowardZero) {
         {12.9, 250.9, "12", "250"},
         {-0.9, -0.5, "0", "0"},
     };
-    Start();
+    start();
     for (const Case& each : cases) {
         SCOPED_TRACE(::testing::Message() << "speed " << each.speed << ", direction "
                                           << each.direction);
-        State().m_dWindSpeed = each.speed;
-        State().m_dWindDir = each.direction;
+        state().m_dWindSpeed = each.speed;
+        state().m_dWindDir = each.direction;
         QString speed, direction;
-        EXPECT_EQ(Run(ID_SCOPE_WIND,
+        EXPECT_EQ(runCommand(ID_SCOPE_WIND,
                       [&](QDialog& dialog) {
-                          speed = Text(dialog, "IDC_WIND_SPEED");
-                          direction = Text(dialog, "IDC_WIND_DIR");
+                          speed = fieldText(dialog, "IDC_WIND_SPEED");
+                          direction = fieldText(dialog, "IDC_WIND_DIR");
                           pressEscape(dialog);
                       }),
                   QStringList{"CWindDialog"});
@@ -205,99 +209,99 @@ TEST_F(SettingsTest, OkStoresAndEveryOtherEndKeepsTheState) {
     const Case cases[] = {
         {"scope: four Ups from three down, a Left from two right", ID_ADJUST_SCOPE,
          [](QDialog& d) {
-             Click(d, "IDC_ADJUST_UP", 4);
-             Click(d, "IDC_ADJUST_LEFT");
-             Click(d, "IDOK");
+             click(d, "IDC_ADJUST_UP", 4);
+             click(d, "IDC_ADJUST_LEFT");
+             click(d, "IDOK");
          },
          [](Settings& s) { s.elevation = 1; s.windage = 1; }},
         {"scope menu: both fields of each pair typed, Up and Right win", ID_SCOPE_ADJUST,
          [](QDialog& d) {
-             Type(d, "IDC_EDIT_UP", "5");
-             Type(d, "IDC_EDIT_DOWN", "-2");
-             Type(d, "IDC_EDIT_LEFT", "4");
-             Type(d, "IDC_EDIT_RIGHT", "3");
-             Click(d, "IDOK");
+             type(d, "IDC_EDIT_UP", "5");
+             type(d, "IDC_EDIT_DOWN", "-2");
+             type(d, "IDC_EDIT_LEFT", "4");
+             type(d, "IDC_EDIT_RIGHT", "3");
+             click(d, "IDOK");
          },
          [](Settings& s) { s.elevation = 5; s.windage = 3; }},
         {"scope: typed then replaced by a step", ID_ADJUST_SCOPE,
          [](QDialog& d) {
-             Type(d, "IDC_EDIT_UP", "12");
-             Click(d, "IDC_ADJUST_RIGHT");
-             Click(d, "IDOK");
+             type(d, "IDC_EDIT_UP", "12");
+             click(d, "IDC_ADJUST_RIGHT");
+             click(d, "IDOK");
          },
          [](Settings& s) { s.elevation = -3; s.windage = 3; }},
         {"scope: Clear then OK", ID_SCOPE_ADJUST,
          [](QDialog& d) {
-             Click(d, "IDC_CLEAR");
-             Click(d, "IDOK");
+             click(d, "IDC_CLEAR");
+             click(d, "IDOK");
          },
          [](Settings& s) { s.elevation = 0; s.windage = 0; }},
         {"scope: Clear then Cancel", ID_ADJUST_SCOPE,
          [](QDialog& d) {
-             Click(d, "IDC_CLEAR");
-             Click(d, "IDCANCEL");
+             click(d, "IDC_CLEAR");
+             click(d, "IDCANCEL");
          },
          nullptr},
         {"scope: steps then Escape", ID_SCOPE_ADJUST,
          [](QDialog& d) {
-             Click(d, "IDC_ADJUST_DOWN", 3);
+             click(d, "IDC_ADJUST_DOWN", 3);
              pressEscape(d);
          },
          nullptr},
         {"scope: the close box", ID_ADJUST_SCOPE, closeBox, nullptr},
         {"zero: the button clicked last", ID_SCOPE_ZERO,
          [](QDialog& d) {
-             Click(d, "IDC_BDC_100");
-             Click(d, "IDC_BDC_1000");
-             Click(d, "IDOK");
+             click(d, "IDC_BDC_100");
+             click(d, "IDC_BDC_1000");
+             click(d, "IDOK");
          },
          [](Settings& s) { s.zeroRange = 1000; }},
         {"zero: 700 then Cancel", ID_SCOPE_ZERO,
          [](QDialog& d) {
-             Click(d, "IDC_BDC_700");
-             Click(d, "IDCANCEL");
+             click(d, "IDC_BDC_700");
+             click(d, "IDCANCEL");
          },
          nullptr},
         {"zero: 700 then Escape", ID_SCOPE_ZERO,
          [](QDialog& d) {
-             Click(d, "IDC_BDC_700");
+             click(d, "IDC_BDC_700");
              pressEscape(d);
          },
          nullptr},
         {"wind: the highest accepted", ID_SCOPE_WIND,
          [](QDialog& d) {
-             Type(d, "IDC_WIND_SPEED", "40");
-             Type(d, "IDC_WIND_DIR", "359");
-             Click(d, "IDOK");
+             type(d, "IDC_WIND_SPEED", "40");
+             type(d, "IDC_WIND_DIR", "359");
+             click(d, "IDOK");
          },
          [](Settings& s) { s.windSpeed = 40.0; s.windDirection = 359.0; }},
-        {"wind: OK without edits", ID_SCOPE_WIND, [](QDialog& d) { Click(d, "IDOK"); },
+        {"wind: OK without edits", ID_SCOPE_WIND, [](QDialog& d) { click(d, "IDOK"); },
          [](Settings&) {}},
         {"wind: Zero Wind then OK", ID_SCOPE_WIND,
          [](QDialog& d) {
-             Type(d, "IDC_WIND_SPEED", "25");
-             Click(d, "IDC_ZERO_WIND");
-             Click(d, "IDOK");
+             type(d, "IDC_WIND_SPEED", "25");
+             click(d, "IDC_ZERO_WIND");
+             click(d, "IDOK");
          },
          [](Settings& s) { s.windSpeed = 0.0; s.windDirection = 0.0; }},
         {"wind: Zero Wind then Escape", ID_SCOPE_WIND,
          [](QDialog& d) {
-             Click(d, "IDC_ZERO_WIND");
+             click(d, "IDC_ZERO_WIND");
              pressEscape(d);
          },
          nullptr},
         {"wind: typed then the close box", ID_SCOPE_WIND,
          [](QDialog& d) {
-             Type(d, "IDC_WIND_SPEED", "25");
+             type(d, "IDC_WIND_SPEED", "25");
              d.close();
          },
          nullptr},
-        {"range: OK", ID_SCOPE_RANGE, [](QDialog& d) { Click(d, "IDOK"); }, nullptr},
+        {"range: OK", ID_SCOPE_RANGE, [](QDialog& d) { click(d, "IDOK"); }, nullptr},
         {"range: Escape", ID_SCOPE_RANGE, [](QDialog& d) { pressEscape(d); }, nullptr},
         {"range: the close box", ID_SCOPE_RANGE, closeBox, nullptr},
     };
 
-    Start();
+    start();
     // Something other than the defaults in every setting, so a stray write shows.
     Settings before;
     before.elevation = -3;
@@ -310,13 +314,13 @@ TEST_F(SettingsTest, OkStoresAndEveryOtherEndKeepsTheState) {
     before.anchor = QPoint(190, 150);
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
-        before.ApplyTo(State());
-        EXPECT_EQ(Run(each.command, each.answer), QStringList{kDialogOf.at(each.command)});
+        before.applyTo(state());
+        EXPECT_EQ(runCommand(each.command, each.answer), QStringList{kDialogOf.at(each.command)});
         Settings expected = before;
         if (each.change) {
             each.change(expected);
         }
-        EXPECT_EQ(Settings::Of(State()), expected);
+        EXPECT_EQ(Settings::of(state()), expected);
     }
 }
 
@@ -327,68 +331,68 @@ TEST_F(SettingsTest, ARefusedOkKeepsTheDialogOpenAndTheStateAsItWas) {
         const char* text;
         QString message;
     };
-    const QString notInteger = platform::NotIntegerMessage();
+    const QString notInteger = platform::notIntegerMessage();
     const Case cases[] = {
         {ID_ADJUST_SCOPE, "IDC_EDIT_UP", "abc", notInteger},
         {ID_SCOPE_ADJUST, "IDC_EDIT_DOWN", "", notInteger},
         {ID_ADJUST_SCOPE, "IDC_EDIT_LEFT", "1.5", notInteger},
         {ID_ADJUST_SCOPE, "IDC_EDIT_RIGHT", "1e2", notInteger},
-        {ID_ADJUST_SCOPE, "IDC_EDIT_UP", "501", platform::BoundsMessage(0, 500)},
-        {ID_ADJUST_SCOPE, "IDC_EDIT_DOWN", "-501", platform::BoundsMessage(-500, 0)},
+        {ID_ADJUST_SCOPE, "IDC_EDIT_UP", "501", platform::boundsMessage(0, 500)},
+        {ID_ADJUST_SCOPE, "IDC_EDIT_DOWN", "-501", platform::boundsMessage(-500, 0)},
         {ID_SCOPE_ADJUST, "IDC_EDIT_RIGHT", "99999999999999999999",
-         platform::BoundsMessage(0, 1000)},
-        {ID_SCOPE_WIND, "IDC_WIND_DIR", "360", platform::BoundsMessage(0, 359)},
-        {ID_SCOPE_WIND, "IDC_WIND_SPEED", "41", platform::BoundsMessage(0, 40)},
-        {ID_SCOPE_WIND, "IDC_WIND_SPEED", "-1", platform::BoundsMessage(0, 40)},
+         platform::boundsMessage(0, 1000)},
+        {ID_SCOPE_WIND, "IDC_WIND_DIR", "360", platform::boundsMessage(0, 359)},
+        {ID_SCOPE_WIND, "IDC_WIND_SPEED", "41", platform::boundsMessage(0, 40)},
+        {ID_SCOPE_WIND, "IDC_WIND_SPEED", "-1", platform::boundsMessage(0, 40)},
         {ID_SCOPE_WIND, "IDC_WIND_DIR", " - ", notInteger},
     };
-    Start();
-    State().m_nElevation = 4;
-    State().m_nWindage = -6;
-    State().m_dWindSpeed = 12.0;
-    State().m_dWindDir = 250.0;
-    const Settings before = Settings::Of(State());
+    start();
+    state().m_nElevation = 4;
+    state().m_nWindage = -6;
+    state().m_dWindSpeed = 12.0;
+    state().m_dWindDir = 250.0;
+    const Settings before = Settings::of(state());
     for (const Case& each : cases) {
         SCOPED_TRACE(::testing::Message() << each.field << " '" << each.text << "'");
         QString message;
         bool stayedOpen = false;
         QString focused;
         ModalAnswers answers{[&](QDialog& dialog) {
-                                 Type(dialog, each.field, QString::fromLatin1(each.text));
-                                 Click(dialog, "IDOK");
+                                 type(dialog, each.field, QString::fromLatin1(each.text));
+                                 click(dialog, "IDOK");
                                  stayedOpen = dialog.isVisible();
-                                 focused = dialogtest::Focused(dialog);
+                                 focused = quelvartest::focused(dialog);
                                  pressEscape(dialog);
                              },
-                             dialogtest::CaptureMessage(message)};
-        Trigger(each.command);
-        EXPECT_EQ(answers.Remaining(), 0);
-        EXPECT_EQ(answers.Seen(), (QStringList{kDialogOf.at(each.command), "QMessageBox"}));
+                             quelvartest::captureMessage(message)};
+        trigger(each.command);
+        EXPECT_EQ(answers.remaining(), 0);
+        EXPECT_EQ(answers.seen(), (QStringList{kDialogOf.at(each.command), "QMessageBox"}));
         EXPECT_EQ(message, each.message);
         EXPECT_TRUE(stayedOpen);
         EXPECT_EQ(focused, QString::fromLatin1(each.field));
-        EXPECT_EQ(Settings::Of(State()), before);
+        EXPECT_EQ(Settings::of(state()), before);
     }
 }
 
 TEST_F(SettingsTest, AnOkThatPassesAfterARefusalStoresTheCorrectedValues) {
-    Start();
+    start();
     QString message;
     ModalAnswers answers{[&](QDialog& dialog) {
                              // Both out of range: the direction is read first.
-                             Type(dialog, "IDC_WIND_SPEED", "41");
-                             Type(dialog, "IDC_WIND_DIR", "360");
-                             Click(dialog, "IDOK");
-                             Type(dialog, "IDC_WIND_DIR", "90");
-                             Type(dialog, "IDC_WIND_SPEED", "30");
-                             Click(dialog, "IDOK");
+                             type(dialog, "IDC_WIND_SPEED", "41");
+                             type(dialog, "IDC_WIND_DIR", "360");
+                             click(dialog, "IDOK");
+                             type(dialog, "IDC_WIND_DIR", "90");
+                             type(dialog, "IDC_WIND_SPEED", "30");
+                             click(dialog, "IDOK");
                          },
-                         dialogtest::CaptureMessage(message)};
-    Trigger(ID_SCOPE_WIND);
-    EXPECT_EQ(answers.Remaining(), 0);
-    EXPECT_EQ(message, platform::BoundsMessage(0, 359));
-    EXPECT_EQ(State().m_dWindSpeed, 30.0);
-    EXPECT_EQ(State().m_dWindDir, 90.0);
+                         quelvartest::captureMessage(message)};
+    trigger(ID_SCOPE_WIND);
+    EXPECT_EQ(answers.remaining(), 0);
+    EXPECT_EQ(message, platform::boundsMessage(0, 359));
+    EXPECT_EQ(state().m_dWindSpeed, 30.0);
+    EXPECT_EQ(state().m_dWindDir, 90.0);
 }
 
 TEST_F(SettingsTest, OkStoresTheZeroClickedLastOrKeepsTheZeroWithoutAChoice) {
@@ -410,47 +414,47 @@ TEST_F(SettingsTest, OkStoresTheZeroClickedLastOrKeepsTheZeroWithoutAChoice) {
     for (int metres = 100; metres <= 1000; metres += 100) {
         cases.push_back({100, {QStringLiteral("IDC_BDC_%1").arg(metres)}, metres});
     }
-    Start();
+    start();
     for (const Case& each : cases) {
         SCOPED_TRACE(::testing::Message() << "from " << each.zeroBefore << ", clicks "
                                           << each.clicks.join(", ").toStdString());
-        State().m_nZeroRange = each.zeroBefore;
-        Run(ID_SCOPE_ZERO, [&](QDialog& dialog) {
+        state().m_nZeroRange = each.zeroBefore;
+        runCommand(ID_SCOPE_ZERO, [&](QDialog& dialog) {
             for (const QString& name : each.clicks) {
-                Click(dialog, name);
+                click(dialog, name);
             }
-            Click(dialog, "IDOK");
+            click(dialog, "IDOK");
         });
-        EXPECT_EQ(State().m_nZeroRange, each.zeroAfter);
+        EXPECT_EQ(state().m_nZeroRange, each.zeroAfter);
     }
 }
 
 TEST_F(SettingsTest, OkWithoutAChoiceKeepsTheZeroRange) {
-    Start();
-    const auto okAlone = [](QDialog& dialog) { Click(dialog, "IDOK"); };
+    start();
+    const auto okAlone = [](QDialog& dialog) { click(dialog, "IDOK"); };
     // At the default zero.
-    Run(ID_SCOPE_ZERO, okAlone);
-    EXPECT_EQ(State().m_nZeroRange, 100);
+    runCommand(ID_SCOPE_ZERO, okAlone);
+    EXPECT_EQ(state().m_nZeroRange, 100);
 
     // After a zero has been chosen: the next opening marks nothing, and OK
     // alone keeps the choice.
-    Run(ID_SCOPE_ZERO, [](QDialog& dialog) {
-        Click(dialog, "IDC_BDC_300");
-        Click(dialog, "IDC_BDC_700");
-        Click(dialog, "IDC_BDC_700");
-        Click(dialog, "IDOK");
+    runCommand(ID_SCOPE_ZERO, [](QDialog& dialog) {
+        click(dialog, "IDC_BDC_300");
+        click(dialog, "IDC_BDC_700");
+        click(dialog, "IDC_BDC_700");
+        click(dialog, "IDOK");
     });
-    ASSERT_EQ(State().m_nZeroRange, 700);
+    ASSERT_EQ(state().m_nZeroRange, 700);
     int marked = -1;
-    Run(ID_SCOPE_ZERO, [&](QDialog& dialog) {
+    runCommand(ID_SCOPE_ZERO, [&](QDialog& dialog) {
         const QList<QRadioButton*> buttons = dialog.findChildren<QRadioButton*>();
         EXPECT_EQ(buttons.size(), 10);
         marked = static_cast<int>(
             std::count_if(buttons.begin(), buttons.end(), [](auto* b) { return b->isChecked(); }));
-        Click(dialog, "IDOK");
+        click(dialog, "IDOK");
     });
     EXPECT_EQ(marked, 0);
-    EXPECT_EQ(State().m_nZeroRange, 700);
+    EXPECT_EQ(state().m_nZeroRange, 700);
 }
 
 TEST_F(SettingsTest, TheNextShotObeysWhatTheDialogStored) {
@@ -465,38 +469,38 @@ TEST_F(SettingsTest, TheNextShotObeysWhatTheDialogStored) {
     const Case cases[] = {
         {"scope: Up 8, Right 5 typed", ID_ADJUST_SCOPE,
          [](QDialog& d) {
-             Type(d, "IDC_EDIT_UP", "8");
-             Type(d, "IDC_EDIT_RIGHT", "5");
-             Click(d, "IDOK");
+             type(d, "IDC_EDIT_UP", "8");
+             type(d, "IDC_EDIT_RIGHT", "5");
+             click(d, "IDOK");
          },
          [](Settings& s) { s.elevation = 8; s.windage = 5; }, true},
         {"scope menu: four clicks down, six left", ID_SCOPE_ADJUST,
          [](QDialog& d) {
-             Click(d, "IDC_ADJUST_DOWN", 4);
-             Click(d, "IDC_ADJUST_LEFT", 6);
-             Click(d, "IDOK");
+             click(d, "IDC_ADJUST_DOWN", 4);
+             click(d, "IDC_ADJUST_LEFT", 6);
+             click(d, "IDOK");
          },
          [](Settings& s) { s.elevation = -4; s.windage = -6; }, true},
         {"zero 500", ID_SCOPE_ZERO,
          [](QDialog& d) {
-             Click(d, "IDC_BDC_500");
-             Click(d, "IDOK");
+             click(d, "IDC_BDC_500");
+             click(d, "IDOK");
          },
          [](Settings& s) { s.zeroRange = 500; }, true},
         {"wind 20 at 90", ID_SCOPE_WIND,
          [](QDialog& d) {
-             Type(d, "IDC_WIND_SPEED", "20");
-             Type(d, "IDC_WIND_DIR", "90");
-             Click(d, "IDOK");
+             type(d, "IDC_WIND_SPEED", "20");
+             type(d, "IDC_WIND_DIR", "90");
+             click(d, "IDOK");
          },
          [](Settings& s) { s.windSpeed = 20.0; s.windDirection = 90.0; }, true},
         {"Zero Wind", ID_SCOPE_WIND,
          [](QDialog& d) {
-             Click(d, "IDC_ZERO_WIND");
-             Click(d, "IDOK");
+             click(d, "IDC_ZERO_WIND");
+             click(d, "IDOK");
          },
          [](Settings& s) { s.windSpeed = 0.0; s.windDirection = 0.0; }, true},
-        {"the range looked up", ID_SCOPE_RANGE, [](QDialog& d) { Click(d, "IDOK"); },
+        {"the range looked up", ID_SCOPE_RANGE, [](QDialog& d) { click(d, "IDOK"); },
          [](Settings&) {}, false},
     };
 
@@ -511,50 +515,50 @@ TEST_F(SettingsTest, TheNextShotObeysWhatTheDialogStored) {
     // Where the newest shot of the log lands for these settings, by the core alone.
     const auto shotBy = [](const Settings& settings) {
         CSimulatorState state;
-        settings.ApplyTo(state);
-        const CPoint offset = state.ComputeImpact(state.m_dRange);
-        EXPECT_EQ(state.m_aShotPos[0], (CPoint{200 + offset.x, 140 + offset.y}));
+        settings.applyTo(state);
+        const Point offset = state.ComputeImpact(state.m_dRange);
+        EXPECT_EQ(state.m_aShotPos[0], (Point{200 + offset.x, 140 + offset.y}));
         return state.m_aShotPos[0];
     };
-    const CPoint unchanged = shotBy(situation);
+    const Point unchanged = shotBy(situation);
 
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
         m_app.reset();
-        Start();
-        NewSituation(kSituation437);
-        ASSERT_EQ(Settings::Of(State()), situation);
+        start();
+        newSituation(kSituation437);
+        ASSERT_EQ(Settings::of(state()), situation);
 
-        Run(each.command, each.answer);
-        Trigger(ID_FIRE_SHOT);
+        runCommand(each.command, each.answer);
+        trigger(ID_FIRE_SHOT);
 
         Settings expected = situation;
         each.change(expected);
-        ASSERT_EQ(State().ShotCount(), 1);
-        const CPoint shot = State().m_aShotPos[0];
+        ASSERT_EQ(state().shotCount(), 1);
+        const Point shot = state().m_aShotPos[0];
         EXPECT_EQ(shot, shotBy(expected));
-        EXPECT_EQ(State().m_aShotRange[0], 437.0);
+        EXPECT_EQ(state().m_aShotRange[0], 437.0);
         EXPECT_EQ(shot != unchanged, each.movesTheShot);
     }
 }
 
 TEST_F(SettingsTest, TheAboutBoxOpensWithAndWithoutASimulator) {
-    Start();
+    start();
     for (const bool withSimulator : {true, false}) {
         SCOPED_TRACE(withSimulator ? "a simulator open" : "all simulators closed");
         if (!withSimulator) {
-            Frame().MdiArea()->closeAllSubWindows();
-            EXPECT_EVENTUALLY(Frame().Children().isEmpty());
-            Frame().updateCommands();
-            ASSERT_EQ(Frame().ActiveView(), nullptr);
+            mainFrame().mdiArea()->closeAllSubWindows();
+            EXPECT_EVENTUALLY(mainFrame().childFrames().isEmpty());
+            mainFrame().updateCommands();
+            ASSERT_EQ(mainFrame().activeView(), nullptr);
         } else {
             // The view answers the command itself.
-            EXPECT_TRUE(View().OnCmdMsg(ID_APP_ABOUT, false));
+            EXPECT_TRUE(activeView().onCommand(ID_APP_ABOUT, false));
         }
-        EXPECT_EQ(Run(ID_APP_ABOUT, [](QDialog& dialog) { Click(dialog, "IDOK"); }),
+        EXPECT_EQ(runCommand(ID_APP_ABOUT, [](QDialog& dialog) { click(dialog, "IDOK"); }),
                   QStringList{"CAboutDialog"});
         if (withSimulator) {
-            EXPECT_EQ(Settings::Of(State()), Settings{});
+            EXPECT_EQ(Settings::of(state()), Settings{});
         }
     }
 }

@@ -14,16 +14,24 @@
 
 namespace {
 
+using quelvartest::AppTest;
+using quelvartest::firstFigurePixel;
+using quelvartest::kBlack;
+using quelvartest::kFieldGrey;
+using quelvartest::kHitRed;
+using quelvartest::ListedDraws;
+using quelvartest::ModalAnswers;
+
 // Where the standing soldier begins, seen from the left along row 60 and
 // from above along column 190 (both clear of the reticle's lines).
-QPoint LeftEdge(const QImage& image, int row = 60) {
-    return FirstFigurePixel(image, QPoint(110, row), QPoint(1, 0), 80);
+QPoint leftEdge(const QImage& image, int row = 60) {
+    return firstFigurePixel(image, QPoint(110, row), QPoint(1, 0), 80);
 }
-QPoint TopEdge(const QImage& image, int column = 190) {
-    return FirstFigurePixel(image, QPoint(column, 20), QPoint(0, 1), 100);
+QPoint topEdge(const QImage& image, int column = 190) {
+    return firstFigurePixel(image, QPoint(column, 20), QPoint(0, 1), 100);
 }
 
-QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xFF000000u; }
+QRgb at(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xFF000000u; }
 
 class ShotDialog1Test : public AppTest {};
 
@@ -37,21 +45,21 @@ TEST_F(ShotDialog1Test, AboutBoxComesBeforeTheFormIsBuilt) {
         dialog.accept();
     }};
     CShotDialog1 view;
-    EXPECT_EQ(answers.Seen(), QStringList{QStringLiteral("CAboutDialog")});
+    EXPECT_EQ(answers.seen(), QStringList{QStringLiteral("CAboutDialog")});
     EXPECT_EQ(buttonsDuringAbout, 0);
     EXPECT_EQ(view.findChildren<QPushButton*>().size(), 4);
 
-    const CSimulatorState& state = view.State();
+    const CSimulatorState& state = view.state();
     EXPECT_EQ(state.m_nTargetX, 200);
     EXPECT_EQ(state.m_nTargetY, 140);
     EXPECT_EQ(state.m_dRange, 100.0);
     EXPECT_EQ(state.m_nZeroRange, 100);
     EXPECT_EQ(state.m_bmpTarget, TargetPicture::SoldierStanding);
-    EXPECT_EQ(state.ShotCount(), 0);
+    EXPECT_EQ(state.shotCount(), 0);
 }
 
 TEST_F(ShotDialog1Test, ButtonsSitAtTheirTemplatePlacesBesideTheScope) {
-    Start();
+    start();
     struct Case {
         const char* name;
         const char* caption;
@@ -68,7 +76,7 @@ TEST_F(ShotDialog1Test, ButtonsSitAtTheirTemplatePlacesBesideTheScope) {
     const QRect rim(72, 12, 256, 256);
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        auto* button = View().findChild<QPushButton*>(QString::fromLatin1(each.name));
+        auto* button = activeView().findChild<QPushButton*>(QString::fromLatin1(each.name));
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->text(), QString::fromLatin1(each.caption));
         EXPECT_EQ(button->geometry(), each.pixels);
@@ -82,7 +90,7 @@ TEST_F(ShotDialog1Test, ButtonsSitAtTheirTemplatePlacesBesideTheScope) {
 }
 
 TEST_F(ShotDialog1Test, EachButtonMovesThePictureByOnePixel) {
-    Start();
+    start();
     struct Case {
         const char* name;
         QPoint anchorStep;  // how the target anchor moves
@@ -95,22 +103,22 @@ TEST_F(ShotDialog1Test, EachButtonMovesThePictureByOnePixel) {
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        CShotDialog1& view = View();
-        const QPoint anchor(view.State().m_nTargetX, view.State().m_nTargetY);
-        const QImage before = Shown(view);
+        CShotDialog1& view = activeView();
+        const QPoint anchor(view.state().m_nTargetX, view.state().m_nTargetY);
+        const QImage before = screenImage(view);
         auto* button = view.findChild<QPushButton*>(QString::fromLatin1(each.name));
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
-        const QImage after = Shown(view);
+        const QImage after = screenImage(view);
 
-        EXPECT_EQ(QPoint(view.State().m_nTargetX, view.State().m_nTargetY), anchor + each.anchorStep);
-        ASSERT_NE(LeftEdge(before), QPoint(-1, -1));
-        ASSERT_NE(TopEdge(before), QPoint(-1, -1));
+        EXPECT_EQ(QPoint(view.state().m_nTargetX, view.state().m_nTargetY), anchor + each.anchorStep);
+        ASSERT_NE(leftEdge(before), QPoint(-1, -1));
+        ASSERT_NE(topEdge(before), QPoint(-1, -1));
         // The same picture row and column, one pixel further on.
-        EXPECT_EQ(LeftEdge(after, 60 + each.anchorStep.y()).x(),
-                  LeftEdge(before).x() + each.anchorStep.x());
-        EXPECT_EQ(TopEdge(after, 190 + each.anchorStep.x()).y(),
-                  TopEdge(before).y() + each.anchorStep.y());
+        EXPECT_EQ(leftEdge(after, 60 + each.anchorStep.y()).x(),
+                  leftEdge(before).x() + each.anchorStep.x());
+        EXPECT_EQ(topEdge(after, 190 + each.anchorStep.x()).y(),
+                  topEdge(before).y() + each.anchorStep.y());
     }
 }
 
@@ -133,19 +141,19 @@ TEST_F(ShotDialog1Test, ClicksInsideTheCircleRecentreAndOutsideDoNothing) {
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
-        Start();
-        CShotDialog1& view = View();
+        start();
+        CShotDialog1& view = activeView();
         // Something over the scope that only a scene drawing would replace.
         view.OnFireShot();
-        const QImage before = Shown(view);
-        ASSERT_EQ(At(before, 200, 140), kHitRed);
+        const QImage before = screenImage(view);
+        ASSERT_EQ(at(before, 200, 140), kHitRed);
 
         QTest::mouseClick(&view, each.button, Qt::NoModifier, each.click);
-        const QImage after = Shown(view);
-        EXPECT_EQ(QPoint(view.State().m_nTargetX, view.State().m_nTargetY), each.anchor);
+        const QImage after = screenImage(view);
+        EXPECT_EQ(QPoint(view.state().m_nTargetX, view.state().m_nTargetY), each.anchor);
         if (each.redraws) {
             // The scene is back: the crosshair's black at the centre.
-            EXPECT_EQ(At(after, 200, 140), kBlack);
+            EXPECT_EQ(at(after, 200, 140), kBlack);
         } else {
             EXPECT_EQ(after, before);
         }
@@ -153,27 +161,27 @@ TEST_F(ShotDialog1Test, ClicksInsideTheCircleRecentreAndOutsideDoNothing) {
 }
 
 TEST_F(ShotDialog1Test, TwoSimulatorsKeepTheirOwnState) {
-    Start();
-    CShotDialog1& first = View();
-    CShotDialog1& second = NewSimulator();
+    start();
+    CShotDialog1& first = activeView();
+    CShotDialog1& second = newSimulator();
     ASSERT_NE(&first, &second);
-    const QImage firstBefore = first.ClientImage();
+    const QImage firstBefore = first.clientImage();
 
     QTest::mouseClick(&second, Qt::LeftButton, Qt::NoModifier, QPoint(230, 150));
     second.OnFireShot();
-    EXPECT_EQ(second.State().m_nTargetX, 170);
-    EXPECT_EQ(second.State().ShotCount(), 1);
+    EXPECT_EQ(second.state().m_nTargetX, 170);
+    EXPECT_EQ(second.state().shotCount(), 1);
 
-    EXPECT_EQ(first.State().m_nTargetX, 200);
-    EXPECT_EQ(first.State().m_nTargetY, 140);
-    EXPECT_EQ(first.State().ShotCount(), 0);
-    EXPECT_EQ(first.ClientImage(), firstBefore);
+    EXPECT_EQ(first.state().m_nTargetX, 200);
+    EXPECT_EQ(first.state().m_nTargetY, 140);
+    EXPECT_EQ(first.state().shotCount(), 0);
+    EXPECT_EQ(first.clientImage(), firstBefore);
 }
 
 TEST_F(ShotDialog1Test, NewSituationChangesRangeWindAndPictureOnly) {
-    Start();
-    CShotDialog1& view = View();
-    CSimulatorState& state = view.State();
+    start();
+    CShotDialog1& view = activeView();
+    CSimulatorState& state = view.state();
     // Settings, aim and log that a new situation must keep.
     state.m_nElevation = 12;
     state.m_nWindage = -8;
@@ -182,13 +190,13 @@ TEST_F(ShotDialog1Test, NewSituationChangesRangeWindAndPictureOnly) {
     view.OnUp();
     view.OnFireShot();
     const CSimulatorState kept = state;
-    const QImage before = Shown(view);
+    const QImage before = screenImage(view);
 
     // Draws for: near, 300 m, 7 MPH, 90 degrees, the kneeling rifleman.
     ListedDraws draws({3, 100, 7, 90, 4});
-    view.SetRandomSource(&draws);
-    Trigger(ID_FIRE_NEWSITUATION);
-    view.SetRandomSource(nullptr);
+    view.setRandomSource(&draws);
+    trigger(ID_FIRE_NEWSITUATION);
+    view.setRandomSource(nullptr);
 
     EXPECT_EQ(state.m_dRange, 300.0);
     EXPECT_EQ(state.m_dWindSpeed, 7.0);
@@ -201,83 +209,83 @@ TEST_F(ShotDialog1Test, NewSituationChangesRangeWindAndPictureOnly) {
     EXPECT_EQ(state.m_nZeroRange, kept.m_nZeroRange);
     EXPECT_EQ(state.m_nTargetX, kept.m_nTargetX);
     EXPECT_EQ(state.m_nTargetY, kept.m_nTargetY);
-    EXPECT_EQ(state.ShotCount(), kept.ShotCount());
+    EXPECT_EQ(state.shotCount(), kept.shotCount());
     EXPECT_EQ(state.m_aShotPos, kept.m_aShotPos);
 
     // The scope shows the new, smaller picture: at 300 m it is 30 x 75
     // pixels about the anchor (201, 141), so the rows the soldier filled at
     // 100 m near the top of the disc are empty now.
-    const QImage after = Shown(view);
+    const QImage after = screenImage(view);
     EXPECT_NE(after, before);
-    EXPECT_EQ(LeftEdge(after, 60), QPoint(-1, -1));
-    EXPECT_NE(FirstFigurePixel(after, QPoint(150, 141), QPoint(1, 0), 100), QPoint(-1, -1));
+    EXPECT_EQ(leftEdge(after, 60), QPoint(-1, -1));
+    EXPECT_NE(firstFigurePixel(after, QPoint(150, 141), QPoint(1, 0), 100), QPoint(-1, -1));
 }
 
 TEST_F(ShotDialog1Test, AShotAtTheDefaultsIsMarkedRedAtTheCentre) {
-    Start();
-    CShotDialog1& view = View();
-    Trigger(ID_FIRE_SHOT);
-    ASSERT_EQ(view.State().ShotCount(), 1);
-    EXPECT_EQ(view.State().m_aShotPos[0], (CPoint{200, 140}));
-    const QImage shown = Shown(view);
+    start();
+    CShotDialog1& view = activeView();
+    trigger(ID_FIRE_SHOT);
+    ASSERT_EQ(view.state().shotCount(), 1);
+    EXPECT_EQ(view.state().m_aShotPos[0], (Point{200, 140}));
+    const QImage shown = screenImage(view);
     // The 4-pixel mark covers the impact and its neighbours.
     for (const QPoint& point : {QPoint(200, 140), QPoint(199, 140), QPoint(201, 141)}) {
-        EXPECT_EQ(At(shown, point.x(), point.y()), kHitRed) << point.x() << "," << point.y();
+        EXPECT_EQ(at(shown, point.x(), point.y()), kHitRed) << point.x() << "," << point.y();
     }
     // The impact view has no reticle: its grey field covers the left post.
-    EXPECT_EQ(At(shown, 100, 140), kFieldGrey);
+    EXPECT_EQ(at(shown, 100, 140), kFieldGrey);
     // Firing never moves the aim or changes the situation.
-    EXPECT_EQ(view.State().m_nTargetX, 200);
-    EXPECT_EQ(view.State().m_dRange, 100.0);
+    EXPECT_EQ(view.state().m_nTargetX, 200);
+    EXPECT_EQ(view.state().m_dRange, 100.0);
 }
 
 TEST_F(ShotDialog1Test, AShotBesideTheFigureIsMarkedBlack) {
-    Start();
-    CShotDialog1& view = View();
+    start();
+    CShotDialog1& view = activeView();
     // Aim 60 pixels left of the anchor, off the soldier's left side.
     auto* left = view.findChild<QPushButton*>(QStringLiteral("IDC_LEFT"));
     for (int press = 0; press < 60; ++press) {
         QTest::mouseClick(left, Qt::LeftButton);
     }
-    ASSERT_EQ(view.State().m_nTargetX, 260);
-    Trigger(ID_FIRE_SHOT);
+    ASSERT_EQ(view.state().m_nTargetX, 260);
+    trigger(ID_FIRE_SHOT);
     // x' = -60 scene pixels from the anchor; at the base zoom the mark lands
     // at (140, 140), left of the picture (x 157 to 248).
-    const QImage shown = Shown(view);
-    EXPECT_EQ(At(shown, 140, 140), kBlack);
-    EXPECT_EQ(At(shown, 200, 140) == kHitRed, false);
+    const QImage shown = screenImage(view);
+    EXPECT_EQ(at(shown, 140, 140), kBlack);
+    EXPECT_EQ(at(shown, 200, 140) == kHitRed, false);
 }
 
 TEST_F(ShotDialog1Test, ASecondShotReplacesTheFirstMark) {
-    Start();
-    CShotDialog1& view = View();
-    Trigger(ID_FIRE_SHOT);
-    ASSERT_EQ(At(Shown(view), 200, 140), kHitRed);
+    start();
+    CShotDialog1& view = activeView();
+    trigger(ID_FIRE_SHOT);
+    ASSERT_EQ(at(screenImage(view), 200, 140), kHitRed);
 
     // 40 clicks right: dx = truncate(truncate(0.25 x 40) x 0.955) = 9.
-    view.State().m_nWindage = 40;
-    Trigger(ID_FIRE_SHOT);
-    ASSERT_EQ(view.State().ShotCount(), 2);
-    EXPECT_EQ(view.State().m_aShotPos[1], (CPoint{209, 140}));
-    const QImage shown = Shown(view);
-    EXPECT_EQ(At(shown, 209, 140), kHitRed);
-    EXPECT_NE(At(shown, 200, 140), kHitRed);
+    view.state().m_nWindage = 40;
+    trigger(ID_FIRE_SHOT);
+    ASSERT_EQ(view.state().shotCount(), 2);
+    EXPECT_EQ(view.state().m_aShotPos[1], (Point{209, 140}));
+    const QImage shown = screenImage(view);
+    EXPECT_EQ(at(shown, 209, 140), kHitRed);
+    EXPECT_NE(at(shown, 200, 140), kHitRed);
 }
 
 TEST_F(ShotDialog1Test, TheGroupShowsTheLastTenShotsOnly) {
-    Start();
-    CShotDialog1& view = View();
+    start();
+    CShotDialog1& view = activeView();
     // The first shot far right (400 clicks: 95 pixels, 64.6 picture pixels
     // out, which would zoom the group out), then ten at the point of aim.
-    view.State().m_nWindage = 400;
-    Trigger(ID_FIRE_SHOT);
-    view.State().m_nWindage = 0;
+    view.state().m_nWindage = 400;
+    trigger(ID_FIRE_SHOT);
+    view.state().m_nWindage = 0;
 
     const auto blackPixels = [](const QImage& image) {
         QList<QPoint> found;
         for (int y = 0; y < 285; ++y) {
             for (int x = 75; x < 325; ++x) {
-                if (At(image, x, y) == kBlack) {
+                if (at(image, x, y) == kBlack) {
                     found << QPoint(x, y);
                 }
             }
@@ -287,13 +295,13 @@ TEST_F(ShotDialog1Test, TheGroupShowsTheLastTenShotsOnly) {
     const QRect centreDot(198, 138, 6, 6);
 
     for (int shot = 2; shot <= 11; ++shot) {
-        Trigger(ID_FIRE_SHOT);
-        Trigger(ID_FIRE_GROUP);
-        const QList<QPoint> black = blackPixels(Shown(view));
+        trigger(ID_FIRE_SHOT);
+        trigger(ID_FIRE_GROUP);
+        const QList<QPoint> black = blackPixels(screenImage(view));
         const bool farShotShown = std::any_of(black.begin(), black.end(),
                                               [&](QPoint p) { return !centreDot.contains(p); });
         SCOPED_TRACE(shot);
-        EXPECT_EQ(view.State().ShotCount(), std::min(shot, 10));
+        EXPECT_EQ(view.state().shotCount(), std::min(shot, 10));
         // Up to ten shots the far one is kept and drawn; the eleventh pushes
         // it out of the log and the group.
         EXPECT_EQ(farShotShown, shot <= 10);
@@ -302,70 +310,70 @@ TEST_F(ShotDialog1Test, TheGroupShowsTheLastTenShotsOnly) {
     // Ten dots at the point of aim, on the bullseye at the base zoom (92
     // pixels wide at (154, 94)).
     const display::ShotGroupGeometry geometry = display::shotGroupGeometry(
-        std::span(view.State().m_aShotPos).first(10), std::span(view.State().m_aShotRange).first(10),
-        CPoint{200, 140});
+        std::span(view.state().m_aShotPos).first(10), std::span(view.state().m_aShotRange).first(10),
+        Point{200, 140});
     EXPECT_EQ(geometry.bullseye, (display::PictureRect{154, 94, 92, 92}));
-    EXPECT_EQ(At(Shown(view), 200, 140), kBlack);
+    EXPECT_EQ(at(screenImage(view), 200, 140), kBlack);
     // The log is only read: showing the group again changes nothing.
-    const CSimulatorState before = view.State();
-    Trigger(ID_FIRE_GROUP);
-    EXPECT_EQ(view.State().m_aShotPos, before.m_aShotPos);
-    EXPECT_EQ(view.State().ShotCount(), 10);
+    const CSimulatorState before = view.state();
+    trigger(ID_FIRE_GROUP);
+    EXPECT_EQ(view.state().m_aShotPos, before.m_aShotPos);
+    EXPECT_EQ(view.state().shotCount(), 10);
 }
 
 TEST_F(ShotDialog1Test, ARepaintAfterADialogClosesRestoresTheScene) {
-    Start();
-    CShotDialog1& view = View();
-    Trigger(ID_FIRE_SHOT);
-    ASSERT_EQ(At(Shown(view), 200, 140), kHitRed);
-    ASSERT_EQ(At(Shown(view), 100, 140), kFieldGrey);
+    start();
+    CShotDialog1& view = activeView();
+    trigger(ID_FIRE_SHOT);
+    ASSERT_EQ(at(screenImage(view), 200, 140), kHitRed);
+    ASSERT_EQ(at(screenImage(view), 100, 140), kFieldGrey);
 
     // The About box runs over the view and is closed.
-    ModalAnswers answers{ModalAnswers::Accept()};
-    Trigger(ID_APP_ABOUT);
-    ASSERT_EQ(answers.Seen(), QStringList{QStringLiteral("CAboutDialog")});
+    ModalAnswers answers{ModalAnswers::accept()};
+    trigger(ID_APP_ABOUT);
+    ASSERT_EQ(answers.seen(), QStringList{QStringLiteral("CAboutDialog")});
 
     // The scene is drawn anew: the crosshair over the centre, the left post.
-    const QImage shown = Shown(view);
-    EXPECT_EQ(At(shown, 200, 140), kBlack);
-    EXPECT_EQ(At(shown, 100, 140), kBlack);
-    EXPECT_EQ(view.State().ShotCount(), 1);
+    const QImage shown = screenImage(view);
+    EXPECT_EQ(at(shown, 200, 140), kBlack);
+    EXPECT_EQ(at(shown, 100, 140), kBlack);
+    EXPECT_EQ(view.state().shotCount(), 1);
 }
 
 TEST_F(ShotDialog1Test, TheSceneIsDrawnAnewOnlyWhenTheWindowNeedsIt) {
-    Start();
-    CShotDialog1& view = View();
-    Trigger(ID_FIRE_SHOT);
-    const QImage impact = view.ClientImage();
+    start();
+    CShotDialog1& view = activeView();
+    trigger(ID_FIRE_SHOT);
+    const QImage impact = view.clientImage();
 
     // Document updates and plain repaints leave the impact view in place.
     view.OnUpdate();
     view.repaint();
     QApplication::processEvents();
-    EXPECT_EQ(view.ClientImage(), impact);
+    EXPECT_EQ(view.clientImage(), impact);
 
     // A resize needs the content again: the scene comes back.
-    Frame().resize(Frame().size() + QSize(40, 30));
-    EXPECT_EVENTUALLY_EQ(At(view.ClientImage(), 200, 140), kBlack);
-    EXPECT_GE(view.ClientImage().width(), view.width());
+    mainFrame().resize(mainFrame().size() + QSize(40, 30));
+    EXPECT_EVENTUALLY_EQ(at(view.clientImage(), 200, 140), kBlack);
+    EXPECT_GE(view.clientImage().width(), view.width());
 }
 
 TEST_F(ShotDialog1Test, SettingsCommandsReachTheViewAndEscapeChangesNothing) {
-    Start();
-    CShotDialog1& view = View();
-    const CSimulatorState before = view.State();
+    start();
+    CShotDialog1& view = activeView();
+    const CSimulatorState before = view.state();
     // Each opens its dialog, which is left with Escape.
-    ModalAnswers answers{ModalAnswers::Reject(), ModalAnswers::Reject(), ModalAnswers::Reject(),
-                         ModalAnswers::Reject(), ModalAnswers::Reject()};
+    ModalAnswers answers{ModalAnswers::reject(), ModalAnswers::reject(), ModalAnswers::reject(),
+                         ModalAnswers::reject(), ModalAnswers::reject()};
     for (const int id : {ID_ADJUST_SCOPE, ID_SCOPE_ADJUST, ID_SCOPE_ZERO, ID_SCOPE_WIND, ID_SCOPE_RANGE}) {
         SCOPED_TRACE(id);
-        EXPECT_TRUE(view.OnCmdMsg(id, false));
-        Trigger(id);
+        EXPECT_TRUE(view.onCommand(id, false));
+        trigger(id);
     }
-    EXPECT_EQ(answers.Remaining(), 0);
-    EXPECT_EQ(view.State().m_nElevation, before.m_nElevation);
-    EXPECT_EQ(view.State().m_nZeroRange, before.m_nZeroRange);
-    EXPECT_EQ(view.State().m_dWindSpeed, before.m_dWindSpeed);
+    EXPECT_EQ(answers.remaining(), 0);
+    EXPECT_EQ(view.state().m_nElevation, before.m_nElevation);
+    EXPECT_EQ(view.state().m_nZeroRange, before.m_nZeroRange);
+    EXPECT_EQ(view.state().m_dWindSpeed, before.m_dWindSpeed);
 }
 
 }  // namespace

@@ -90,9 +90,9 @@ TEST(Ballistics, ComputeImpactReturnsTheOffsetAndLogsItFromTheCentreAtTheGivenRa
         // The range is the argument; the state's own range plays no part.
         state.m_dRange = 555.0;
 
-        EXPECT_EQ(state.ComputeImpact(shot.range), (CPoint{shot.dx, shot.dy}));
-        ASSERT_EQ(state.ShotCount(), 1);
-        EXPECT_EQ(state.m_aShotPos[0], (CPoint{200 + shot.dx, 140 + shot.dy}));
+        EXPECT_EQ(state.ComputeImpact(shot.range), (Point{shot.dx, shot.dy}));
+        ASSERT_EQ(state.shotCount(), 1);
+        EXPECT_EQ(state.m_aShotPos[0], (Point{200 + shot.dx, 140 + shot.dy}));
         EXPECT_EQ(state.m_aShotRange[0], shot.range);
     }
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::vector<int> RuntimeDraws(unsigned int seed, int count) {
+std::vector<int> runtimeDraws(unsigned int seed, int count) {
     std::srand(seed);
     std::vector<int> draws;
     for (int index = 0; index < count; ++index) {
@@ -17,67 +17,67 @@ std::vector<int> RuntimeDraws(unsigned int seed, int count) {
     return draws;
 }
 
-std::vector<int> SourceDraws(RandomSource& source, int count) {
+std::vector<int> sourceDraws(RandomSource& source, int count) {
     std::vector<int> draws;
     for (int index = 0; index < count; ++index) {
-        draws.push_back(source.Draw());
+        draws.push_back(source.draw());
     }
     return draws;
 }
 
-TEST(CRuntimeRandomSource, SeedsTheRuntimeFromItsClock) {
+TEST(RuntimeRandomSource, SeedsTheRuntimeFromItsClock) {
     int readings = 0;
-    CRuntimeRandomSource source([&readings] {
+    RuntimeRandomSource source([&readings] {
         ++readings;
         return std::time_t{1234567};
     });
     // Drawn before the comparison reseeds the runtime's one generator.
-    source.Seed();
+    source.seed();
     EXPECT_EQ(readings, 1);
-    const std::vector<int> first = SourceDraws(source, 8);
-    EXPECT_EQ(first, RuntimeDraws(1234567u, 8));
+    const std::vector<int> first = sourceDraws(source, 8);
+    EXPECT_EQ(first, runtimeDraws(1234567u, 8));
 
     // Every seeding reads the clock again and starts the sequence over.
     std::srand(99u);
-    source.Seed();
+    source.seed();
     EXPECT_EQ(readings, 2);
-    const std::vector<int> again = SourceDraws(source, 8);
+    const std::vector<int> again = sourceDraws(source, 8);
     EXPECT_EQ(again, first);
 }
 
-TEST(CRuntimeRandomSource, DrawsAreNeverNegative) {
-    CRuntimeRandomSource source([] { return std::time_t{42}; });
-    source.Seed();
-    for (int draw : SourceDraws(source, 10000)) {
+TEST(RuntimeRandomSource, DrawsAreNeverNegative) {
+    RuntimeRandomSource source([] { return std::time_t{42}; });
+    source.seed();
+    for (int draw : sourceDraws(source, 10000)) {
         ASSERT_GE(draw, 0);
     }
 }
 
-TEST(CRuntimeRandomSource, DefaultClockIsTheCalendarTime) {
+TEST(RuntimeRandomSource, DefaultClockIsTheCalendarTime) {
     for (int attempt = 0; attempt < 20; ++attempt) {
         const std::time_t now = std::time(nullptr);
-        CRuntimeRandomSource source;
-        source.Seed();
-        const std::vector<int> drawn = SourceDraws(source, 4);
+        RuntimeRandomSource source;
+        source.seed();
+        const std::vector<int> drawn = sourceDraws(source, 4);
         if (std::time(nullptr) != now) {
             continue;  // a second boundary fell between
         }
-        EXPECT_EQ(drawn, RuntimeDraws(static_cast<unsigned int>(now), 4));
+        EXPECT_EQ(drawn, runtimeDraws(static_cast<unsigned int>(now), 4));
         return;
     }
     FAIL() << "the clock's second changed during every attempt";
 }
 
-TEST(CRuntimeRandomSource, AnEmptyClockFallsBackToTheCalendarTime) {
+TEST(RuntimeRandomSource, AnEmptyClockFallsBackToTheCalendarTime) {
     for (int attempt = 0; attempt < 20; ++attempt) {
         const std::time_t now = std::time(nullptr);
-        CRuntimeRandomSource source{CRuntimeRandomSource::Clock{}};
-        source.Seed();
-        const std::vector<int> drawn = SourceDraws(source, 4);
+        RuntimeRandomSource source{RuntimeRandomSource::Clock{}};
+        source.seed();
+        const std::vector<int> drawn = sourceDraws(source, 4);
         if (std::time(nullptr) != now) {
             continue;
         }
-        EXPECT_EQ(drawn, RuntimeDraws(static_cast<unsigned int>(now), 4));
+        EXPECT_EQ(drawn, runtimeDraws(static_cast<unsigned int>(now), 4));
         return;
     }
     FAIL() << "the clock's second changed during every attempt";

@@ -10,21 +10,21 @@ namespace {
 
 // Shot n (from 1) lands at offset (n, -n) from the centre, fired at 100 n metres,
 // so every slot shows which shot it holds.
-CPoint PointOfShot(int shot) { return {200 + shot, 140 - shot}; }
-double RangeOfShot(int shot) { return 100.0 * shot; }
+Point pointOfShot(int shot) { return {200 + shot, 140 - shot}; }
+double rangeOfShot(int shot) { return 100.0 * shot; }
 
 class ShotLog : public testing::Test {
 protected:
-    void Fire(int shot) { state.RecordShot(shot, -shot, RangeOfShot(shot)); }
+    void fire(int shot) { state.RecordShot(shot, -shot, rangeOfShot(shot)); }
 
     // Slots 0 .. count-1 hold shots first, first + 1, ...
-    void ExpectShots(int first, int count) {
-        ASSERT_EQ(state.ShotCount(), count);
+    void expectShots(int first, int count) {
+        ASSERT_EQ(state.shotCount(), count);
         for (int slot = 0; slot < count; ++slot) {
             SCOPED_TRACE(testing::Message() << "slot " << slot);
             const auto index = static_cast<std::size_t>(slot);
-            EXPECT_EQ(state.m_aShotPos[index], PointOfShot(first + slot));
-            EXPECT_EQ(state.m_aShotRange[index], RangeOfShot(first + slot));
+            EXPECT_EQ(state.m_aShotPos[index], pointOfShot(first + slot));
+            EXPECT_EQ(state.m_aShotRange[index], rangeOfShot(first + slot));
         }
     }
 
@@ -34,67 +34,67 @@ protected:
 TEST_F(ShotLog, FillsSlotsInOrderWithNothingMoving) {
     for (int shot = 1; shot <= 10; ++shot) {
         SCOPED_TRACE(testing::Message() << "after shot " << shot);
-        Fire(shot);
-        ExpectShots(1, shot);
+        fire(shot);
+        expectShots(1, shot);
         // The slots after the newest are untouched.
         for (auto slot = static_cast<std::size_t>(shot); slot < state.m_aShotPos.size(); ++slot) {
-            EXPECT_EQ(state.m_aShotPos[slot], (CPoint{0, 0}));
+            EXPECT_EQ(state.m_aShotPos[slot], (Point{0, 0}));
         }
     }
 }
 
 TEST_F(ShotLog, OnceFullEachShotDropsTheOldest) {
     for (int shot = 1; shot <= 10; ++shot) {
-        Fire(shot);
+        fire(shot);
     }
-    Fire(11);
+    fire(11);
     // Slot 0 now holds the second shot, its range with it.
-    ExpectShots(2, 10);
+    expectShots(2, 10);
     for (int shot = 12; shot <= 25; ++shot) {
-        Fire(shot);
+        fire(shot);
     }
-    ExpectShots(16, 10);
+    expectShots(16, 10);
 }
 
 TEST_F(ShotLog, ShotAtViewXZeroIsKept) {
     // Range 100, zero 100, windage -840, no wind: the impact is at view x = 0.
     state.m_nWindage = -840;
-    ASSERT_EQ(state.ComputeImpact(100.0), (CPoint{-200, 0}));
-    ASSERT_EQ(state.ShotCount(), 1);
-    EXPECT_EQ(state.m_aShotPos[0], (CPoint{0, 140}));
+    ASSERT_EQ(state.ComputeImpact(100.0), (Point{-200, 0}));
+    ASSERT_EQ(state.shotCount(), 1);
+    EXPECT_EQ(state.m_aShotPos[0], (Point{0, 140}));
     EXPECT_EQ(state.m_aShotRange[0], 100.0);
 
     // The next shot takes the next slot; the one at x = 0 stays.
     state.m_nWindage = 0;
-    ASSERT_EQ(state.ComputeImpact(500.0), (CPoint{0, 58}));
-    ASSERT_EQ(state.ShotCount(), 2);
-    EXPECT_EQ(state.m_aShotPos[0], (CPoint{0, 140}));
-    EXPECT_EQ(state.m_aShotPos[1], (CPoint{200, 198}));
+    ASSERT_EQ(state.ComputeImpact(500.0), (Point{0, 58}));
+    ASSERT_EQ(state.shotCount(), 2);
+    EXPECT_EQ(state.m_aShotPos[0], (Point{0, 140}));
+    EXPECT_EQ(state.m_aShotPos[1], (Point{200, 198}));
     EXPECT_EQ(state.m_aShotRange[1], 500.0);
 }
 
 TEST_F(ShotLog, ShotAtViewXZeroRollsLikeAnyOther) {
     for (int shot = 1; shot <= 9; ++shot) {
-        Fire(shot);
+        fire(shot);
     }
     state.RecordShot(-200, 5, 750.0);  // the tenth shot, at x = 0
-    ASSERT_EQ(state.ShotCount(), 10);
-    EXPECT_EQ(state.m_aShotPos[9], (CPoint{0, 145}));
+    ASSERT_EQ(state.shotCount(), 10);
+    EXPECT_EQ(state.m_aShotPos[9], (Point{0, 145}));
 
     // The eleventh drops the first and moves the shot at x = 0 down to slot 8.
     state.RecordShot(1, 1, 800.0);
-    ASSERT_EQ(state.ShotCount(), 10);
-    EXPECT_EQ(state.m_aShotPos[0], PointOfShot(2));
-    EXPECT_EQ(state.m_aShotPos[8], (CPoint{0, 145}));
+    ASSERT_EQ(state.shotCount(), 10);
+    EXPECT_EQ(state.m_aShotPos[0], pointOfShot(2));
+    EXPECT_EQ(state.m_aShotPos[8], (Point{0, 145}));
     EXPECT_EQ(state.m_aShotRange[8], 750.0);
-    EXPECT_EQ(state.m_aShotPos[9], (CPoint{201, 141}));
+    EXPECT_EQ(state.m_aShotPos[9], (Point{201, 141}));
     EXPECT_EQ(state.m_aShotRange[9], 800.0);
 }
 
 TEST_F(ShotLog, PointsAreStoredUnclipped) {
     struct Case {
         std::int32_t dx, dy;
-        CPoint point;
+        Point point;
     };
     const Case cases[] = {
         {-450, -300, {-250, -160}},  // above and left of the view
@@ -115,7 +115,7 @@ TEST_F(ShotLog, OffsetIsTakenFromTheScopeCentre) {
     state.m_nCenterX = 10;
     state.m_nCenterY = 20;
     state.RecordShot(3, 4, 100.0);
-    EXPECT_EQ(state.m_aShotPos[0], (CPoint{13, 24}));
+    EXPECT_EQ(state.m_aShotPos[0], (Point{13, 24}));
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 
 namespace {
 
+using quelvartest::ListedDraws;
+
 // Every field of two states, for telling whether one was touched.
-void ExpectSameState(const CSimulatorState& actual, const CSimulatorState& expected) {
+void expectSameState(const CSimulatorState& actual, const CSimulatorState& expected) {
     EXPECT_EQ(actual.m_nWindage, expected.m_nWindage);
     EXPECT_EQ(actual.m_aShotPos, expected.m_aShotPos);
     EXPECT_EQ(actual.m_aShotRange, expected.m_aShotRange);
@@ -26,7 +28,7 @@ void ExpectSameState(const CSimulatorState& actual, const CSimulatorState& expec
     EXPECT_EQ(actual.m_nTargetX, expected.m_nTargetX);
     EXPECT_EQ(actual.m_nCenterX, expected.m_nCenterX);
     EXPECT_EQ(actual.m_nCenterY, expected.m_nCenterY);
-    EXPECT_EQ(actual.ShotCount(), expected.ShotCount());
+    EXPECT_EQ(actual.shotCount(), expected.shotCount());
 }
 
 TEST(SimulatorState, DefaultsAreCentredAt100MetresCalmUnclickedWithAnEmptyLog) {
@@ -45,10 +47,10 @@ TEST(SimulatorState, DefaultsAreCentredAt100MetresCalmUnclickedWithAnEmptyLog) {
     EXPECT_EQ(static_cast<int>(state.m_bmpTarget), 132);
     // The scale of a scene at 100 m, the first drawing's value.
     EXPECT_EQ(state.m_dScale, (100.0 * 0.005) * 1.36);
-    EXPECT_EQ(state.ShotCount(), 0);
+    EXPECT_EQ(state.shotCount(), 0);
     for (int slot = 0; slot < CSimulatorState::kShotSlots; ++slot) {
         SCOPED_TRACE(slot);
-        EXPECT_EQ(state.m_aShotPos[static_cast<std::size_t>(slot)], (CPoint{0, 0}));
+        EXPECT_EQ(state.m_aShotPos[static_cast<std::size_t>(slot)], (Point{0, 0}));
         EXPECT_EQ(state.m_aShotRange[static_cast<std::size_t>(slot)], 0.0);
     }
 }
@@ -57,7 +59,7 @@ TEST(SimulatorState, EachNudgeMovesTheAnchorOppositeToItsName) {
     struct Case {
         const char* name;
         void (CSimulatorState::*nudge)();
-        CPoint anchor;
+        Point anchor;
     };
     const Case cases[] = {
         {"left", &CSimulatorState::NudgeLeft, {201, 140}},
@@ -69,8 +71,8 @@ TEST(SimulatorState, EachNudgeMovesTheAnchorOppositeToItsName) {
         SCOPED_TRACE(c.name);
         CSimulatorState state;
         (state.*c.nudge)();
-        EXPECT_EQ((CPoint{state.m_nTargetX, state.m_nTargetY}), c.anchor);
-        EXPECT_EQ((CPoint{state.m_nCenterX, state.m_nCenterY}), (CPoint{200, 140}));
+        EXPECT_EQ((Point{state.m_nTargetX, state.m_nTargetY}), c.anchor);
+        EXPECT_EQ((Point{state.m_nCenterX, state.m_nCenterY}), (Point{200, 140}));
     }
 }
 
@@ -84,14 +86,14 @@ TEST(SimulatorState, NudgesAccumulateWithoutLimit) {
         state.NudgeRight();
         state.NudgeDown();
     }
-    EXPECT_EQ((CPoint{state.m_nTargetX, state.m_nTargetY}), (CPoint{-200, -560}));
+    EXPECT_EQ((Point{state.m_nTargetX, state.m_nTargetY}), (Point{-200, -560}));
 }
 
 TEST(SimulatorState, RecentreOnBringsTheClickedPointUnderTheCrosshair) {
     struct Case {
-        CPoint anchor;  // before
-        CPoint click;
-        CPoint expected;
+        Point anchor;  // before
+        Point click;
+        Point expected;
     };
     const Case cases[] = {
         {{200, 140}, {200, 140}, {200, 140}},  // the centre itself changes nothing
@@ -105,7 +107,7 @@ TEST(SimulatorState, RecentreOnBringsTheClickedPointUnderTheCrosshair) {
         state.m_nTargetX = c.anchor.x;
         state.m_nTargetY = c.anchor.y;
         state.RecentreOn(c.click.x, c.click.y);
-        EXPECT_EQ((CPoint{state.m_nTargetX, state.m_nTargetY}), c.expected);
+        EXPECT_EQ((Point{state.m_nTargetX, state.m_nTargetY}), c.expected);
     }
 }
 
@@ -123,7 +125,7 @@ TEST(SimulatorState, TwoStatesAreIndependent) {
         CSimulatorState changed;
         CSimulatorState other;
         action(changed);
-        ExpectSameState(other, CSimulatorState{});
+        expectSameState(other, CSimulatorState{});
     }
 }
 

@@ -14,6 +14,8 @@
 
 namespace {
 
+using quelvartest::ListedDraws;
+
 struct Situation {
     double range;
     double windSpeed;
@@ -21,7 +23,7 @@ struct Situation {
     TargetPicture picture;
 };
 
-void ExpectSituation(const CSimulatorState& state, const Situation& expected) {
+void expectSituation(const CSimulatorState& state, const Situation& expected) {
     EXPECT_EQ(state.m_dRange, expected.range);
     EXPECT_EQ(state.m_dWindSpeed, expected.windSpeed);
     EXPECT_EQ(state.m_dWindDir, expected.windDirection);
@@ -50,9 +52,9 @@ TEST(Situation, FixedDrawsGiveTheirSituation) {
         CSimulatorState state;
         ListedDraws draws(c.draws);
         state.GenerateSituation(draws);
-        ExpectSituation(state, c.expected);
+        expectSituation(state, c.expected);
         // Seeded once, first, then exactly one draw per decision.
-        EXPECT_EQ(draws.Calls(), "S" + std::string(c.draws.size(), 'D'));
+        EXPECT_EQ(draws.calls(), "S" + std::string(c.draws.size(), 'D'));
     }
 }
 
@@ -80,7 +82,7 @@ TEST(Situation, KeepsTheSettingsTheAimAndTheLog) {
     EXPECT_EQ(state.m_nCenterY, 140);
     // The scale changes only with the scene drawing that follows.
     EXPECT_EQ(state.m_dScale, before.m_dScale);
-    EXPECT_EQ(state.ShotCount(), 2);
+    EXPECT_EQ(state.shotCount(), 2);
     EXPECT_EQ(state.m_aShotPos, before.m_aShotPos);
     EXPECT_EQ(state.m_aShotRange, before.m_aShotRange);
 
@@ -88,7 +90,7 @@ TEST(Situation, KeepsTheSettingsTheAimAndTheLog) {
     // 1000 m, 30 MPH at 359 degrees (no drift), zero 700, -37 and 412 clicks:
     // y0 = 179 (444.710931 - 265.445), y1 = 92.5 + 179 -> 271, dy = 258.805 -> 258;
     // x2 = 2.5 x 412 = 1030, dx = 983.65 -> 983.
-    EXPECT_EQ(state.ComputeImpact(state.m_dRange), (CPoint{983, 258}));
+    EXPECT_EQ(state.ComputeImpact(state.m_dRange), (Point{983, 258}));
 }
 
 // A clock that ticks one second per reading from a fixed start, so the
@@ -103,7 +105,7 @@ private:
 };
 
 TEST(Situation, RealGeneratorStaysInItsBoundsAndShowsEveryPicture) {
-    CRuntimeRandomSource source(TickingClock(1700000000));
+    RuntimeRandomSource source(TickingClock(1700000000));
     CSimulatorState state;
     std::set<TargetPicture> pictures;
     int below300 = 0;
@@ -149,17 +151,17 @@ TEST(Situation, WithoutASourceTwoCallsInOneSecondAreTheSame) {
         if (std::time(nullptr) != before) {
             continue;
         }
-        ExpectSituation(second, {first.m_dRange, first.m_dWindSpeed, first.m_dWindDir,
+        expectSituation(second, {first.m_dRange, first.m_dWindSpeed, first.m_dWindDir,
                                  first.m_bmpTarget});
 
         // And the no-argument form is the C runtime seeded with that second.
         CSimulatorState seeded;
-        CRuntimeRandomSource fixed([before] { return before; });
+        RuntimeRandomSource fixed([before] { return before; });
         seeded.GenerateSituation(fixed);
         if (std::time(nullptr) != before) {
             continue;
         }
-        ExpectSituation(seeded, {first.m_dRange, first.m_dWindSpeed, first.m_dWindDir,
+        expectSituation(seeded, {first.m_dRange, first.m_dWindSpeed, first.m_dWindDir,
                                  first.m_bmpTarget});
         return;
     }

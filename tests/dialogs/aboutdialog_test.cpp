@@ -11,14 +11,18 @@
 #include "tests/support/widgettest.h"
 
 namespace {
-using dialogtest::RunModally;
+
+using quelvartest::ControlKind;
+using quelvartest::ModalAnswers;
+using quelvartest::runModally;
+using quelvartest::WidgetTest;
 
 using AboutDialogTest = WidgetTest;
 
 TEST_F(AboutDialogTest, HasNoTitleBarAndShowsTheTitle) {
-    using dialogtest::ControlKind;
+    using quelvartest::ControlKind;
     // No caption, no system menu, no close box: a modal frame only.
-    const dialogtest::DialogTemplate about{
+    const quelvartest::DialogTemplate about{
         "", false, 141, 201,
         {
             {"IDOK", ControlKind::DefaultButton, "OK", 84, 180, 50, 14},
@@ -35,7 +39,7 @@ TEST_F(AboutDialogTest, HasNoTitleBarAndShowsTheTitle) {
         {"IDOK"},
     };
     CAboutDialog dialog;
-    dialogtest::expectBuiltOnTemplate(dialog, about);
+    quelvartest::expectBuiltOnTemplate(dialog, about);
 
     // The maker's lines are our own, with no e-mail address.
     QStringList texts;
@@ -55,7 +59,7 @@ TEST_F(AboutDialogTest, OkEnterAndEscapeCloseIt) {
         int result;
     };
     const Case cases[] = {
-        {"OK", [](QDialog& running) { dialogtest::Click(running, "IDOK"); }, platform::kIdOk},
+        {"OK", [](QDialog& running) { quelvartest::click(running, "IDOK"); }, platform::kIdOk},
         {"Enter", [](QDialog& running) { QTest::keyClick(&running, Qt::Key_Return); },
          platform::kIdOk},
         {"Escape", [](QDialog& running) { QTest::keyClick(&running, Qt::Key_Escape); },
@@ -64,7 +68,7 @@ TEST_F(AboutDialogTest, OkEnterAndEscapeCloseIt) {
     for (const Case& each : cases) {
         SCOPED_TRACE(each.how);
         CAboutDialog dialog;
-        EXPECT_EQ(RunModally(dialog, {each.close}), each.result);
+        EXPECT_EQ(runModally(dialog, {each.close}), each.result);
     }
 }
 

@@ -12,15 +12,18 @@
 #include "tests/support/widgettest.h"
 
 namespace {
-using dialogtest::Click;
-using dialogtest::RunModally;
-using dialogtest::Text;
+
+using quelvartest::click;
+using quelvartest::ControlKind;
+using quelvartest::fieldText;
+using quelvartest::runModally;
+using quelvartest::WidgetTest;
 
 using ActualRangeDialogTest = WidgetTest;
 
 TEST_F(ActualRangeDialogTest, IsBuiltOnItsTemplateWithAReadOnlyField) {
-    using dialogtest::ControlKind;
-    const dialogtest::DialogTemplate actualRange{
+    using quelvartest::ControlKind;
+    const quelvartest::DialogTemplate actualRange{
         "Actual Range", true, 183, 42,
         {
             {"IDOK", ControlKind::DefaultButton, "OK", 129, 15, 36, 14},
@@ -34,7 +37,7 @@ TEST_F(ActualRangeDialogTest, IsBuiltOnItsTemplateWithAReadOnlyField) {
     EXPECT_EQ(dialog.findChild<QPushButton*>("IDCANCEL"), nullptr);
     // The widest range the field must show.
     dialog.m_nRange = 1000;
-    dialogtest::expectBuiltOnTemplate(dialog, actualRange);
+    quelvartest::expectBuiltOnTemplate(dialog, actualRange);
 }
 
 TEST_F(ActualRangeDialogTest, ShowsTheRangeAndTypingCannotChangeIt) {
@@ -44,8 +47,8 @@ TEST_F(ActualRangeDialogTest, ShowsTheRangeAndTypingCannotChangeIt) {
         dialog.m_nRange = metres;
         QString shown, afterTyping;
         bool selectable = false;
-        EXPECT_EQ(RunModally(dialog, {[&](QDialog& running) {
-                      shown = Text(running, "IDC_RANGE");
+        EXPECT_EQ(runModally(dialog, {[&](QDialog& running) {
+                      shown = fieldText(running, "IDC_RANGE");
                       auto* field = running.findChild<QLineEdit*>("IDC_RANGE");
                       field->setFocus();
                       QTest::keyClicks(field, "9");
@@ -53,7 +56,7 @@ TEST_F(ActualRangeDialogTest, ShowsTheRangeAndTypingCannotChangeIt) {
                       afterTyping = field->text();
                       field->selectAll();
                       selectable = field->selectedText() == shown;
-                      Click(running, "IDOK");
+                      click(running, "IDOK");
                   }}),
                   platform::kIdOk);
         EXPECT_EQ(shown, QString::number(metres));
@@ -68,7 +71,7 @@ TEST_F(ActualRangeDialogTest, EscapeAndTheCloseBoxCloseIt) {
         SCOPED_TRACE(escape ? "Escape" : "close box");
         CActualRangeDialog dialog;
         dialog.m_nRange = 437;
-        EXPECT_EQ(RunModally(dialog, {[&](QDialog& running) {
+        EXPECT_EQ(runModally(dialog, {[&](QDialog& running) {
                       if (escape) {
                           QTest::keyClick(&running, Qt::Key_Escape);
                       } else {

@@ -30,16 +30,16 @@ TEST(SplitScope, PutsEachSignedValueIntoOneFieldOfItsPair) {
     for (const Case& each : cases) {
         SCOPED_TRACE(::testing::Message() << "elevation " << each.elevation << ", windage "
                                           << each.windage);
-        EXPECT_EQ(SplitScope(each.elevation, each.windage), each.expected);
+        EXPECT_EQ(splitScope(each.elevation, each.windage), each.expected);
     }
 }
 
 TEST(SplitScope, OkWithoutChangeGivesBackEveryValidSetting) {
     for (int elevation = -500; elevation <= 500; ++elevation) {
-        ASSERT_EQ(ElevationOf(SplitScope(elevation, 0)), elevation);
+        ASSERT_EQ(elevationOf(splitScope(elevation, 0)), elevation);
     }
     for (int windage = -1000; windage <= 1000; ++windage) {
-        ASSERT_EQ(WindageOf(SplitScope(0, windage)), windage);
+        ASSERT_EQ(windageOf(splitScope(0, windage)), windage);
     }
 }
 
@@ -58,8 +58,8 @@ TEST(RebuildScope, UpAndRightWinWhenBothFieldsOfAPairHoldClicks) {
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(::testing::PrintToString(each.fields));
-        EXPECT_EQ(ElevationOf(each.fields), each.elevation);
-        EXPECT_EQ(WindageOf(each.fields), each.windage);
+        EXPECT_EQ(elevationOf(each.fields), each.elevation);
+        EXPECT_EQ(windageOf(each.fields), each.windage);
     }
 }
 
@@ -70,22 +70,22 @@ TEST(StepScope, TakesAClickBackFromTheOtherFieldBeforeAddingToItsOwn) {
         ScopeFields before, after;
     };
     const Case cases[] = {
-        {"Adjust Up", StepUp, {0, -3, 0, 0}, {0, -2, 0, 0}},
-        {"Adjust Up", StepUp, {0, 0, 0, 0}, {1, 0, 0, 0}},
-        {"Adjust Up past 500", StepUp, {500, 0, 0, 0}, {501, 0, 0, 0}},
-        {"Adjust Down", StepDown, {2, 0, 0, 0}, {1, 0, 0, 0}},
-        {"Adjust Down", StepDown, {0, 0, 0, 0}, {0, -1, 0, 0}},
-        {"Adjust Down past -500", StepDown, {0, -500, 0, 0}, {0, -501, 0, 0}},
-        {"Adjust Left", StepLeft, {0, 0, 0, 2}, {0, 0, 0, 1}},
-        {"Adjust Left", StepLeft, {0, 0, 0, 0}, {0, 0, 1, 0}},
-        {"Adjust Left past 1000", StepLeft, {0, 0, 1000, 0}, {0, 0, 1001, 0}},
-        {"Adjust Right", StepRight, {0, 0, 2, 0}, {0, 0, 1, 0}},
-        {"Adjust Right", StepRight, {0, 0, 0, 0}, {0, 0, 0, 1}},
-        {"Adjust Right past 1000", StepRight, {0, 0, 0, 1000}, {0, 0, 0, 1001}},
-        {"Clear", ClearClicks, {5, -2, 4, 3}, {0, 0, 0, 0}},
+        {"Adjust Up", stepUp, {0, -3, 0, 0}, {0, -2, 0, 0}},
+        {"Adjust Up", stepUp, {0, 0, 0, 0}, {1, 0, 0, 0}},
+        {"Adjust Up past 500", stepUp, {500, 0, 0, 0}, {501, 0, 0, 0}},
+        {"Adjust Down", stepDown, {2, 0, 0, 0}, {1, 0, 0, 0}},
+        {"Adjust Down", stepDown, {0, 0, 0, 0}, {0, -1, 0, 0}},
+        {"Adjust Down past -500", stepDown, {0, -500, 0, 0}, {0, -501, 0, 0}},
+        {"Adjust Left", stepLeft, {0, 0, 0, 2}, {0, 0, 0, 1}},
+        {"Adjust Left", stepLeft, {0, 0, 0, 0}, {0, 0, 1, 0}},
+        {"Adjust Left past 1000", stepLeft, {0, 0, 1000, 0}, {0, 0, 1001, 0}},
+        {"Adjust Right", stepRight, {0, 0, 2, 0}, {0, 0, 1, 0}},
+        {"Adjust Right", stepRight, {0, 0, 0, 0}, {0, 0, 0, 1}},
+        {"Adjust Right past 1000", stepRight, {0, 0, 0, 1000}, {0, 0, 0, 1001}},
+        {"Clear", clearClicks, {5, -2, 4, 3}, {0, 0, 0, 0}},
         // Steps leave the other pair alone.
-        {"Adjust Up", StepUp, {0, 0, 4, 0}, {1, 0, 4, 0}},
-        {"Adjust Right", StepRight, {0, -6, 0, 0}, {0, -6, 0, 1}},
+        {"Adjust Up", stepUp, {0, 0, 4, 0}, {1, 0, 4, 0}},
+        {"Adjust Right", stepRight, {0, -6, 0, 0}, {0, -6, 0, 1}},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(::testing::Message() << each.button << " from "
@@ -97,36 +97,36 @@ TEST(StepScope, TakesAClickBackFromTheOtherFieldBeforeAddingToItsOwn) {
 }
 
 TEST(StepScope, FourUpsFromThreeDownAndALeftFromTwoRightGiveOneAndOne) {
-    ScopeFields fields = SplitScope(-3, 2);
+    ScopeFields fields = splitScope(-3, 2);
     ASSERT_EQ(fields, (ScopeFields{0, -3, 0, 2}));
     for (int press = 0; press < 3; ++press) {
-        StepUp(fields);
+        stepUp(fields);
     }
     EXPECT_EQ(fields, (ScopeFields{0, 0, 0, 2}));
-    StepUp(fields);
+    stepUp(fields);
     EXPECT_EQ(fields, (ScopeFields{1, 0, 0, 2}));
-    StepLeft(fields);
+    stepLeft(fields);
     EXPECT_EQ(fields, (ScopeFields{1, 0, 0, 1}));
-    EXPECT_EQ(ElevationOf(fields), 1);
-    EXPECT_EQ(WindageOf(fields), 1);
+    EXPECT_EQ(elevationOf(fields), 1);
+    EXPECT_EQ(windageOf(fields), 1);
 }
 
 TEST(StepScope, EachPairActsAsOneSignedCounterFromAnOpening) {
     for (int start = -6; start <= 6; ++start) {
         for (int presses = 0; presses <= 12; ++presses) {
             SCOPED_TRACE(::testing::Message() << "start " << start << ", presses " << presses);
-            ScopeFields up = SplitScope(start, start);
+            ScopeFields up = splitScope(start, start);
             ScopeFields down = up;
             for (int press = 0; press < presses; ++press) {
-                StepUp(up);
-                StepRight(up);
-                StepDown(down);
-                StepLeft(down);
+                stepUp(up);
+                stepRight(up);
+                stepDown(down);
+                stepLeft(down);
             }
-            EXPECT_EQ(ElevationOf(up), start + presses);
-            EXPECT_EQ(WindageOf(up), start + presses);
-            EXPECT_EQ(ElevationOf(down), start - presses);
-            EXPECT_EQ(WindageOf(down), start - presses);
+            EXPECT_EQ(elevationOf(up), start + presses);
+            EXPECT_EQ(windageOf(up), start + presses);
+            EXPECT_EQ(elevationOf(down), start - presses);
+            EXPECT_EQ(windageOf(down), start - presses);
             for (const ScopeFields& fields : {up, down}) {
                 EXPECT_TRUE(fields.up == 0 || fields.down == 0);
                 EXPECT_TRUE(fields.left == 0 || fields.right == 0);

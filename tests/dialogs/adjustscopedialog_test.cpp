@@ -17,22 +17,25 @@ void PrintTo(const ScopeFields& fields, std::ostream* out) {
 }
 
 namespace {
-using dialogtest::CaptureMessage;
-using dialogtest::Click;
-using dialogtest::Focused;
-using dialogtest::RunModally;
-using dialogtest::Text;
-using dialogtest::Type;
+
+using quelvartest::captureMessage;
+using quelvartest::click;
+using quelvartest::ControlKind;
+using quelvartest::fieldText;
+using quelvartest::focused;
+using quelvartest::runModally;
+using quelvartest::type;
+using quelvartest::WidgetTest;
 
 // The four fields as the dialog shows them.
 QStringList shown(QDialog& dialog) {
-    return {Text(dialog, "IDC_EDIT_UP"), Text(dialog, "IDC_EDIT_DOWN"),
-            Text(dialog, "IDC_EDIT_LEFT"), Text(dialog, "IDC_EDIT_RIGHT")};
+    return {fieldText(dialog, "IDC_EDIT_UP"), fieldText(dialog, "IDC_EDIT_DOWN"),
+            fieldText(dialog, "IDC_EDIT_LEFT"), fieldText(dialog, "IDC_EDIT_RIGHT")};
 }
 
 // Sets the four members as the view does for this elevation and windage.
 void openOn(CAdjustScopeDialog& dialog, int elevation, int windage) {
-    const ScopeFields opening = SplitScope(elevation, windage);
+    const ScopeFields opening = splitScope(elevation, windage);
     dialog.m_nUp = opening.up;
     dialog.m_nDown = opening.down;
     dialog.m_nLeft = opening.left;
@@ -52,8 +55,8 @@ protected:
 };
 
 TEST_F(AdjustScopeDialogTest, IsBuiltOnItsTemplate) {
-    using dialogtest::ControlKind;
-    const dialogtest::DialogTemplate adjustScope{
+    using quelvartest::ControlKind;
+    const quelvartest::DialogTemplate adjustScope{
         "Adjust Scope", true, 253, 118,
         {
             {"IDOK", ControlKind::DefaultButton, "OK", 210, 97, 36, 14},
@@ -78,7 +81,7 @@ TEST_F(AdjustScopeDialogTest, IsBuiltOnItsTemplate) {
     };
     // The widest values the fields must show.
     open(-500, 1000);
-    dialogtest::expectBuiltOnTemplate(dialog, adjustScope);
+    quelvartest::expectBuiltOnTemplate(dialog, adjustScope);
 }
 
 TEST_F(AdjustScopeDialogTest, OpensWithTheMembersAsDecimalText) {
@@ -100,38 +103,38 @@ TEST_F(AdjustScopeDialogTest, OpensWithTheMembersAsDecimalText) {
         CAdjustScopeDialog opened;
         openOn(opened, each.elevation, each.windage);
         QStringList fields;
-        EXPECT_EQ(RunModally(opened, {[&](QDialog& running) {
+        EXPECT_EQ(runModally(opened, {[&](QDialog& running) {
                       fields = shown(running);
                       running.accept();
                   }}),
                   platform::kIdOk);
         EXPECT_EQ(fields, each.fields);
         // OK with no change gives back the same elevation and windage.
-        EXPECT_EQ(ElevationOf(membersOf(opened)), each.elevation);
-        EXPECT_EQ(WindageOf(membersOf(opened)), each.windage);
+        EXPECT_EQ(elevationOf(membersOf(opened)), each.elevation);
+        EXPECT_EQ(windageOf(membersOf(opened)), each.windage);
     }
 }
 
 TEST_F(AdjustScopeDialogTest, FourUpsFromThreeDownAndALeftFromTwoRightShowAndStoreOneAndOne) {
     open(-3, 2);
     QStringList afterThree, afterFour, afterLeft;
-    EXPECT_EQ(RunModally(dialog, {[&](QDialog& running) {
+    EXPECT_EQ(runModally(dialog, {[&](QDialog& running) {
                   for (int press = 0; press < 3; ++press) {
-                      Click(running, "IDC_ADJUST_UP");
+                      click(running, "IDC_ADJUST_UP");
                   }
                   afterThree = shown(running);
-                  Click(running, "IDC_ADJUST_UP");
+                  click(running, "IDC_ADJUST_UP");
                   afterFour = shown(running);
-                  Click(running, "IDC_ADJUST_LEFT");
+                  click(running, "IDC_ADJUST_LEFT");
                   afterLeft = shown(running);
-                  Click(running, "IDOK");
+                  click(running, "IDOK");
               }}),
               platform::kIdOk);
     EXPECT_EQ(afterThree, (QStringList{"0", "0", "0", "2"}));
     EXPECT_EQ(afterFour, (QStringList{"1", "0", "0", "2"}));
     EXPECT_EQ(afterLeft, (QStringList{"1", "0", "0", "1"}));
-    EXPECT_EQ(ElevationOf(membersOf(dialog)), 1);
-    EXPECT_EQ(WindageOf(membersOf(dialog)), 1);
+    EXPECT_EQ(elevationOf(membersOf(dialog)), 1);
+    EXPECT_EQ(windageOf(membersOf(dialog)), 1);
 }
 
 TEST_F(AdjustScopeDialogTest, SteppingPastABoundIsShownThenRefusedOnOk) {
@@ -158,15 +161,15 @@ TEST_F(AdjustScopeDialogTest, SteppingPastABoundIsShownThenRefusedOnOk) {
         openOn(stepped, each.elevation, each.windage);
         QString text, message, focus;
         bool stillOpen = false;
-        EXPECT_EQ(RunModally(stepped, {[&](QDialog& running) {
-                                    Click(running, each.button);
-                                    text = Text(running, each.field);
-                                    Click(running, "IDOK");
+        EXPECT_EQ(runModally(stepped, {[&](QDialog& running) {
+                                    click(running, each.button);
+                                    text = fieldText(running, each.field);
+                                    click(running, "IDOK");
                                     stillOpen = running.isVisible();
-                                    focus = Focused(running);
+                                    focus = focused(running);
                                     running.reject();
                                 },
-                                CaptureMessage(message)}),
+                                captureMessage(message)}),
                   platform::kIdCancel);
         EXPECT_EQ(text, each.shownText);
         EXPECT_EQ(message, each.message);
@@ -177,16 +180,16 @@ TEST_F(AdjustScopeDialogTest, SteppingPastABoundIsShownThenRefusedOnOk) {
 
 TEST_F(AdjustScopeDialogTest, AButtonReplacesWhatWasTyped) {
     QStringList afterButton;
-    EXPECT_EQ(RunModally(dialog, {[&](QDialog& running) {
-                  Type(running, "IDC_EDIT_UP", "12");
-                  Click(running, "IDC_ADJUST_RIGHT");
+    EXPECT_EQ(runModally(dialog, {[&](QDialog& running) {
+                  type(running, "IDC_EDIT_UP", "12");
+                  click(running, "IDC_ADJUST_RIGHT");
                   afterButton = shown(running);
                   running.accept();
               }}),
               platform::kIdOk);
     EXPECT_EQ(afterButton, (QStringList{"0", "0", "0", "1"}));
-    EXPECT_EQ(ElevationOf(membersOf(dialog)), 0);
-    EXPECT_EQ(WindageOf(membersOf(dialog)), 1);
+    EXPECT_EQ(elevationOf(membersOf(dialog)), 0);
+    EXPECT_EQ(windageOf(membersOf(dialog)), 1);
 }
 
 TEST_F(AdjustScopeDialogTest, TypedValuesAreReadOnOkUpAndRightWinningTheirPairs) {
@@ -206,40 +209,40 @@ TEST_F(AdjustScopeDialogTest, TypedValuesAreReadOnOkUpAndRightWinningTheirPairs)
         SCOPED_TRACE(each.typed.join(", ").toStdString());
         CAdjustScopeDialog typed;
         openOn(typed, 9, 9);
-        EXPECT_EQ(RunModally(typed, {[&](QDialog& running) {
+        EXPECT_EQ(runModally(typed, {[&](QDialog& running) {
                       for (int field = 0; field < 4; ++field) {
-                          Type(running, names[field], each.typed[field]);
+                          type(running, names[field], each.typed[field]);
                       }
                       // Enter in a field is OK.
                       QTest::keyClick(running.focusWidget(), Qt::Key_Return);
                   }}),
                   platform::kIdOk);
-        EXPECT_EQ(ElevationOf(membersOf(typed)), each.elevation);
-        EXPECT_EQ(WindageOf(membersOf(typed)), each.windage);
+        EXPECT_EQ(elevationOf(membersOf(typed)), each.elevation);
+        EXPECT_EQ(windageOf(membersOf(typed)), each.windage);
     }
 }
 
 TEST_F(AdjustScopeDialogTest, ClearThenOkZeroesBoth) {
     open(-3, 2);
-    EXPECT_EQ(RunModally(dialog, {[&](QDialog& running) {
-                  Click(running, "IDC_CLEAR");
+    EXPECT_EQ(runModally(dialog, {[&](QDialog& running) {
+                  click(running, "IDC_CLEAR");
                   EXPECT_EQ(shown(running), (QStringList{"0", "0", "0", "0"}));
-                  Click(running, "IDOK");
+                  click(running, "IDOK");
               }}),
               platform::kIdOk);
-    EXPECT_EQ(ElevationOf(membersOf(dialog)), 0);
-    EXPECT_EQ(WindageOf(membersOf(dialog)), 0);
+    EXPECT_EQ(elevationOf(membersOf(dialog)), 0);
+    EXPECT_EQ(windageOf(membersOf(dialog)), 0);
 }
 
 TEST_F(AdjustScopeDialogTest, CancelEscapeAndTheCloseBoxEndWithoutOk) {
-    for (const dialogtest::WayToClose& each : dialogtest::WaysToCloseWithoutOk(true)) {
+    for (const quelvartest::WayToClose& each : quelvartest::waysToCloseWithoutOk(true)) {
         SCOPED_TRACE(each.how);
         CAdjustScopeDialog cancelled;
         openOn(cancelled, -3, 2);
-        EXPECT_EQ(RunModally(cancelled, {[&](QDialog& running) {
-                      Click(running, "IDC_CLEAR");
-                      Click(running, "IDC_ADJUST_UP");
-                      Type(running, "IDC_EDIT_LEFT", "400");
+        EXPECT_EQ(runModally(cancelled, {[&](QDialog& running) {
+                      click(running, "IDC_CLEAR");
+                      click(running, "IDC_ADJUST_UP");
+                      type(running, "IDC_EDIT_LEFT", "400");
                       each.close(running);
                   }}),
                   platform::kIdCancel);
@@ -277,18 +280,18 @@ TEST_F(AdjustScopeDialogTest, BadInputInAnyFieldIsRefusedAndChangesNoMember) {
             QString message, focus;
             bool selected = false;
             bool stillOpen = false;
-            EXPECT_EQ(RunModally(refused, {[&](QDialog& running) {
+            EXPECT_EQ(runModally(refused, {[&](QDialog& running) {
                                         // A good new value before the bad one must
                                         // not be taken either.
-                                        Type(running, "IDC_EDIT_UP", "9");
-                                        Type(running, field.name, bad.text);
+                                        type(running, "IDC_EDIT_UP", "9");
+                                        type(running, field.name, bad.text);
                                         running.accept();
                                         stillOpen = running.isVisible();
-                                        focus = Focused(running);
-                                        selected = dialogtest::FocusedTextSelected(running);
+                                        focus = focused(running);
+                                        selected = quelvartest::focusedTextSelected(running);
                                         running.reject();
                                     },
-                                    CaptureMessage(message)}),
+                                    captureMessage(message)}),
                       platform::kIdCancel);
             EXPECT_EQ(message, bad.bounds ? QString(field.bounds)
                                           : QStringLiteral("Please enter an integer."));
@@ -303,19 +306,19 @@ TEST_F(AdjustScopeDialogTest, BadInputInAnyFieldIsRefusedAndChangesNoMember) {
 TEST_F(AdjustScopeDialogTest, TheFirstBadFieldInExchangeOrderIsRefusedThenOkPasses) {
     open(7, -4);
     QString message, focus;
-    EXPECT_EQ(RunModally(dialog, {[&](QDialog& running) {
-                               Type(running, "IDC_EDIT_RIGHT", "x");
-                               Type(running, "IDC_EDIT_DOWN", "-501");
-                               Type(running, "IDC_EDIT_LEFT", "y");
+    EXPECT_EQ(runModally(dialog, {[&](QDialog& running) {
+                               type(running, "IDC_EDIT_RIGHT", "x");
+                               type(running, "IDC_EDIT_DOWN", "-501");
+                               type(running, "IDC_EDIT_LEFT", "y");
                                running.accept();
-                               focus = Focused(running);
+                               focus = focused(running);
                                // Mended, the next OK passes.
-                               Type(running, "IDC_EDIT_DOWN", "-5");
-                               Type(running, "IDC_EDIT_LEFT", "6");
-                               Type(running, "IDC_EDIT_RIGHT", "0");
+                               type(running, "IDC_EDIT_DOWN", "-5");
+                               type(running, "IDC_EDIT_LEFT", "6");
+                               type(running, "IDC_EDIT_RIGHT", "0");
                                running.accept();
                            },
-                           CaptureMessage(message)}),
+                           captureMessage(message)}),
               platform::kIdOk);
     EXPECT_EQ(message, "Please enter an integer between -500 and 0.");
     EXPECT_EQ(focus, "IDC_EDIT_DOWN");

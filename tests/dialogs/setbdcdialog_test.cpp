@@ -12,8 +12,12 @@
 #include "tests/support/widgettest.h"
 
 namespace {
-using dialogtest::Click;
-using dialogtest::RunModally;
+
+using quelvartest::click;
+using quelvartest::ControlKind;
+using quelvartest::ModalAnswers;
+using quelvartest::runModally;
+using quelvartest::WidgetTest;
 
 const QStringList kRadios = {"IDC_BDC_100", "IDC_BDC_200", "IDC_BDC_300", "IDC_BDC_400",
                              "IDC_BDC_500", "IDC_BDC_600", "IDC_BDC_700", "IDC_BDC_800",
@@ -36,8 +40,8 @@ QStringList marked(QDialog& dialog) {
 using SetBdcDialogTest = WidgetTest;
 
 TEST_F(SetBdcDialogTest, IsBuiltOnItsTemplateWithNoButtonMarked) {
-    using dialogtest::ControlKind;
-    const dialogtest::DialogTemplate setBdc{
+    using quelvartest::ControlKind;
+    const quelvartest::DialogTemplate setBdc{
         "Set BDC", true, 167, 161,
         {
             {"IDOK", ControlKind::DefaultButton, "OK", 119, 122, 41, 14},
@@ -59,16 +63,16 @@ TEST_F(SetBdcDialogTest, IsBuiltOnItsTemplateWithNoButtonMarked) {
         {"IDOK", "IDCANCEL"},
     };
     CSetBdcDialog dialog;
-    dialogtest::expectBuiltOnTemplate(dialog, setBdc);
+    quelvartest::expectBuiltOnTemplate(dialog, setBdc);
 
     QStringList marks;
     QString afterRadio;
-    EXPECT_EQ(RunModally(dialog, {[&](QDialog& running) {
+    EXPECT_EQ(runModally(dialog, {[&](QDialog& running) {
                   marks = marked(running);
                   // Tab passes the radio buttons by, even from one that was clicked.
-                  Click(running, "IDC_BDC_300");
+                  click(running, "IDC_BDC_300");
                   QTest::keyClick(running.focusWidget(), Qt::Key_Tab);
-                  afterRadio = dialogtest::Focused(running);
+                  afterRadio = quelvartest::focused(running);
                   running.reject();
               }}),
               platform::kIdCancel);
@@ -94,12 +98,12 @@ TEST_F(SetBdcDialogTest, TheButtonClickedLastDecides) {
         SCOPED_TRACE(each.clicks.join(", ").toStdString());
         CSetBdcDialog dialog;
         QStringList marks;
-        EXPECT_EQ(RunModally(dialog, {[&](QDialog& running) {
+        EXPECT_EQ(runModally(dialog, {[&](QDialog& running) {
                       for (const QString& name : each.clicks) {
-                          Click(running, name);
+                          click(running, name);
                       }
                       marks = marked(running);
-                      Click(running, "IDOK");
+                      click(running, "IDOK");
                   }}),
                   platform::kIdOk);
         EXPECT_EQ(marks, QStringList{each.clicks.last()});
@@ -137,14 +141,14 @@ TEST_F(SetBdcDialogTest, NothingButARadioButtonMakesAChoice) {
         int result;
     };
     std::vector<Case> cases = {
-        {"OK", [](QDialog& running) { Click(running, "IDOK"); }, platform::kIdOk}};
-    for (const dialogtest::WayToClose& way : dialogtest::WaysToCloseWithoutOk(true)) {
+        {"OK", [](QDialog& running) { click(running, "IDOK"); }, platform::kIdOk}};
+    for (const quelvartest::WayToClose& way : quelvartest::waysToCloseWithoutOk(true)) {
         cases.push_back({way.how, way.close, platform::kIdCancel});
     }
     for (const Case& each : cases) {
         SCOPED_TRACE(each.how);
         CSetBdcDialog dialog;
-        EXPECT_EQ(RunModally(dialog, {[&](QDialog& running) {
+        EXPECT_EQ(runModally(dialog, {[&](QDialog& running) {
                       if (auto* label = running.findChild<QLabel*>("label_1008")) {
                           QTest::mouseClick(label, Qt::LeftButton);
                       } else {
@@ -160,16 +164,16 @@ TEST_F(SetBdcDialogTest, NothingButARadioButtonMakesAChoice) {
 
 TEST_F(SetBdcDialogTest, OkBeforeAnyChoiceLeavesNoValue) {
     CSetBdcDialog dialog;
-    EXPECT_EQ(RunModally(dialog, {ModalAnswers::Accept()}), platform::kIdOk);
+    EXPECT_EQ(runModally(dialog, {ModalAnswers::accept()}), platform::kIdOk);
     EXPECT_FALSE(dialog.m_nBdcRange.has_value());
 }
 
 TEST_F(SetBdcDialogTest, CancelEscapeAndTheCloseBoxEndWithoutOk) {
-    for (const dialogtest::WayToClose& each : dialogtest::WaysToCloseWithoutOk(true)) {
+    for (const quelvartest::WayToClose& each : quelvartest::waysToCloseWithoutOk(true)) {
         SCOPED_TRACE(each.how);
         CSetBdcDialog dialog;
-        EXPECT_EQ(RunModally(dialog, {[&](QDialog& running) {
-                      Click(running, "IDC_BDC_300");
+        EXPECT_EQ(runModally(dialog, {[&](QDialog& running) {
+                      click(running, "IDC_BDC_300");
                       each.close(running);
                   }}),
                   platform::kIdCancel);

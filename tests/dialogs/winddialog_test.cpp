@@ -13,12 +13,15 @@
 #include "tests/support/widgettest.h"
 
 namespace {
-using dialogtest::CaptureMessage;
-using dialogtest::Click;
-using dialogtest::Focused;
-using dialogtest::RunModally;
-using dialogtest::Text;
-using dialogtest::Type;
+
+using quelvartest::captureMessage;
+using quelvartest::click;
+using quelvartest::ControlKind;
+using quelvartest::fieldText;
+using quelvartest::focused;
+using quelvartest::runModally;
+using quelvartest::type;
+using quelvartest::WidgetTest;
 
 const QString kIntegerMessage = QStringLiteral("Please enter an integer.");
 const QString kSpeedMessage = QStringLiteral("Please enter an integer between 0 and 40.");
@@ -50,8 +53,8 @@ protected:
 };
 
 TEST_F(WindDialogTest, IsBuiltOnItsTemplateWithoutCancel) {
-    using dialogtest::ControlKind;
-    const dialogtest::DialogTemplate wind{
+    using quelvartest::ControlKind;
+    const quelvartest::DialogTemplate wind{
         "Wind", true, 169, 92,
         {
             {"IDOK", ControlKind::DefaultButton, "OK", 118, 70, 33, 14},
@@ -64,15 +67,15 @@ TEST_F(WindDialogTest, IsBuiltOnItsTemplateWithoutCancel) {
         {"IDOK", "IDC_WIND_SPEED", "IDC_WIND_DIR", "IDC_ZERO_WIND"},
     };
     EXPECT_EQ(dialog.findChild<QPushButton*>("IDCANCEL"), nullptr);
-    dialogtest::expectBuiltOnTemplate(dialog, wind);
+    quelvartest::expectBuiltOnTemplate(dialog, wind);
 }
 
 TEST_F(WindDialogTest, OpensWithTheStateWindAndOkKeepsIt) {
     QString speed, direction;
-    EXPECT_EQ(RunModally(dialog, {[&](QDialog& running) {
-                  speed = Text(running, "IDC_WIND_SPEED");
-                  direction = Text(running, "IDC_WIND_DIR");
-                  Click(running, "IDOK");
+    EXPECT_EQ(runModally(dialog, {[&](QDialog& running) {
+                  speed = fieldText(running, "IDC_WIND_SPEED");
+                  direction = fieldText(running, "IDC_WIND_DIR");
+                  click(running, "IDOK");
               }}),
               platform::kIdOk);
     EXPECT_EQ(speed, "12");
@@ -105,20 +108,20 @@ TEST_F(WindDialogTest, BoundsAreCheckedDirectionFirst) {
         openOnTheSituation(typed);
         QString message, focus;
         const auto answer = [&](QDialog& running) {
-            Type(running, "IDC_WIND_SPEED", each.speed);
-            Type(running, "IDC_WIND_DIR", each.direction);
+            type(running, "IDC_WIND_SPEED", each.speed);
+            type(running, "IDC_WIND_DIR", each.direction);
             running.accept();
             if (running.isVisible()) {
-                focus = Focused(running);
+                focus = focused(running);
                 running.reject();
             }
         };
         if (each.message == nullptr) {
-            EXPECT_EQ(RunModally(typed, {answer}), platform::kIdOk);
+            EXPECT_EQ(runModally(typed, {answer}), platform::kIdOk);
             EXPECT_EQ(membersOf(typed),
                       (Wind{QString(each.speed).toInt(), QString(each.direction).toInt()}));
         } else {
-            EXPECT_EQ(RunModally(typed, {answer, CaptureMessage(message)}), platform::kIdCancel);
+            EXPECT_EQ(runModally(typed, {answer, captureMessage(message)}), platform::kIdCancel);
             EXPECT_EQ(message, each.message);
             EXPECT_EQ(focus, each.focus);
             EXPECT_EQ(membersOf(typed), kSituation);
@@ -147,14 +150,14 @@ TEST_F(WindDialogTest, BadInputInEitherFieldIsRefusedAndChangesNoMember) {
             openOnTheSituation(refused);
             QString message, focus;
             bool selected = false;
-            EXPECT_EQ(RunModally(refused, {[&](QDialog& running) {
-                                        Type(running, field.name, bad.text);
+            EXPECT_EQ(runModally(refused, {[&](QDialog& running) {
+                                        type(running, field.name, bad.text);
                                         running.accept();
-                                        focus = Focused(running);
-                                        selected = dialogtest::FocusedTextSelected(running);
+                                        focus = focused(running);
+                                        selected = quelvartest::focusedTextSelected(running);
                                         running.reject();
                                     },
-                                    CaptureMessage(message)}),
+                                    captureMessage(message)}),
                       platform::kIdCancel);
             EXPECT_EQ(message, bad.bounds ? field.bounds : kIntegerMessage);
             EXPECT_EQ(focus, field.name);
@@ -167,13 +170,13 @@ TEST_F(WindDialogTest, BadInputInEitherFieldIsRefusedAndChangesNoMember) {
 TEST_F(WindDialogTest, ZeroWindReplacesWhatWasTypedAndOkStoresACalm) {
     QString speed, direction;
     bool stillOpen = false;
-    EXPECT_EQ(RunModally(dialog, {[&](QDialog& running) {
-                  Type(running, "IDC_WIND_SPEED", "25");
-                  Click(running, "IDC_ZERO_WIND");
+    EXPECT_EQ(runModally(dialog, {[&](QDialog& running) {
+                  type(running, "IDC_WIND_SPEED", "25");
+                  click(running, "IDC_ZERO_WIND");
                   stillOpen = running.isVisible();
-                  speed = Text(running, "IDC_WIND_SPEED");
-                  direction = Text(running, "IDC_WIND_DIR");
-                  Click(running, "IDOK");
+                  speed = fieldText(running, "IDC_WIND_SPEED");
+                  direction = fieldText(running, "IDC_WIND_DIR");
+                  click(running, "IDOK");
               }}),
               platform::kIdOk);
     EXPECT_TRUE(stillOpen);
@@ -193,13 +196,13 @@ TEST_F(WindDialogTest, ZeroWindSetsBothMembersToACalmAndShowsThem) {
 
 TEST_F(WindDialogTest, EscapeAndTheCloseBoxEndWithoutOk) {
     // The wind dialog has no Cancel button.
-    for (const dialogtest::WayToClose& each : dialogtest::WaysToCloseWithoutOk(false)) {
+    for (const quelvartest::WayToClose& each : quelvartest::waysToCloseWithoutOk(false)) {
         SCOPED_TRACE(each.how);
         CWindDialog closed;
         openOnTheSituation(closed);
-        EXPECT_EQ(RunModally(closed, {[&](QDialog& running) {
-                      Type(running, "IDC_WIND_DIR", "90");
-                      Click(running, "IDC_ZERO_WIND");
+        EXPECT_EQ(runModally(closed, {[&](QDialog& running) {
+                      type(running, "IDC_WIND_DIR", "90");
+                      click(running, "IDC_ZERO_WIND");
                       each.close(running);
                   }}),
                   platform::kIdCancel);

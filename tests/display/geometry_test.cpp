@@ -15,7 +15,7 @@ namespace {
 
 using display::PictureRect;
 
-constexpr CPoint kCentre{200, 140};
+constexpr Point kCentre{200, 140};
 const double kScaleAt100 = display::sceneScale(100.0);
 const double kScaleAt1000 = display::sceneScale(1000.0);
 
@@ -97,13 +97,13 @@ TEST(SceneGeometryTest, CornersTruncateTowardZero) {
 
 struct ImpactCase {
     const char* name;
-    CPoint offset;
-    CPoint anchor;
+    Point offset;
+    Point anchor;
     double scale;
     std::int64_t farther;
     double reach;
     double zoom;
-    CPoint point;
+    Point point;
     PictureRect picture;
 };
 
@@ -170,7 +170,7 @@ TEST(ImpactGeometryRulesTest, TheMarkAlwaysLiesWellInsideTheField) {
         const double scale = display::sceneScale(range);
         for (int dx = -600; dx <= 600; dx += 7) {
             for (int dy = -600; dy <= 600; dy += 11) {
-                const CPoint p = display::impactGeometry({dx, dy}, {200, 140}, scale, kCentre).point;
+                const Point p = display::impactGeometry({dx, dy}, {200, 140}, scale, kCentre).point;
                 ASSERT_LE(p.x - 200, 88) << range << " " << dx << ", " << dy;
                 ASSERT_GE(p.x - 200, -89) << range << " " << dx << ", " << dy;
                 ASSERT_LE(p.y - 140, 88) << range << " " << dx << ", " << dy;
@@ -192,12 +192,12 @@ TEST(ImpactGeometryRulesTest, ExtremeOffsetsDoNotOverflow) {
 }
 
 struct Shot {
-    CPoint point;
+    Point point;
     double range;
 };
 
-display::ShotGroupGeometry Group(const std::vector<Shot>& shots) {
-    std::vector<CPoint> points;
+display::ShotGroupGeometry groupOf(const std::vector<Shot>& shots) {
+    std::vector<Point> points;
     std::vector<double> ranges;
     for (const Shot& shot : shots) {
         points.push_back(shot.point);
@@ -212,7 +212,7 @@ struct GroupCase {
     int extent;
     double zoom;
     PictureRect bullseye;
-    std::vector<CPoint> dots;
+    std::vector<Point> dots;
 };
 
 void PrintTo(const GroupCase& c, std::ostream* out) { *out << c.name; }
@@ -221,7 +221,7 @@ class ShotGroupGeometryTest : public testing::TestWithParam<GroupCase> {};
 
 TEST_P(ShotGroupGeometryTest, ExtentZoomBullseyeAndDotsOfTheGroup) {
     const GroupCase& c = GetParam();
-    const display::ShotGroupGeometry geometry = Group(c.shots);
+    const display::ShotGroupGeometry geometry = groupOf(c.shots);
     EXPECT_EQ(geometry.extent, c.extent);
     EXPECT_NEAR(geometry.zoom, c.zoom, 1e-12);
     EXPECT_EQ(geometry.bullseye, c.bullseye);
@@ -261,14 +261,14 @@ TEST(ShotGroupGeometryRulesTest, TenShotsGiveTenDotsInSlotOrder) {
     for (int i = 0; i < 10; ++i) {
         shots.push_back({{200 + 3 * i, 140 - 2 * i}, 100});
     }
-    const display::ShotGroupGeometry geometry = Group(shots);
+    const display::ShotGroupGeometry geometry = groupOf(shots);
     // The farthest is 27 pixels across at 100 m: 18.36 picture pixels, so no zoom.
     EXPECT_EQ(geometry.extent, 18);
     EXPECT_EQ(geometry.zoom, 0.68);
     EXPECT_EQ(geometry.bullseye, (display::PictureRect{154, 94, 92, 92}));
     ASSERT_EQ(geometry.dots.size(), 10u);
     for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(geometry.dots[static_cast<std::size_t>(i)], (CPoint{200 + 3 * i, 140 - 2 * i})) << i;
+        EXPECT_EQ(geometry.dots[static_cast<std::size_t>(i)], (Point{200 + 3 * i, 140 - 2 * i})) << i;
     }
 }
 
@@ -276,8 +276,8 @@ TEST(ShotGroupGeometryRulesTest, EveryDotLiesWithinNinetyOfTheCentre) {
     for (const double range : {100.0, 400.0, 1000.0}) {
         for (int x = -300; x <= 700; x += 13) {
             for (int y = -300; y <= 600; y += 17) {
-                const display::ShotGroupGeometry geometry = Group({{{x, y}, range}, {{205, 150}, 100}});
-                for (const CPoint& dot : geometry.dots) {
+                const display::ShotGroupGeometry geometry = groupOf({{{x, y}, range}, {{205, 150}, 100}});
+                for (const Point& dot : geometry.dots) {
                     ASSERT_LE(std::abs(dot.x - 200), 90) << range << " " << x << ", " << y;
                     ASSERT_LE(std::abs(dot.y - 140), 90) << range << " " << x << ", " << y;
                 }

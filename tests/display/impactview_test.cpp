@@ -5,9 +5,9 @@
 
 #include "display/geometry.h"
 #include "display/scene.h"
-#include "res/resourcetable.h"
 #include "platform/drawing/bitmaps.h"
 #include "platform/drawing/gdiobjects.h"
+#include "res/resourcetable.h"
 #include "tests/display/madepictures.h"
 #include "tests/display/printers.h"
 
@@ -15,9 +15,9 @@
 
 namespace {
 
-using testpictures::At;
-using testpictures::kGrey;
-using testpictures::kUntouched;
+using quelvartest::at;
+using quelvartest::kGrey;
+using quelvartest::kUntouched;
 
 constexpr platform::COLORREF kRed = 0x0000FF;
 constexpr platform::COLORREF kBlack = 0x000000;
@@ -25,56 +25,56 @@ constexpr platform::COLORREF kBlack = 0x000000;
 class ImpactViewTest : public ::testing::Test {
 protected:
     // The mark: a 4-pixel dot covering P - 1 .. P + 2 on both axes.
-    void ExpectMark(CPoint p, platform::COLORREF colour) const {
+    void expectMark(Point p, platform::COLORREF colour) const {
         for (int dy = -1; dy <= 2; ++dy) {
             for (int dx = -1; dx <= 2; ++dx) {
                 const bool corner = (dx == -1 || dx == 2) && (dy == -1 || dy == 2);
                 if (!corner) {
-                    EXPECT_EQ(At(client, p.x + dx, p.y + dy), colour) << p.x + dx << ", " << p.y + dy;
+                    EXPECT_EQ(at(client, p.x + dx, p.y + dy), colour) << p.x + dx << ", " << p.y + dy;
                 }
             }
         }
-        EXPECT_NE(At(client, p.x - 2, p.y), colour);
-        EXPECT_NE(At(client, p.x + 3, p.y), colour);
+        EXPECT_NE(at(client, p.x - 2, p.y), colour);
+        EXPECT_NE(at(client, p.x + 3, p.y), colour);
     }
 
     // Every pixel of the rectangle `to`, but those under the mark at `p`,
     // shows `shown` copied nearest-neighbour onto it.
-    void ExpectPicture(const QImage& shown, const display::PictureRect& to, CPoint p) const {
+    void expectPicture(const QImage& shown, const display::PictureRect& to, Point p) const {
         for (int y = to.top; y < to.top + to.height; ++y) {
             for (int x = to.left; x < to.left + to.width; ++x) {
                 if (std::abs(x - p.x) <= 3 && std::abs(y - p.y) <= 3) {
                     continue;
                 }
-                ASSERT_EQ(At(client, x, y), testpictures::Sample(shown, to.left, to.top, to.width, to.height, x, y))
+                ASSERT_EQ(at(client, x, y), quelvartest::sample(shown, to.left, to.top, to.width, to.height, x, y))
                     << x << ", " << y;
             }
         }
-        EXPECT_EQ(At(client, to.left - 1, to.top + to.height / 2), kGrey);
-        EXPECT_EQ(At(client, to.left + to.width, to.top + to.height / 2), kGrey);
+        EXPECT_EQ(at(client, to.left - 1, to.top + to.height / 2), kGrey);
+        EXPECT_EQ(at(client, to.left + to.width, to.top + to.height / 2), kGrey);
     }
 
     CSimulatorState state;
-    QImage picture = testpictures::MadeTarget();
-    QImage client = testpictures::Client();
+    QImage picture = quelvartest::madeTarget();
+    QImage client = quelvartest::untouchedClient();
 };
 
 TEST_F(ImpactViewTest, OnTheAnchorIsAHitMarkedRed) {
     EXPECT_TRUE(DrawImpact(state, client, 0, 0, picture));
-    testpictures::SaveToLook(client, "impact-made-hit");
-    ExpectMark({200, 140}, kRed);
+    quelvartest::saveToLook(client, "impact-made-hit");
+    expectMark({200, 140}, kRed);
 }
 
 TEST_F(ImpactViewTest, BesideThePictureIsAMissMarkedBlack) {
     EXPECT_FALSE(DrawImpact(state, client, 60, 0, picture));
-    testpictures::SaveToLook(client, "impact-made-miss");
-    ExpectMark({260, 140}, kBlack);
+    quelvartest::saveToLook(client, "impact-made-miss");
+    expectMark({260, 140}, kBlack);
 }
 
 TEST_F(ImpactViewTest, ThePicturesOwnGreyCountsAsFigure) {
     // The right half of the made figure is RGB(128, 128, 128).
     EXPECT_TRUE(DrawImpact(state, client, 8, 0, picture));
-    ExpectMark({208, 140}, kRed);
+    expectMark({208, 140}, kRed);
 }
 
 TEST_F(ImpactViewTest, FieldAndPictureAreDrawnWithoutReticle) {
@@ -94,22 +94,22 @@ TEST_F(ImpactViewTest, FieldAndPictureAreDrawnWithoutReticle) {
                 continue;
             }
             if (x >= to.left && x < to.left + to.width && y >= to.top && y < to.top + to.height) {
-                ASSERT_EQ(At(client, x, y), testpictures::Sample(picture, to.left, to.top, to.width, to.height, x, y))
+                ASSERT_EQ(at(client, x, y), quelvartest::sample(picture, to.left, to.top, to.width, to.height, x, y))
                     << x << ", " << y;
             } else if (inRect) {
-                ASSERT_EQ(At(client, x, y), kGrey) << x << ", " << y;
+                ASSERT_EQ(at(client, x, y), kGrey) << x << ", " << y;
             }
         }
     }
     // The border widens the field about five pixels each way; beyond it the
     // client is untouched.
-    EXPECT_EQ(At(client, 72, 140), kGrey);
-    EXPECT_EQ(At(client, 328, 140), kGrey);
-    EXPECT_EQ(At(client, 200, 288), kGrey);
-    EXPECT_EQ(At(client, 69, 140), kUntouched);
-    EXPECT_EQ(At(client, 331, 140), kUntouched);
-    EXPECT_EQ(At(client, 200, 291), kUntouched);
-    EXPECT_EQ(At(client, 390, 350), kUntouched);
+    EXPECT_EQ(at(client, 72, 140), kGrey);
+    EXPECT_EQ(at(client, 328, 140), kGrey);
+    EXPECT_EQ(at(client, 200, 288), kGrey);
+    EXPECT_EQ(at(client, 69, 140), kUntouched);
+    EXPECT_EQ(at(client, 331, 140), kUntouched);
+    EXPECT_EQ(at(client, 200, 291), kUntouched);
+    EXPECT_EQ(at(client, 390, 350), kUntouched);
 }
 
 TEST_F(ImpactViewTest, UsesTheScaleOfTheLastScene) {
@@ -117,8 +117,8 @@ TEST_F(ImpactViewTest, UsesTheScaleOfTheLastScene) {
     DrawScene(state, client, 200.0, 140.0, picture);
     // 3 right, 8 up at 1000 m is ten impact-view pixels per scene pixel.
     EXPECT_FALSE(DrawImpact(state, client, 3, -8, picture));
-    ExpectMark({230, 60}, kBlack);
-    EXPECT_EQ(At(client, 200, 140), platform::FromQRgb(picture.pixel(29, 72)));
+    expectMark({230, 60}, kBlack);
+    EXPECT_EQ(at(client, 200, 140), platform::fromQRgb(picture.pixel(29, 72)));
 }
 
 TEST_F(ImpactViewTest, TheDecisionFollowsTheStretchedPictureAtTheOutline) {
@@ -128,35 +128,35 @@ TEST_F(ImpactViewTest, TheDecisionFollowsTheStretchedPictureAtTheOutline) {
     const display::PictureRect to{157, 34, 92, 224};
     int firstFigure = -1;
     for (int x = to.left; x < to.left + to.width; ++x) {
-        if (testpictures::Sample(picture, to.left, to.top, to.width, to.height, x, 140) != kGrey) {
+        if (quelvartest::sample(picture, to.left, to.top, to.width, to.height, x, 140) != kGrey) {
             firstFigure = x;
             break;
         }
     }
     ASSERT_GT(firstFigure, to.left);
     EXPECT_TRUE(DrawImpact(state, client, firstFigure - 200, 0, picture));
-    ExpectMark({firstFigure, 140}, kRed);
-    client = testpictures::Client();
+    expectMark({firstFigure, 140}, kRed);
+    client = quelvartest::untouchedClient();
     EXPECT_FALSE(DrawImpact(state, client, firstFigure - 201, 0, picture));
-    ExpectMark({firstFigure - 1, 140}, kBlack);
+    expectMark({firstFigure - 1, 140}, kBlack);
 }
 
 TEST_F(ImpactViewTest, ASecondShotDrawsOverTheFirst) {
     DrawImpact(state, client, 5, 10, picture);
     DrawImpact(state, client, 60, 0, picture);
-    ExpectMark({260, 140}, kBlack);
+    expectMark({260, 140}, kBlack);
     // Where the first mark was, only the picture is left.
-    EXPECT_EQ(At(client, 205, 150), testpictures::Sample(picture, 157, 34, 92, 224, 205, 150));
-    EXPECT_NE(At(client, 205, 150), kRed);
+    EXPECT_EQ(at(client, 205, 150), quelvartest::sample(picture, 157, 34, 92, 224, 205, 150));
+    EXPECT_NE(at(client, 205, 150), kRed);
 }
 
 TEST_F(ImpactViewTest, ZoomedOutTheMarkStaysWhereItLiesOnThePicture) {
     // 375 right and 374 down at 100 m: zoom 2.89, picture 21 x 52 at
     // (189, 115), mark at (288, 228) on the field.
     EXPECT_FALSE(DrawImpact(state, client, 375, 374, picture));
-    ExpectMark({288, 228}, kBlack);
-    ExpectPicture(picture, {189, 115, 21, 52}, {288, 228});
-    EXPECT_NE(At(client, 200, 140), kGrey);  // the anchor pixel on the centre
+    expectMark({288, 228}, kBlack);
+    expectPicture(picture, {189, 115, 21, 52}, {288, 228});
+    EXPECT_NE(at(client, 200, 140), kGrey);  // the anchor pixel on the centre
 }
 
 class RealPictureImpactTest : public ImpactViewTest {};
@@ -166,32 +166,32 @@ TEST_F(RealPictureImpactTest, OnTheAnchorEveryPictureIsHit) {
          {TargetPicture::SoldierStanding, TargetPicture::Hostage, TargetPicture::SoldierKneeling}) {
         SCOPED_TRACE(static_cast<int>(target));
         state.m_bmpTarget = target;
-        client = testpictures::Client();
+        client = quelvartest::untouchedClient();
         DrawImpact(state, client, 0, 0);
-        ExpectMark({200, 140}, kRed);
+        expectMark({200, 140}, kRed);
         if (target == TargetPicture::SoldierStanding) {
-            testpictures::SaveToLook(client, "impact-132-hit");
+            quelvartest::saveToLook(client, "impact-132-hit");
         }
     }
 }
 
 TEST_F(RealPictureImpactTest, BesideTheSoldierIsAMiss) {
     DrawImpact(state, client, 60, 0);
-    testpictures::SaveToLook(client, "impact-132-miss");
-    ExpectMark({260, 140}, kBlack);
-    ExpectPicture(platform::Bitmap(IDB_SOLDIER_STANDING), {157, 34, 92, 224}, {260, 140});
+    quelvartest::saveToLook(client, "impact-132-miss");
+    expectMark({260, 140}, kBlack);
+    expectPicture(platform::bitmap(IDB_SOLDIER_STANDING), {157, 34, 92, 224}, {260, 140});
 }
 
 TEST_F(RealPictureImpactTest, OnTheHostageIsAHitLikeOnTheCaptor) {
     // The hostage is the one in blue. Find a view pixel at the base zoom
     // that shows the blue, within reach of the base zoom, and shoot there.
     state.m_bmpTarget = TargetPicture::Hostage;
-    const QImage& hostage = platform::Bitmap(IDB_HOSTAGE);
+    const QImage& hostage = platform::bitmap(IDB_HOSTAGE);
     const display::PictureRect to{157, 34, 92, 224};
-    CPoint target{-1, -1};
+    Point target{-1, -1};
     for (int y = 52; y <= 228 && target.x < 0; ++y) {
         for (int x = 200; x <= 248; ++x) {
-            const QColor colour = platform::ToQColor(testpictures::Sample(hostage, to.left, to.top, to.width, to.height, x, y));
+            const QColor colour = platform::toQColor(quelvartest::sample(hostage, to.left, to.top, to.width, to.height, x, y));
             if (colour.blue() > 150 && colour.red() < 100) {
                 target = {x, y};
                 break;
@@ -200,8 +200,8 @@ TEST_F(RealPictureImpactTest, OnTheHostageIsAHitLikeOnTheCaptor) {
     }
     ASSERT_GE(target.x, 0) << "no blue in the hostage picture";
     DrawImpact(state, client, target.x - 200, target.y - 140);
-    testpictures::SaveToLook(client, "impact-144-hostage");
-    ExpectMark(target, kRed);
+    quelvartest::saveToLook(client, "impact-144-hostage");
+    expectMark(target, kRed);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <QImage>
 #include <QString>
 
-namespace testpictures {
+namespace quelvartest {
 
 inline constexpr platform::COLORREF kUntouched = platform::RGB(255, 0, 255);
 inline constexpr platform::COLORREF kGrey = platform::RGB(192, 192, 192);
@@ -19,7 +19,7 @@ inline constexpr platform::COLORREF kFigureGrey = platform::RGB(128, 128, 128);
 // 63 x 153: a figure over columns 20 to 40 and rows 5 to 147 (so the anchor
 // pixel (29, 72) is on it), its left half kFigure, its right half the
 // picture grey RGB(128, 128, 128); the four corners coloured.
-inline QImage MadeTarget() {
+inline QImage madeTarget() {
     QImage picture(63, 153, QImage::Format_RGB32);
     picture.fill(QColor(192, 192, 192));
     for (int y = 5; y <= 147; ++y) {
@@ -35,7 +35,7 @@ inline QImage MadeTarget() {
 }
 
 // 63 x 63: red and white rings about a grey centre (31, 31), corners coloured.
-inline QImage MadeBullseye() {
+inline QImage madeBullseye() {
     QImage picture(63, 63, QImage::Format_RGB32);
     picture.fill(QColor(192, 192, 192));
     for (int y = 0; y < 63; ++y) {
@@ -54,31 +54,31 @@ inline QImage MadeBullseye() {
 }
 
 // The view's client image, 401 x 351, all kUntouched.
-inline QImage Client() {
+inline QImage untouchedClient() {
     QImage client(401, 351, QImage::Format_RGB32);
-    client.fill(platform::ToQColor(kUntouched));
+    client.fill(platform::toQColor(kUntouched));
     return client;
 }
 
-inline platform::COLORREF At(const QImage& image, int x, int y) {
-    return platform::FromQRgb(image.pixel(x, y));
+inline platform::COLORREF at(const QImage& image, int x, int y) {
+    return platform::fromQRgb(image.pixel(x, y));
 }
 
 // The pixel a nearest-neighbour copy of `picture` onto the destination
 // (left, top, width, height) puts at (x, y): the one under its centre.
-inline platform::COLORREF Sample(const QImage& picture, int left, int top, int width, int height, int x, int y) {
+inline platform::COLORREF sample(const QImage& picture, int left, int top, int width, int height, int x, int y) {
     const int sx = static_cast<int>((2LL * (x - left) + 1) * picture.width() / (2LL * width));
     const int sy = static_cast<int>((2LL * (y - top) + 1) * picture.height() / (2LL * height));
-    return platform::FromQRgb(picture.pixel(sx, sy));
+    return platform::fromQRgb(picture.pixel(sx, sy));
 }
 
 // With QUELVAR_LOOK_DIR set, writes `image` there as `name`.png, so the
 // drawings can be looked at as a user sees them; otherwise does nothing.
-inline void SaveToLook(const QImage& image, const QString& name) {
+inline void saveToLook(const QImage& image, const QString& name) {
     const QByteArray folder = qgetenv("QUELVAR_LOOK_DIR");
     if (!folder.isEmpty()) {
         image.save(QString::fromLocal8Bit(folder) + "/" + name + ".png");
     }
 }
 
-}  // namespace testpictures
+}  // namespace quelvartest

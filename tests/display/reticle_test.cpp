@@ -11,15 +11,15 @@
 
 namespace {
 
-using testpictures::At;
-using testpictures::kUntouched;
+using quelvartest::at;
+using quelvartest::kUntouched;
 
 constexpr platform::COLORREF kBlack = 0x000000;
 constexpr platform::COLORREF kGreen = 0x326400;
 
 class ReticleTest : public ::testing::Test {
 protected:
-    ReticleTest() : client(testpictures::Client()) { DrawReticle(state, client); }
+    ReticleTest() : client(quelvartest::untouchedClient()) { DrawReticle(state, client); }
     CSimulatorState state;
     QImage client;
 };
@@ -30,42 +30,42 @@ TEST_F(ReticleTest, DotsSitOnBothAxesEveryTenPixelsAndNotAtTheCentre) {
         // A 5-pixel dot: two pixels each way across the axis it sits on.
         const int x = 200 + offset;
         const int y = 140 + offset;
-        EXPECT_EQ(At(client, x, 138), kBlack);
-        EXPECT_EQ(At(client, x, 142), kBlack);
-        EXPECT_EQ(At(client, x, 143), kUntouched);
-        EXPECT_EQ(At(client, 198, y), kBlack);
-        EXPECT_EQ(At(client, 202, y), kBlack);
-        EXPECT_EQ(At(client, 203, y), kUntouched);
+        EXPECT_EQ(at(client, x, 138), kBlack);
+        EXPECT_EQ(at(client, x, 142), kBlack);
+        EXPECT_EQ(at(client, x, 143), kUntouched);
+        EXPECT_EQ(at(client, 198, y), kBlack);
+        EXPECT_EQ(at(client, 202, y), kBlack);
+        EXPECT_EQ(at(client, 203, y), kUntouched);
         // Round: the corners of its 5 x 5 square stay clear.
-        EXPECT_EQ(At(client, x + 2, 138), kUntouched);
-        EXPECT_EQ(At(client, 202, y + 2), kUntouched);
+        EXPECT_EQ(at(client, x + 2, 138), kUntouched);
+        EXPECT_EQ(at(client, 202, y + 2), kUntouched);
     }
     // Between the dots and at the centre only the thin cross.
     for (const int x : {155, 165, 195, 205, 235, 245}) {
-        EXPECT_EQ(At(client, x, 140), kBlack) << x;
-        EXPECT_EQ(At(client, x, 139), kUntouched) << x;
-        EXPECT_EQ(At(client, x, 141), kUntouched) << x;
+        EXPECT_EQ(at(client, x, 140), kBlack) << x;
+        EXPECT_EQ(at(client, x, 139), kUntouched) << x;
+        EXPECT_EQ(at(client, x, 141), kUntouched) << x;
     }
-    EXPECT_EQ(At(client, 200, 140), kBlack);
-    EXPECT_EQ(At(client, 201, 141), kUntouched);
-    EXPECT_EQ(At(client, 202, 142), kUntouched);
+    EXPECT_EQ(at(client, 200, 140), kBlack);
+    EXPECT_EQ(at(client, 201, 141), kUntouched);
+    EXPECT_EQ(at(client, 202, 142), kUntouched);
 }
 
 TEST_F(ReticleTest, PostsRunFromTheRimToFiftyOut) {
     for (int out = 52; out <= 119; ++out) {  // beyond 120 the rim joins in
         SCOPED_TRACE(out);
         for (const int across : {-2, 0, 2}) {
-            EXPECT_EQ(At(client, 200 - out, 140 + across), kBlack);
-            EXPECT_EQ(At(client, 200 + out, 140 + across), kBlack);
-            EXPECT_EQ(At(client, 200 + across, 140 - out), kBlack);
-            EXPECT_EQ(At(client, 200 + across, 140 + out), kBlack);
+            EXPECT_EQ(at(client, 200 - out, 140 + across), kBlack);
+            EXPECT_EQ(at(client, 200 + out, 140 + across), kBlack);
+            EXPECT_EQ(at(client, 200 + across, 140 - out), kBlack);
+            EXPECT_EQ(at(client, 200 + across, 140 + out), kBlack);
         }
-        EXPECT_EQ(At(client, 200 - out, 137), kUntouched);
-        EXPECT_EQ(At(client, 203, 140 + out), kUntouched);
+        EXPECT_EQ(at(client, 200 - out, 137), kUntouched);
+        EXPECT_EQ(at(client, 203, 140 + out), kUntouched);
     }
     // The post's round end stops short of the dot at 40 out.
-    EXPECT_EQ(At(client, 153, 138), kUntouched);
-    EXPECT_EQ(At(client, 246, 142), kUntouched);
+    EXPECT_EQ(at(client, 153, 138), kUntouched);
+    EXPECT_EQ(at(client, 246, 142), kUntouched);
 }
 
 TEST_F(ReticleTest, RimIsAFivePixelCircleOfRadius125ReachingOutsideTheDisc) {
@@ -75,15 +75,15 @@ TEST_F(ReticleTest, RimIsAFivePixelCircleOfRadius125ReachingOutsideTheDisc) {
         for (int x = 0; x < 401; ++x) {
             const double distance = std::hypot(x + 0.5 - 200.0, y + 0.5 - 140.0);
             if (distance > 122.5 && distance < 126.5) {
-                ASSERT_EQ(At(client, x, y), kBlack) << x << ", " << y;
+                ASSERT_EQ(at(client, x, y), kBlack) << x << ", " << y;
             }
             if (distance > 128.0 && x < 395 && y < 345) {
-                ASSERT_EQ(At(client, x, y), kUntouched) << x << ", " << y;
+                ASSERT_EQ(at(client, x, y), kUntouched) << x << ", " << y;
             }
             if (distance > 60.0 && distance < 120.0 && std::abs(x - 200) > 3 && std::abs(y - 140) > 3) {
-                ASSERT_EQ(At(client, x, y), kUntouched) << x << ", " << y;
+                ASSERT_EQ(at(client, x, y), kUntouched) << x << ", " << y;
             }
-            outside += At(client, x, y) == kBlack && !disc.Contains(x, y) ? 1 : 0;
+            outside += at(client, x, y) == kBlack && !disc.contains(x, y) ? 1 : 0;
         }
     }
     EXPECT_GT(outside, 1000);  // about half the stroke lies beyond the disc
@@ -91,15 +91,15 @@ TEST_F(ReticleTest, RimIsAFivePixelCircleOfRadius125ReachingOutsideTheDisc) {
 
 TEST_F(ReticleTest, FrameRunsAlongTheBottomAndRightOfTheScopeArea) {
     for (int x = 0; x <= 400; ++x) {
-        EXPECT_EQ(At(client, x, 350), kGreen) << x;
-        EXPECT_EQ(At(client, x, 348), kGreen) << x;
+        EXPECT_EQ(at(client, x, 350), kGreen) << x;
+        EXPECT_EQ(at(client, x, 348), kGreen) << x;
     }
     for (int y = 0; y <= 350; ++y) {
-        EXPECT_EQ(At(client, 400, y), kGreen) << y;
-        EXPECT_EQ(At(client, 398, y), kGreen) << y;
+        EXPECT_EQ(at(client, 400, y), kGreen) << y;
+        EXPECT_EQ(at(client, 398, y), kGreen) << y;
     }
-    EXPECT_EQ(At(client, 200, 347), kUntouched);
-    EXPECT_EQ(At(client, 397, 200), kUntouched);
+    EXPECT_EQ(at(client, 200, 347), kUntouched);
+    EXPECT_EQ(at(client, 397, 200), kUntouched);
 }
 
 TEST_F(ReticleTest, DrawingItTwiceGivesTheSamePicture) {
@@ -115,7 +115,7 @@ TEST_F(ReticleTest, ItIsTheSameWhateverTheRangeAimAndPicture) {
     other.m_nTargetX = -40;
     other.m_nTargetY = 333;
     other.m_bmpTarget = TargetPicture::Hostage;
-    QImage drawn = testpictures::Client();
+    QImage drawn = quelvartest::untouchedClient();
     DrawReticle(other, drawn);
     EXPECT_EQ(drawn, plain);
 }

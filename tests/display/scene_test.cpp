@@ -17,10 +17,10 @@
 
 namespace {
 
-using testpictures::At;
-using testpictures::kFigure;
-using testpictures::kGrey;
-using testpictures::kUntouched;
+using quelvartest::at;
+using quelvartest::kFigure;
+using quelvartest::kGrey;
+using quelvartest::kUntouched;
 
 struct SceneCase {
     double range;
@@ -33,20 +33,20 @@ void PrintTo(const SceneCase& c, std::ostream* out) {
 
 // Checks every pixel of `scene` against the reticle drawn alone, the disc
 // and the picture's rectangle.
-void ExpectScene(const QImage& scene, const QImage& picture, const display::PictureRect& to) {
+void expectScene(const QImage& scene, const QImage& picture, const display::PictureRect& to) {
     CSimulatorState state;
-    QImage reticle = testpictures::Client();
+    QImage reticle = quelvartest::untouchedClient();
     DrawReticle(state, reticle);
     const platform::EllipticRegion disc(75, 15, 325, 265);
     for (int y = 0; y < scene.height(); ++y) {
         for (int x = 0; x < scene.width(); ++x) {
-            const platform::COLORREF got = At(scene, x, y);
-            if (At(reticle, x, y) != kUntouched) {
-                ASSERT_EQ(got, At(reticle, x, y)) << "reticle at " << x << ", " << y;
-            } else if (!disc.Contains(x, y)) {
+            const platform::COLORREF got = at(scene, x, y);
+            if (at(reticle, x, y) != kUntouched) {
+                ASSERT_EQ(got, at(reticle, x, y)) << "reticle at " << x << ", " << y;
+            } else if (!disc.contains(x, y)) {
                 ASSERT_EQ(got, kUntouched) << "outside the disc at " << x << ", " << y;
             } else if (x >= to.left && x < to.left + to.width && y >= to.top && y < to.top + to.height) {
-                ASSERT_EQ(got, testpictures::Sample(picture, to.left, to.top, to.width, to.height, x, y))
+                ASSERT_EQ(got, quelvartest::sample(picture, to.left, to.top, to.width, to.height, x, y))
                     << "picture at " << x << ", " << y;
             } else {
                 ASSERT_EQ(got, kGrey) << "field at " << x << ", " << y;
@@ -59,15 +59,15 @@ class SceneTest : public testing::TestWithParam<SceneCase> {};
 
 TEST_P(SceneTest, EveryPixelIsReticleFieldOrPicture) {
     const SceneCase& c = GetParam();
-    const QImage picture = testpictures::MadeTarget();
+    const QImage picture = quelvartest::madeTarget();
     CSimulatorState state;
     state.m_dRange = c.range;
     state.m_dScale = -1.0;
-    QImage client = testpictures::Client();
+    QImage client = quelvartest::untouchedClient();
     DrawScene(state, client, c.x, c.y, picture);
     EXPECT_EQ(state.m_dScale, display::sceneScale(c.range));
-    testpictures::SaveToLook(client, QString("scene-made-%1m-%2-%3").arg(c.range).arg(c.x).arg(c.y));
-    ExpectScene(client, picture, display::sceneGeometry(c.range, c.x, c.y).picture);
+    quelvartest::saveToLook(client, QString("scene-made-%1m-%2-%3").arg(c.range).arg(c.x).arg(c.y));
+    expectScene(client, picture, display::sceneGeometry(c.range, c.x, c.y).picture);
 }
 
 INSTANTIATE_TEST_SUITE_P(RangesAndAims, SceneTest,
@@ -87,14 +87,14 @@ TEST(SceneFigureTest, FigureLiesInsideItsRectangleAt100And1000Metres) {
         SCOPED_TRACE(testing::Message() << c.range << " m");
         CSimulatorState state;
         state.m_dRange = c.range;
-        QImage client = testpictures::Client();
-        DrawScene(state, client, 200.0, 140.0, testpictures::MadeTarget());
+        QImage client = quelvartest::untouchedClient();
+        DrawScene(state, client, 200.0, 140.0, quelvartest::madeTarget());
         // The figure's dark half: every pixel of it inside the rectangle, and
         // some of it there.
         int left = 401, right = -1, top = 351, bottom = -1;
         for (int y = 0; y < 351; ++y) {
             for (int x = 0; x < 401; ++x) {
-                if (At(client, x, y) == kFigure) {
+                if (at(client, x, y) == kFigure) {
                     left = std::min(left, x);
                     right = std::max(right, x);
                     top = std::min(top, y);
@@ -108,8 +108,8 @@ TEST(SceneFigureTest, FigureLiesInsideItsRectangleAt100And1000Metres) {
         EXPECT_GE(top, c.rect.top);
         EXPECT_LT(bottom, c.rect.top + c.rect.height);
         // The figure is under the anchor, to within the truncation.
-        EXPECT_NE(At(client, 199, 139), kGrey);
-        EXPECT_NE(At(client, 199, 139), kUntouched);
+        EXPECT_NE(at(client, 199, 139), kGrey);
+        EXPECT_NE(at(client, 199, 139), kUntouched);
     }
 }
 
@@ -129,22 +129,22 @@ TEST_P(RealPictureSceneTest, TheStatesPictureIsDrawnWithItsFigureInsideItsRectan
     CSimulatorState state;
     state.m_dRange = c.range;
     state.m_bmpTarget = c.picture;
-    QImage client = testpictures::Client();
+    QImage client = quelvartest::untouchedClient();
     DrawScene(state, client, 200.0, 140.0);
-    testpictures::SaveToLook(client, QString("scene-%1-%2m").arg(static_cast<int>(c.picture)).arg(c.range));
-    const QImage& picture = platform::Bitmap(static_cast<int>(c.picture));
+    quelvartest::saveToLook(client, QString("scene-%1-%2m").arg(static_cast<int>(c.picture)).arg(c.range));
+    const QImage& picture = platform::bitmap(static_cast<int>(c.picture));
     ASSERT_EQ(picture.size(), QSize(63, 153));
     const display::PictureRect to = display::sceneGeometry(c.range, 200.0, 140.0).picture;
-    ExpectScene(client, picture, to);
+    expectScene(client, picture, to);
 
     // What is neither field nor reticle is figure, and lies in the rectangle.
-    QImage reticle = testpictures::Client();
+    QImage reticle = quelvartest::untouchedClient();
     DrawReticle(state, reticle);
     int figure = 0;
     for (int y = 0; y < 351; ++y) {
         for (int x = 0; x < 401; ++x) {
-            const platform::COLORREF colour = At(client, x, y);
-            if (colour != kGrey && colour != kUntouched && At(reticle, x, y) == kUntouched) {
+            const platform::COLORREF colour = at(client, x, y);
+            if (colour != kGrey && colour != kUntouched && at(reticle, x, y) == kUntouched) {
                 ++figure;
                 ASSERT_TRUE(x >= to.left && x < to.left + to.width && y >= to.top && y < to.top + to.height)
                     << x << ", " << y;
@@ -162,12 +162,12 @@ INSTANTIATE_TEST_SUITE_P(
                     RealCase{TargetPicture::SoldierKneeling, 100}, RealCase{TargetPicture::SoldierKneeling, 1000}));
 
 TEST(SceneRedrawTest, AfterTheImpactViewTheDiscIsRestoredAndTheFieldOutsideItStays) {
-    const QImage picture = testpictures::MadeTarget();
+    const QImage picture = quelvartest::madeTarget();
     CSimulatorState state;
-    QImage fresh = testpictures::Client();
+    QImage fresh = quelvartest::untouchedClient();
     DrawScene(state, fresh, 200.0, 140.0, picture);
 
-    QImage client = testpictures::Client();
+    QImage client = quelvartest::untouchedClient();
     DrawScene(state, client, 200.0, 140.0, picture);
     DrawImpact(state, client, 60, 0, picture);
     DrawScene(state, client, 200.0, 140.0, picture);
@@ -175,23 +175,23 @@ TEST(SceneRedrawTest, AfterTheImpactViewTheDiscIsRestoredAndTheFieldOutsideItSta
     int fieldLeft = 0;
     for (int y = 0; y < 351; ++y) {
         for (int x = 0; x < 401; ++x) {
-            if (disc.Contains(x, y) || At(fresh, x, y) != kUntouched) {
-                ASSERT_EQ(At(client, x, y), At(fresh, x, y)) << x << ", " << y;
-            } else if (At(client, x, y) == kGrey) {
+            if (disc.contains(x, y) || at(fresh, x, y) != kUntouched) {
+                ASSERT_EQ(at(client, x, y), at(fresh, x, y)) << x << ", " << y;
+            } else if (at(client, x, y) == kGrey) {
                 ++fieldLeft;
             }
         }
     }
-    EXPECT_EQ(At(client, 80, 5), kGrey);    // the impact field's corner, outside the disc
-    EXPECT_EQ(At(client, 320, 280), kGrey);
+    EXPECT_EQ(at(client, 80, 5), kGrey);    // the impact field's corner, outside the disc
+    EXPECT_EQ(at(client, 320, 280), kGrey);
     EXPECT_GT(fieldLeft, 5000);
 }
 
 TEST(SceneRedrawTest, TheSceneDrawnTwiceIsTheSceneDrawnOnce) {
-    const QImage picture = testpictures::MadeTarget();
+    const QImage picture = quelvartest::madeTarget();
     CSimulatorState state;
     state.m_dRange = 300.0;
-    QImage once = testpictures::Client();
+    QImage once = quelvartest::untouchedClient();
     DrawScene(state, once, 210.0, 150.0, picture);
     QImage twice = once;
     DrawReticle(state, twice);  // as the paint handler does before the scene

@@ -20,36 +20,36 @@
 
 namespace {
 
-QByteArray ReadFile(const QString& path) {
+QByteArray readFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll();
 }
 
-QString Path(std::string_view path) { return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())); }
+QString toQString(std::string_view path) { return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())); }
 
-std::uint32_t Word(const QByteArray& bytes, int at) {
+std::uint32_t wordAt(const QByteArray& bytes, int at) {
     return static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1]) << 8;
 }
-std::uint32_t Long(const QByteArray& bytes, int at) { return Word(bytes, at) | Word(bytes, at + 2) << 16; }
+std::uint32_t longAt(const QByteArray& bytes, int at) { return wordAt(bytes, at) | wordAt(bytes, at + 2) << 16; }
 
 TEST(EmbeddedBitmapsTest, HeadersSayUncompressedBottomUpAtTheirDepth) {
-    for (const res::BitmapFile& file : res::BitmapFiles()) {
+    for (const res::BitmapFile& file : res::bitmapFiles()) {
         SCOPED_TRACE(file.id);
-        const QByteArray bytes = ReadFile(Path(file.resourcePath));
+        const QByteArray bytes = readFile(toQString(file.resourcePath));
         ASSERT_GE(bytes.size(), 54);
         EXPECT_EQ(bytes.left(2), "BM");
-        EXPECT_EQ(Long(bytes, 2), static_cast<std::uint32_t>(bytes.size()));  // file size
-        EXPECT_EQ(Long(bytes, 14), 40u);                                       // BITMAPINFOHEADER
-        EXPECT_EQ(static_cast<std::int32_t>(Long(bytes, 18)), file.width);
-        EXPECT_EQ(static_cast<std::int32_t>(Long(bytes, 22)), file.height);  // positive: bottom-up
-        EXPECT_EQ(Word(bytes, 26), 1u);                                       // planes
-        EXPECT_EQ(Word(bytes, 28), static_cast<std::uint32_t>(file.bitsPerPixel));
-        EXPECT_EQ(Long(bytes, 30), 0u);  // BI_RGB: no compression
+        EXPECT_EQ(longAt(bytes, 2), static_cast<std::uint32_t>(bytes.size()));  // file size
+        EXPECT_EQ(longAt(bytes, 14), 40u);                                       // BITMAPINFOHEADER
+        EXPECT_EQ(static_cast<std::int32_t>(longAt(bytes, 18)), file.width);
+        EXPECT_EQ(static_cast<std::int32_t>(longAt(bytes, 22)), file.height);  // positive: bottom-up
+        EXPECT_EQ(wordAt(bytes, 26), 1u);                                       // planes
+        EXPECT_EQ(wordAt(bytes, 28), static_cast<std::uint32_t>(file.bitsPerPixel));
+        EXPECT_EQ(longAt(bytes, 30), 0u);  // BI_RGB: no compression
         const std::uint32_t colours = 1u << file.bitsPerPixel;
-        EXPECT_EQ(Long(bytes, 46), colours);
+        EXPECT_EQ(longAt(bytes, 46), colours);
         const std::uint32_t rowBytes = ((file.width * file.bitsPerPixel + 31) / 32) * 4;
-        EXPECT_EQ(Long(bytes, 10), 54 + 4 * colours);  // pixels right after the colour table
+        EXPECT_EQ(longAt(bytes, 10), 54 + 4 * colours);  // pixels right after the colour table
         EXPECT_EQ(static_cast<std::uint32_t>(bytes.size()), 54 + 4 * colours + rowBytes * file.height);
         // Colour table entries are blue, green, red, reserved.
         EXPECT_EQ(bytes.mid(54 + 4 * 7, 4), QByteArray("\xC0\xC0\xC0\x00", 4)) << "entry 7 is the field grey";
@@ -65,9 +65,9 @@ TEST(EmbeddedBitmapsTest, HeadersSayUncompressedBottomUpAtTheirDepth) {
 TEST(EmbeddedBitmapsTest, BottomRowComesFirst) {
     // The standing soldier's boots are on his bottom rows and the ground is
     // above his helmet: the first stored row is the picture's last.
-    const QByteArray bytes = ReadFile(":/bitmaps/132.bmp");
+    const QByteArray bytes = readFile(":/bitmaps/132.bmp");
     ASSERT_FALSE(bytes.isEmpty());
-    const int pixels = static_cast<int>(Long(bytes, 10));
+    const int pixels = static_cast<int>(longAt(bytes, 10));
     const int rowBytes = 32;
     const auto index = [&](int x, int storedRow) {
         const auto byte = static_cast<std::uint8_t>(bytes[pixels + storedRow * rowBytes + x / 2]);
@@ -87,27 +87,27 @@ TEST(EmbeddedBitmapsTest, BottomRowComesFirst) {
 }
 
 TEST(EmbeddedIconsTest, EachHoldsA32And16ImageOfSixteenColours) {
-    for (const res::IconFile& file : res::IconFiles()) {
+    for (const res::IconFile& file : res::iconFiles()) {
         SCOPED_TRACE(file.id);
-        const QByteArray bytes = ReadFile(Path(file.resourcePath));
+        const QByteArray bytes = readFile(toQString(file.resourcePath));
         ASSERT_GE(bytes.size(), 6 + 2 * 16);
-        EXPECT_EQ(Word(bytes, 0), 0u);
-        EXPECT_EQ(Word(bytes, 2), 1u);  // an icon
-        ASSERT_EQ(Word(bytes, 4), 2u);  // two images
+        EXPECT_EQ(wordAt(bytes, 0), 0u);
+        EXPECT_EQ(wordAt(bytes, 2), 1u);  // an icon
+        ASSERT_EQ(wordAt(bytes, 4), 2u);  // two images
         const int sizes[] = {32, 16};
         for (int i = 0; i < 2; ++i) {
             const int entry = 6 + 16 * i;
             EXPECT_EQ(static_cast<std::uint8_t>(bytes[entry]), sizes[i]);
             EXPECT_EQ(static_cast<std::uint8_t>(bytes[entry + 1]), sizes[i]);
             EXPECT_EQ(static_cast<std::uint8_t>(bytes[entry + 2]), 16);  // colours
-            EXPECT_EQ(Word(bytes, entry + 6), 4u);                       // bits per pixel
-            const int at = static_cast<int>(Long(bytes, entry + 12));
-            const int length = static_cast<int>(Long(bytes, entry + 8));
+            EXPECT_EQ(wordAt(bytes, entry + 6), 4u);                       // bits per pixel
+            const int at = static_cast<int>(longAt(bytes, entry + 12));
+            const int length = static_cast<int>(longAt(bytes, entry + 8));
             ASSERT_LE(at + length, bytes.size());
-            EXPECT_EQ(Long(bytes, at), 40u);
-            EXPECT_EQ(static_cast<int>(Long(bytes, at + 4)), sizes[i]);
-            EXPECT_EQ(static_cast<int>(Long(bytes, at + 8)), 2 * sizes[i]);  // colours and mask
-            EXPECT_EQ(Word(bytes, at + 14), 4u);
+            EXPECT_EQ(longAt(bytes, at), 40u);
+            EXPECT_EQ(static_cast<int>(longAt(bytes, at + 4)), sizes[i]);
+            EXPECT_EQ(static_cast<int>(longAt(bytes, at + 8)), 2 * sizes[i]);  // colours and mask
+            EXPECT_EQ(wordAt(bytes, at + 14), 4u);
             // Header, 16 colours, 4-bit pixels, 1-bit mask with rows of four bytes.
             EXPECT_EQ(length, 40 + 64 + sizes[i] * sizes[i] / 2 + 4 * sizes[i]);
         }
@@ -115,7 +115,7 @@ TEST(EmbeddedIconsTest, EachHoldsA32And16ImageOfSixteenColours) {
 }
 
 // Runs quelvar-pictures with the arguments; true when it exits with 0.
-bool RunGenerator(const QStringList& arguments, QString* output = nullptr) {
+bool runGenerator(const QStringList& arguments, QString* output = nullptr) {
     const QString tool = qEnvironmentVariable("QUELVAR_PICTURES");
     if (tool.isEmpty()) {
         ADD_FAILURE() << "QUELVAR_PICTURES does not name the built quelvar-pictures";
@@ -128,7 +128,7 @@ bool RunGenerator(const QStringList& arguments, QString* output = nullptr) {
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-QStringList FilesUnder(const QString& root) {
+QStringList filesUnder(const QString& root) {
     QStringList files;
     QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) files << QDir(root).relativeFilePath(it.next());
@@ -140,19 +140,19 @@ TEST(GeneratorTest, RedrawsTheCommittedFilesByteForByte) {
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
     QString report;
-    ASSERT_TRUE(RunGenerator({out.path()}, &report));
+    ASSERT_TRUE(runGenerator({out.path()}, &report));
     const QStringList expected = {"bitmaps/128.bmp", "bitmaps/132.bmp", "bitmaps/144.bmp", "bitmaps/145.bmp",
                                   "bitmaps/147.bmp", "icons/128.ico",   "icons/129.ico"};
-    EXPECT_EQ(FilesUnder(out.path()), expected);
+    EXPECT_EQ(filesUnder(out.path()), expected);
 
     const QString committed = qEnvironmentVariable("QUELVAR_RES_DIR");
     ASSERT_FALSE(committed.isEmpty()) << "QUELVAR_RES_DIR does not name res/";
     for (const QString& file : expected) {
         SCOPED_TRACE(file.toStdString());
-        const QByteArray drawn = ReadFile(out.path() + "/" + file);
+        const QByteArray drawn = readFile(out.path() + "/" + file);
         ASSERT_FALSE(drawn.isEmpty());
-        EXPECT_TRUE(drawn == ReadFile(committed + "/" + file)) << "res/ is stale: run quelvar-pictures res";
-        EXPECT_TRUE(drawn == ReadFile(":/" + file)) << "the embedded copy differs";
+        EXPECT_TRUE(drawn == readFile(committed + "/" + file)) << "res/ is stale: run quelvar-pictures res";
+        EXPECT_TRUE(drawn == readFile(":/" + file)) << "the embedded copy differs";
     }
     // It reports the targets' extents as the program needs them.
     EXPECT_TRUE(report.contains("standing soldier   columns 12..48 rows   8..137")) << report.toStdString();
@@ -163,7 +163,7 @@ TEST(GeneratorTest, RedrawsTheCommittedFilesByteForByte) {
 TEST(GeneratorTest, PreviewsAreEightTimesEnlargedPngs) {
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
-    ASSERT_TRUE(RunGenerator({out.path(), "--previews"}));
+    ASSERT_TRUE(runGenerator({out.path(), "--previews"}));
     struct Case {
         const char* preview;
         const char* picture;
@@ -192,10 +192,10 @@ TEST(GeneratorTest, PreviewsAreEightTimesEnlargedPngs) {
 }
 
 TEST(GeneratorTest, RefusesAWrongCommandLine) {
-    EXPECT_FALSE(RunGenerator({}));
+    EXPECT_FALSE(runGenerator({}));
     QTemporaryDir out;
-    EXPECT_FALSE(RunGenerator({out.path(), "--everything"}));
-    EXPECT_TRUE(FilesUnder(out.path()).isEmpty());
+    EXPECT_FALSE(runGenerator({out.path(), "--everything"}));
+    EXPECT_TRUE(filesUnder(out.path()).isEmpty());
 }
 
 }  // namespace

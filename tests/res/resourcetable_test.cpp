@@ -21,7 +21,7 @@ using res::SymbolKind;
 TEST(SymbolsTest, IdsAndNamesAreEachUsedOnce) {
     std::set<int> ids;
     std::set<std::string_view> names;
-    for (const res::Symbol& symbol : res::Symbols()) {
+    for (const res::Symbol& symbol : res::symbols()) {
         SCOPED_TRACE(std::string(symbol.name));
         EXPECT_TRUE(ids.insert(symbol.id).second) << "id " << symbol.id << " listed twice";
         EXPECT_TRUE(names.insert(symbol.name).second) << "name listed twice";
@@ -37,7 +37,7 @@ TEST(SymbolsTest, EachNameCarriesThePrefixOfItsKind) {
         {SymbolKind::Resource, {"IDR_"}},
         {SymbolKind::String, {"AFX_IDS_", "ID_INDICATOR_"}},
     };
-    for (const res::Symbol& symbol : res::Symbols()) {
+    for (const res::Symbol& symbol : res::symbols()) {
         SCOPED_TRACE(std::string(symbol.name));
         bool matches = false;
         for (std::string_view prefix : prefixes.at(symbol.kind)) matches = matches || symbol.name.starts_with(prefix);
@@ -81,7 +81,7 @@ TEST(SymbolsTest, TheProgramsOwnIdsAreListedByName) {
         {59137, "ID_INDICATOR_CAPS", SymbolKind::String},  {61445, "AFX_IDS_PREVIEW_CLOSE", SymbolKind::String},
     };
     std::map<int, const res::Symbol*> byId;
-    for (const res::Symbol& symbol : res::Symbols()) byId[symbol.id] = &symbol;
+    for (const res::Symbol& symbol : res::symbols()) byId[symbol.id] = &symbol;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name));
         ASSERT_TRUE(byId.count(c.id));
@@ -91,11 +91,11 @@ TEST(SymbolsTest, TheProgramsOwnIdsAreListedByName) {
 }
 
 TEST(SymbolsTest, CommandNameNamesCommandsOnly) {
-    EXPECT_EQ(res::CommandName(32784), "ID_FIRE_SHOT");
-    EXPECT_EQ(res::CommandName(57664), "ID_APP_ABOUT");
-    EXPECT_EQ(res::CommandName(59393), "ID_VIEW_STATUS_BAR");
-    EXPECT_EQ(res::CommandName(138), "");    // a dialog
-    EXPECT_EQ(res::CommandName(12345), "");  // nothing
+    EXPECT_EQ(res::commandName(32784), "ID_FIRE_SHOT");
+    EXPECT_EQ(res::commandName(57664), "ID_APP_ABOUT");
+    EXPECT_EQ(res::commandName(59393), "ID_VIEW_STATUS_BAR");
+    EXPECT_EQ(res::commandName(138), "");    // a dialog
+    EXPECT_EQ(res::commandName(12345), "");  // nothing
 }
 
 TEST(SymbolsTest, SymbolNameNamesEveryKind) {
@@ -105,11 +105,11 @@ TEST(SymbolsTest, SymbolNameNamesEveryKind) {
     EXPECT_EQ(res::symbolName(32784), "ID_FIRE_SHOT");
     EXPECT_EQ(res::symbolName(0), "ID_SEPARATOR");
     EXPECT_EQ(res::symbolName(12345), "");
-    for (const res::Symbol& symbol : res::Symbols()) EXPECT_EQ(res::symbolName(symbol.id), symbol.name);
+    for (const res::Symbol& symbol : res::symbols()) EXPECT_EQ(res::symbolName(symbol.id), symbol.name);
 }
 
 TEST(StringsTest, RowIdsAscendWithoutRepeats) {
-    const auto rows = res::Strings();
+    const auto rows = res::strings();
     for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LT(rows[i - 1].id, rows[i].id) << "row " << i;
 }
 
@@ -140,13 +140,13 @@ TEST(StringsTest, CommandStringsSplitIntoPromptAndTooltip) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        EXPECT_EQ(res::PromptOf(c.id), c.prompt);
-        EXPECT_EQ(res::TooltipOf(c.id), c.tooltip);
+        EXPECT_EQ(res::promptOf(c.id), c.prompt);
+        EXPECT_EQ(res::tooltipOf(c.id), c.tooltip);
     }
 }
 
 TEST(StringsTest, AdjustScopeStringHoldsARealBackslashAndNoLineBreak) {
-    const auto text = res::LoadString(32774);
+    const auto text = res::loadString(32774);
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(text->size(), std::string_view("Make Scope Adjustments").size() + 1 + 12);
     EXPECT_EQ(text->find('\n'), std::string_view::npos);
@@ -154,11 +154,11 @@ TEST(StringsTest, AdjustScopeStringHoldsARealBackslashAndNoLineBreak) {
 }
 
 TEST(StringsTest, DocumentStringKeepsItsEmptyFields) {
-    EXPECT_EQ(res::LoadString(128), "quelvar");
-    EXPECT_EQ(res::LoadString(57344), "quelvar");
-    EXPECT_EQ(res::LoadString(129), "\nQuelvar\nQuelvar\n\n\nQuelvar.Document\nQuelvar Document");
-    EXPECT_EQ(res::PromptOf(129), "");  // no window title of its own
-    EXPECT_EQ(res::TooltipOf(129), "Quelvar");
+    EXPECT_EQ(res::loadString(128), "quelvar");
+    EXPECT_EQ(res::loadString(57344), "quelvar");
+    EXPECT_EQ(res::loadString(129), "\nQuelvar\nQuelvar\n\n\nQuelvar.Document\nQuelvar Document");
+    EXPECT_EQ(res::promptOf(129), "");  // no window title of its own
+    EXPECT_EQ(res::tooltipOf(129), "Quelvar");
 }
 
 TEST(StringsTest, FrameworkRowsArePresent) {
@@ -175,22 +175,22 @@ TEST(StringsTest, FrameworkRowsArePresent) {
     range(61184, 61190);
     for (int id : ids) {
         SCOPED_TRACE(id);
-        const auto text = res::LoadString(id);
+        const auto text = res::loadString(id);
         ASSERT_TRUE(text.has_value());
         EXPECT_FALSE(text->empty());
     }
-    for (int id = 57616; id <= 57631; ++id) EXPECT_EQ(res::LoadString(id), "Open this document") << id;
+    for (int id = 57616; id <= 57631; ++id) EXPECT_EQ(res::loadString(id), "Open this document") << id;
     const std::vector<std::string_view> indicators = {"EXT", "CAP", "NUM", "SCRL", "OVR", "REC"};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(res::LoadString(59136 + i), indicators[static_cast<std::size_t>(i)]);
-    EXPECT_EQ(res::LoadString(57601), "Open an existing document\nOpen");
-    EXPECT_EQ(res::LoadString(57606), "Change the printer and printing options\nPrint Setup");
-    EXPECT_EQ(res::LoadString(59393), "Show or hide the status bar\nToggle StatusBar");
-    EXPECT_FALSE(res::LoadString(57608).has_value());  // not one of the rows
-    EXPECT_FALSE(res::LoadString(0).has_value());
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(res::loadString(59136 + i), indicators[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(res::loadString(57601), "Open an existing document\nOpen");
+    EXPECT_EQ(res::loadString(57606), "Change the printer and printing options\nPrint Setup");
+    EXPECT_EQ(res::loadString(59393), "Show or hide the status bar\nToggle StatusBar");
+    EXPECT_FALSE(res::loadString(57608).has_value());  // not one of the rows
+    EXPECT_FALSE(res::loadString(0).has_value());
 }
 
 // A menu written out one line per entry: "Popup|text|command[|grayed]".
-std::vector<std::string> Lines(const res::Menu& menu) {
+std::vector<std::string> linesOf(const res::Menu& menu) {
     std::vector<std::string> lines;
     for (const res::Popup& popup : menu.popups) {
         for (const res::MenuEntry& entry : popup.entries) {
@@ -204,18 +204,18 @@ std::vector<std::string> Lines(const res::Menu& menu) {
 }
 
 TEST(MenusTest, MainFrameMenuIsAsListed) {
-    EXPECT_EQ(res::MainFrameMenu().id, 128);
+    EXPECT_EQ(res::mainFrameMenu().id, 128);
     const std::vector<std::string> expected = {
         "&File|&New\tCtrl+N|57600",  "&File|&Open...\tCtrl+O|57601", "&File||0",
         "&File|P&rint Setup...|57606", "&File||0", "&File|Recent File|57616|grayed",
         "&File||0",                  "&File|E&xit|57665",          "&View|&Toolbar|59392",
         "&View|&Status Bar|59393",   "&Help|&About quelvar...|57664",
     };
-    EXPECT_EQ(Lines(res::MainFrameMenu()), expected);
+    EXPECT_EQ(linesOf(res::mainFrameMenu()), expected);
 }
 
 TEST(MenusTest, ShotTypeMenuIsAsListed) {
-    EXPECT_EQ(res::ShotTypeMenu().id, 129);
+    EXPECT_EQ(res::shotTypeMenu().id, 129);
     const std::vector<std::string> expected = {
         "&File||0",           "&File||0",          "&File|E&xit|57665",
         "&View|&Toolbar|59392", "&View|&Status Bar|59393", "&Help|&About quelvar...|57664",
@@ -223,11 +223,11 @@ TEST(MenusTest, ShotTypeMenuIsAsListed) {
         "Scope|Wind|32786",   "Fire|Make the Shot|32784", "Fire|New Situation|32780",
         "Fire|Shot Group|32785",
     };
-    EXPECT_EQ(Lines(res::ShotTypeMenu()), expected);
+    EXPECT_EQ(linesOf(res::shotTypeMenu()), expected);
 }
 
 TEST(MenusTest, EveryMenuCommandIsANamedCommandWithAPrompt) {
-    for (const res::Menu* menu : {&res::MainFrameMenu(), &res::ShotTypeMenu()}) {
+    for (const res::Menu* menu : {&res::mainFrameMenu(), &res::shotTypeMenu()}) {
         for (const res::Popup& popup : menu->popups) {
             for (const res::MenuEntry& entry : popup.entries) {
                 if (entry.command == 0) {
@@ -235,8 +235,8 @@ TEST(MenusTest, EveryMenuCommandIsANamedCommandWithAPrompt) {
                     continue;
                 }
                 SCOPED_TRACE(std::string(entry.text));
-                EXPECT_FALSE(res::CommandName(entry.command).empty());
-                EXPECT_FALSE(res::PromptOf(entry.command).empty());
+                EXPECT_FALSE(res::commandName(entry.command).empty());
+                EXPECT_FALSE(res::promptOf(entry.command).empty());
             }
         }
     }
@@ -253,7 +253,7 @@ TEST(AcceleratorsTest, KeysAreAsListedAndReadAsSingleKeySequences) {
         {"Alt+Backspace", 57643}, {"Shift+Del", 57635}, {"Ctrl+Ins", 57634}, {"Shift+Ins", 57637},
         {"F6", 57680},            {"Shift+F6", 57681},
     };
-    const auto table = res::Accelerators();
+    const auto table = res::accelerators();
     ASSERT_EQ(table.size(), std::size(expected));
     std::set<QString> seen;
     for (std::size_t i = 0; i < table.size(); ++i) {
@@ -270,7 +270,7 @@ TEST(AcceleratorsTest, KeysAreAsListedAndReadAsSingleKeySequences) {
 
 TEST(ToolbarTest, ElevenEntriesInOrderWithOneImageEachButton) {
     const std::vector<int> expected = {57664, 0, 32773, 32779, 32771, 32786, 0, 32780, 32784, 0, 32785};
-    const auto entries = res::ToolbarEntries();
+    const auto entries = res::toolbarEntries();
     EXPECT_EQ(std::vector<int>(entries.begin(), entries.end()), expected);
 
     int buttons = 0;
@@ -278,9 +278,9 @@ TEST(ToolbarTest, ElevenEntriesInOrderWithOneImageEachButton) {
         if (command == res::kSeparator) continue;
         ++buttons;
         SCOPED_TRACE(command);
-        EXPECT_FALSE(res::TooltipOf(command).empty());
+        EXPECT_FALSE(res::tooltipOf(command).empty());
     }
-    const res::BitmapFile* strip = res::FindBitmapFile(IDR_MAINFRAME);
+    const res::BitmapFile* strip = res::findBitmapFile(IDR_MAINFRAME);
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(strip->width, buttons * res::kToolbarButtonWidth);
     EXPECT_EQ(strip->height, res::kToolbarButtonHeight);
@@ -343,7 +343,7 @@ TEST(CommandRowsTest, RowsAreAsTheTablesGiveThem) {
 
 TEST(CommandRowsTest, EachCommandHasOneRowAndEachRowOneCommand) {
     std::set<int> commands;
-    for (const res::Symbol& symbol : res::Symbols()) {
+    for (const res::Symbol& symbol : res::symbols()) {
         if (symbol.kind == SymbolKind::Command && symbol.id != ID_SEPARATOR) commands.insert(symbol.id);
     }
     std::set<int> ids;
@@ -352,7 +352,7 @@ TEST(CommandRowsTest, EachCommandHasOneRowAndEachRowOneCommand) {
         SCOPED_TRACE(std::string(row.name));
         EXPECT_TRUE(ids.insert(row.id).second) << "id " << row.id << " has two rows";
         EXPECT_TRUE(names.insert(row.name).second) << "name has two rows";
-        EXPECT_EQ(res::CommandName(row.id), row.name);
+        EXPECT_EQ(res::commandName(row.id), row.name);
         EXPECT_EQ(res::findCommandRow(row.id), &row);
     }
     EXPECT_EQ(ids, commands);
@@ -363,7 +363,7 @@ TEST(CommandRowsTest, EachCommandHasOneRowAndEachRowOneCommand) {
 // image, whichever of the tables lists it.
 TEST(CommandRowsTest, EveryOfferedCommandHasARowThatAgreesWithTheTables) {
     std::map<int, std::vector<std::string_view>> keysOf;
-    for (const res::Accelerator& accelerator : res::Accelerators()) {
+    for (const res::Accelerator& accelerator : res::accelerators()) {
         keysOf[accelerator.command].push_back(accelerator.keys);
     }
     for (const auto& [id, keys] : keysOf) {
@@ -380,7 +380,7 @@ TEST(CommandRowsTest, EveryOfferedCommandHasARowThatAgreesWithTheTables) {
     // Each menu entry, in both menus: a command listed by both has the same
     // text in each, the one its row carries.
     std::set<int> inMenus;
-    for (const res::Menu* menu : {&res::MainFrameMenu(), &res::ShotTypeMenu()}) {
+    for (const res::Menu* menu : {&res::mainFrameMenu(), &res::shotTypeMenu()}) {
         for (const res::Popup& popup : menu->popups) {
             for (const res::MenuEntry& entry : popup.entries) {
                 if (entry.command == res::kSeparator) continue;
@@ -396,7 +396,7 @@ TEST(CommandRowsTest, EveryOfferedCommandHasARowThatAgreesWithTheTables) {
 
     int cell = 0;
     std::set<int> onToolbar;
-    for (const int entry : res::ToolbarEntries()) {
+    for (const int entry : res::toolbarEntries()) {
         if (entry == res::kSeparator) continue;
         SCOPED_TRACE(entry);
         const res::CommandRow* row = res::findCommandRow(entry);
@@ -408,8 +408,8 @@ TEST(CommandRowsTest, EveryOfferedCommandHasARowThatAgreesWithTheTables) {
     // And the other way round: a row's fields come from nowhere else.
     for (const res::CommandRow& row : res::commandRows()) {
         SCOPED_TRACE(std::string(row.name));
-        EXPECT_EQ(row.prompt, res::PromptOf(row.id));
-        EXPECT_EQ(row.tooltip, res::TooltipOf(row.id));
+        EXPECT_EQ(row.prompt, res::promptOf(row.id));
+        EXPECT_EQ(row.tooltip, res::tooltipOf(row.id));
         EXPECT_EQ(!row.menuText.empty(), inMenus.count(row.id) == 1);
         EXPECT_EQ(row.toolbarCell != res::kNoToolbarCell, onToolbar.count(row.id) == 1);
         EXPECT_EQ(!row.keys[0].empty(), keysOf.count(row.id) == 1);
@@ -417,15 +417,15 @@ TEST(CommandRowsTest, EveryOfferedCommandHasARowThatAgreesWithTheTables) {
 }
 
 TEST(IndicatorsTest, MessagePaneThenCapsNumScroll) {
-    const auto indicators = res::Indicators();
+    const auto indicators = res::indicators();
     EXPECT_EQ(std::vector<int>(indicators.begin(), indicators.end()), (std::vector<int>{0, 59137, 59138, 59139}));
-    EXPECT_EQ(res::LoadString(59137), "CAP");
-    EXPECT_EQ(res::LoadString(59138), "NUM");
-    EXPECT_EQ(res::LoadString(59139), "SCRL");
+    EXPECT_EQ(res::loadString(59137), "CAP");
+    EXPECT_EQ(res::loadString(59138), "NUM");
+    EXPECT_EQ(res::loadString(59139), "SCRL");
 }
 
 TEST(VersionTest, ValuesAsTheVersionResourceHasThem) {
-    const res::Version& version = res::VersionInfo();
+    const res::Version& version = res::versionInfo();
     EXPECT_EQ(version.major, 1);
     EXPECT_EQ(version.minor, 0);
     EXPECT_EQ(version.patch, 0);
@@ -442,22 +442,22 @@ TEST(PictureFilesTest, EachBitmapAndIconHasOneFileUnderItsNumber) {
         int id, width, height, bits;
     };
     const Case cases[] = {{128, 168, 15, 4}, {132, 63, 153, 4}, {144, 63, 153, 8}, {145, 63, 63, 4}, {147, 63, 153, 4}};
-    EXPECT_EQ(res::BitmapFiles().size(), std::size(cases));
+    EXPECT_EQ(res::bitmapFiles().size(), std::size(cases));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        const res::BitmapFile* file = res::FindBitmapFile(c.id);
+        const res::BitmapFile* file = res::findBitmapFile(c.id);
         ASSERT_NE(file, nullptr);
         EXPECT_EQ(file->width, c.width);
         EXPECT_EQ(file->height, c.height);
         EXPECT_EQ(file->bitsPerPixel, c.bits);
         EXPECT_EQ(file->resourcePath, ":/bitmaps/" + std::to_string(c.id) + ".bmp");
     }
-    EXPECT_EQ(res::FindBitmapFile(133), nullptr);  // a dialog, not a bitmap
-    ASSERT_NE(res::FindIconFile(128), nullptr);
-    ASSERT_NE(res::FindIconFile(129), nullptr);
-    EXPECT_EQ(res::FindIconFile(128)->resourcePath, ":/icons/128.ico");
-    EXPECT_EQ(res::FindIconFile(129)->resourcePath, ":/icons/129.ico");
-    EXPECT_EQ(res::FindIconFile(132), nullptr);
+    EXPECT_EQ(res::findBitmapFile(133), nullptr);  // a dialog, not a bitmap
+    ASSERT_NE(res::findIconFile(128), nullptr);
+    ASSERT_NE(res::findIconFile(129), nullptr);
+    EXPECT_EQ(res::findIconFile(128)->resourcePath, ":/icons/128.ico");
+    EXPECT_EQ(res::findIconFile(129)->resourcePath, ":/icons/129.ico");
+    EXPECT_EQ(res::findIconFile(132), nullptr);
 }
 
 }  // namespace

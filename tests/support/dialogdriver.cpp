@@ -17,7 +17,7 @@
 
 #include "platform/widgets/dialogunits.h"
 
-namespace dialogtest {
+namespace quelvartest {
 namespace {
 template <typename Control>
 Control* find(QDialog& dialog, const QString& name) {
@@ -41,7 +41,7 @@ QRect buttonContents(const QAbstractButton& button, QStyle::SubElement element) 
 }
 }  // namespace
 
-void Click(QDialog& dialog, const QString& name, int times) {
+void click(QDialog& dialog, const QString& name, int times) {
     if (auto* button = find<QAbstractButton>(dialog, name)) {
         for (int press = 0; press < times; ++press) {
             QTest::mouseClick(button, Qt::LeftButton);
@@ -49,7 +49,7 @@ void Click(QDialog& dialog, const QString& name, int times) {
     }
 }
 
-void Type(QDialog& dialog, const QString& name, const QString& text) {
+void type(QDialog& dialog, const QString& name, const QString& text) {
     if (auto* edit = find<QLineEdit>(dialog, name)) {
         edit->setFocus();
         edit->selectAll();
@@ -58,24 +58,24 @@ void Type(QDialog& dialog, const QString& name, const QString& text) {
     }
 }
 
-QString Text(QDialog& dialog, const QString& name) {
+QString fieldText(QDialog& dialog, const QString& name) {
     auto* edit = find<QLineEdit>(dialog, name);
     return edit != nullptr ? edit->text() : QStringLiteral("<missing>");
 }
 
-QString Focused(QDialog& dialog) {
+QString focused(QDialog& dialog) {
     QWidget* focus = dialog.focusWidget();
     return focus != nullptr ? focus->objectName() : QStringLiteral("<none>");
 }
 
-bool FocusedTextSelected(QDialog& dialog) {
+bool focusedTextSelected(QDialog& dialog) {
     auto* edit = qobject_cast<QLineEdit*>(dialog.focusWidget());
     return edit != nullptr && edit->selectedText() == edit->text();
 }
 
 void pressEscape(QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }
 
-ModalAnswers::Answer CaptureMessage(QString& text) {
+ModalAnswers::Answer captureMessage(QString& text) {
     return [&text](QDialog& dialog) {
         auto* box = qobject_cast<QMessageBox*>(&dialog);
         text = box != nullptr ? box->text() : QStringLiteral("<no message box>");
@@ -87,7 +87,7 @@ ModalAnswers::Answer CaptureMessage(QString& text) {
     };
 }
 
-QStringList TabOrder(QDialog& dialog) {
+QStringList tabOrder(QDialog& dialog) {
     QStringList order;
     QWidget* first = dialog.focusWidget();
     if (first == nullptr) {
@@ -103,7 +103,7 @@ QStringList TabOrder(QDialog& dialog) {
     return order;
 }
 
-void ExpectTextsFit(QDialog& dialog) {
+void expectTextsFit(QDialog& dialog) {
     for (QLabel* label : dialog.findChildren<QLabel*>()) {
         const QRect needed = label->fontMetrics().boundingRect(
             QRect(0, 0, label->width(), 10000), Qt::AlignLeft | Qt::TextWordWrap, label->text());
@@ -178,8 +178,8 @@ void expectControlsOfTemplate(QDialog& dialog, const DialogTemplate& expected) {
          {Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint}) {
         EXPECT_EQ(flags.testFlag(hint), expected.titleBar) << "window flag " << hint;
     }
-    EXPECT_EQ(dialog.size(), QSize(platform::DialogUnitsToPixelsX(expected.width),
-                                   platform::DialogUnitsToPixelsY(expected.height)));
+    EXPECT_EQ(dialog.size(), QSize(platform::dialogUnitsToPixelsX(expected.width),
+                                   platform::dialogUnitsToPixelsY(expected.height)));
 
     QStringList listed;
     for (const TemplateControl& control : expected.controls) {
@@ -195,7 +195,7 @@ void expectControlsOfTemplate(QDialog& dialog, const DialogTemplate& expected) {
         EXPECT_EQ(built.kind, control.kind) << "a " << widget->metaObject()->className();
         EXPECT_EQ(built.text, QString::fromLatin1(control.text));
         EXPECT_EQ(widget->geometry(),
-                  platform::DialogRect(control.x, control.y, control.width, control.height));
+                  platform::dialogRect(control.x, control.y, control.width, control.height));
     }
     // The dialog's own children, in the order they were made: the template's
     // controls in template order, and nothing else.
@@ -207,14 +207,14 @@ void expectControlsOfTemplate(QDialog& dialog, const DialogTemplate& expected) {
     EXPECT_EQ(made, listed);
 }
 
-std::vector<WayToClose> WaysToCloseWithoutOk(bool hasCancel) {
+std::vector<WayToClose> waysToCloseWithoutOk(bool hasCancel) {
     std::vector<WayToClose> ways;
     if (hasCancel) {
-        ways.push_back({"Cancel", [](QDialog& running) { Click(running, "IDCANCEL"); }});
+        ways.push_back({"Cancel", [](QDialog& running) { click(running, "IDCANCEL"); }});
     }
     ways.push_back({"Escape", pressEscape});
     ways.push_back({"close box", [](QDialog& running) { running.close(); }});
     return ways;
 }
 
-}  // namespace dialogtest
+}  // namespace quelvartest

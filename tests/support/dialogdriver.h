@@ -18,32 +18,32 @@
 #include "tests/support/modalanswers.h"
 #include "tests/support/printers.h"
 
-namespace dialogtest {
+namespace quelvartest {
 
 // Clicks the button (push or radio) named `name` with the mouse, `times` times.
-void Click(QDialog& dialog, const QString& name, int times = 1);
+void click(QDialog& dialog, const QString& name, int times = 1);
 // Empties the edit named `name`, then types `text` into it key by key.
-void Type(QDialog& dialog, const QString& name, const QString& text);
+void type(QDialog& dialog, const QString& name, const QString& text);
 // The text the edit named `name` shows ("<missing>" if there is none).
-QString Text(QDialog& dialog, const QString& name);
+QString fieldText(QDialog& dialog, const QString& name);
 // The object name of the control that holds the dialog's focus.
-QString Focused(QDialog& dialog);
+QString focused(QDialog& dialog);
 // Whether the focused edit has all of its text selected.
-bool FocusedTextSelected(QDialog& dialog);
+bool focusedTextSelected(QDialog& dialog);
 // Presses Escape in the dialog.
 void pressEscape(QDialog& dialog);
 
 // An answer for the refusal message box: records its text, then presses OK.
 // Records "<no message box>" if the run was another dialog.
-ModalAnswers::Answer CaptureMessage(QString& text);
+ModalAnswers::Answer captureMessage(QString& text);
 
 // Object names of the controls that Tab visits, starting from the one that
 // holds the focus when the dialog opens, once round.
-QStringList TabOrder(QDialog& dialog);
+QStringList tabOrder(QDialog& dialog);
 
 // Every label, button and radio button shows its whole text inside its
 // control, and every edit its current text.
-void ExpectTextsFit(QDialog& dialog);
+void expectTextsFit(QDialog& dialog);
 
 // The ways a user ends a dialog without OK: Cancel (where it has one),
 // Escape and the close box.
@@ -51,15 +51,15 @@ struct WayToClose {
     const char* how;
     ModalAnswers::Answer close;
 };
-std::vector<WayToClose> WaysToCloseWithoutOk(bool hasCancel);
+std::vector<WayToClose> waysToCloseWithoutOk(bool hasCancel);
 
 // Runs `dialog` modally with these answers (the dialog's own first, then any
 // message boxes it shows) and checks that every answer was used.
 template <typename Dialog>
-int RunModally(Dialog& dialog, std::initializer_list<ModalAnswers::Answer> answers) {
+int runModally(Dialog& dialog, std::initializer_list<ModalAnswers::Answer> answers) {
     ModalAnswers modal(answers);
     const int result = dialog.DoModal();
-    EXPECT_EQ(modal.Remaining(), 0) << "a modal run expected by the test did not happen";
+    EXPECT_EQ(modal.remaining(), 0) << "a modal run expected by the test did not happen";
     return result;
 }
 
@@ -94,13 +94,13 @@ template <typename Dialog>
 void expectBuiltOnTemplate(Dialog& dialog, const DialogTemplate& expected) {
     expectControlsOfTemplate(dialog, expected);
     QStringList order;
-    EXPECT_EQ(RunModally(dialog, {[&](QDialog& running) {
-                  ExpectTextsFit(running);
-                  order = TabOrder(running);
+    EXPECT_EQ(runModally(dialog, {[&](QDialog& running) {
+                  expectTextsFit(running);
+                  order = tabOrder(running);
                   running.reject();
               }}),
               platform::kIdCancel);
     EXPECT_EQ(order, expected.tabOrder);
 }
 
-}  // namespace dialogtest
+}  // namespace quelvartest

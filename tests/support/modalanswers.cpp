@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+namespace quelvartest {
+
 ModalAnswers::ModalAnswers() {
-    m_previous = platform::SetModalHook([this](QDialog& dialog) { answer(dialog); });
+    m_previous = platform::setModalHook([this](QDialog& dialog) { answer(dialog); });
 }
 
 ModalAnswers::ModalAnswers(std::initializer_list<Answer> answers) : ModalAnswers() {
@@ -12,9 +14,9 @@ ModalAnswers::ModalAnswers(std::initializer_list<Answer> answers) : ModalAnswers
     }
 }
 
-ModalAnswers::~ModalAnswers() { platform::SetModalHook(std::move(m_previous)); }
+ModalAnswers::~ModalAnswers() { platform::setModalHook(std::move(m_previous)); }
 
-void ModalAnswers::Add(Answer answer) { m_answers.push_back(std::move(answer)); }
+void ModalAnswers::add(Answer answer) { m_answers.push_back(std::move(answer)); }
 
 void ModalAnswers::answer(QDialog& dialog) {
     m_seen << QString::fromLatin1(dialog.metaObject()->className());
@@ -28,10 +30,12 @@ void ModalAnswers::answer(QDialog& dialog) {
     next(dialog);
 }
 
-ModalAnswers::Answer ModalAnswers::Accept() {
+ModalAnswers::Answer ModalAnswers::accept() {
     return [](QDialog& dialog) { dialog.accept(); };
 }
 
-ModalAnswers::Answer ModalAnswers::Reject() {
+ModalAnswers::Answer ModalAnswers::reject() {
     return [](QDialog& dialog) { dialog.reject(); };
 }
+
+}  // namespace quelvartest

@@ -14,6 +14,8 @@
 
 #include "platform/widgets/modal.h"
 
+namespace quelvartest {
+
 class ModalAnswers {
 public:
     using Answer = std::function<void(QDialog&)>;
@@ -24,14 +26,14 @@ public:
     ModalAnswers(const ModalAnswers&) = delete;
     ModalAnswers& operator=(const ModalAnswers&) = delete;
 
-    void Add(Answer answer);
-    int Remaining() const { return static_cast<int>(m_answers.size()); }
+    void add(Answer answer);
+    int remaining() const { return static_cast<int>(m_answers.size()); }
     // Class name of every dialog run so far, in order ("CAboutDialog", "QMessageBox", ...).
-    const QStringList& Seen() const { return m_seen; }
+    const QStringList& seen() const { return m_seen; }
 
     // Ready-made answers.
-    static Answer Accept();  // as OK would
-    static Answer Reject();  // as Escape would
+    static Answer accept();  // as OK would
+    static Answer reject();  // as Escape would
 
 private:
     void answer(QDialog& dialog);
@@ -40,3 +42,5 @@ private:
     QStringList m_seen;
     platform::ModalHook m_previous;
 };
+
+}  // namespace quelvartest

@@ -15,16 +15,19 @@
 
 namespace {
 
+using quelvartest::ModalAnswers;
+using quelvartest::WidgetTest;
+
 class ModalAnswersTest : public WidgetTest {};
 
 TEST_F(ModalAnswersTest, AnswersAreGivenInOrder) {
-    ModalAnswers answers{ModalAnswers::Accept(), ModalAnswers::Reject()};
+    ModalAnswers answers{ModalAnswers::accept(), ModalAnswers::reject()};
     QDialog first;
     QMessageBox second;
-    EXPECT_EQ(platform::RunModal(first), platform::kIdOk);
-    EXPECT_EQ(platform::RunModal(second), platform::kIdCancel);
-    EXPECT_EQ(answers.Seen(), (QStringList{QStringLiteral("QDialog"), QStringLiteral("QMessageBox")}));
-    EXPECT_EQ(answers.Remaining(), 0);
+    EXPECT_EQ(platform::runModal(first), platform::kIdOk);
+    EXPECT_EQ(platform::runModal(second), platform::kIdCancel);
+    EXPECT_EQ(answers.seen(), (QStringList{QStringLiteral("QDialog"), QStringLiteral("QMessageBox")}));
+    EXPECT_EQ(answers.remaining(), 0);
 }
 
 TEST_F(ModalAnswersTest, AnUnexpectedRunFailsAndIsRejected) {
@@ -41,7 +44,7 @@ TEST_F(ModalAnswersTest, AnUnexpectedRunFailsAndIsRejected) {
         }
         QMessageBox box;
         int result = 0;
-        EXPECT_NONFATAL_FAILURE(result = platform::RunModal(box), "QMessageBox");
+        EXPECT_NONFATAL_FAILURE(result = platform::runModal(box), "QMessageBox");
         EXPECT_EQ(result, platform::kIdCancel);
         EXPECT_FALSE(box.isVisible());
     }
@@ -49,19 +52,19 @@ TEST_F(ModalAnswersTest, AnUnexpectedRunFailsAndIsRejected) {
 
 TEST_F(ModalAnswersTest, TheRunsOwnHookComesBackWhenTheAnswersGo) {
     {
-        ModalAnswers outer{ModalAnswers::Accept()};
+        ModalAnswers outer{ModalAnswers::accept()};
         {
-            ModalAnswers inner{ModalAnswers::Reject()};
+            ModalAnswers inner{ModalAnswers::reject()};
             QDialog dialog;
-            EXPECT_EQ(platform::RunModal(dialog), platform::kIdCancel);
-            EXPECT_EQ(inner.Seen().size(), 1);
+            EXPECT_EQ(platform::runModal(dialog), platform::kIdCancel);
+            EXPECT_EQ(inner.seen().size(), 1);
         }
         QDialog dialog;
-        EXPECT_EQ(platform::RunModal(dialog), platform::kIdOk);
-        EXPECT_EQ(outer.Seen().size(), 1);
+        EXPECT_EQ(platform::runModal(dialog), platform::kIdOk);
+        EXPECT_EQ(outer.seen().size(), 1);
     }
     QDialog dialog;
-    EXPECT_NONFATAL_FAILURE(platform::RunModal(dialog), "with no answer scripted");
+    EXPECT_NONFATAL_FAILURE(platform::runModal(dialog), "with no answer scripted");
 }
 
 }  // namespace

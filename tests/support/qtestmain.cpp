@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     // Nobody answers a dialog in a test run: a modal run that no ModalAnswers
     // expects fails the test and is rejected at once, instead of waiting for
     // a user until the run times out.
-    platform::SetModalHook([](QDialog& dialog) {
+    platform::setModalHook([](QDialog& dialog) {
         ADD_FAILURE() << "modal run of " << dialog.metaObject()->className()
                       << " with no answer scripted";
         dialog.reject();

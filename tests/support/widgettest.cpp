@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QWidget>
 
+namespace quelvartest {
+
 void WidgetTest::TearDown() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
@@ -19,3 +21,5 @@ void WidgetTest::TearDown() {
     EXPECT_TRUE(left.isEmpty()) << "windows left open: " << left.join(", ").toStdString();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+}  // namespace quelvartest

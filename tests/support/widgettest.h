@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+namespace quelvartest {
+
 class WidgetTest : public ::testing::Test {
 protected:
     void TearDown() override;
 };
+
+}  // namespace quelvartest

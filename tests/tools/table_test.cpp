@@ -24,7 +24,7 @@ struct ToolRun {
     std::string err;
 };
 
-std::string ReadWhole(const std::string& path) {
+std::string readWhole(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
@@ -33,7 +33,7 @@ std::string ReadWhole(const std::string& path) {
 
 // Runs the built tool with `arguments` (no shell between), its output into
 // files so a long card cannot block on a pipe. `outPath` replaces stdout.
-ToolRun RunTable(const std::vector<std::string>& arguments, const std::string& outPath = {}) {
+ToolRun runTable(const std::vector<std::string>& arguments, const std::string& outPath = {}) {
     const char* const tool = std::getenv("QUELVAR_TABLE");
     if (tool == nullptr) {
         ADD_FAILURE() << "QUELVAR_TABLE does not name the built quelvar-table";
@@ -69,15 +69,15 @@ ToolRun RunTable(const std::vector<std::string>& arguments, const std::string& o
     waitpid(child, &status, 0);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (outPath.empty()) {
-        run.out = ReadWhole(outFile);
+        run.out = readWhole(outFile);
         std::remove(outFile.c_str());
     }
-    run.err = ReadWhole(errFile);
+    run.err = readWhole(errFile);
     std::remove(errFile.c_str());
     return run;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream stream(text);
     for (std::string line; std::getline(stream, line);) {
@@ -97,8 +97,8 @@ void PrintTo(const Row& row, std::ostream* out) {
 }
 
 // The rows of a csv card; fails on a malformed line.
-std::vector<Row> CsvRows(const ToolRun& run) {
-    std::vector<std::string> lines = Lines(run.out);
+std::vector<Row> csvRows(const ToolRun& run) {
+    std::vector<std::string> lines = linesOf(run.out);
     EXPECT_FALSE(lines.empty());
     if (lines.empty()) {
         return {};
@@ -118,13 +118,13 @@ std::vector<Row> CsvRows(const ToolRun& run) {
     return rows;
 }
 
-std::vector<Row> CsvCard(std::vector<std::string> arguments) {
+std::vector<Row> csvCard(std::vector<std::string> arguments) {
     arguments.push_back("--format");
     arguments.push_back("csv");
-    const ToolRun run = RunTable(arguments);
+    const ToolRun run = runTable(arguments);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    return CsvRows(run);
+    return csvRows(run);
 }
 
 TEST(Table, EachRowHoldsTheImpactTheCoreComputesForItsSettings) {
@@ -148,7 +148,7 @@ TEST(Table, EachRowHoldsTheImpactTheCoreComputesForItsSettings) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
-        const std::vector<Row> rows = CsvCard(c.arguments);
+        const std::vector<Row> rows = csvCard(c.arguments);
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0].range, c.range);
         EXPECT_EQ(rows[0].dx, c.dx);
@@ -185,7 +185,7 @@ TEST(Table, ClickSearchFindsTheFewestClicksThatCentreTheShot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
-        const std::vector<Row> rows = CsvCard(c.arguments);
+        const std::vector<Row> rows = csvCard(c.arguments);
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0].elevation, c.elevation);
         EXPECT_EQ(rows[0].windage, c.windage);
@@ -209,7 +209,7 @@ TEST(Table, RangesAreTenStepsByDefaultOrASpanAListOrTheLastValueGiven) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
         std::vector<int> ranges;
-        for (const Row& row : CsvCard(c.arguments)) {
+        for (const Row& row : csvCard(c.arguments)) {
             ranges.push_back(row.range);
         }
         EXPECT_EQ(ranges, c.ranges);
@@ -221,17 +221,17 @@ TEST(Table, AThousandRangesAreAccepted) {
     for (int index = 1; index < 1000; ++index) {
         list += "," + std::to_string(100 + index % 901);
     }
-    EXPECT_EQ(CsvCard({"--range", list}).size(), 1000u);
-    EXPECT_EQ(CsvCard({"--range", "100:1000:1"}).size(), 901u);
+    EXPECT_EQ(csvCard({"--range", list}).size(), 1000u);
+    EXPECT_EQ(csvCard({"--range", "100:1000:1"}).size(), 901u);
 }
 
 TEST(Table, TextCardRepeatsTheSettingsAndAlignsItsColumns) {
-    const ToolRun run = RunTable({"--zero", "300", "--elevation", "-12", "--windage", "35",
+    const ToolRun run = runTable({"--zero", "300", "--elevation", "-12", "--windage", "35",
                               "--wind-speed", "25", "--wind-dir", "250",
                               "--range", "100,550,1000"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    const std::vector<std::string> lines = Lines(run.out);
+    const std::vector<std::string> lines = linesOf(run.out);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0],
               "Range card: zero 300 m, elevation -12 clicks, windage 35 clicks, wind 25 MPH at "
@@ -239,7 +239,7 @@ TEST(Table, TextCardRepeatsTheSettingsAndAlignsItsColumns) {
 
     // The same rows as the csv card, each number ending where its column's
     // name ends.
-    const std::vector<Row> expected = CsvCard({"--zero", "300", "--elevation", "-12", "--windage",
+    const std::vector<Row> expected = csvCard({"--zero", "300", "--elevation", "-12", "--windage",
                                                "35", "--wind-speed", "25", "--wind-dir", "250",
                                                "--range", "100,550,1000"});
     const std::regex names("^ +range +dx +dy +elevation +windage$");
@@ -274,17 +274,17 @@ TEST(Table, TextCardRepeatsTheSettingsAndAlignsItsColumns) {
 TEST(Table, JsonCardHoldsTheSameRows) {
     const std::vector<std::string> settings = {"--zero", "200", "--wind-speed", "20",
                                                "--wind-dir", "30", "--range", "150:950:200"};
-    const std::vector<Row> expected = CsvCard(settings);
+    const std::vector<Row> expected = csvCard(settings);
     std::vector<std::string> arguments = settings;
     arguments.push_back("--format=json");
-    const ToolRun run = RunTable(arguments);
+    const ToolRun run = runTable(arguments);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::regex object(
         "\\{\"range\": (-?\\d+), \"dx\": (-?\\d+), \"dy\": (-?\\d+), "
         "\"elevation_clicks\": (-?\\d+), \"windage_clicks\": (-?\\d+)\\}(,?)");
     std::vector<Row> rows;
     std::string separators;
-    const std::vector<std::string> lines = Lines(run.out);
+    const std::vector<std::string> lines = linesOf(run.out);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines.front(), "[");
     EXPECT_EQ(lines.back(), "]");
@@ -302,7 +302,7 @@ TEST(Table, JsonCardHoldsTheSameRows) {
 }
 
 TEST(Table, HelpNamesEveryOptionAndVersionIsTheProgramsVersion) {
-    const ToolRun help = RunTable({"--help"});
+    const ToolRun help = runTable({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.err, "");
     for (const char* option : {"--zero", "--elevation", "--windage", "--wind-speed", "--wind-dir",
@@ -310,7 +310,7 @@ TEST(Table, HelpNamesEveryOptionAndVersionIsTheProgramsVersion) {
                                "--version"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
-    const ToolRun version = RunTable({"--version"});
+    const ToolRun version = runTable({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "quelvar-table 1.0.0.1\n");
     EXPECT_EQ(version.err, "");
@@ -381,7 +381,7 @@ TEST(Table, RefusesBadCommandLinesWithOneLineAndExitTwo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
-        const ToolRun run = RunTable(c.arguments);
+        const ToolRun run = runTable(c.arguments);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.out, "");
         ASSERT_FALSE(run.err.empty());
@@ -395,7 +395,7 @@ TEST(Table, RefusesBadCommandLinesWithOneLineAndExitTwo) {
 
 TEST(Table, AValueMayLookLikeAnOption) {
     // A negative value follows its option like any other.
-    const std::vector<Row> rows = CsvCard({"--elevation", "-4", "--windage", "-840", "--range", "100"});
+    const std::vector<Row> rows = csvCard({"--elevation", "-4", "--windage", "-840", "--range", "100"});
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].dx, -200);
     EXPECT_EQ(rows[0].dy, 0);
@@ -405,7 +405,7 @@ TEST(Table, ACardThatCannotBeWrittenIsAFailure) {
     if (access("/dev/full", W_OK) != 0) {
         GTEST_SKIP() << "no /dev/full here";
     }
-    const ToolRun run = RunTable({}, "/dev/full");
+    const ToolRun run = runTable({}, "/dev/full");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
 }

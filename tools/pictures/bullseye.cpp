@@ -7,8 +7,8 @@
 
 namespace pictures {
 
-IndexedImage Bullseye() {
-    IndexedImage image(63, 63, VgaPalette(), kGround);
+IndexedImage bullseye() {
+    IndexedImage image(63, 63, vgaPalette(), kGround);
     struct Ring {
         int radiusSquaredTimesFour;  // (2r)^2, so the half-pixel radii stay whole
         std::uint8_t colour;
@@ -20,7 +20,7 @@ IndexedImage Bullseye() {
         for (int x = 0; x < 63; ++x) {
             const int d2 = 4 * ((x - 31) * (x - 31) + (y - 31) * (y - 31));
             for (const Ring& ring : rings) {
-                if (d2 <= ring.radiusSquaredTimesFour) image.Set(x, y, ring.colour);
+                if (d2 <= ring.radiusSquaredTimesFour) image.set(x, y, ring.colour);
             }
         }
     }

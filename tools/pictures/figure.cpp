@@ -5,14 +5,14 @@
 
 namespace pictures {
 
-Shape Ellipse(Point centre, double radiusX, double radiusY) {
+Shape ellipse(Point centre, double radiusX, double radiusY) {
     return [=](double x, double y) {
         const double dx = (x - centre.x) / radiusX, dy = (y - centre.y) / radiusY;
         return dx * dx + dy * dy <= 1.0;
     };
 }
 
-Shape Limb(Point a, double radiusA, Point b, double radiusB) {
+Shape limb(Point a, double radiusA, Point b, double radiusB) {
     return [=](double x, double y) {
         const double vx = b.x - a.x, vy = b.y - a.y;
         const double length2 = vx * vx + vy * vy;
@@ -24,7 +24,7 @@ Shape Limb(Point a, double radiusA, Point b, double radiusB) {
     };
 }
 
-Shape Polygon(std::vector<Point> corners) {
+Shape polygon(std::vector<Point> corners) {
     return [corners = std::move(corners)](double x, double y) {
         bool inside = false;
         for (std::size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
@@ -38,30 +38,30 @@ Shape Polygon(std::vector<Point> corners) {
     };
 }
 
-Shape Box(double left, double top, double right, double bottom) {
+Shape box(double left, double top, double right, double bottom) {
     return [=](double x, double y) { return x >= left && x <= right && y >= top && y <= bottom; };
 }
 
-Shape Both(Shape first, Shape second) {
+Shape both(Shape first, Shape second) {
     return [=](double x, double y) { return first(x, y) && second(x, y); };
 }
 
-Shape Either(Shape first, Shape second) {
+Shape either(Shape first, Shape second) {
     return [=](double x, double y) { return first(x, y) || second(x, y); };
 }
 
-Shape Without(Shape shape, Shape cut) {
+Shape without(Shape shape, Shape cut) {
     return [=](double x, double y) { return shape(x, y) && !cut(x, y); };
 }
 
-Material Plain(Ramp ramp, bool flat) {
+Material plain(Ramp ramp, bool flat) {
     Material material;
     material.families = {ramp};
     material.flat = flat;
     return material;
 }
 
-Material Camouflage(std::vector<Ramp> families, std::vector<double> thresholds, double blob,
+Material camouflage(std::vector<Ramp> families, std::vector<double> thresholds, double blob,
                     std::uint32_t seed) {
     Material material;
     material.families = std::move(families);
@@ -73,7 +73,7 @@ Material Camouflage(std::vector<Ramp> families, std::vector<double> thresholds, 
 
 namespace {
 
-std::uint32_t Hash(std::int32_t x, std::int32_t y, std::uint32_t seed) {
+std::uint32_t hash(std::int32_t x, std::int32_t y, std::uint32_t seed) {
     std::uint32_t h = seed * 0x9E3779B9u;
     h ^= static_cast<std::uint32_t>(x) * 0x85EBCA6Bu;
     h = (h << 13) | (h >> 19);
@@ -86,64 +86,64 @@ std::uint32_t Hash(std::int32_t x, std::int32_t y, std::uint32_t seed) {
     return h;
 }
 
-double Lattice(std::int32_t x, std::int32_t y, std::uint32_t seed) {
-    return static_cast<double>(Hash(x, y, seed) >> 8) / static_cast<double>(1u << 24);
+double lattice(std::int32_t x, std::int32_t y, std::uint32_t seed) {
+    return static_cast<double>(hash(x, y, seed) >> 8) / static_cast<double>(1u << 24);
 }
 
-double Smooth(double t) { return t * t * (3.0 - 2.0 * t); }
+double smooth(double t) { return t * t * (3.0 - 2.0 * t); }
 
-double Octave(double x, double y, std::uint32_t seed) {
+double octave(double x, double y, std::uint32_t seed) {
     const double fx = std::floor(x), fy = std::floor(y);
     const auto ix = static_cast<std::int32_t>(fx), iy = static_cast<std::int32_t>(fy);
-    const double tx = Smooth(x - fx), ty = Smooth(y - fy);
-    const double top = Lattice(ix, iy, seed) * (1 - tx) + Lattice(ix + 1, iy, seed) * tx;
-    const double bottom = Lattice(ix, iy + 1, seed) * (1 - tx) + Lattice(ix + 1, iy + 1, seed) * tx;
+    const double tx = smooth(x - fx), ty = smooth(y - fy);
+    const double top = lattice(ix, iy, seed) * (1 - tx) + lattice(ix + 1, iy, seed) * tx;
+    const double bottom = lattice(ix, iy + 1, seed) * (1 - tx) + lattice(ix + 1, iy + 1, seed) * tx;
     return top * (1 - ty) + bottom * ty;
 }
 
 }  // namespace
 
-double Noise(double x, double y, double cell, std::uint32_t seed) {
-    return 0.7 * Octave(x / cell, y / cell, seed) + 0.3 * Octave(x * 2.0 / cell, y * 2.0 / cell, seed + 7);
+double noise(double x, double y, double cell, std::uint32_t seed) {
+    return 0.7 * octave(x / cell, y / cell, seed) + 0.3 * octave(x * 2.0 / cell, y * 2.0 / cell, seed + 7);
 }
 
 Figure::Figure(int width, int height)
-    : width_(width), height_(height), top_(static_cast<std::size_t>(width * height), -1) {}
+    : m_width(width), m_height(height), m_top(static_cast<std::size_t>(width * height), -1) {}
 
-int Figure::Add(const Shape& shape, const Material& material) {
-    Part part{material, std::vector<bool>(static_cast<std::size_t>(width_ * height_), false)};
-    const int number = static_cast<int>(parts_.size());
-    for (int y = 0; y < height_; ++y) {
-        for (int x = 0; x < width_; ++x) {
+int Figure::add(const Shape& shape, const Material& material) {
+    Part part{material, std::vector<bool>(static_cast<std::size_t>(m_width * m_height), false)};
+    const int number = static_cast<int>(m_parts.size());
+    for (int y = 0; y < m_height; ++y) {
+        for (int x = 0; x < m_width; ++x) {
             if (shape(x, y)) {
-                const auto at = static_cast<std::size_t>(y * width_ + x);
+                const auto at = static_cast<std::size_t>(y * m_width + x);
                 part.mask[at] = true;
-                top_[at] = number;
+                m_top[at] = number;
             }
         }
     }
-    parts_.push_back(std::move(part));
+    m_parts.push_back(std::move(part));
     return number;
 }
 
-bool Figure::InPart(int part, int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
-    return parts_[static_cast<std::size_t>(part)].mask[static_cast<std::size_t>(y * width_ + x)];
+bool Figure::inPart(int part, int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return false;
+    return m_parts[static_cast<std::size_t>(part)].mask[static_cast<std::size_t>(y * m_width + x)];
 }
 
-int Figure::TopAt(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return -1;
-    return top_[static_cast<std::size_t>(y * width_ + x)];
+int Figure::topAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return -1;
+    return m_top[static_cast<std::size_t>(y * m_width + x)];
 }
 
-std::uint8_t Figure::Tone(int x, int y) const {
-    const int number = TopAt(x, y);
-    const Part& part = parts_[static_cast<std::size_t>(number)];
+std::uint8_t Figure::tone(int x, int y) const {
+    const int number = topAt(x, y);
+    const Part& part = m_parts[static_cast<std::size_t>(number)];
     const Material& material = part.material;
 
     std::size_t family = 0;
     if (material.families.size() > 1) {
-        const double n = Noise(x, y, material.blob, material.seed);
+        const double n = noise(x, y, material.blob, material.seed);
         family = material.thresholds.size();
         for (std::size_t i = 0; i < material.thresholds.size(); ++i) {
             if (n < material.thresholds[i]) {
@@ -158,17 +158,17 @@ std::uint8_t Figure::Tone(int x, int y) const {
 
     // Where the pixel lies across its part's own run, row and column.
     int left = x, right = x, up = y, down = y;
-    while (InPart(number, left - 1, y)) --left;
-    while (InPart(number, right + 1, y)) ++right;
-    while (InPart(number, x, up - 1)) --up;
-    while (InPart(number, x, down + 1)) ++down;
+    while (inPart(number, left - 1, y)) --left;
+    while (inPart(number, right + 1, y)) ++right;
+    while (inPart(number, x, up - 1)) --up;
+    while (inPart(number, x, down + 1)) ++down;
     const double across = right > left ? double(x - left) / double(right - left) : 0.5;
     const double along = down > up ? double(y - up) / double(down - up) : 0.5;
     // Narrow runs are lit by their side only; the long axis matters little.
     const double lit = 0.8 * across + 0.2 * along;
 
     // The shadow of a nearer part falls to its right and below it.
-    const auto nearer = [&](int nx, int ny) { return TopAt(nx, ny) > number; };
+    const auto nearer = [&](int nx, int ny) { return topAt(nx, ny) > number; };
     if (nearer(x - 1, y) || nearer(x, y - 1)) return material.seam != 0 ? material.seam : ramp.shade;
     if (nearer(x - 1, y - 1) || nearer(x - 2, y) || nearer(x + 1, y)) return ramp.shade;
 
@@ -177,11 +177,11 @@ std::uint8_t Figure::Tone(int x, int y) const {
     return ramp.base;
 }
 
-IndexedImage Figure::Render(const std::vector<Rgb>& palette) const {
-    IndexedImage image(width_, height_, palette, kGround);
-    for (int y = 0; y < height_; ++y) {
-        for (int x = 0; x < width_; ++x) {
-            if (TopAt(x, y) >= 0) image.Set(x, y, Tone(x, y));
+IndexedImage Figure::render(const std::vector<Rgb>& palette) const {
+    IndexedImage image(m_width, m_height, palette, kGround);
+    for (int y = 0; y < m_height; ++y) {
+        for (int x = 0; x < m_width; ++x) {
+            if (topAt(x, y) >= 0) image.set(x, y, tone(x, y));
         }
     }
     return image;

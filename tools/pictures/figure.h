@@ -22,16 +22,16 @@ struct Point {
 
 using Shape = std::function<bool(double x, double y)>;
 
-Shape Ellipse(Point centre, double radiusX, double radiusY);
+Shape ellipse(Point centre, double radiusX, double radiusY);
 // A segment whose half-width runs from radiusA at a to radiusB at b, with
 // round ends: limbs, rifle barrels, straps.
-Shape Limb(Point a, double radiusA, Point b, double radiusB);
-Shape Polygon(std::vector<Point> corners);
+Shape limb(Point a, double radiusA, Point b, double radiusB);
+Shape polygon(std::vector<Point> corners);
 // Pixels left..right, top..bottom inclusive.
-Shape Box(double left, double top, double right, double bottom);
-Shape Both(Shape first, Shape second);     // intersection
-Shape Either(Shape first, Shape second);   // union
-Shape Without(Shape shape, Shape cut);     // difference
+Shape box(double left, double top, double right, double bottom);
+Shape both(Shape first, Shape second);     // intersection
+Shape either(Shape first, Shape second);   // union
+Shape without(Shape shape, Shape cut);     // difference
 
 struct Ramp {
     std::uint8_t light, base, shade;
@@ -52,9 +52,9 @@ struct Material {
 };
 
 // A material of one tone family, shaded; `flat` keeps every pixel its base.
-Material Plain(Ramp ramp, bool flat = false);
+Material plain(Ramp ramp, bool flat = false);
 // Camouflage of several families picked by noise (see Material).
-Material Camouflage(std::vector<Ramp> families, std::vector<double> thresholds, double blob,
+Material camouflage(std::vector<Ramp> families, std::vector<double> thresholds, double blob,
                     std::uint32_t seed);
 
 class Figure {
@@ -62,11 +62,11 @@ public:
     Figure(int width, int height);
 
     // Paints the shape over what is there; returns the part's number.
-    int Add(const Shape& shape, const Material& material);
+    int add(const Shape& shape, const Material& material);
 
     // The shaded picture: the ground is kGround, parts are shaded by their
     // materials.
-    IndexedImage Render(const std::vector<Rgb>& palette) const;
+    IndexedImage render(const std::vector<Rgb>& palette) const;
 
 private:
     struct Part {
@@ -74,17 +74,17 @@ private:
         std::vector<bool> mask;  // the part's own shape, before anything covered it
     };
 
-    bool InPart(int part, int x, int y) const;
-    int TopAt(int x, int y) const;
-    std::uint8_t Tone(int x, int y) const;
+    bool inPart(int part, int x, int y) const;
+    int topAt(int x, int y) const;
+    std::uint8_t tone(int x, int y) const;
 
-    int width_, height_;
-    std::vector<Part> parts_;
-    std::vector<int> top_;  // number of the part seen at each pixel, -1 for ground
+    int m_width, m_height;
+    std::vector<Part> m_parts;
+    std::vector<int> m_top;  // number of the part seen at each pixel, -1 for ground
 };
 
 // A value noise in 0..1, smooth over about `cell` pixels; integer hashing
 // only, so it is the same on every machine.
-double Noise(double x, double y, double cell, std::uint32_t seed);
+double noise(double x, double y, double cell, std::uint32_t seed);
 
 }  // namespace pictures

@@ -6,45 +6,45 @@
 namespace pictures {
 namespace {
 
-void Put16(Bytes& out, std::uint32_t value) {
+void put16(Bytes& out, std::uint32_t value) {
     out.push_back(static_cast<std::uint8_t>(value & 0xFF));
     out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
 }
 
-void Put32(Bytes& out, std::uint32_t value) {
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
+void put32(Bytes& out, std::uint32_t value) {
+    put16(out, value & 0xFFFF);
+    put16(out, value >> 16);
 }
 
-void Put32BigEndian(Bytes& out, std::uint32_t value) {
+void put32BigEndian(Bytes& out, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) {
         out.push_back(static_cast<std::uint8_t>((value >> shift) & 0xFF));
     }
 }
 
 // Bytes of one row of `bits` bits a pixel, padded to a multiple of four.
-std::uint32_t RowBytes(int width, int bits) {
+std::uint32_t rowBytes(int width, int bits) {
     return static_cast<std::uint32_t>(((width * bits + 31) / 32) * 4);
 }
 
 // BITMAPINFOHEADER for an uncompressed picture.
-void PutInfoHeader(Bytes& out, int width, int height, int bits, std::uint32_t imageBytes,
+void putInfoHeader(Bytes& out, int width, int height, int bits, std::uint32_t imageBytes,
                    std::uint32_t coloursUsed) {
-    Put32(out, 40);
-    Put32(out, static_cast<std::uint32_t>(width));
-    Put32(out, static_cast<std::uint32_t>(height));
-    Put16(out, 1);  // planes
-    Put16(out, static_cast<std::uint32_t>(bits));
-    Put32(out, 0);  // BI_RGB
-    Put32(out, imageBytes);
-    Put32(out, 0);  // pixels per metre, x and y: unspecified
-    Put32(out, 0);
-    Put32(out, coloursUsed);
-    Put32(out, 0);  // all colours important
+    put32(out, 40);
+    put32(out, static_cast<std::uint32_t>(width));
+    put32(out, static_cast<std::uint32_t>(height));
+    put16(out, 1);  // planes
+    put16(out, static_cast<std::uint32_t>(bits));
+    put32(out, 0);  // BI_RGB
+    put32(out, imageBytes);
+    put32(out, 0);  // pixels per metre, x and y: unspecified
+    put32(out, 0);
+    put32(out, coloursUsed);
+    put32(out, 0);  // all colours important
 }
 
 // The colour table as RGBQUADs (blue, green, red, reserved).
-void PutColourTable(Bytes& out, const std::vector<Rgb>& palette, std::size_t entries) {
+void putColourTable(Bytes& out, const std::vector<Rgb>& palette, std::size_t entries) {
     for (std::size_t i = 0; i < entries; ++i) {
         const Rgb colour = i < palette.size() ? palette[i] : Rgb{};
         out.push_back(colour.blue);
@@ -55,12 +55,12 @@ void PutColourTable(Bytes& out, const std::vector<Rgb>& palette, std::size_t ent
 }
 
 // The pixel rows from the bottom up, each padded.
-void PutRows(Bytes& out, const IndexedImage& image, int bits) {
-    const std::uint32_t rowBytes = RowBytes(image.width, bits);
+void putRows(Bytes& out, const IndexedImage& image, int bits) {
+    const std::uint32_t rowSize = rowBytes(image.width, bits);
     for (int y = image.height - 1; y >= 0; --y) {
-        Bytes row(rowBytes, 0);
+        Bytes row(rowSize, 0);
         for (int x = 0; x < image.width; ++x) {
-            const std::uint8_t index = image.At(x, y);
+            const std::uint8_t index = image.at(x, y);
             if (bits == 8) {
                 row[static_cast<std::size_t>(x)] = index;
             } else {
@@ -72,7 +72,7 @@ void PutRows(Bytes& out, const IndexedImage& image, int bits) {
     }
 }
 
-void CheckIndices(const IndexedImage& image, int bits) {
+void checkIndices(const IndexedImage& image, int bits) {
     const std::size_t entries = std::size_t{1} << bits;
     if (image.palette.size() > entries) throw std::invalid_argument("palette too large for depth");
     for (std::uint8_t index : image.pixels) {
@@ -80,7 +80,7 @@ void CheckIndices(const IndexedImage& image, int bits) {
     }
 }
 
-std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0) {
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0) {
     static const std::array<std::uint32_t, 256> table = [] {
         std::array<std::uint32_t, 256> t{};
         for (std::uint32_t n = 0; n < 256; ++n) {
@@ -95,24 +95,24 @@ std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t cr
     return ~crc;
 }
 
-void PutChunk(Bytes& out, const char type[4], const Bytes& data) {
-    Put32BigEndian(out, static_cast<std::uint32_t>(data.size()));
+void putChunk(Bytes& out, const char type[4], const Bytes& data) {
+    put32BigEndian(out, static_cast<std::uint32_t>(data.size()));
     Bytes typed(type, type + 4);
     typed.insert(typed.end(), data.begin(), data.end());
     out.insert(out.end(), typed.begin(), typed.end());
-    Put32BigEndian(out, Crc32(typed.data(), typed.size()));
+    put32BigEndian(out, crc32(typed.data(), typed.size()));
 }
 
 // A zlib stream of stored (uncompressed) deflate blocks.
-Bytes StoredZlib(const Bytes& raw) {
+Bytes storedZlib(const Bytes& raw) {
     Bytes out{0x78, 0x01};
     std::size_t at = 0;
     do {
         const std::size_t length = std::min<std::size_t>(65535, raw.size() - at);
         const bool last = at + length == raw.size();
         out.push_back(last ? 1 : 0);
-        Put16(out, static_cast<std::uint32_t>(length));
-        Put16(out, static_cast<std::uint32_t>(~length & 0xFFFF));
+        put16(out, static_cast<std::uint32_t>(length));
+        put16(out, static_cast<std::uint32_t>(~length & 0xFFFF));
         out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
                    raw.begin() + static_cast<std::ptrdiff_t>(at + length));
         at += length;
@@ -122,37 +122,37 @@ Bytes StoredZlib(const Bytes& raw) {
         a = (a + byte) % 65521;
         b = (b + a) % 65521;
     }
-    Put32BigEndian(out, (b << 16) | a);
+    put32BigEndian(out, (b << 16) | a);
     return out;
 }
 
 }  // namespace
 
-Bytes EncodeBmp(const IndexedImage& image, int bitsPerPixel) {
+Bytes encodeBmp(const IndexedImage& image, int bitsPerPixel) {
     if (bitsPerPixel != 4 && bitsPerPixel != 8) throw std::invalid_argument("4 or 8 bits only");
-    CheckIndices(image, bitsPerPixel);
+    checkIndices(image, bitsPerPixel);
     const std::uint32_t entries = 1u << bitsPerPixel;
     const std::uint32_t imageBytes =
-        RowBytes(image.width, bitsPerPixel) * static_cast<std::uint32_t>(image.height);
+        rowBytes(image.width, bitsPerPixel) * static_cast<std::uint32_t>(image.height);
     const std::uint32_t offset = 14 + 40 + entries * 4;
 
     Bytes out;
     out.push_back('B');
     out.push_back('M');
-    Put32(out, offset + imageBytes);
-    Put32(out, 0);  // reserved
-    Put32(out, offset);
-    PutInfoHeader(out, image.width, image.height, bitsPerPixel, imageBytes, entries);
-    PutColourTable(out, image.palette, entries);
-    PutRows(out, image, bitsPerPixel);
+    put32(out, offset + imageBytes);
+    put32(out, 0);  // reserved
+    put32(out, offset);
+    putInfoHeader(out, image.width, image.height, bitsPerPixel, imageBytes, entries);
+    putColourTable(out, image.palette, entries);
+    putRows(out, image, bitsPerPixel);
     return out;
 }
 
-Bytes EncodeIco(const std::vector<IconImage>& images) {
+Bytes encodeIco(const std::vector<IconImage>& images) {
     std::vector<Bytes> bodies;
     for (const IconImage& icon : images) {
         const IndexedImage& image = icon.image;
-        CheckIndices(image, 4);
+        checkIndices(image, 4);
         if (icon.transparent.size() != image.pixels.size()) {
             throw std::invalid_argument("mask size differs from the image");
         }
@@ -161,14 +161,14 @@ Bytes EncodeIco(const std::vector<IconImage>& images) {
         for (std::size_t i = 0; i < colours.pixels.size(); ++i) {
             if (icon.transparent[i]) colours.pixels[i] = 0;
         }
-        const std::uint32_t xorBytes = RowBytes(image.width, 4) * static_cast<std::uint32_t>(image.height);
-        const std::uint32_t andRow = RowBytes(image.width, 1);
+        const std::uint32_t xorBytes = rowBytes(image.width, 4) * static_cast<std::uint32_t>(image.height);
+        const std::uint32_t andRow = rowBytes(image.width, 1);
         const std::uint32_t andBytes = andRow * static_cast<std::uint32_t>(image.height);
 
         Bytes body;
-        PutInfoHeader(body, image.width, image.height * 2, 4, xorBytes + andBytes, 16);
-        PutColourTable(body, image.palette, 16);
-        PutRows(body, colours, 4);
+        putInfoHeader(body, image.width, image.height * 2, 4, xorBytes + andBytes, 16);
+        putColourTable(body, image.palette, 16);
+        putRows(body, colours, 4);
         for (int y = image.height - 1; y >= 0; --y) {
             Bytes row(andRow, 0);
             for (int x = 0; x < image.width; ++x) {
@@ -182,35 +182,35 @@ Bytes EncodeIco(const std::vector<IconImage>& images) {
     }
 
     Bytes out;
-    Put16(out, 0);  // reserved
-    Put16(out, 1);  // an icon
-    Put16(out, static_cast<std::uint32_t>(images.size()));
+    put16(out, 0);  // reserved
+    put16(out, 1);  // an icon
+    put16(out, static_cast<std::uint32_t>(images.size()));
     std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(images.size());
     for (std::size_t i = 0; i < images.size(); ++i) {
         out.push_back(static_cast<std::uint8_t>(images[i].image.width));
         out.push_back(static_cast<std::uint8_t>(images[i].image.height));
         out.push_back(16);  // colours
         out.push_back(0);
-        Put16(out, 1);  // planes
-        Put16(out, 4);  // bits per pixel
-        Put32(out, static_cast<std::uint32_t>(bodies[i].size()));
-        Put32(out, offset);
+        put16(out, 1);  // planes
+        put16(out, 4);  // bits per pixel
+        put32(out, static_cast<std::uint32_t>(bodies[i].size()));
+        put32(out, offset);
         offset += static_cast<std::uint32_t>(bodies[i].size());
     }
     for (const Bytes& body : bodies) out.insert(out.end(), body.begin(), body.end());
     return out;
 }
 
-Bytes EncodePng(int width, int height, const std::vector<std::uint8_t>& rgb) {
+Bytes encodePng(int width, int height, const std::vector<std::uint8_t>& rgb) {
     if (rgb.size() != static_cast<std::size_t>(width * height * 3)) {
         throw std::invalid_argument("pixel data does not fit the size");
     }
     Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes header;
-    Put32BigEndian(header, static_cast<std::uint32_t>(width));
-    Put32BigEndian(header, static_cast<std::uint32_t>(height));
+    put32BigEndian(header, static_cast<std::uint32_t>(width));
+    put32BigEndian(header, static_cast<std::uint32_t>(height));
     header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter, no interlace
-    PutChunk(out, "IHDR", header);
+    putChunk(out, "IHDR", header);
 
     Bytes raw;
     raw.reserve(static_cast<std::size_t>(height * (width * 3 + 1)));
@@ -219,19 +219,19 @@ Bytes EncodePng(int width, int height, const std::vector<std::uint8_t>& rgb) {
         const auto row = rgb.begin() + static_cast<std::ptrdiff_t>(y * width * 3);
         raw.insert(raw.end(), row, row + width * 3);
     }
-    PutChunk(out, "IDAT", StoredZlib(raw));
-    PutChunk(out, "IEND", {});
+    putChunk(out, "IDAT", storedZlib(raw));
+    putChunk(out, "IEND", {});
     return out;
 }
 
-std::vector<std::uint8_t> Enlarge(const IndexedImage& image, int scale,
+std::vector<std::uint8_t> enlarge(const IndexedImage& image, int scale,
                                   const std::vector<bool>* transparent) {
     const int width = image.width * scale;
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width * image.height * scale * 3));
     for (int y = 0; y < image.height * scale; ++y) {
         for (int x = 0; x < width; ++x) {
             const int px = x / scale, py = y / scale;
-            Rgb colour = image.palette[image.At(px, py)];
+            Rgb colour = image.palette[image.at(px, py)];
             if (transparent && (*transparent)[static_cast<std::size_t>(py * image.width + px)]) {
                 const std::uint8_t shade = ((px + py) % 2 == 0) ? 235 : 250;
                 colour = {shade, shade, shade};

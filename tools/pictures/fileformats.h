@@ -18,7 +18,7 @@ using Bytes = std::vector<std::uint8_t>;
 // bottom up, each padded to four bytes. bitsPerPixel is 4 or 8; the image's
 // palette must not have more entries than that depth holds (missing entries
 // are written black).
-Bytes EncodeBmp(const IndexedImage& image, int bitsPerPixel);
+Bytes encodeBmp(const IndexedImage& image, int bitsPerPixel);
 
 // One image of an icon: 16 colours; a pixel whose mask entry is true is
 // transparent (drawn as palette index 0 under a set AND mask bit).
@@ -27,15 +27,15 @@ struct IconImage {
     std::vector<bool> transparent;  // width * height, rows from the top
 };
 // An ICO file holding the images in the order given (each 4 bits per pixel).
-Bytes EncodeIco(const std::vector<IconImage>& images);
+Bytes encodeIco(const std::vector<IconImage>& images);
 
 // A PNG file of 8-bit RGB pixels, rows from the top, three bytes a pixel.
-Bytes EncodePng(int width, int height, const std::vector<std::uint8_t>& rgb);
+Bytes encodePng(int width, int height, const std::vector<std::uint8_t>& rgb);
 
 // RGB pixels of the image enlarged `scale` times (each picture pixel a
 // square). Transparent pixels, if a mask is given, show as a light
 // checkerboard of picture pixels.
-std::vector<std::uint8_t> Enlarge(const IndexedImage& image, int scale,
+std::vector<std::uint8_t> enlarge(const IndexedImage& image, int scale,
                                   const std::vector<bool>* transparent = nullptr);
 
 }  // namespace pictures

@@ -8,8 +8,8 @@ IndexedImage::IndexedImage(int width, int height, std::vector<Rgb> palette, std:
       palette(std::move(palette)),
       pixels(static_cast<std::size_t>(width * height), fill) {}
 
-void IndexedImage::Set(int x, int y, std::uint8_t index) {
-    if (Contains(x, y)) pixels[static_cast<std::size_t>(y * width + x)] = index;
+void IndexedImage::set(int x, int y, std::uint8_t index) {
+    if (contains(x, y)) pixels[static_cast<std::size_t>(y * width + x)] = index;
 }
 
 }  // namespace pictures

@@ -21,10 +21,10 @@ struct IndexedImage {
     IndexedImage() = default;
     IndexedImage(int width, int height, std::vector<Rgb> palette, std::uint8_t fill);
 
-    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-    std::uint8_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
     // Outside the picture does nothing, so art may draw across its edges.
-    void Set(int x, int y, std::uint8_t index);
+    void set(int x, int y, std::uint8_t index);
 
     int width = 0;
     int height = 0;

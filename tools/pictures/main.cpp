@@ -21,7 +21,7 @@
 
 namespace {
 
-bool Write(const std::filesystem::path& root, const pictures::GeneratedFile& file) {
+bool writeFile(const std::filesystem::path& root, const pictures::GeneratedFile& file) {
     const std::filesystem::path path = root / file.path;
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
@@ -35,8 +35,8 @@ bool Write(const std::filesystem::path& root, const pictures::GeneratedFile& fil
     return true;
 }
 
-void Report(const char* name, const pictures::IndexedImage& image) {
-    const pictures::FigureMeasure m = pictures::Measure(image);
+void report(const char* name, const pictures::IndexedImage& image) {
+    const pictures::FigureMeasure m = pictures::measure(image);
     std::printf("%-18s columns %2d..%2d rows %3d..%3d  %4d figure pixels, %d enclosed ground\n", name, m.left,
                 m.right, m.top, m.bottom, m.pixels, m.enclosedGround);
 }
@@ -50,13 +50,13 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path root = argv[1];
     bool written = true;
-    for (const pictures::GeneratedFile& file : pictures::ResourceFiles()) written = Write(root, file) && written;
+    for (const pictures::GeneratedFile& file : pictures::resourceFiles()) written = writeFile(root, file) && written;
     if (argc == 3) {
-        for (const pictures::GeneratedFile& file : pictures::PreviewFiles()) written = Write(root, file) && written;
+        for (const pictures::GeneratedFile& file : pictures::previewFiles()) written = writeFile(root, file) && written;
     }
-    Report("standing soldier", pictures::StandingSoldier());
-    Report("hostage scene", pictures::HostageScene());
-    Report("kneeling rifleman", pictures::KneelingRifleman());
-    Report("bullseye", pictures::Bullseye());
+    report("standing soldier", pictures::standingSoldier());
+    report("hostage scene", pictures::hostageScene());
+    report("kneeling rifleman", pictures::kneelingRifleman());
+    report("bullseye", pictures::bullseye());
     return written ? 0 : 1;
 }

@@ -2,7 +2,7 @@
 
 namespace pictures {
 
-std::vector<Rgb> VgaPalette() {
+std::vector<Rgb> vgaPalette() {
     return {
         {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
         {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
@@ -11,7 +11,7 @@ std::vector<Rgb> VgaPalette() {
     };
 }
 
-std::vector<Rgb> SoldierPalette() {
+std::vector<Rgb> soldierPalette() {
     return {
         {0, 0, 0},        // black: boots, rifle
         {30, 34, 22},     // deep olive shadow
@@ -32,8 +32,8 @@ std::vector<Rgb> SoldierPalette() {
     };
 }
 
-std::vector<Rgb> HostagePalette() {
-    std::vector<Rgb> palette = VgaPalette();
+std::vector<Rgb> hostagePalette() {
+    std::vector<Rgb> palette = vgaPalette();
     const std::vector<Rgb> own = {
         {120, 120, 124},  // the gunman's greys: lit
         {94, 94, 98},     //   base

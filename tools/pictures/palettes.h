@@ -17,7 +17,7 @@ inline constexpr std::uint8_t kBlack = 0, kDarkRed = 1, kDarkGreen = 2, kOlive =
                               kGreen = 10, kYellow = 11, kBlue = 12, kMagenta = 13, kCyan = 14,
                               kWhite = 15;
 }  // namespace vga
-std::vector<Rgb> VgaPalette();
+std::vector<Rgb> vgaPalette();
 
 // Sixteen colours for the soldiers: camouflage families in three tones each,
 // skin, black and greys.
@@ -27,7 +27,7 @@ inline constexpr std::uint8_t kBlack = 0, kDeep = 1, kGreen = 2, kOlive = 3, kGr
                               kKhakiShade = 9, kSkinLight = 10, kSkin = 11, kDarkGrey = 12,
                               kOliveLight = 13, kSkinShade = 14, kGreenLight = 15;
 }  // namespace soldier
-std::vector<Rgb> SoldierPalette();
+std::vector<Rgb> soldierPalette();
 
 // 256 colours for the hostage scene: the VGA sixteen, then the gunman's
 // greys, the hostage's blues, skin and hair; the rest of the table is black.
@@ -39,6 +39,6 @@ inline constexpr std::uint8_t kGreyLight = 16, kGrey = 17, kGreyShade = 18, kGre
                               kHair = 32, kHairShade = 33, kSteel = 34, kBlack = 35,
                               kShoeLight = 36, kShoe = 37, kEyeWhite = 38, kMouth = 39;
 }  // namespace hostage
-std::vector<Rgb> HostagePalette();
+std::vector<Rgb> hostagePalette();
 
 }  // namespace pictures

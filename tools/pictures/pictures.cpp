@@ -14,16 +14,16 @@ struct Target {
     IndexedImage (*draw)();
 };
 
-GeneratedFile Preview(std::string path, const IndexedImage& image, const std::vector<bool>* mask = nullptr) {
-    return {std::move(path), EncodePng(image.width * kPreviewScale, image.height * kPreviewScale,
-                                       Enlarge(image, kPreviewScale, mask))};
+GeneratedFile preview(std::string path, const IndexedImage& image, const std::vector<bool>* mask = nullptr) {
+    return {std::move(path), encodePng(image.width * kPreviewScale, image.height * kPreviewScale,
+                                       enlarge(image, kPreviewScale, mask))};
 }
 
 // The targets on the scope's grey at the sizes the scene draws them: the
 // scale is (range x 0.005) x 1.36 picture pixels per view pixel, each view
 // pixel sampled from the picture pixel under its centre.
-GeneratedFile RangeSheet() {
-    const std::vector<IndexedImage> targets = {StandingSoldier(), KneelingRifleman(), HostageScene()};
+GeneratedFile rangeSheet() {
+    const std::vector<IndexedImage> targets = {standingSoldier(), kneelingRifleman(), hostageScene()};
     const std::vector<int> ranges = {100, 200, 300, 500, 800, 1000};
     constexpr int kCell = 96, kCellHeight = 230, kZoom = 3;
     const int width = kCell * static_cast<int>(ranges.size());
@@ -41,7 +41,7 @@ GeneratedFile RangeSheet() {
                 for (int x = 0; x < drawnWidth; ++x) {
                     const int px = std::min(62, static_cast<int>((x + 0.5) * scale));
                     const int py = std::min(152, static_cast<int>((y + 0.5) * scale));
-                    const Rgb colour = picture.palette[picture.At(px, py)];
+                    const Rgb colour = picture.palette[picture.at(px, py)];
                     const std::size_t at = static_cast<std::size_t>(((top + y) * width + left + x) * 3);
                     view[at] = colour.red;
                     view[at + 1] = colour.green;
@@ -59,49 +59,49 @@ GeneratedFile RangeSheet() {
             }
         }
     }
-    return {"ranges.preview.png", EncodePng(width * kZoom, height * kZoom, zoomed)};
+    return {"ranges.preview.png", encodePng(width * kZoom, height * kZoom, zoomed)};
 }
 
 }  // namespace
 
-std::vector<GeneratedFile> ResourceFiles() {
+std::vector<GeneratedFile> resourceFiles() {
     return {
-        {"bitmaps/128.bmp", EncodeBmp(ToolbarStrip(), 4)},
-        {"bitmaps/132.bmp", EncodeBmp(StandingSoldier(), 4)},
-        {"bitmaps/144.bmp", EncodeBmp(HostageScene(), 8)},
-        {"bitmaps/145.bmp", EncodeBmp(Bullseye(), 4)},
-        {"bitmaps/147.bmp", EncodeBmp(KneelingRifleman(), 4)},
-        {"icons/128.ico", EncodeIco(MainFrameIcon())},
-        {"icons/129.ico", EncodeIco(ShotTypeIcon())},
+        {"bitmaps/128.bmp", encodeBmp(toolbarStrip(), 4)},
+        {"bitmaps/132.bmp", encodeBmp(standingSoldier(), 4)},
+        {"bitmaps/144.bmp", encodeBmp(hostageScene(), 8)},
+        {"bitmaps/145.bmp", encodeBmp(bullseye(), 4)},
+        {"bitmaps/147.bmp", encodeBmp(kneelingRifleman(), 4)},
+        {"icons/128.ico", encodeIco(mainFrameIcon())},
+        {"icons/129.ico", encodeIco(shotTypeIcon())},
     };
 }
 
-std::vector<GeneratedFile> PreviewFiles() {
+std::vector<GeneratedFile> previewFiles() {
     std::vector<GeneratedFile> files = {
-        Preview("bitmaps/128.preview.png", ToolbarStrip()),
-        Preview("bitmaps/132.preview.png", StandingSoldier()),
-        Preview("bitmaps/144.preview.png", HostageScene()),
-        Preview("bitmaps/145.preview.png", Bullseye()),
-        Preview("bitmaps/147.preview.png", KneelingRifleman()),
+        preview("bitmaps/128.preview.png", toolbarStrip()),
+        preview("bitmaps/132.preview.png", standingSoldier()),
+        preview("bitmaps/144.preview.png", hostageScene()),
+        preview("bitmaps/145.preview.png", bullseye()),
+        preview("bitmaps/147.preview.png", kneelingRifleman()),
     };
     const auto addIcon = [&](int id, const std::vector<IconImage>& images) {
         for (const IconImage& icon : images) {
-            files.push_back(Preview("icons/" + std::to_string(id) + "-" + std::to_string(icon.image.width) +
+            files.push_back(preview("icons/" + std::to_string(id) + "-" + std::to_string(icon.image.width) +
                                         ".preview.png",
                                     icon.image, &icon.transparent));
         }
     };
-    addIcon(128, MainFrameIcon());
-    addIcon(129, ShotTypeIcon());
-    files.push_back(RangeSheet());
+    addIcon(128, mainFrameIcon());
+    addIcon(129, shotTypeIcon());
+    files.push_back(rangeSheet());
     return files;
 }
 
-FigureMeasure Measure(const IndexedImage& image) {
+FigureMeasure measure(const IndexedImage& image) {
     FigureMeasure measure;
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
-            if (image.palette[image.At(x, y)] == kFieldGrey) continue;
+            if (image.palette[image.at(x, y)] == kFieldGrey) continue;
             if (measure.pixels == 0) {
                 measure.left = measure.right = x;
                 measure.top = measure.bottom = y;
@@ -114,7 +114,7 @@ FigureMeasure Measure(const IndexedImage& image) {
         }
     }
     // Flood the ground from the edges; what stays unreached is shut in.
-    const auto ground = [&](int x, int y) { return image.palette[image.At(x, y)] == kFieldGrey; };
+    const auto ground = [&](int x, int y) { return image.palette[image.at(x, y)] == kFieldGrey; };
     std::vector<bool> reached(image.pixels.size(), false);
     std::vector<std::pair<int, int>> pending;
     for (int y = 0; y < image.height; ++y) {
@@ -131,7 +131,7 @@ FigureMeasure Measure(const IndexedImage& image) {
         reached[at] = true;
         const int next[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
         for (const auto& n : next) {
-            if (image.Contains(n[0], n[1]) && ground(n[0], n[1]) &&
+            if (image.contains(n[0], n[1]) && ground(n[0], n[1]) &&
                 !reached[static_cast<std::size_t>(n[1] * image.width + n[0])]) {
                 pending.emplace_back(n[0], n[1]);
             }

@@ -18,13 +18,13 @@ struct GeneratedFile {
 
 // bitmaps/128.bmp (toolbar), bitmaps/132.bmp, bitmaps/144.bmp,
 // bitmaps/145.bmp, bitmaps/147.bmp, icons/128.ico, icons/129.ico.
-std::vector<GeneratedFile> ResourceFiles();
+std::vector<GeneratedFile> resourceFiles();
 
 // An 8x enlarged PNG beside each picture ("bitmaps/132.preview.png", one per
 // icon image: "icons/128-32.preview.png"), and "ranges.preview.png": the
 // three targets as the scope shows them at 100 to 1000 m, each view pixel
 // enlarged 3x.
-std::vector<GeneratedFile> PreviewFiles();
+std::vector<GeneratedFile> previewFiles();
 
 // The bounding box and the number of a picture's figure pixels (those not
 // of the ground colour).
@@ -35,6 +35,6 @@ struct FigureMeasure {
     // edge through ground): they would read as misses inside the figure.
     int enclosedGround = 0;
 };
-FigureMeasure Measure(const IndexedImage& image);
+FigureMeasure measure(const IndexedImage& image);
 
 }  // namespace pictures

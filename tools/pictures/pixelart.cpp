@@ -6,26 +6,26 @@
 
 namespace pictures {
 
-void FillRect(IndexedImage& image, int left, int top, int right, int bottom, std::uint8_t colour) {
+void fillRect(IndexedImage& image, int left, int top, int right, int bottom, std::uint8_t colour) {
     for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x) image.Set(x, y, colour);
+        for (int x = left; x <= right; ++x) image.set(x, y, colour);
     }
 }
 
-void FillCircle(IndexedImage& image, double cx, double cy, double radius, std::uint8_t colour) {
+void fillCircle(IndexedImage& image, double cx, double cy, double radius, std::uint8_t colour) {
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
-            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius) image.Set(x, y, colour);
+            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius) image.set(x, y, colour);
         }
     }
 }
 
-void Line(IndexedImage& image, int x0, int y0, int x1, int y1, std::uint8_t colour) {
+void line(IndexedImage& image, int x0, int y0, int x1, int y1, std::uint8_t colour) {
     const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     int error = dx + dy;
     for (;;) {
-        image.Set(x0, y0, colour);
+        image.set(x0, y0, colour);
         if (x0 == x1 && y0 == y1) break;
         const int twice = 2 * error;
         if (twice >= dy) {
@@ -39,7 +39,7 @@ void Line(IndexedImage& image, int x0, int y0, int x1, int y1, std::uint8_t colo
     }
 }
 
-void Stamp(IndexedImage& image, int left, int top, const std::vector<std::string_view>& rows,
+void stamp(IndexedImage& image, int left, int top, const std::vector<std::string_view>& rows,
            std::string_view key) {
     std::map<char, std::uint8_t> colours;
     for (std::size_t at = 0; at < key.size();) {
@@ -57,13 +57,13 @@ void Stamp(IndexedImage& image, int left, int top, const std::vector<std::string
         for (std::size_t x = 0; x < rows[y].size(); ++x) {
             const auto colour = colours.find(rows[y][x]);
             if (colour != colours.end()) {
-                image.Set(left + static_cast<int>(x), top + static_cast<int>(y), colour->second);
+                image.set(left + static_cast<int>(x), top + static_cast<int>(y), colour->second);
             }
         }
     }
 }
 
-int Text(IndexedImage& image, int left, int top, std::string_view text, std::uint8_t colour) {
+int text(IndexedImage& image, int left, int top, std::string_view text, std::uint8_t colour) {
     // Each letter: five rows of three bits, the leftmost column the highest bit.
     static const std::map<char, std::vector<int>> font = {
         {'0', {7, 5, 5, 5, 7}}, {'1', {2, 6, 2, 2, 7}}, {'2', {7, 1, 7, 4, 7}}, {'3', {7, 1, 3, 1, 7}},
@@ -82,7 +82,7 @@ int Text(IndexedImage& image, int left, int top, std::string_view text, std::uin
         for (int row = 0; row < 5; ++row) {
             for (int column = 0; column < 3; ++column) {
                 if (glyph->second[static_cast<std::size_t>(row)] & (4 >> column)) {
-                    image.Set(x + column, top + row, colour);
+                    image.set(x + column, top + row, colour);
                 }
             }
         }

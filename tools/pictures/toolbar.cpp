@@ -13,12 +13,12 @@ using namespace vga;
 
 constexpr int kWidth = 21, kHeight = 15;
 
-// The key for Stamp: the sixteen VGA colours by letter.
+// The key for stamp: the sixteen VGA colours by letter.
 constexpr std::string_view kKey = "k0 r1 g2 o3 b4 p5 t6 d8 R9 G10 Y11 B12 M13 C14 W15";
 
 // About: a yellow question mark, outlined in black.
-void QuestionMark(IndexedImage& image) {
-    Stamp(image, 5, 0,
+void questionMark(IndexedImage& image) {
+    stamp(image, 5, 0,
           {
               "...kkkkk...",
               "..kYYYYYk..",
@@ -39,29 +39,29 @@ void QuestionMark(IndexedImage& image) {
 }
 
 // Change Zero: the turret's range dial, black, grey figures over yellow ticks.
-void RangeDial(IndexedImage& image) {
-    FillRect(image, 2, 2, 18, 12, kBlack);
+void rangeDial(IndexedImage& image) {
+    fillRect(image, 2, 2, 18, 12, kBlack);
     for (int y : {2, 12}) {  // rounded corners
-        image.Set(2, y, kLightGrey);
-        image.Set(18, y, kLightGrey);
+        image.set(2, y, kLightGrey);
+        image.set(18, y, kLightGrey);
     }
-    Text(image, 3, 3, "2", kDarkGrey);
-    Text(image, 9, 3, "4", kDarkGrey);
-    Text(image, 15, 3, "6", kDarkGrey);
+    text(image, 3, 3, "2", kDarkGrey);
+    text(image, 9, 3, "4", kDarkGrey);
+    text(image, 15, 3, "6", kDarkGrey);
     for (int x = 4; x <= 16; x += 2) {
         const bool major = (x - 4) % 6 == 0;
-        Line(image, x, major ? 9 : 10, x, 11, kYellow);
+        line(image, x, major ? 9 : 10, x, 11, kYellow);
     }
     // The index mark under the dial.
-    Line(image, 9, 13, 11, 13, kYellow);
-    image.Set(10, 14, kYellow);
+    line(image, 9, 13, 11, 13, kYellow);
+    image.set(10, 14, kYellow);
 }
 
 // Actual Range: a dark blue arrow rising to the right over a dark red label.
-void RangeArrow(IndexedImage& image) {
-    Line(image, 2, 8, 15, 2, kDarkBlue);
-    Line(image, 2, 7, 15, 1, kDarkBlue);
-    Stamp(image, 12, 0,
+void rangeArrow(IndexedImage& image) {
+    line(image, 2, 8, 15, 2, kDarkBlue);
+    line(image, 2, 7, 15, 1, kDarkBlue);
+    stamp(image, 12, 0,
           {
               "bbbbb",
               ".bbbb",
@@ -69,30 +69,30 @@ void RangeArrow(IndexedImage& image) {
               ".bb.b",
           },
           kKey);
-    FillRect(image, 1, 9, 19, 14, kDarkRed);
-    int x = Text(image, 3, 9, "500", kWhite);
-    Text(image, x, 9, "m", kWhite);
+    fillRect(image, 1, 9, 19, 14, kDarkRed);
+    int x = text(image, 3, 9, "500", kWhite);
+    text(image, x, 9, "m", kWhite);
 }
 
 // Adjust Scope: a cyan lens with a black crosshair, the tube to the right.
-void ScopeLens(IndexedImage& image) {
-    FillRect(image, 11, 5, 18, 9, kBlack);
-    FillRect(image, 12, 6, 17, 8, kDarkGrey);
-    FillRect(image, 18, 4, 20, 10, kBlack);
-    FillRect(image, 19, 5, 19, 9, kDarkGrey);
-    FillCircle(image, 6, 7, 6.4, kBlack);
-    FillCircle(image, 6, 7, 5.2, kCyan);
-    Line(image, 6, 2, 6, 12, kBlack);
-    Line(image, 1, 7, 11, 7, kBlack);
-    image.Set(4, 4, kWhite);  // a glint on the glass
-    image.Set(3, 5, kWhite);
+void scopeLens(IndexedImage& image) {
+    fillRect(image, 11, 5, 18, 9, kBlack);
+    fillRect(image, 12, 6, 17, 8, kDarkGrey);
+    fillRect(image, 18, 4, 20, 10, kBlack);
+    fillRect(image, 19, 5, 19, 9, kDarkGrey);
+    fillCircle(image, 6, 7, 6.4, kBlack);
+    fillCircle(image, 6, 7, 5.2, kCyan);
+    line(image, 6, 2, 6, 12, kBlack);
+    line(image, 1, 7, 11, 7, kBlack);
+    image.set(4, 4, kWhite);  // a glint on the glass
+    image.set(3, 5, kWhite);
 }
 
 // Wind: a red flag on a black pole, blowing to the right.
-void Flag(IndexedImage& image) {
-    FillRect(image, 3, 1, 4, 14, kBlack);
-    FillRect(image, 2, 13, 5, 14, kBlack);
-    Stamp(image, 5, 1,
+void flag(IndexedImage& image) {
+    fillRect(image, 3, 1, 4, 14, kBlack);
+    fillRect(image, 2, 13, 5, 14, kBlack);
+    stamp(image, 5, 1,
           {
               "RRRrRRR.....",
               "RRRrRRRRRR..",
@@ -106,22 +106,22 @@ void Flag(IndexedImage& image) {
 }
 
 // New Situation: a black bracket round a green figure under a red crosshair.
-void NewTarget(IndexedImage& image) {
-    Stamp(image, 2, 0,
+void newTarget(IndexedImage& image) {
+    stamp(image, 2, 0,
           {
               "kkkk.........kkkk",
               "k...............k",
               "k...............k",
           },
           kKey);
-    Stamp(image, 2, 12,
+    stamp(image, 2, 12,
           {
               "k...............k",
               "k...............k",
               "kkkk.........kkkk",
           },
           kKey);
-    Stamp(image, 7, 2,
+    stamp(image, 7, 2,
           {
               "..ggg..",
               ".gGGGg.",
@@ -135,16 +135,16 @@ void NewTarget(IndexedImage& image) {
               ".gg.gg.",
           },
           kKey);
-    Line(image, 10, 1, 10, 5, kRed);
-    Line(image, 10, 9, 10, 13, kRed);
-    Line(image, 4, 7, 8, 7, kRed);
-    Line(image, 12, 7, 16, 7, kRed);
+    line(image, 10, 1, 10, 5, kRed);
+    line(image, 10, 9, 10, 13, kRed);
+    line(image, 4, 7, 8, 7, kRed);
+    line(image, 12, 7, 16, 7, kRed);
 }
 
 // Make the Shot: FIRE in dark red over a black rifle with its muzzle flash.
-void FireRifle(IndexedImage& image) {
-    Text(image, 1, 0, "FIRE", kDarkRed);
-    Stamp(image, 0, 7,
+void fireRifle(IndexedImage& image) {
+    text(image, 1, 0, "FIRE", kDarkRed);
+    stamp(image, 0, 7,
           {
               "kk.............",
               "kkkkkkkkkkkkkkk",
@@ -153,7 +153,7 @@ void FireRifle(IndexedImage& image) {
               "kk.....k.......",
           },
           kKey);
-    Stamp(image, 15, 4,
+    stamp(image, 15, 4,
           {
               "..R...",
               "R.RR.R",
@@ -167,28 +167,28 @@ void FireRifle(IndexedImage& image) {
 }
 
 // Shot Group: a red and white bullseye with black rings.
-void SmallBullseye(IndexedImage& image) {
-    FillCircle(image, 10, 7, 7.3, kBlack);
-    FillCircle(image, 10, 7, 6.3, kRed);
-    FillCircle(image, 10, 7, 4.9, kBlack);
-    FillCircle(image, 10, 7, 4.1, kWhite);
-    FillCircle(image, 10, 7, 2.6, kBlack);
-    FillCircle(image, 10, 7, 1.5, kRed);
+void smallBullseye(IndexedImage& image) {
+    fillCircle(image, 10, 7, 7.3, kBlack);
+    fillCircle(image, 10, 7, 6.3, kRed);
+    fillCircle(image, 10, 7, 4.9, kBlack);
+    fillCircle(image, 10, 7, 4.1, kWhite);
+    fillCircle(image, 10, 7, 2.6, kBlack);
+    fillCircle(image, 10, 7, 1.5, kRed);
 }
 
 }  // namespace
 
-IndexedImage ToolbarStrip() {
+IndexedImage toolbarStrip() {
     using Draw = void (*)(IndexedImage&);
-    const Draw buttons[] = {QuestionMark, RangeDial, RangeArrow, ScopeLens, Flag, NewTarget, FireRifle,
-                            SmallBullseye};
-    IndexedImage strip(kWidth * 8, kHeight, VgaPalette(), kGround);
+    const Draw buttons[] = {questionMark, rangeDial, rangeArrow, scopeLens, flag, newTarget, fireRifle,
+                            smallBullseye};
+    IndexedImage strip(kWidth * 8, kHeight, vgaPalette(), kGround);
     int left = 0;
     for (Draw draw : buttons) {
-        IndexedImage button(kWidth, kHeight, VgaPalette(), kGround);
+        IndexedImage button(kWidth, kHeight, vgaPalette(), kGround);
         draw(button);
         for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) strip.Set(left + x, y, button.At(x, y));
+            for (int x = 0; x < kWidth; ++x) strip.set(left + x, y, button.at(x, y));
         }
         left += kWidth;
     }

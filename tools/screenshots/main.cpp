@@ -40,8 +40,8 @@ void sayError(const QString& message) {
 // kneeling rifleman.
 class KnownSituation : public RandomSource {
 public:
-    void Seed() override { m_next = 0; }
-    int Draw() override { return kDraws[m_next++ % 5]; }
+    void seed() override { m_next = 0; }
+    int draw() override { return kDraws[m_next++ % 5]; }
 
 private:
     static constexpr int kDraws[5] = {3, 100, 7, 90, 4};
@@ -71,23 +71,23 @@ bool takeScreenshots(CMainFrame& frame, const QDir& folder) {
 
     // A new situation, then one shot at it with the scope zeroed at 100 m.
     KnownSituation situation;
-    frame.ActiveView()->SetRandomSource(&situation);
-    frame.RouteCommand(ID_FIRE_NEWSITUATION);
-    frame.ActiveView()->SetRandomSource(nullptr);
-    frame.RouteCommand(ID_FIRE_SHOT);
+    frame.activeView()->setRandomSource(&situation);
+    frame.routeCommand(ID_FIRE_NEWSITUATION);
+    frame.activeView()->setRandomSource(nullptr);
+    frame.routeCommand(ID_FIRE_SHOT);
     written = save(frame, folder, "shot.png") && written;
 
     // Ten more with the clicks and the aim moved between them, as a shooter
     // walking the group in would, then the group on the bullseye.
-    CSimulatorState& state = frame.ActiveView()->State();
+    CSimulatorState& state = frame.activeView()->state();
     const int clicks[][2] = {{2, 1}, {-3, 0}, {1, -2}, {0, 3}, {-1, -1},
                              {4, 2}, {-2, 3}, {3, -3}, {-4, 1}, {1, 1}};
     for (const auto& [windage, elevation] : clicks) {
         state.m_nWindage = windage * 6;
         state.m_nElevation = elevation * 6;
-        frame.RouteCommand(ID_FIRE_SHOT);
+        frame.routeCommand(ID_FIRE_SHOT);
     }
-    frame.RouteCommand(ID_FIRE_GROUP);
+    frame.routeCommand(ID_FIRE_GROUP);
     return save(frame, folder, "group.png") && written;
 }
 
@@ -110,13 +110,13 @@ int main(int argc, char** argv) {
         return kNotWritten;
     }
 
-    platform::SetModalHook([](QDialog& dialog) { dialog.accept(); });
+    platform::setModalHook([](QDialog& dialog) { dialog.accept(); });
     CQuelvarApp theApp;
     if (!theApp.InitInstance(CCommandLineInfo{})) {
-        sayError(theApp.StartupError());
+        sayError(theApp.startupError());
         return kNotWritten;
     }
-    CMainFrame& frame = *theApp.MainFrame();
+    CMainFrame& frame = *theApp.mainFrame();
     const bool written = takeScreenshots(frame, folder);
     frame.close();
     settle();

@@ -24,26 +24,26 @@ bool writeOut(const std::string& text) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const ParsedCommand command = parseCommand(arguments);
+    const table::ParsedCommand command = table::parseCommand(arguments);
 
     std::string output;
     switch (command.action) {
-    case ParsedCommand::Action::Refuse:
+    case table::ParsedCommand::Action::Refuse:
         std::fprintf(stderr, "quelvar-table: %s\n", command.refusal.c_str());
         return kRefused;
-    case ParsedCommand::Action::Help:
-        output = helpText();
+    case table::ParsedCommand::Action::Help:
+        output = table::helpText();
         break;
-    case ParsedCommand::Action::Version:
+    case table::ParsedCommand::Action::Version:
         output = "quelvar-table 1.0.0.1\n";
         break;
-    case ParsedCommand::Action::Card: {
-        std::vector<CardRow> rows;
+    case table::ParsedCommand::Action::Card: {
+        std::vector<table::CardRow> rows;
         rows.reserve(command.settings.ranges.size());
         for (const std::int32_t range : command.settings.ranges) {
-            rows.push_back(computeRow(command.settings, range));
+            rows.push_back(table::computeRow(command.settings, range));
         }
-        output = formatCard(command.settings, rows);
+        output = table::formatCard(command.settings, rows);
         break;
     }
     }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace table {
+
 namespace {
 
 constexpr std::int32_t kNearest = 100;    // metres
@@ -293,3 +295,5 @@ Exit status: 0 on success, 2 for a refused command line (one line on stderr,
 nothing on stdout), 1 when the card cannot be written.
 )";
 }
+
+}  // namespace table

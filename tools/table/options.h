@@ -7,6 +7,8 @@
 
 #include "tools/table/rangecard.h"
 
+namespace table {
+
 struct ParsedCommand {
     enum class Action { Card, Help, Version, Refuse };
     Action action = Action::Card;
@@ -20,3 +22,5 @@ ParsedCommand parseCommand(const std::vector<std::string_view>& arguments);
 
 // The text of --help.
 std::string helpText();
+
+}  // namespace table

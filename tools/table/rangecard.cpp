@@ -7,6 +7,8 @@
 
 #include "core/simulatorstate.h"
 
+namespace table {
+
 namespace {
 
 constexpr std::int32_t kElevationLimit = 500;
@@ -171,7 +173,7 @@ CardRow computeRow(const CardSettings& settings, std::int32_t range) {
     row.range = range;
     {
         CSimulatorState state = stateFor(settings);
-        const CPoint impact = state.ComputeImpact(distance);
+        const Point impact = state.ComputeImpact(distance);
         row.dx = impact.x;
         row.dy = impact.y;
     }
@@ -197,3 +199,5 @@ std::string formatCard(const CardSettings& settings, const std::vector<CardRow>&
     }
     return textCard(settings, rows);
 }
+
+}  // namespace table

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace table {
+
 enum class CardFormat { Text, Csv, Json };
 
 // The settings a card is computed with, in the dialogs' units and bounds.
@@ -35,3 +37,5 @@ CardRow computeRow(const CardSettings& settings, std::int32_t range);
 
 // The whole card in the settings' format, ending in a newline.
 std::string formatCard(const CardSettings& settings, const std::vector<CardRow>& rows);
+
+}  // namespace table

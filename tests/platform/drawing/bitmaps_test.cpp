@@ -15,18 +15,18 @@ namespace {
 
 constexpr QRgb kFieldGrey = 0xFFC0C0C0;
 
-bool Ground(const QImage& image, int x, int y) { return image.pixel(x, y) == kFieldGrey; }
+bool isGround(const QImage& image, int x, int y) { return image.pixel(x, y) == kFieldGrey; }
 
 struct Extent {
     int left = 1000, top = 1000, right = -1, bottom = -1;
     int pixels = 0;
 };
 
-Extent FigureOf(const QImage& image) {
+Extent figureOf(const QImage& image) {
     Extent extent;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if (Ground(image, x, y)) continue;
+            if (isGround(image, x, y)) continue;
             extent.left = std::min(extent.left, x);
             extent.right = std::max(extent.right, x);
             extent.top = std::min(extent.top, y);
@@ -40,19 +40,19 @@ Extent FigureOf(const QImage& image) {
 // Ground pixels inside the figure: not reachable from the picture's edge
 // through ground (4-connected). A shot there would count as a miss although
 // it lies within the figure's outline.
-int EnclosedGround(const QImage& image) {
+int enclosedGround(const QImage& image) {
     const int w = image.width(), h = image.height();
     std::vector<bool> reached(static_cast<std::size_t>(w * h), false);
     std::vector<QPoint> pending;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            if ((x == 0 || y == 0 || x == w - 1 || y == h - 1) && Ground(image, x, y)) pending.emplace_back(x, y);
+            if ((x == 0 || y == 0 || x == w - 1 || y == h - 1) && isGround(image, x, y)) pending.emplace_back(x, y);
         }
     }
     while (!pending.empty()) {
         const QPoint p = pending.back();
         pending.pop_back();
-        if (!image.rect().contains(p) || !Ground(image, p.x(), p.y())) continue;
+        if (!image.rect().contains(p) || !isGround(image, p.x(), p.y())) continue;
         const auto at = static_cast<std::size_t>(p.y() * w + p.x());
         if (reached[at]) continue;
         reached[at] = true;
@@ -61,7 +61,7 @@ int EnclosedGround(const QImage& image) {
     int enclosed = 0;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            if (Ground(image, x, y) && !reached[static_cast<std::size_t>(y * w + x)]) ++enclosed;
+            if (isGround(image, x, y) && !reached[static_cast<std::size_t>(y * w + x)]) ++enclosed;
         }
     }
     return enclosed;
@@ -79,25 +79,25 @@ class TargetPictureTest : public ::testing::TestWithParam<TargetCase> {};
 
 TEST_P(TargetPictureTest, FigureLiesExactlyWhereTheSceneExpectsIt) {
     const TargetCase& c = GetParam();
-    const QImage& image = platform::Bitmap(c.id);
+    const QImage& image = platform::bitmap(c.id);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(63, 153));
     EXPECT_EQ(image.format(), QImage::Format_RGB32);
     for (const QPoint& corner : {QPoint(0, 0), QPoint(62, 0), QPoint(0, 152), QPoint(62, 152)}) {
         EXPECT_EQ(image.pixel(corner), kFieldGrey) << "ground at " << corner.x() << "," << corner.y();
     }
-    const Extent figure = FigureOf(image);
+    const Extent figure = figureOf(image);
     EXPECT_EQ(figure.left, c.left);
     EXPECT_EQ(figure.right, c.right);
     EXPECT_EQ(figure.top, c.top);
     EXPECT_EQ(figure.bottom, c.bottom);
     EXPECT_LE(std::abs(figure.pixels - c.pixels), c.pixels / 20) << "figure pixels: " << figure.pixels;
-    EXPECT_FALSE(Ground(image, 29, 72)) << "the anchor pixel must be figure";
-    EXPECT_LE(EnclosedGround(image), c.enclosedAllowed);
+    EXPECT_FALSE(isGround(image, 29, 72)) << "the anchor pixel must be figure";
+    EXPECT_LE(enclosedGround(image), c.enclosedAllowed);
 }
 
 TEST_P(TargetPictureTest, FigureIsShadedWithSeveralTones) {
-    const QImage& image = platform::Bitmap(GetParam().id);
+    const QImage& image = platform::bitmap(GetParam().id);
     std::vector<QRgb> tones;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, TargetPictureTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The colours met walking from an edge to the centre, each run once.
-std::vector<QRgb> RunsBetween(const QImage& image, QPoint from, QPoint step, int count) {
+std::vector<QRgb> runsBetween(const QImage& image, QPoint from, QPoint step, int count) {
     std::vector<QRgb> runs;
     for (int i = 0; i < count; ++i, from += step) {
         const QRgb colour = image.pixel(from);
@@ -127,7 +127,7 @@ std::vector<QRgb> RunsBetween(const QImage& image, QPoint from, QPoint step, int
 }
 
 TEST(BullseyeTest, RingsFromTheEdgeToTheDarkGreyCentre) {
-    const QImage& image = platform::Bitmap(145);
+    const QImage& image = platform::bitmap(145);
     ASSERT_EQ(image.size(), QSize(63, 63));
     const QRgb red = image.pixel(0, 31);
     const QColor centre = image.pixelColor(31, 31);
@@ -141,7 +141,7 @@ TEST(BullseyeTest, RingsFromTheEdgeToTheDarkGreyCentre) {
     } walks[] = {{{0, 31}, {1, 0}}, {{62, 31}, {-1, 0}}, {{31, 0}, {0, 1}}, {{31, 62}, {0, -1}}};
     for (const auto& walk : walks) {
         SCOPED_TRACE(walk.from.x() * 100 + walk.from.y());
-        const std::vector<QRgb> runs = RunsBetween(image, walk.from, walk.step, 32);
+        const std::vector<QRgb> runs = runsBetween(image, walk.from, walk.step, 32);
         ASSERT_EQ(runs.size(), 4u);
         EXPECT_EQ(runs[0], red);
         EXPECT_EQ(runs[1], 0xFFFFFFFF);
@@ -154,13 +154,13 @@ TEST(BullseyeTest, RingsFromTheEdgeToTheDarkGreyCentre) {
 }
 
 TEST(ToolbarStripTest, EightButtonImagesOnTheFieldGrey) {
-    const QImage& image = platform::Bitmap(128);
+    const QImage& image = platform::bitmap(128);
     ASSERT_EQ(image.size(), QSize(168, 15));
     for (int button = 0; button < 8; ++button) {
         SCOPED_TRACE(button);
         int drawn = 0;
         for (int y = 0; y < 15; ++y) {
-            for (int x = 0; x < 21; ++x) drawn += Ground(image, button * 21 + x, y) ? 0 : 1;
+            for (int x = 0; x < 21; ++x) drawn += isGround(image, button * 21 + x, y) ? 0 : 1;
         }
         EXPECT_GT(drawn, 25);
         EXPECT_LT(drawn, 21 * 15);
@@ -168,24 +168,24 @@ TEST(ToolbarStripTest, EightButtonImagesOnTheFieldGrey) {
 }
 
 TEST(BitmapTest, DecodedOnceAndKept) {
-    const QImage& first = platform::Bitmap(132);
-    const QImage& again = platform::Bitmap(132);
+    const QImage& first = platform::bitmap(132);
+    const QImage& again = platform::bitmap(132);
     EXPECT_EQ(&first, &again);
     EXPECT_EQ(first.constBits(), again.constBits());
-    EXPECT_NE(&platform::Bitmap(144), &first);
+    EXPECT_NE(&platform::bitmap(144), &first);
 }
 
 TEST(BitmapTest, UnknownNumberGivesANullImage) {
     for (int id : {0, 129, 133, 146, 999, -1}) {
         SCOPED_TRACE(id);
-        EXPECT_TRUE(platform::Bitmap(id).isNull());
+        EXPECT_TRUE(platform::bitmap(id).isNull());
     }
 }
 
 TEST(IconTest, BothIconsHaveTheirTwoSizesOnATransparentGround) {
     for (int id : {128, 129}) {
         SCOPED_TRACE(id);
-        const QIcon icon = platform::Icon(id);
+        const QIcon icon = platform::icon(id);
         ASSERT_FALSE(icon.isNull());
         const QList<QSize> sizes = icon.availableSizes();
         EXPECT_TRUE(sizes.contains(QSize(32, 32)));
@@ -197,7 +197,7 @@ TEST(IconTest, BothIconsHaveTheirTwoSizesOnATransparentGround) {
             EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2)), 255) << "middle of the " << size << " image";
         }
     }
-    EXPECT_TRUE(platform::Icon(130).isNull());
+    EXPECT_TRUE(platform::icon(130).isNull());
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ TEST(ColourTest, ColorrefIsBlueGreenRedFromTheTop) {
     EXPECT_EQ(RGB(255, 0, 0), 0x0000FFu);
     EXPECT_EQ(RGB(0, 100, 50), 0x326400u);
     EXPECT_EQ(RGB(192, 192, 192), 12632256u);
-    EXPECT_EQ(platform::ToQColor(0x326400), QColor(0, 100, 50));
-    EXPECT_EQ(platform::FromQRgb(qRgba(0, 100, 50, 17)), 0x326400u);
+    EXPECT_EQ(platform::toQColor(0x326400), QColor(0, 100, 50));
+    EXPECT_EQ(platform::fromQRgb(qRgba(0, 100, 50, 17)), 0x326400u);
 }
 
 TEST(EllipticRegionTest, ScopeDiscRimPixels) {
@@ -35,7 +35,7 @@ TEST(EllipticRegionTest, ScopeDiscRimPixels) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
-        EXPECT_EQ(scope.Contains(c.x, c.y), c.inside);
+        EXPECT_EQ(scope.contains(c.x, c.y), c.inside);
     }
 }
 
@@ -45,9 +45,9 @@ TEST(EllipticRegionTest, EveryRowIsSymmetricAndTheDiscIs250Across) {
     for (int y = 0; y < 300; ++y) {
         int count = 0;
         for (int x = 0; x < 400; ++x) {
-            count += scope.Contains(x, y) ? 1 : 0;
-            EXPECT_EQ(scope.Contains(x, y), scope.Contains(399 - x, y)) << x << ", " << y;
-            EXPECT_EQ(scope.Contains(x, y), scope.Contains(x, 279 - y)) << x << ", " << y;
+            count += scope.contains(x, y) ? 1 : 0;
+            EXPECT_EQ(scope.contains(x, y), scope.contains(399 - x, y)) << x << ", " << y;
+            EXPECT_EQ(scope.contains(x, y), scope.contains(x, 279 - y)) << x << ", " << y;
         }
         widest = std::max(widest, count);
     }
@@ -55,13 +55,13 @@ TEST(EllipticRegionTest, EveryRowIsSymmetricAndTheDiscIs250Across) {
 }
 
 TEST(EllipticRegionTest, EmptyAndHugeBoxes) {
-    EXPECT_FALSE(EllipticRegion(10, 10, 10, 20).Contains(10, 15));
-    EXPECT_FALSE(EllipticRegion(20, 10, 10, 20).Contains(15, 15));
-    EXPECT_TRUE(EllipticRegion(10, 10, 10, 20).ToQRegion().isEmpty());
+    EXPECT_FALSE(EllipticRegion(10, 10, 10, 20).contains(10, 15));
+    EXPECT_FALSE(EllipticRegion(20, 10, 10, 20).contains(15, 15));
+    EXPECT_TRUE(EllipticRegion(10, 10, 10, 20).toQRegion().isEmpty());
     // A box spanning the whole int range must not overflow the exact test.
     const EllipticRegion huge(-2147483647, -2147483647, 2147483647, 2147483647);
-    EXPECT_TRUE(huge.Contains(0, 0));
-    EXPECT_FALSE(huge.Contains(-2147483647, -2147483647));
+    EXPECT_TRUE(huge.contains(0, 0));
+    EXPECT_FALSE(huge.contains(-2147483647, -2147483647));
 }
 
 TEST(EllipticRegionTest, QtRegionHoldsExactlyTheContainedPixels) {
@@ -71,10 +71,10 @@ TEST(EllipticRegionTest, QtRegionHoldsExactlyTheContainedPixels) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.left << ", " << c.top << ", " << c.right << ", " << c.bottom);
         const EllipticRegion region(c.left, c.top, c.right, c.bottom);
-        const QRegion pixels = region.ToQRegion();
+        const QRegion pixels = region.toQRegion();
         for (int y = c.top - 2; y < c.bottom + 2; ++y) {
             for (int x = c.left - 2; x < c.right + 2; ++x) {
-                ASSERT_EQ(pixels.contains(QPoint(x, y)), region.Contains(x, y)) << x << ", " << y;
+                ASSERT_EQ(pixels.contains(QPoint(x, y)), region.contains(x, y)) << x << ", " << y;
             }
         }
     }

@@ -27,18 +27,18 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 
 class SurfaceTest : public ::testing::Test {
 protected:
-    SurfaceTest() : image(60, 60, QImage::Format_RGB32) { image.fill(platform::ToQColor(kUntouched)); }
+    SurfaceTest() : image(60, 60, QImage::Format_RGB32) { image.fill(platform::toQColor(kUntouched)); }
 
-    COLORREF At(int x, int y) const { return platform::FromQRgb(image.pixel(x, y)); }
+    COLORREF at(int x, int y) const { return platform::fromQRgb(image.pixel(x, y)); }
 
     // The pixels of columns x0..x1 and rows y0..y1, '#' for `ink`, '.' for
     // untouched and '?' for anything else, one string per row.
-    std::vector<std::string> Map(int x0, int y0, int x1, int y1, COLORREF ink) const {
+    std::vector<std::string> inkMap(int x0, int y0, int x1, int y1, COLORREF ink) const {
         std::vector<std::string> rows;
         for (int y = y0; y <= y1; ++y) {
             std::string row;
             for (int x = x0; x <= x1; ++x) {
-                const COLORREF colour = At(x, y);
+                const COLORREF colour = at(x, y);
                 row += colour == ink ? '#' : colour == kUntouched ? '.' : '?';
             }
             rows.push_back(row);
@@ -46,11 +46,11 @@ protected:
         return rows;
     }
 
-    int Count(COLORREF colour) const {
+    int count(COLORREF colour) const {
         int count = 0;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
-                count += At(x, y) == colour ? 1 : 0;
+                count += at(x, y) == colour ? 1 : 0;
             }
         }
         return count;
@@ -74,8 +74,8 @@ TEST_F(SurfaceTest, RectangleFillsTheBoxAndOutlinesItsOutermostPixels) {
         ".######.",  //
         "........",
     };
-    EXPECT_EQ(Map(9, 9, 16, 14, kBlack), expected);
-    EXPECT_EQ(At(12, 12), kGrey);
+    EXPECT_EQ(inkMap(9, 9, 16, 14, kBlack), expected);
+    EXPECT_EQ(at(12, 12), kGrey);
 }
 
 TEST_F(SurfaceTest, WideRectangleBorderIsCentredOnTheBoxEdge) {
@@ -89,8 +89,8 @@ TEST_F(SurfaceTest, WideRectangleBorderIsCentredOnTheBoxEdge) {
     // past the box on each side, and everything between is exactly the grey.
     std::vector<int> columns;
     for (int x = 0; x < 60; ++x) {
-        if (At(x, 27) != kUntouched) {
-            EXPECT_EQ(At(x, 27), kGrey) << x;
+        if (at(x, 27) != kUntouched) {
+            EXPECT_EQ(at(x, 27), kGrey) << x;
             columns.push_back(x);
         }
     }
@@ -100,7 +100,7 @@ TEST_F(SurfaceTest, WideRectangleBorderIsCentredOnTheBoxEdge) {
     EXPECT_EQ(columns.size(), 29u);
     std::vector<int> rows;
     for (int y = 0; y < 60; ++y) {
-        if (At(30, y) != kUntouched) {
+        if (at(30, y) != kUntouched) {
             rows.push_back(y);
         }
     }
@@ -138,14 +138,14 @@ TEST_F(SurfaceTest, ZeroLengthStrokeIsARoundDotAsWideAsThePen) {
     };
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(testing::Message() << "width " << shape.width);
-        image.fill(platform::ToQColor(kUntouched));
+        image.fill(platform::toQColor(kUntouched));
         Surface surface(image);
         Pen pen(shape.width, kBlack);
         surface.SelectObject(&pen);
         surface.MoveTo(20, 20);
         surface.LineTo(20, 20);
-        EXPECT_EQ(Map(17, 17, 23, 23, kBlack), shape.expected);
-        EXPECT_EQ(surface.CurrentPosition(), QPoint(20, 20));
+        EXPECT_EQ(inkMap(17, 17, 23, 23, kBlack), shape.expected);
+        EXPECT_EQ(surface.currentPosition(), QPoint(20, 20));
     }
 }
 
@@ -158,7 +158,7 @@ TEST_F(SurfaceTest, TenPixelDotIsTenAcross) {
     int left = 60, right = -1, top = 60, bottom = -1;
     for (int y = 0; y < 60; ++y) {
         for (int x = 0; x < 60; ++x) {
-            if (At(x, y) == kRed) {
+            if (at(x, y) == kRed) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
@@ -170,7 +170,7 @@ TEST_F(SurfaceTest, TenPixelDotIsTenAcross) {
     EXPECT_EQ(bottom - top + 1, 10);
     EXPECT_EQ(left, 26);
     EXPECT_EQ(top, 26);
-    EXPECT_LT(Count(kRed), 100);  // round, not square
+    EXPECT_LT(count(kRed), 100);  // round, not square
 }
 
 TEST_F(SurfaceTest, OnePixelStrokeStopsBeforeItsEnd) {
@@ -188,17 +188,17 @@ TEST_F(SurfaceTest, OnePixelStrokeStopsBeforeItsEnd) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.from.x() << ", " << c.from.y() << ") to (" << c.to.x()
                                         << ", " << c.to.y() << ")");
-        image.fill(platform::ToQColor(kUntouched));
+        image.fill(platform::toQColor(kUntouched));
         Surface surface(image);
         Pen pen(1, kBlack);
         surface.SelectObject(&pen);
         surface.MoveTo(c.from.x(), c.from.y());
         surface.LineTo(c.to.x(), c.to.y());
         for (const QPoint& p : c.drawn) {
-            EXPECT_EQ(At(p.x(), p.y()), kBlack) << p.x() << ", " << p.y();
+            EXPECT_EQ(at(p.x(), p.y()), kBlack) << p.x() << ", " << p.y();
         }
-        EXPECT_EQ(Count(kBlack), static_cast<int>(c.drawn.size()));
-        EXPECT_EQ(surface.CurrentPosition(), c.to);
+        EXPECT_EQ(count(kBlack), static_cast<int>(c.drawn.size()));
+        EXPECT_EQ(surface.currentPosition(), c.to);
     }
 }
 
@@ -212,17 +212,17 @@ TEST_F(SurfaceTest, WideStrokeIsABandCentredOnTheLineWithRoundEnds) {
     // end point and no farther, and rounded: the end's corner stays clear.
     for (int x = 10; x <= 40; ++x) {
         for (int y = 18; y <= 22; ++y) {
-            EXPECT_EQ(At(x, y), kBlack) << x << ", " << y;
+            EXPECT_EQ(at(x, y), kBlack) << x << ", " << y;
         }
-        EXPECT_EQ(At(x, 17), kUntouched) << x;
-        EXPECT_EQ(At(x, 23), kUntouched) << x;
+        EXPECT_EQ(at(x, 17), kUntouched) << x;
+        EXPECT_EQ(at(x, 23), kUntouched) << x;
     }
-    EXPECT_EQ(At(8, 20), kBlack);
-    EXPECT_EQ(At(42, 20), kBlack);
-    EXPECT_EQ(At(7, 20), kUntouched);
-    EXPECT_EQ(At(43, 20), kUntouched);
-    EXPECT_EQ(At(8, 18), kUntouched);
-    EXPECT_EQ(At(42, 22), kUntouched);
+    EXPECT_EQ(at(8, 20), kBlack);
+    EXPECT_EQ(at(42, 20), kBlack);
+    EXPECT_EQ(at(7, 20), kUntouched);
+    EXPECT_EQ(at(43, 20), kUntouched);
+    EXPECT_EQ(at(8, 18), kUntouched);
+    EXPECT_EQ(at(42, 22), kUntouched);
 }
 
 TEST_F(SurfaceTest, PolylineContinuesFromTheCurrentPosition) {
@@ -232,13 +232,13 @@ TEST_F(SurfaceTest, PolylineContinuesFromTheCurrentPosition) {
     surface.MoveTo(5, 50);
     surface.LineTo(50, 50);
     surface.LineTo(50, 5);
-    EXPECT_EQ(At(30, 50), kBlack);
-    EXPECT_EQ(At(50, 30), kBlack);
+    EXPECT_EQ(at(30, 50), kBlack);
+    EXPECT_EQ(at(50, 30), kBlack);
     // The two round ends fill the corner: no notch at its outside.
-    EXPECT_EQ(At(52, 51), kBlack);
-    EXPECT_EQ(At(51, 52), kBlack);
-    EXPECT_EQ(At(53, 53), kUntouched);
-    EXPECT_EQ(At(30, 30), kUntouched);
+    EXPECT_EQ(at(52, 51), kBlack);
+    EXPECT_EQ(at(51, 52), kBlack);
+    EXPECT_EQ(at(53, 53), kUntouched);
+    EXPECT_EQ(at(30, 30), kUntouched);
 }
 
 TEST_F(SurfaceTest, ArcWithEqualEndsIsTheWholeOutlineUnfilled) {
@@ -253,13 +253,13 @@ TEST_F(SurfaceTest, ArcWithEqualEndsIsTheWholeOutlineUnfilled) {
             // The 1-pixel outline would run through the box's outermost pixel
             // centres, 19.5 out; the 5-pixel band lies 17 .. 22 out.
             if (distance < 16.5 || distance > 22.5) {
-                EXPECT_EQ(At(x, y), kUntouched) << x << ", " << y;
+                EXPECT_EQ(at(x, y), kUntouched) << x << ", " << y;
             } else if (distance > 18.0 && distance < 21.0) {
-                EXPECT_EQ(At(x, y), kBlack) << x << ", " << y;
+                EXPECT_EQ(at(x, y), kBlack) << x << ", " << y;
             }
         }
     }
-    EXPECT_EQ(At(29, 29), kUntouched);  // not filled
+    EXPECT_EQ(at(29, 29), kUntouched);  // not filled
 }
 
 TEST_F(SurfaceTest, OnePixelArcLiesOnTheBoxOutermostPixels) {
@@ -267,14 +267,14 @@ TEST_F(SurfaceTest, OnePixelArcLiesOnTheBoxOutermostPixels) {
     Pen pen(1, kBlack);
     surface.SelectObject(&pen);
     surface.Arc(10, 10, 30, 30, 0, 0, 0, 0);
-    EXPECT_EQ(At(10, 19), kBlack);
-    EXPECT_EQ(At(29, 20), kBlack);
-    EXPECT_EQ(At(19, 10), kBlack);
-    EXPECT_EQ(At(20, 29), kBlack);
-    EXPECT_EQ(At(9, 19), kUntouched);
-    EXPECT_EQ(At(30, 20), kUntouched);
-    EXPECT_EQ(At(20, 30), kUntouched);
-    EXPECT_EQ(At(20, 20), kUntouched);
+    EXPECT_EQ(at(10, 19), kBlack);
+    EXPECT_EQ(at(29, 20), kBlack);
+    EXPECT_EQ(at(19, 10), kBlack);
+    EXPECT_EQ(at(20, 29), kBlack);
+    EXPECT_EQ(at(9, 19), kUntouched);
+    EXPECT_EQ(at(30, 20), kUntouched);
+    EXPECT_EQ(at(20, 30), kUntouched);
+    EXPECT_EQ(at(20, 20), kUntouched);
 }
 
 TEST_F(SurfaceTest, PartialArcRunsCounterClockwiseFromStartToEnd) {
@@ -284,10 +284,10 @@ TEST_F(SurfaceTest, PartialArcRunsCounterClockwiseFromStartToEnd) {
     // From the ray to the right round to the ray upwards: the upper right
     // quarter only.
     surface.Arc(10, 10, 50, 50, 59, 30, 30, 0);
-    EXPECT_EQ(At(44, 16), kBlack);   // upper right
-    EXPECT_EQ(At(16, 16), kUntouched);  // upper left
-    EXPECT_EQ(At(16, 44), kUntouched);  // lower left
-    EXPECT_EQ(At(44, 44), kUntouched);  // lower right
+    EXPECT_EQ(at(44, 16), kBlack);   // upper right
+    EXPECT_EQ(at(16, 16), kUntouched);  // upper left
+    EXPECT_EQ(at(16, 44), kUntouched);  // lower left
+    EXPECT_EQ(at(44, 44), kUntouched);  // lower right
 }
 
 TEST_F(SurfaceTest, ClipLimitsEveryOperationToTheRegion) {
@@ -305,8 +305,8 @@ TEST_F(SurfaceTest, ClipLimitsEveryOperationToTheRegion) {
     surface.StretchBlt(-5, -5, 70, 35, memory, 0, 0, 2, 2);
     for (int y = 0; y < 60; ++y) {
         for (int x = 0; x < 60; ++x) {
-            const COLORREF expected = !disc.Contains(x, y) ? kUntouched : y < 30 ? kRed : kGrey;
-            ASSERT_EQ(At(x, y), expected) << x << ", " << y;
+            const COLORREF expected = !disc.contains(x, y) ? kUntouched : y < 30 ? kRed : kGrey;
+            ASSERT_EQ(at(x, y), expected) << x << ", " << y;
         }
     }
     EXPECT_TRUE(surface.PtVisible(30, 30));
@@ -336,7 +336,7 @@ TEST_F(SurfaceTest, StretchIsNearestNeighbourWherePartlyOffTheImage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.left << ", " << c.top << " " << c.width << " x " << c.height);
-        image.fill(platform::ToQColor(kUntouched));
+        image.fill(platform::toQColor(kUntouched));
         Surface surface(image);
         const MemorySurface memory(source);
         surface.StretchBlt(c.left, c.top, c.width, c.height, memory, 0, 0, 3, 2);
@@ -344,14 +344,14 @@ TEST_F(SurfaceTest, StretchIsNearestNeighbourWherePartlyOffTheImage) {
             for (int x = 0; x < 60; ++x) {
                 const bool inside = x >= c.left && x < c.left + c.width && y >= c.top && y < c.top + c.height;
                 if (!inside) {
-                    ASSERT_EQ(At(x, y), kUntouched) << x << ", " << y;
+                    ASSERT_EQ(at(x, y), kUntouched) << x << ", " << y;
                     continue;
                 }
                 // The source pixel under the destination pixel's centre
                 // (a centre exactly on a border takes the later pixel).
                 const int sx = (2 * (x - c.left) + 1) * 3 / (2 * c.width);
                 const int sy = (2 * (y - c.top) + 1) * 2 / (2 * c.height);
-                ASSERT_EQ(At(x, y), RGB(10 * sx, 100 + sy, 7)) << x << ", " << y;
+                ASSERT_EQ(at(x, y), RGB(10 * sx, 100 + sy, 7)) << x << ", " << y;
             }
         }
     }
@@ -365,11 +365,11 @@ TEST_F(SurfaceTest, StretchOfAPalettePictureKeepsItsColoursExact) {
     Surface surface(image);
     const MemorySurface memory(source);
     surface.StretchBlt(10, 10, 4, 2, memory, 0, 0, 2, 1);
-    EXPECT_EQ(At(10, 10), kGrey);
-    EXPECT_EQ(At(11, 11), kGrey);
-    EXPECT_EQ(At(12, 10), RGB(128, 128, 128));
-    EXPECT_EQ(At(13, 11), RGB(128, 128, 128));
-    EXPECT_EQ(At(14, 10), kUntouched);
+    EXPECT_EQ(at(10, 10), kGrey);
+    EXPECT_EQ(at(11, 11), kGrey);
+    EXPECT_EQ(at(12, 10), RGB(128, 128, 128));
+    EXPECT_EQ(at(13, 11), RGB(128, 128, 128));
+    EXPECT_EQ(at(14, 10), kUntouched);
 }
 
 TEST_F(SurfaceTest, NothingIsCopiedFromAReleasedSourceOrIntoAnEmptyRectangle) {
@@ -380,9 +380,9 @@ TEST_F(SurfaceTest, NothingIsCopiedFromAReleasedSourceOrIntoAnEmptyRectangle) {
     surface.StretchBlt(0, 0, 0, 10, memory, 0, 0, 2, 2);
     surface.StretchBlt(0, 0, 10, -3, memory, 0, 0, 2, 2);
     surface.StretchBlt(0, 0, 10, 10, memory, 1, 0, 2, 2);  // source reaches off the bitmap
-    memory.DeleteDC();
+    memory.release();
     surface.StretchBlt(0, 0, 10, 10, memory, 0, 0, 2, 2);
-    EXPECT_EQ(Count(kRed), 0);
+    EXPECT_EQ(count(kRed), 0);
     EXPECT_EQ(source.pixel(0, 0), qRgb(255, 0, 0));  // the bitmap stays its owner's, unchanged
 }
 
@@ -392,9 +392,9 @@ TEST_F(SurfaceTest, GetPixelReadsExactlyAndAnswersInvalidOffTheImage) {
     const Surface surface(image);
     EXPECT_EQ(surface.GetPixel(3, 4), 0xC0C0C0u);
     EXPECT_EQ(surface.GetPixel(5, 6), RGB(1, 2, 3));
-    EXPECT_EQ(surface.GetPixel(-1, 4), platform::CLR_INVALID);
-    EXPECT_EQ(surface.GetPixel(60, 4), platform::CLR_INVALID);
-    EXPECT_EQ(surface.GetPixel(3, 60), platform::CLR_INVALID);
+    EXPECT_EQ(surface.GetPixel(-1, 4), platform::kInvalidColour);
+    EXPECT_EQ(surface.GetPixel(60, 4), platform::kInvalidColour);
+    EXPECT_EQ(surface.GetPixel(3, 60), platform::kInvalidColour);
 }
 
 TEST_F(SurfaceTest, SelectionHandsBackThePreviousObjectAndGuardsRelease) {
@@ -404,18 +404,18 @@ TEST_F(SurfaceTest, SelectionHandsBackThePreviousObjectAndGuardsRelease) {
     Brush brush(kGrey);
     Pen* own = surface.SelectObject(&first);
     ASSERT_NE(own, nullptr);
-    EXPECT_EQ(own->Width(), 1);
+    EXPECT_EQ(own->width(), 1);
     EXPECT_EQ(surface.SelectObject(&second), &first);
     EXPECT_TRUE(first.DeleteObject());  // no longer selected
     EXPECT_FALSE(second.DeleteObject());  // still selected: refused
-    EXPECT_FALSE(second.IsDeleted());
+    EXPECT_FALSE(second.isDeleted());
     EXPECT_EQ(surface.SelectObject(&first), nullptr);  // a released pen is refused
     EXPECT_EQ(surface.SelectObject(own), &second);
     EXPECT_TRUE(second.DeleteObject());
 
     Brush* ownBrush = surface.SelectObject(&brush);
     ASSERT_NE(ownBrush, nullptr);
-    EXPECT_EQ(ownBrush->Colour(), RGB(255, 255, 255));
+    EXPECT_EQ(ownBrush->colour(), RGB(255, 255, 255));
     EXPECT_FALSE(brush.DeleteObject());
     EXPECT_EQ(surface.SelectObject(ownBrush), &brush);
     EXPECT_TRUE(brush.DeleteObject());
@@ -436,15 +436,15 @@ TEST_F(SurfaceTest, ReleasingTheSurfaceFreesItsSelectedObjects) {
         Surface surface(image);
         surface.SelectObject(&pen);
         surface.SelectObject(&brush);
-        surface.Release();
+        surface.release();
         surface.MoveTo(5, 5);
         surface.LineTo(5, 5);  // nothing is drawn through a released surface
-        EXPECT_EQ(surface.GetPixel(0, 0), platform::CLR_INVALID);
+        EXPECT_EQ(surface.GetPixel(0, 0), platform::kInvalidColour);
     }
-    EXPECT_FALSE(pen.IsSelected());
+    EXPECT_FALSE(pen.isSelected());
     EXPECT_TRUE(pen.DeleteObject());
     EXPECT_TRUE(brush.DeleteObject());
-    EXPECT_EQ(Count(kBlack), 0);
+    EXPECT_EQ(count(kBlack), 0);
 }
 
 TEST_F(SurfaceTest, APenGoneWhileSelectedLeavesTheSurfaceItsOwnPen) {
@@ -455,8 +455,8 @@ TEST_F(SurfaceTest, APenGoneWhileSelectedLeavesTheSurfaceItsOwnPen) {
     }
     surface.MoveTo(10, 10);
     surface.LineTo(20, 10);
-    EXPECT_EQ(Count(kRed), 0);
-    EXPECT_EQ(Count(kBlack), 10);  // the surface's own 1-pixel black pen
+    EXPECT_EQ(count(kRed), 0);
+    EXPECT_EQ(count(kBlack), 10);  // the surface's own 1-pixel black pen
 }
 
 TEST_F(SurfaceTest, TwoSurfacesDrawOnOneImageAtOnceEachWithItsOwnClip) {
@@ -478,11 +478,11 @@ TEST_F(SurfaceTest, TwoSurfacesDrawOnOneImageAtOnceEachWithItsOwnClip) {
     }
     clipped.MoveTo(0, 0);
     clipped.LineTo(0, 0);  // outside the disc: clipped away
-    EXPECT_EQ(At(30, 25), kGrey);
-    EXPECT_EQ(At(5, 30), kBlack);    // the unclipped surface reaches outside the disc
-    EXPECT_EQ(At(30, 30), kBlack);   // and draws over the other's grey
-    EXPECT_EQ(At(0, 0), kUntouched);
-    EXPECT_EQ(At(10, 10), kUntouched);
+    EXPECT_EQ(at(30, 25), kGrey);
+    EXPECT_EQ(at(5, 30), kBlack);    // the unclipped surface reaches outside the disc
+    EXPECT_EQ(at(30, 30), kBlack);   // and draws over the other's grey
+    EXPECT_EQ(at(0, 0), kUntouched);
+    EXPECT_EQ(at(10, 10), kUntouched);
 }
 
 }  // namespace

@@ -19,9 +19,13 @@
 
 
 namespace {
-using platform::BoundsMessage;
+
+using quelvartest::ModalAnswers;
+using quelvartest::WidgetTest;
+
+using platform::boundsMessage;
 using platform::DataExchange;
-using platform::ReadInteger;
+using platform::readInteger;
 using platform::Refusal;
 
 const char* nameOf(Refusal refusal) {
@@ -56,7 +60,7 @@ TEST(ReadInteger, AcceptsAnOptionalSignAndDigitsWithBlanksAround) {
     for (const Case& each : cases) {
         SCOPED_TRACE(::testing::Message() << "'" << each.text << "'");
         const platform::IntegerReading reading =
-            ReadInteger(QString::fromUtf8(each.text), each.minimum, each.maximum);
+            readInteger(QString::fromUtf8(each.text), each.minimum, each.maximum);
         EXPECT_STREQ(nameOf(reading.refusal), "None");
         EXPECT_EQ(reading.value, each.value);
     }
@@ -98,16 +102,16 @@ TEST(ReadInteger, RefusesAnythingElse) {
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(::testing::Message() << "'" << each.text << "'");
-        EXPECT_STREQ(nameOf(ReadInteger(QString::fromUtf8(each.text), each.minimum, each.maximum)
+        EXPECT_STREQ(nameOf(readInteger(QString::fromUtf8(each.text), each.minimum, each.maximum)
                                 .refusal),
                      nameOf(each.refusal));
     }
 }
 
 TEST(RefusalMessages, AskForAnIntegerAndNameTheBounds) {
-    EXPECT_EQ(platform::NotIntegerMessage(), "Please enter an integer.");
-    EXPECT_EQ(BoundsMessage(0, 500), "Please enter an integer between 0 and 500.");
-    EXPECT_EQ(BoundsMessage(-500, 0), "Please enter an integer between -500 and 0.");
+    EXPECT_EQ(platform::notIntegerMessage(), "Please enter an integer.");
+    EXPECT_EQ(boundsMessage(0, 500), "Please enter an integer between 0 and 500.");
+    EXPECT_EQ(boundsMessage(-500, 0), "Please enter an integer between -500 and 0.");
 }
 
 // A dialog with three fields, exchanged in the order first, second, third
@@ -123,27 +127,27 @@ public:
         second->setObjectName("second");
     }
 
-    int m_nFirst = 0;
-    int m_nSecond = 0;
-    int m_nThird = 0;
+    int m_first = 0;
+    int m_second = 0;
+    int m_third = 0;
     QLineEdit* first;
     QLineEdit* second;
     QLineEdit* third;
 
 protected:
     void DoDataExchange(DataExchange& exchange) override {
-        exchange.Integer(*first, m_nFirst, 0, 10);
-        exchange.Integer(*second, m_nSecond, -5, 5);
-        exchange.Integer(*third, m_nThird, 0, 100);
+        exchange.integer(*first, m_first, 0, 10);
+        exchange.integer(*second, m_second, -5, 5);
+        exchange.integer(*third, m_third, 0, 100);
     }
 };
 
 class DataExchangeTest : public WidgetTest {
 protected:
     DataExchangeTest() {
-        dialog.m_nFirst = 3;
-        dialog.m_nSecond = -4;
-        dialog.m_nThird = 99;
+        dialog.m_first = 3;
+        dialog.m_second = -4;
+        dialog.m_third = 99;
     }
 
     // Types the three texts, presses OK and reports what the refusal said
@@ -158,7 +162,7 @@ protected:
     Outcome okWith(const char* first, const char* second, const char* third) {
         Outcome outcome;
         ModalAnswers modal;
-        modal.Add([&](QDialog& running) {
+        modal.add([&](QDialog& running) {
             dialog.first->setText(first);
             dialog.second->setText(second);
             dialog.third->setText(third);
@@ -171,14 +175,14 @@ protected:
                 running.reject();
             }
         });
-        modal.Add([&](QDialog& box) {
+        modal.add([&](QDialog& box) {
             outcome.message = qobject_cast<QMessageBox*>(&box) != nullptr
                                   ? static_cast<QMessageBox&>(box).text()
                                   : QStringLiteral("<no message box>");
             box.accept();
         });
         outcome.result = dialog.DoModal();
-        outcome.messages = modal.Seen().count("QMessageBox");
+        outcome.messages = modal.seen().count("QMessageBox");
         return outcome;
     }
 
@@ -186,7 +190,7 @@ protected:
 };
 
 TEST_F(DataExchangeTest, LoadingWritesTheMembersAsDecimalTextUnchecked) {
-    dialog.m_nThird = 1001;  // beyond its bounds: shown anyway
+    dialog.m_third = 1001;  // beyond its bounds: shown anyway
     dialog.UpdateData(false);
     EXPECT_EQ(dialog.first->text(), "3");
     EXPECT_EQ(dialog.second->text(), "-4");
@@ -197,9 +201,9 @@ TEST_F(DataExchangeTest, OkTakesEveryFieldWhenAllPass) {
     const Outcome outcome = okWith(" 10", "-5", "+0");
     EXPECT_EQ(outcome.result, platform::kIdOk);
     EXPECT_EQ(outcome.messages, 0);
-    EXPECT_EQ(dialog.m_nFirst, 10);
-    EXPECT_EQ(dialog.m_nSecond, -5);
-    EXPECT_EQ(dialog.m_nThird, 0);
+    EXPECT_EQ(dialog.m_first, 10);
+    EXPECT_EQ(dialog.m_second, -5);
+    EXPECT_EQ(dialog.m_third, 0);
 }
 
 TEST_F(DataExchangeTest, TheFirstRefusedFieldInExchangeOrderStopsOkAndNoMemberChanges) {
@@ -228,9 +232,9 @@ TEST_F(DataExchangeTest, TheFirstRefusedFieldInExchangeOrderStopsOkAndNoMemberCh
         EXPECT_EQ(outcome.focus, each.focus);
         EXPECT_TRUE(outcome.selected);
         // The fields that passed before the refused one were not taken either.
-        EXPECT_EQ(dialog.m_nFirst, 3);
-        EXPECT_EQ(dialog.m_nSecond, -4);
-        EXPECT_EQ(dialog.m_nThird, 99);
+        EXPECT_EQ(dialog.m_first, 3);
+        EXPECT_EQ(dialog.m_second, -4);
+        EXPECT_EQ(dialog.m_third, 99);
     }
 }
 
@@ -240,7 +244,7 @@ TEST_F(DataExchangeTest, RejectingExchangesNothing) {
         running.reject();
     }};
     EXPECT_EQ(dialog.DoModal(), platform::kIdCancel);
-    EXPECT_EQ(dialog.m_nFirst, 3);
+    EXPECT_EQ(dialog.m_first, 3);
 }
 
 }  // namespace

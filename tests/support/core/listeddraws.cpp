@@ -4,11 +4,13 @@
 
 #include <utility>
 
+namespace quelvartest {
+
 ListedDraws::ListedDraws(std::vector<int> draws) : m_draws(std::move(draws)) {}
 
-void ListedDraws::Seed() { m_calls += "S"; }
+void ListedDraws::seed() { m_calls += "S"; }
 
-int ListedDraws::Draw() {
+int ListedDraws::draw() {
     m_calls += "D";
     if (m_next == m_draws.size()) {
         ADD_FAILURE() << "more draws taken than the " << m_draws.size() << " listed";
@@ -16,3 +18,5 @@ int ListedDraws::Draw() {
     }
     return m_draws[m_next++];
 }
+
+}  // namespace quelvartest

@@ -9,16 +9,20 @@
 
 #include "core/simulatorstate.h"
 
+namespace quelvartest {
+
 class ListedDraws : public RandomSource {
 public:
     explicit ListedDraws(std::vector<int> draws);
-    void Seed() override;
-    int Draw() override;
+    void seed() override;
+    int draw() override;
     // "S" for each seeding and "D" for each draw, in the order they came.
-    const std::string& Calls() const { return m_calls; }
+    const std::string& calls() const { return m_calls; }
 
 private:
     std::vector<int> m_draws;
     std::size_t m_next = 0;
     std::string m_calls;
 };
+
+}  // namespace quelvartest

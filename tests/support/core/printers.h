@@ -6,7 +6,7 @@
 
 #include "core/simulatorstate.h"
 
-inline void PrintTo(const CPoint& point, std::ostream* out) {
+inline void PrintTo(const Point& point, std::ostream* out) {
     *out << "(" << point.x << ", " << point.y << ")";
 }
 

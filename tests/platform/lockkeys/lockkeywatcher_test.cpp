@@ -7,17 +7,22 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/lockkeys/lockkeys.h"
+#include "platform/lockkeys/lockkeywatcher.h"
 #include "tests/support/widgettest.h"
 
 namespace {
 
+using quelvartest::WidgetTest;
+
+using platform::LockKeyState;
+using platform::LockKeyWatcher;
+
 class LockKeysTest : public WidgetTest {};
 
 TEST_F(LockKeysTest, LockKeyPressesToggleTheirIndicator) {
-    CLockKeyWatcher watcher;
-    ASSERT_FALSE(watcher.ReadsKeyboard());
-    QSignalSpy changes(&watcher, &CLockKeyWatcher::changed);
+    LockKeyWatcher watcher;
+    ASSERT_FALSE(watcher.readsKeyboard());
+    QSignalSpy changes(&watcher, &LockKeyWatcher::changed);
     QWidget window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -39,7 +44,7 @@ TEST_F(LockKeysTest, LockKeyPressesToggleTheirIndicator) {
         SCOPED_TRACE(step.key);
         // A press and a release, each offered to the window and its widgets.
         QTest::keyClick(handle, step.key);
-        EXPECT_EQ(watcher.State(), step.after);
+        EXPECT_EQ(watcher.state(), step.after);
     }
     EXPECT_EQ(changes.count(), 5);
 
@@ -47,7 +52,7 @@ TEST_F(LockKeysTest, LockKeyPressesToggleTheirIndicator) {
     QTest::keyPress(handle, Qt::Key_ScrollLock);
     QTest::simulateEvent(handle, true, Qt::Key_ScrollLock, Qt::NoModifier, QString(), true);
     QTest::keyRelease(handle, Qt::Key_ScrollLock);
-    EXPECT_EQ(watcher.State(), (LockKeyState{false, false, false}));
+    EXPECT_EQ(watcher.state(), (LockKeyState{false, false, false}));
 }
 
 }  // namespace

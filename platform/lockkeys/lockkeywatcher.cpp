@@ -1,4 +1,4 @@
-#include "platform/lockkeys/lockkeys.h"
+#include "platform/lockkeys/lockkeywatcher.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -7,6 +7,7 @@
 
 #include "platform/lockkeys/lockkeysx11.h"
 
+namespace platform {
 namespace {
 
 _XDisplay* x11Display() {
@@ -20,7 +21,7 @@ _XDisplay* x11Display() {
 
 bool readKeyboard(LockKeyState& state) {
     x11::LockIndicators indicators{state.caps, state.num, state.scroll};
-    if (!x11::ReadLockIndicators(x11Display(), indicators)) {
+    if (!x11::readLockIndicators(x11Display(), indicators)) {
         return false;
     }
     state = LockKeyState{indicators.caps, indicators.num, indicators.scroll};
@@ -29,23 +30,23 @@ bool readKeyboard(LockKeyState& state) {
 
 }  // namespace
 
-CLockKeyWatcher::CLockKeyWatcher(QObject* parent) : QObject(parent) {
+LockKeyWatcher::LockKeyWatcher(QObject* parent) : QObject(parent) {
     qGuiApp->installEventFilter(this);
     readKeyboard(m_state);
 }
 
-CLockKeyWatcher::~CLockKeyWatcher() {
+LockKeyWatcher::~LockKeyWatcher() {
     if (qGuiApp != nullptr) {
         qGuiApp->removeEventFilter(this);
     }
 }
 
-bool CLockKeyWatcher::ReadsKeyboard() const {
+bool LockKeyWatcher::readsKeyboard() const {
     LockKeyState probe = m_state;
     return readKeyboard(probe);
 }
 
-bool CLockKeyWatcher::eventFilter(QObject* watched, QEvent* event) {
+bool LockKeyWatcher::eventFilter(QObject* watched, QEvent* event) {
     // A key event passes the filter once for each widget it is offered to;
     // the window it arrives at first sees it exactly once.
     switch (event->type()) {
@@ -73,17 +74,19 @@ bool CLockKeyWatcher::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void CLockKeyWatcher::refresh() {
+void LockKeyWatcher::refresh() {
     LockKeyState state = m_state;
     if (readKeyboard(state)) {
         setState(state);
     }
 }
 
-void CLockKeyWatcher::setState(LockKeyState state) {
+void LockKeyWatcher::setState(LockKeyState state) {
     if (state == m_state) {
         return;
     }
     m_state = state;
     emit changed(m_state);
 }
+
+}  // namespace platform

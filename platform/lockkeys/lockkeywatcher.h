@@ -12,6 +12,8 @@
 
 #include <QObject>
 
+namespace platform {
+
 struct LockKeyState {
     bool caps = false;
     bool num = false;
@@ -19,17 +21,17 @@ struct LockKeyState {
     friend bool operator==(const LockKeyState&, const LockKeyState&) = default;
 };
 
-class CLockKeyWatcher : public QObject {
+class LockKeyWatcher : public QObject {
     Q_OBJECT
 public:
     // Watches the application's key events; needs a QGuiApplication.
-    explicit CLockKeyWatcher(QObject* parent = nullptr);
-    ~CLockKeyWatcher() override;
+    explicit LockKeyWatcher(QObject* parent = nullptr);
+    ~LockKeyWatcher() override;
 
-    LockKeyState State() const { return m_state; }
+    LockKeyState state() const { return m_state; }
     // Whether the state is the keyboard's own (X11) rather than the lock
     // keys seen.
-    bool ReadsKeyboard() const;
+    bool readsKeyboard() const;
 
 signals:
     void changed(LockKeyState state);
@@ -43,3 +45,5 @@ private:
 
     LockKeyState m_state;
 };
+
+}  // namespace platform
