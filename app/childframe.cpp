@@ -5,8 +5,7 @@
 #include "platform/drawing/bitmaps.h"
 #include "res/resourcetable.h"
 
-CChildFrame::CChildFrame(std::unique_ptr<CQuelvarDoc> document,
-                         std::unique_ptr<CShotDialog1> view)
+CChildFrame::CChildFrame(std::unique_ptr<CQuelvarDoc> document, std::unique_ptr<CShotDialog1> view)
     : m_document(std::move(document)), m_view(view.get()) {
     setObjectName(QStringLiteral("CChildFrame"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -74,7 +74,8 @@ bool ParseCommandLine(const QStringList& arguments, CCommandLineInfo& info, QStr
 }
 
 QString displayProblem(const QStringList& arguments, const QProcessEnvironment& environment) {
-    if (namesPlatform(arguments) || !environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty()) {
+    if (namesPlatform(arguments) ||
+        !environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty()) {
         return {};
     }
     if (!environment.value(QStringLiteral("DISPLAY")).isEmpty() ||
@@ -82,7 +83,8 @@ QString displayProblem(const QStringList& arguments, const QProcessEnvironment& 
         return {};
     }
     return QCoreApplication::translate(
-               "quelvar", "no display to show the window on: neither DISPLAY nor WAYLAND_DISPLAY is set; ") +
+               "quelvar",
+               "no display to show the window on: neither DISPLAY nor WAYLAND_DISPLAY is set; ") +
            displayAdvice();
 }
 

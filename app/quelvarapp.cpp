@@ -35,8 +35,8 @@ QString documentName() {
     if (!text) {
         return QStringLiteral("Quelvar");
     }
-    const QStringList fields =
-        QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size())).split(QLatin1Char('\n'));
+    const QStringList fields = QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size()))
+                                   .split(QLatin1Char('\n'));
     return fields.size() > 1 ? fields[1] : QString();
 }
 
@@ -66,8 +66,7 @@ bool CQuelvarApp::ProcessShellCommand(const CCommandLineInfo& info) {
     }
     QString error;
     if (openDocumentFile(info.m_fileName, &error) == nullptr) {
-        m_startupError =
-            tr("cannot open %1: %2").arg(displayName(info.m_fileName), error);
+        m_startupError = tr("cannot open %1: %2").arg(displayName(info.m_fileName), error);
         return false;
     }
     return true;

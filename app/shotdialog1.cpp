@@ -190,11 +190,10 @@ void CShotDialog1::mousePressEvent(QMouseEvent* event) {
 void CShotDialog1::OnLButtonDown(int x, int y) {
     // Whether the point lies in the scope circle is the clip region's answer.
     platform::Surface dc(m_clientImage);
-    const platform::EllipticRegion circle(
-        m_state.m_nCenterX - CSimulatorState::kScopeRadius,
-        m_state.m_nCenterY - CSimulatorState::kScopeRadius,
-        m_state.m_nCenterX + CSimulatorState::kScopeRadius,
-        m_state.m_nCenterY + CSimulatorState::kScopeRadius);
+    const platform::EllipticRegion circle(m_state.m_nCenterX - CSimulatorState::kScopeRadius,
+                                          m_state.m_nCenterY - CSimulatorState::kScopeRadius,
+                                          m_state.m_nCenterX + CSimulatorState::kScopeRadius,
+                                          m_state.m_nCenterY + CSimulatorState::kScopeRadius);
     dc.SelectClipRgn(&circle);
     const bool inside = dc.PtVisible(x, y);
     dc.SelectClipRgn(nullptr);

@@ -80,7 +80,8 @@ double dropExpression(double range, double coefficient) {
 
 double driftPolynomial(double range) {
     const double d = range;
-    return ((((-7.28438e-12 * d + 3.75874e-08) * d + 2.16346e-05) * d + 0.0020833) * d) + 1.95886e-09;
+    return ((((-7.28438e-12 * d + 3.75874e-08) * d + 2.16346e-05) * d + 0.0020833) * d) +
+           1.95886e-09;
 }
 
 std::int32_t directionDrift(std::int32_t x0, double direction) {

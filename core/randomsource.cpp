@@ -3,8 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
-RuntimeRandomSource::RuntimeRandomSource()
-    : m_clock([] { return std::time(nullptr); }) {}
+RuntimeRandomSource::RuntimeRandomSource() : m_clock([] { return std::time(nullptr); }) {}
 
 RuntimeRandomSource::RuntimeRandomSource(Clock clock) : m_clock(std::move(clock)) {
     if (!m_clock) {

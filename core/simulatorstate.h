@@ -72,15 +72,15 @@ public:
     void GenerateSituation(RandomSource& source);
 
     // Fields, in the record's order.
-    std::int32_t m_nWindage = 0;                        // clicks; + moves the impact right
-    std::array<Point, kShotSlots> m_aShotPos{};        // absolute view pixels, oldest first
-    std::array<double, kShotSlots> m_aShotRange{};      // metres, 0.0 until written
-    double m_dScale = (100.0 * 0.005) * 1.36;          // picture px per view px of the last scene
-    std::int32_t m_nElevation = 0;                      // clicks; + moves the impact up
-    std::int32_t m_nZeroRange = 100;                    // metres, 100 .. 1000 in steps of 100
-    double m_dRange = 100.0;                            // metres, whole numbers 100 .. 1000
-    double m_dWindSpeed = 0.0;                          // MPH, whole numbers
-    double m_dWindDir = 0.0;                            // degrees, whole numbers
+    std::int32_t m_nWindage = 0;                    // clicks; + moves the impact right
+    std::array<Point, kShotSlots> m_aShotPos{};     // absolute view pixels, oldest first
+    std::array<double, kShotSlots> m_aShotRange{};  // metres, 0.0 until written
+    double m_dScale = (100.0 * 0.005) * 1.36;       // picture px per view px of the last scene
+    std::int32_t m_nElevation = 0;                  // clicks; + moves the impact up
+    std::int32_t m_nZeroRange = 100;                // metres, 100 .. 1000 in steps of 100
+    double m_dRange = 100.0;                        // metres, whole numbers 100 .. 1000
+    double m_dWindSpeed = 0.0;                      // MPH, whole numbers
+    double m_dWindDir = 0.0;                        // degrees, whole numbers
     TargetPicture m_bmpTarget = TargetPicture::SoldierStanding;
     std::int32_t m_nTargetY = 140;
     std::int32_t m_nTargetX = 200;

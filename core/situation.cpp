@@ -16,13 +16,13 @@ void CSimulatorState::GenerateSituation(RandomSource& source) {
     source.seed();
     const bool near = source.draw() % 10 < 7;
     if (near) {
-        m_dRange = static_cast<double>(source.draw() % 601 + 200);   // 200 .. 800 m
-        m_dWindSpeed = static_cast<double>(source.draw() % 16);      // 0 .. 15 MPH
+        m_dRange = static_cast<double>(source.draw() % 601 + 200);  // 200 .. 800 m
+        m_dWindSpeed = static_cast<double>(source.draw() % 16);     // 0 .. 15 MPH
     } else {
-        m_dRange = static_cast<double>(source.draw() % 901 + 100);   // 100 .. 1000 m
-        m_dWindSpeed = static_cast<double>(source.draw() % 31);      // 0 .. 30 MPH
+        m_dRange = static_cast<double>(source.draw() % 901 + 100);  // 100 .. 1000 m
+        m_dWindSpeed = static_cast<double>(source.draw() % 31);     // 0 .. 30 MPH
     }
-    m_dWindDir = static_cast<double>(source.draw() % 360);           // 0 .. 359 degrees
+    m_dWindDir = static_cast<double>(source.draw() % 360);  // 0 .. 359 degrees
 
     // The hostage scene only comes up below 300 m, and only on an even draw.
     if (m_dRange < 300.0) {
@@ -31,6 +31,6 @@ void CSimulatorState::GenerateSituation(RandomSource& source) {
             return;
         }
     }
-    m_bmpTarget = source.draw() % 2 == 0 ? TargetPicture::SoldierKneeling
-                                         : TargetPicture::SoldierStanding;
+    m_bmpTarget =
+        source.draw() % 2 == 0 ? TargetPicture::SoldierKneeling : TargetPicture::SoldierStanding;
 }

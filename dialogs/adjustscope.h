@@ -34,8 +34,8 @@ int windageOf(const ScopeFields& fields);
 
 // The stepping buttons: each first takes a click back from the other field of
 // its pair while that field holds clicks, then adds to its own.
-void stepUp(ScopeFields& fields);     // "Adjust Up"
-void stepDown(ScopeFields& fields);   // "Adjust Down"
-void stepLeft(ScopeFields& fields);   // "Adjust Left"
-void stepRight(ScopeFields& fields);  // "Adjust Right"
+void stepUp(ScopeFields& fields);       // "Adjust Up"
+void stepDown(ScopeFields& fields);     // "Adjust Down"
+void stepLeft(ScopeFields& fields);     // "Adjust Left"
+void stepRight(ScopeFields& fields);    // "Adjust Right"
 void clearClicks(ScopeFields& fields);  // "Clear": all four to 0

@@ -7,30 +7,31 @@
 
 CAdjustScopeDialog::CAdjustScopeDialog(QWidget* parent) : ExchangeDialog(parent) {
     platform::applyTemplate(*this, QStringLiteral("Adjust Scope"), 253, 118);
-    QPushButton* ok = platform::addPushButton(*this, QStringLiteral("IDOK"), QStringLiteral("OK"), 210, 97,
-                                    36, 14, platform::ButtonKind::Default);
+    QPushButton* ok = platform::addPushButton(*this, QStringLiteral("IDOK"), QStringLiteral("OK"),
+                                              210, 97, 36, 14, platform::ButtonKind::Default);
     QPushButton* cancel = platform::addPushButton(*this, QStringLiteral("IDCANCEL"),
-                                        QStringLiteral("Cancel"), 211, 80, 35, 14);
+                                                  QStringLiteral("Cancel"), 211, 80, 35, 14);
     QPushButton* up = platform::addPushButton(*this, QStringLiteral("IDC_ADJUST_UP"),
-                                    QStringLiteral("Adjust Up"), 61, 18, 50, 11);
+                                              QStringLiteral("Adjust Up"), 61, 18, 50, 11);
     m_upEdit = platform::addEdit(*this, QStringLiteral("IDC_EDIT_UP"), 7, 15, 27, 14);
     QPushButton* down = platform::addPushButton(*this, QStringLiteral("IDC_ADJUST_DOWN"),
-                                      QStringLiteral("Adjust Down"), 61, 39, 50, 11);
+                                                QStringLiteral("Adjust Down"), 61, 39, 50, 11);
     m_downEdit = platform::addEdit(*this, QStringLiteral("IDC_EDIT_DOWN"), 7, 39, 27, 14);
     QPushButton* clear = platform::addPushButton(*this, QStringLiteral("IDC_CLEAR"),
-                                       QStringLiteral("Clear"), 109, 97, 33, 14);
+                                                 QStringLiteral("Clear"), 109, 97, 33, 14);
     platform::addLabel(*this, QStringLiteral("label_1009"), QStringLiteral("Up"), 39, 18, 20, 8);
     platform::addLabel(*this, QStringLiteral("label_1010"), QStringLiteral("Down"), 39, 41, 21, 10);
-    platform::addLabel(*this, QStringLiteral("label_clicks"), QStringLiteral("Each click is 1/4 MOA"), 83,
-             64, 77, 8);
+    platform::addLabel(*this, QStringLiteral("label_clicks"),
+                       QStringLiteral("Each click is 1/4 MOA"), 83, 64, 77, 8);
     m_leftEdit = platform::addEdit(*this, QStringLiteral("IDC_EDIT_LEFT"), 148, 16, 27, 14);
     m_rightEdit = platform::addEdit(*this, QStringLiteral("IDC_EDIT_RIGHT"), 201, 16, 27, 14);
     platform::addLabel(*this, QStringLiteral("label_1047"), QStringLiteral("Left"), 155, 32, 19, 9);
-    platform::addLabel(*this, QStringLiteral("label_1048"), QStringLiteral("Right"), 206, 32, 24, 9);
+    platform::addLabel(*this, QStringLiteral("label_1048"), QStringLiteral("Right"), 206, 32, 24,
+                       9);
     QPushButton* left = platform::addPushButton(*this, QStringLiteral("IDC_ADJUST_LEFT"),
-                                      QStringLiteral("Adjust Left"), 141, 44, 43, 12);
+                                                QStringLiteral("Adjust Left"), 141, 44, 43, 12);
     QPushButton* right = platform::addPushButton(*this, QStringLiteral("IDC_ADJUST_RIGHT"),
-                                       QStringLiteral("Adjust Right"), 193, 44, 44, 12);
+                                                 QStringLiteral("Adjust Right"), 193, 44, 44, 12);
     platform::applyTemplateTabOrder(*this);
 
     connect(ok, &QPushButton::clicked, this, &CAdjustScopeDialog::accept);

@@ -16,8 +16,8 @@ CSetBdcDialog::CSetBdcDialog(QWidget* parent) : ExchangeDialog(parent) {
 
     const auto radio = [this](const char* name, const char* text, int x, int y, int width,
                               int height, void (CSetBdcDialog::*handler)()) {
-        QRadioButton* button = platform::addRadioButton(*this, QString::fromLatin1(name),
-                                              QString::fromLatin1(text), x, y, width, height);
+        QRadioButton* button = platform::addRadioButton(
+            *this, QString::fromLatin1(name), QString::fromLatin1(text), x, y, width, height);
         connect(button, &QRadioButton::clicked, this, handler);
     };
     // The first button's text ends in a blank, as the template has it.

@@ -6,7 +6,8 @@
 
 namespace display {
 
-inline constexpr platform::COLORREF kFieldGrey = 0xC0C0C0;   // RGB(192, 192, 192): scope, field, picture ground
+inline constexpr platform::COLORREF kFieldGrey =
+    0xC0C0C0;  // RGB(192, 192, 192): scope, field, picture ground
 inline constexpr platform::COLORREF kBlack = 0x000000;
 inline constexpr platform::COLORREF kHitRed = 0x0000FF;      // RGB(255, 0, 0)
 inline constexpr platform::COLORREF kFrameGreen = 0x326400;  // RGB(0, 100, 50)

@@ -20,9 +20,7 @@ int truncate(double value) {
     return static_cast<int>(value);
 }
 
-double sceneScale(double range) {
-    return (range * kRangeFactor) * kScaleFactor;
-}
+double sceneScale(double range) { return (range * kRangeFactor) * kScaleFactor; }
 
 SceneGeometry sceneGeometry(double range, double x, double y) {
     SceneGeometry geometry;
@@ -48,8 +46,10 @@ ImpactGeometry impactGeometry(Point offset, Point anchor, double scale, Point ce
     geometry.ratio = scale / geometry.zoom;
     const double z = geometry.zoom;
     const double l = geometry.ratio;
-    geometry.point.x = truncate(static_cast<double>(geometry.fromAnchorX) * l + static_cast<double>(cx));
-    geometry.point.y = truncate(static_cast<double>(geometry.fromAnchorY) * l + static_cast<double>(cy));
+    geometry.point.x =
+        truncate(static_cast<double>(geometry.fromAnchorX) * l + static_cast<double>(cx));
+    geometry.point.y =
+        truncate(static_cast<double>(geometry.fromAnchorY) * l + static_cast<double>(cy));
     geometry.picture.left = truncate(static_cast<double>(cx) - kAnchorPixelX / z);
     geometry.picture.top = truncate(static_cast<double>(cy) - kAnchorPixelY / z);
     geometry.picture.width = truncate(kPictureWidth / z);
@@ -92,7 +92,8 @@ ShotGroupGeometry shotGroupGeometry(std::span<const Point> shots, std::span<cons
         const double w = sceneScale(ranges[i]) / z;
         const double fromCentreX = static_cast<double>(std::int64_t{shots[i].x} - centre.x);
         const double fromCentreY = static_cast<double>(std::int64_t{shots[i].y} - centre.y);
-        geometry.dots.push_back(Point{truncate(w * fromCentreX + cx), truncate(w * fromCentreY + cy)});
+        geometry.dots.push_back(
+            Point{truncate(w * fromCentreX + cx), truncate(w * fromCentreY + cy)});
     }
     return geometry;
 }

@@ -77,7 +77,7 @@ struct ImpactGeometry {
     double reach = 0.0;            // c = m x scale: picture pixels out from the anchor
     double zoom = 0.0;             // z: picture pixels per impact-view pixel
     double ratio = 0.0;            // l = scale / z: impact-view pixels per scene pixel
-    Point point;                  // P: where the mark goes and the colour is read
+    Point point;                   // P: where the mark goes and the colour is read
     PictureRect picture;
 };
 ImpactGeometry impactGeometry(Point offset, Point anchor, double scale, Point centre);

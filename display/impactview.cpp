@@ -8,7 +8,8 @@ void DrawImpact(const CSimulatorState& state, QImage& client, int dx, int dy) {
     DrawImpact(state, client, dx, dy, platform::bitmap(static_cast<int>(state.m_bmpTarget)));
 }
 
-bool DrawImpact(const CSimulatorState& state, QImage& client, int dx, int dy, const QImage& picture) {
+bool DrawImpact(const CSimulatorState& state, QImage& client, int dx, int dy,
+                const QImage& picture) {
     using namespace display;
     const ImpactGeometry geometry =
         impactGeometry(Point{dx, dy}, Point{state.m_nTargetX, state.m_nTargetY}, state.m_dScale,
@@ -26,7 +27,8 @@ bool DrawImpact(const CSimulatorState& state, QImage& client, int dx, int dy, co
 
     platform::MemorySurface memory(picture);
     const PictureRect& to = geometry.picture;
-    surface.StretchBlt(to.left, to.top, to.width, to.height, memory, 0, 0, kPictureWidth, kPictureHeight);
+    surface.StretchBlt(to.left, to.top, to.width, to.height, memory, 0, 0, kPictureWidth,
+                       kPictureHeight);
 
     // The decision is made on what was drawn: every picture's ground is the
     // field grey, so only figure pixels differ from it.

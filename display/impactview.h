@@ -15,4 +15,5 @@ void DrawImpact(const CSimulatorState& state, QImage& client, int dx, int dy);
 // The same with the target picture given. True when the shot hit: the pixel
 // under the impact, read back after the picture was copied, was not the
 // field grey.
-bool DrawImpact(const CSimulatorState& state, QImage& client, int dx, int dy, const QImage& picture);
+bool DrawImpact(const CSimulatorState& state, QImage& client, int dx, int dy,
+                const QImage& picture);

@@ -10,10 +10,22 @@ namespace {
 // below and above innermost first, right outermost first, left innermost
 // first. None at the centre itself.
 constexpr std::array<Point, 16> kDotOffsets{{
-    {0, 10}, {0, 20}, {0, 30}, {0, 40},
-    {0, -10}, {0, -20}, {0, -30}, {0, -40},
-    {40, 0}, {30, 0}, {20, 0}, {10, 0},
-    {-10, 0}, {-20, 0}, {-30, 0}, {-40, 0},
+    {0, 10},
+    {0, 20},
+    {0, 30},
+    {0, 40},
+    {0, -10},
+    {0, -20},
+    {0, -30},
+    {0, -40},
+    {40, 0},
+    {30, 0},
+    {20, 0},
+    {10, 0},
+    {-10, 0},
+    {-20, 0},
+    {-30, 0},
+    {-40, 0},
 }};
 
 }  // namespace

@@ -33,7 +33,8 @@ void DrawScene(CSimulatorState& state, QImage& client, double x, double y, const
 
     platform::MemorySurface memory(picture);
     const PictureRect& to = geometry.picture;
-    surface.StretchBlt(to.left, to.top, to.width, to.height, memory, 0, 0, kPictureWidth, kPictureHeight);
+    surface.StretchBlt(to.left, to.top, to.width, to.height, memory, 0, 0, kPictureWidth,
+                       kPictureHeight);
 
     DrawReticle(state, client);  // on a surface of its own, unclipped
 

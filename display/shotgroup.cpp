@@ -15,9 +15,9 @@ void drawShotGroup(const CSimulatorState& state, QImage& client) {
 
 void drawShotGroup(const CSimulatorState& state, QImage& client, const QImage& bullseye) {
     const auto kept = static_cast<std::size_t>(state.shotCount());
-    const ShotGroupGeometry geometry =
-        shotGroupGeometry(std::span(state.m_aShotPos).first(kept), std::span(state.m_aShotRange).first(kept),
-                          Point{state.m_nCenterX, state.m_nCenterY});
+    const ShotGroupGeometry geometry = shotGroupGeometry(std::span(state.m_aShotPos).first(kept),
+                                                         std::span(state.m_aShotRange).first(kept),
+                                                         Point{state.m_nCenterX, state.m_nCenterY});
 
     platform::Surface surface(client);  // no clip
     platform::Pen fieldPen(10, kFieldGrey);
@@ -30,7 +30,8 @@ void drawShotGroup(const CSimulatorState& state, QImage& client, const QImage& b
 
     platform::MemorySurface memory(bullseye);
     const PictureRect& to = geometry.bullseye;
-    surface.StretchBlt(to.left, to.top, to.width, to.height, memory, 0, 0, kBullseyeSize, kBullseyeSize);
+    surface.StretchBlt(to.left, to.top, to.width, to.height, memory, 0, 0, kBullseyeSize,
+                       kBullseyeSize);
 
     for (const Point& position : geometry.dots) {  // later dots over earlier ones
         surface.SelectObject(&markPen);

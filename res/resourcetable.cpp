@@ -28,7 +28,8 @@ constexpr bool idsAreListedOnce(std::span<const Symbol> symbols) {
     }
     return true;
 }
-static_assert(idsAreListedOnce(kSymbols), "an id is listed twice in res/symbols.def or res/commands.def");
+static_assert(idsAreListedOnce(kSymbols),
+              "an id is listed twice in res/symbols.def or res/commands.def");
 
 constexpr std::string_view kRecentFile = "Open this document";
 
@@ -212,7 +213,14 @@ constexpr std::array kIndicators = std::to_array<int>({
 });
 
 constexpr Version kVersion{
-    1, 0, 0, 1, "1, 0, 0, 1", "1, 0, 0, 1", "QUELVAR MFC Application", "QUELVAR",
+    1,
+    0,
+    0,
+    1,
+    "1, 0, 0, 1",
+    "1, 0, 0, 1",
+    "QUELVAR MFC Application",
+    "QUELVAR",
     "QUELVAR Application",
 };
 
@@ -331,8 +339,9 @@ constexpr bool tablesNameCommandsOnly() {
     }
     return true;
 }
-static_assert(tablesNameCommandsOnly(),
-              "a menu entry, key or toolbar button names an id that res/commands.def does not list");
+static_assert(
+    tablesNameCommandsOnly(),
+    "a menu entry, key or toolbar button names an id that res/commands.def does not list");
 
 constexpr bool keysFitTheRows() {
     for (const CommandRow& row : kCommandRows) {

@@ -108,12 +108,12 @@ const CommandRow* findCommandRow(int id);  // nullptr if `id` is no command
 std::span<const int> indicators();
 
 struct Version {
-    int major, minor, patch, build;        // 1, 0, 0, 1
-    std::string_view fileVersionText;       // "1, 0, 0, 1"
-    std::string_view productVersionText;    // "1, 0, 0, 1"
-    std::string_view fileDescription;       // "QUELVAR MFC Application"
-    std::string_view internalName;          // "QUELVAR"
-    std::string_view productName;           // "QUELVAR Application"
+    int major, minor, patch, build;       // 1, 0, 0, 1
+    std::string_view fileVersionText;     // "1, 0, 0, 1"
+    std::string_view productVersionText;  // "1, 0, 0, 1"
+    std::string_view fileDescription;     // "QUELVAR MFC Application"
+    std::string_view internalName;        // "QUELVAR"
+    std::string_view productName;         // "QUELVAR Application"
 };
 const Version& versionInfo();
 
@@ -122,9 +122,9 @@ const Version& versionInfo();
 // bottom-up device-independent bitmaps; the ground of each is palette entry 7,
 // RGB(192, 192, 192).
 struct BitmapFile {
-    int id;                        // 128, 132, 144, 145, 147
-    int width, height;             // pixels
-    int bitsPerPixel;              // 4 (16 colours) or 8 (256 colours)
+    int id;             // 128, 132, 144, 145, 147
+    int width, height;  // pixels
+    int bitsPerPixel;   // 4 (16 colours) or 8 (256 colours)
     std::string_view resourcePath;
 };
 std::span<const BitmapFile> bitmapFiles();
@@ -132,8 +132,8 @@ const BitmapFile* findBitmapFile(int id);  // nullptr if no such bitmap
 
 // The icon files: each holds a 32 x 32 and a 16 x 16 image of 16 colours.
 struct IconFile {
-    int id;                        // 128 (IDR_MAINFRAME), 129 (IDR_SHOTTYPE)
-    std::string_view resourcePath; // e.g. ":/icons/128.ico"
+    int id;                         // 128 (IDR_MAINFRAME), 129 (IDR_SHOTTYPE)
+    std::string_view resourcePath;  // e.g. ":/icons/128.ico"
 };
 std::span<const IconFile> iconFiles();
 const IconFile* findIconFile(int id);  // nullptr if no such icon

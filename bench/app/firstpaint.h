@@ -48,7 +48,8 @@ protected:
         if (!m_done && event->type() == QEvent::Paint && m_watched(object)) {
             m_done = true;
             // After this paint has been handled.
-            QMetaObject::invokeMethod(this, [this] { m_painted(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { m_painted(); }, Qt::QueuedConnection);
         }
         return QObject::eventFilter(object, event);
     }

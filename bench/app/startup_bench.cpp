@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     const qsizetype option = arguments.indexOf(QStringLiteral("--runs"));
-    const int runs = option >= 0 && option + 1 < arguments.size() ? arguments[option + 1].toInt() : 15;
+    const int runs =
+        option >= 0 && option + 1 < arguments.size() ? arguments[option + 1].toInt() : 15;
 
     const QDir here(QCoreApplication::applicationDirPath());
     const QString probe = here.filePath(QStringLiteral("app_startup_probe"));

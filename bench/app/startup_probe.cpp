@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     const qsizetype option = arguments.indexOf(QStringLiteral("--windows"));
-    const int windows = option >= 0 && option + 1 < arguments.size() ? arguments[option + 1].toInt() : 1;
+    const int windows =
+        option >= 0 && option + 1 < arguments.size() ? arguments[option + 1].toInt() : 1;
 
     CQuelvarApp theApp;
     FirstPaint probe([](QObject* object) { return qobject_cast<CShotDialog1*>(object) != nullptr; },

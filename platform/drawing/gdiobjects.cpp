@@ -14,9 +14,7 @@ QColor toQColor(COLORREF colour) {
                   static_cast<int>((colour >> 16) & 0xFF));
 }
 
-COLORREF fromQRgb(QRgb pixel) {
-    return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
-}
+COLORREF fromQRgb(QRgb pixel) { return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel)); }
 
 DrawingObject::~DrawingObject() {
     if (m_selectedInto != nullptr) {
@@ -32,7 +30,8 @@ bool DrawingObject::DeleteObject() {
     return true;
 }
 
-Pen::Pen(int width, COLORREF colour) : m_width(width < 1 ? 1 : width), m_colour(colour & 0xFFFFFF) {}
+Pen::Pen(int width, COLORREF colour)
+    : m_width(width < 1 ? 1 : width), m_colour(colour & 0xFFFFFF) {}
 
 Brush::Brush(COLORREF colour) : m_colour(colour & 0xFFFFFF) {}
 

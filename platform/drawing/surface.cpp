@@ -34,8 +34,11 @@ public:
 class SolidFill {
 public:
     SolidFill(QImage& image, const std::optional<QRegion>& clip, QColor colour)
-        : m_image(image), m_clip(clip), m_colour(colour),
-          m_direct(!clip && (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32)) {}
+        : m_image(image),
+          m_clip(clip),
+          m_colour(colour),
+          m_direct(!clip && (image.format() == QImage::Format_RGB32 ||
+                             image.format() == QImage::Format_ARGB32)) {}
 
     void operator()(const QRect& rect) {
         if (!m_direct) {
@@ -67,9 +70,7 @@ QPen widePen(const Pen& pen) {
 
 // A wide pen's geometry runs through pixel centres, so that an odd width
 // covers the same number of pixels on both sides of the line.
-QPointF pixelCentre(QPoint point) {
-    return QPointF(point.x() + 0.5, point.y() + 0.5);
-}
+QPointF pixelCentre(QPoint point) { return QPointF(point.x() + 0.5, point.y() + 0.5); }
 
 // The direction of the ray from the box's centre towards (x, y), as the angle
 // of the ellipse's own parameter (what Qt's arcs measure), in degrees
@@ -106,17 +107,15 @@ Surface::Surface(QImage& image) : m_image(&image) {
     m_ownBrush.m_selectedInto = this;
 }
 
-Surface::~Surface() {
-    release();
-}
+Surface::~Surface() { release(); }
 
 template <typename Object>
 Object* Surface::select(Object*& current, Object& own, Object* object) {
     if (object == nullptr || m_image == nullptr) {
         return nullptr;
     }
-    if (object != &own &&
-        (object->m_deleted || (object->m_selectedInto != nullptr && object->m_selectedInto != this))) {
+    if (object != &own && (object->m_deleted ||
+                           (object->m_selectedInto != nullptr && object->m_selectedInto != this))) {
         return nullptr;
     }
     Object* previous = current;
@@ -154,9 +153,7 @@ bool Surface::PtVisible(int x, int y) const {
     return !m_clip || m_clip->contains(QPoint(x, y));
 }
 
-void Surface::MoveTo(int x, int y) {
-    m_position = QPoint(x, y);
-}
+void Surface::MoveTo(int x, int y) { m_position = QPoint(x, y); }
 
 void Surface::LineTo(int x, int y) {
     const QPoint from = m_position;
@@ -275,7 +272,8 @@ void Surface::Rectangle(int left, int top, int right, int bottom) {
     painter.drawRect(QRectF(left + 0.5, top + 0.5, right - left - 1, bottom - top - 1));
 }
 
-void Surface::Arc(int left, int top, int right, int bottom, int startX, int startY, int endX, int endY) {
+void Surface::Arc(int left, int top, int right, int bottom, int startX, int startY, int endX,
+                  int endY) {
     if (m_image == nullptr || right <= left || bottom <= top) {
         return;
     }
@@ -308,10 +306,10 @@ void Surface::Arc(int left, int top, int right, int bottom, int startX, int star
     painter.drawPath(path);
 }
 
-void Surface::StretchBlt(int x, int y, int width, int height, const MemorySurface& source, int sourceX,
-                         int sourceY, int sourceWidth, int sourceHeight) {
-    if (m_image == nullptr || source.isReleased() || width <= 0 || height <= 0 || sourceWidth <= 0 ||
-        sourceHeight <= 0) {
+void Surface::StretchBlt(int x, int y, int width, int height, const MemorySurface& source,
+                         int sourceX, int sourceY, int sourceWidth, int sourceHeight) {
+    if (m_image == nullptr || source.isReleased() || width <= 0 || height <= 0 ||
+        sourceWidth <= 0 || sourceHeight <= 0) {
         return;
     }
     const QImage& pixels = source.pixels();
@@ -333,11 +331,13 @@ void Surface::StretchBlt(int x, int y, int width, int height, const MemorySurfac
     // Destination pixel i (from the destination's left) takes the source pixel
     // under its centre: floor((i + 1/2) * sourceWidth / width).
     auto nearest = [](int i, int sourceSize, int destinationSize) {
-        return static_cast<int>(((2 * std::int64_t{i} + 1) * sourceSize) / (2 * std::int64_t{destinationSize}));
+        return static_cast<int>(((2 * std::int64_t{i} + 1) * sourceSize) /
+                                (2 * std::int64_t{destinationSize}));
     };
     std::vector<int> columns(static_cast<std::size_t>(visible.width()));
     for (int column = 0; column < visible.width(); ++column) {
-        columns[static_cast<std::size_t>(column)] = sourceX + nearest(visible.left() + column - x, sourceWidth, width);
+        columns[static_cast<std::size_t>(column)] =
+            sourceX + nearest(visible.left() + column - x, sourceWidth, width);
     }
     QImage scaled(visible.size(), QImage::Format_RGB32);
     for (int row = 0; row < visible.height(); ++row) {

@@ -65,11 +65,8 @@ bool LockKeyWatcher::eventFilter(QObject* watched, QEvent* event) {
             setState(state);
         }
         break;
-    case QEvent::ApplicationActivate:
-        refresh();
-        break;
-    default:
-        break;
+    case QEvent::ApplicationActivate: refresh(); break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

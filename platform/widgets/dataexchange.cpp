@@ -66,15 +66,9 @@ void DataExchange::integer(QLineEdit& field, int& member, int minimum, int maxim
     }
     const IntegerReading reading = readInteger(field.text(), minimum, maximum);
     switch (reading.refusal) {
-    case Refusal::None:
-        m_pending.push_back({&member, reading.value});
-        return;
-    case Refusal::NotInteger:
-        m_message = notIntegerMessage();
-        break;
-    case Refusal::OutOfBounds:
-        m_message = boundsMessage(minimum, maximum);
-        break;
+    case Refusal::None: m_pending.push_back({&member, reading.value}); return;
+    case Refusal::NotInteger: m_message = notIntegerMessage(); break;
+    case Refusal::OutOfBounds: m_message = boundsMessage(minimum, maximum); break;
     }
     m_refusal = reading.refusal;
     m_refusedField = &field;

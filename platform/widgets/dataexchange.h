@@ -18,9 +18,9 @@ namespace platform {
 
 // Why a field's text was refused.
 enum class Refusal {
-    None,        // the text is an integer within its bounds
-    NotInteger,  // not an optional sign and digits with blanks around them
-    OutOfBounds, // a whole number, but below the minimum or above the maximum
+    None,         // the text is an integer within its bounds
+    NotInteger,   // not an optional sign and digits with blanks around them
+    OutOfBounds,  // a whole number, but below the minimum or above the maximum
 };
 
 struct IntegerReading {
@@ -34,8 +34,8 @@ struct IntegerReading {
 IntegerReading readInteger(QStringView text, int minimum, int maximum);
 
 // The standard refusal messages.
-QString notIntegerMessage();                     // "Please enter an integer."
-QString boundsMessage(int minimum, int maximum); // "Please enter an integer between 0 and 500."
+QString notIntegerMessage();                      // "Please enter an integer."
+QString boundsMessage(int minimum, int maximum);  // "Please enter an integer between 0 and 500."
 
 // One exchange between a dialog's members and its fields, in one direction.
 class DataExchange {

@@ -29,12 +29,9 @@ public:
                     const QWidget* widget) const override {
         switch (metric) {
         case PM_ExclusiveIndicatorWidth:
-        case PM_ExclusiveIndicatorHeight:
-            return 13;
-        case PM_RadioButtonLabelSpacing:
-            return 3;
-        default:
-            return QProxyStyle::pixelMetric(metric, option, widget);
+        case PM_ExclusiveIndicatorHeight: return 13;
+        case PM_RadioButtonLabelSpacing: return 3;
+        default: return QProxyStyle::pixelMetric(metric, option, widget);
         }
     }
 };
@@ -82,8 +79,8 @@ void applyTemplate(QDialog& dialog, const QString& caption, int width, int heigh
     dialog.setSizeGripEnabled(false);
 }
 
-QPushButton* addPushButton(QDialog& dialog, const QString& name, const QString& text, int x,
-                           int y, int width, int height, ButtonKind kind) {
+QPushButton* addPushButton(QDialog& dialog, const QString& name, const QString& text, int x, int y,
+                           int width, int height, ButtonKind kind) {
     auto* button = place<QPushButton>(dialog, name, x, y, width, height);
     button->setText(text);
     button->setFocusPolicy(Qt::StrongFocus);
@@ -102,8 +99,8 @@ QLineEdit* addEdit(QDialog& dialog, const QString& name, int x, int y, int width
     return edit;
 }
 
-QLabel* addLabel(QDialog& dialog, const QString& name, const QString& text, int x, int y,
-                 int width, int height) {
+QLabel* addLabel(QDialog& dialog, const QString& name, const QString& text, int x, int y, int width,
+                 int height) {
     auto* label = place<QLabel>(dialog, name, x, y, width, height);
     label->setText(text);
     label->setTextFormat(Qt::PlainText);

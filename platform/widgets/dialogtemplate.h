@@ -37,8 +37,8 @@ void applyTemplate(QDialog& dialog, const QString& caption, int width, int heigh
 // Controls, each a child of `dialog`, placed at (x, y) with size
 // width x height in dialog units. Buttons and edits take tab stops.
 enum class ButtonKind { Default, Normal };
-QPushButton* addPushButton(QDialog& dialog, const QString& name, const QString& text, int x,
-                           int y, int width, int height, ButtonKind kind = ButtonKind::Normal);
+QPushButton* addPushButton(QDialog& dialog, const QString& name, const QString& text, int x, int y,
+                           int width, int height, ButtonKind kind = ButtonKind::Normal);
 
 enum class EditKind { Editable, ReadOnly };
 QLineEdit* addEdit(QDialog& dialog, const QString& name, int x, int y, int width, int height,
@@ -46,8 +46,8 @@ QLineEdit* addEdit(QDialog& dialog, const QString& name, int x, int y, int width
 
 // Left-aligned static text, top-aligned and wrapped at the control's width as
 // the window platform's static text is; it never takes the focus.
-QLabel* addLabel(QDialog& dialog, const QString& name, const QString& text, int x, int y,
-                 int width, int height);
+QLabel* addLabel(QDialog& dialog, const QString& name, const QString& text, int x, int y, int width,
+                 int height);
 
 // A radio button that marks itself when clicked; all radio buttons of one
 // dialog form one group. It has no tab stop: Tab passes it by.

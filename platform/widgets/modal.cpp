@@ -14,9 +14,7 @@ ModalHook& installedHook() {
 }
 }  // namespace
 
-ModalHook setModalHook(ModalHook hook) {
-    return std::exchange(installedHook(), std::move(hook));
-}
+ModalHook setModalHook(ModalHook hook) { return std::exchange(installedHook(), std::move(hook)); }
 
 int runModal(QDialog& dialog) {
     if (installedHook()) {

@@ -34,10 +34,10 @@
 // check with GoogleTest.
 #define EXPECT_EVENTUALLY(condition) \
     EXPECT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(condition); })) << #condition
-#define EXPECT_EVENTUALLY_EQ(actual, expected)                           \
-    do {                                                                 \
-        (void)QTest::qWaitFor([&] { return (actual) == (expected); });   \
-        EXPECT_EQ(actual, expected);                                     \
+#define EXPECT_EVENTUALLY_EQ(actual, expected)                         \
+    do {                                                               \
+        (void)QTest::qWaitFor([&] { return (actual) == (expected); }); \
+        EXPECT_EQ(actual, expected);                                   \
     } while (false)
 
 namespace quelvartest {

@@ -34,16 +34,41 @@ TEST_F(CommandActionsTest, EachCommandBecomesOneDescribedAction) {
     };
     const Case cases[] = {
         {ID_FIRE_SHOT, "ID_FIRE_SHOT", "Make the Shot", "Fire One Shot", "FIRE!!!", {}, true},
-        {ID_SCOPE_ADJUST, "ID_SCOPE_ADJUST", "Adjust Scope", "Make Scope Adjustments\\Adjust Scope",
-         "Adjust Scope", {}, false},
-        {ID_ADJUST_SCOPE, "ID_ADJUST_SCOPE", "Adjust Scope", "Make adjustments to Scope",
-         "Adjust Scope", {}, true},
-        {ID_FILE_NEW, "ID_FILE_NEW", "&New\tCtrl+N", "Create a new document", "New",
-         {QKeySequence(Qt::CTRL | Qt::Key_N)}, false},
-        {ID_EDIT_COPY, "ID_EDIT_COPY", "Copy", "", "Copy",
-         {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)}, false},
-        {ID_APP_ABOUT, "ID_APP_ABOUT", "&About quelvar...",
-         "Display program information, version number and copyright", "About", {}, true},
+        {ID_SCOPE_ADJUST,
+         "ID_SCOPE_ADJUST",
+         "Adjust Scope",
+         "Make Scope Adjustments\\Adjust Scope",
+         "Adjust Scope",
+         {},
+         false},
+        {ID_ADJUST_SCOPE,
+         "ID_ADJUST_SCOPE",
+         "Adjust Scope",
+         "Make adjustments to Scope",
+         "Adjust Scope",
+         {},
+         true},
+        {ID_FILE_NEW,
+         "ID_FILE_NEW",
+         "&New\tCtrl+N",
+         "Create a new document",
+         "New",
+         {QKeySequence(Qt::CTRL | Qt::Key_N)},
+         false},
+        {ID_EDIT_COPY,
+         "ID_EDIT_COPY",
+         "Copy",
+         "",
+         "Copy",
+         {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)},
+         false},
+        {ID_APP_ABOUT,
+         "ID_APP_ABOUT",
+         "&About quelvar...",
+         "Display program information, version number and copyright",
+         "About",
+         {},
+         true},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
@@ -78,12 +103,13 @@ TEST_F(CommandActionsTest, TheOfferedCommandsGetOneActionEachFromTheirRows) {
     QWidget owner;
     CommandActions actions(owner, [](int) {});
     const QList<int> expected = {
-        ID_ADJUST_SCOPE,   ID_SCOPE_ZERO,  ID_SCOPE_ADJUST,   ID_SCOPE_RANGE,      ID_FIRE_NEWSITUATION,
-        ID_FIRE_SHOT,      ID_FIRE_GROUP,  ID_SCOPE_WIND,     ID_FILE_NEW,         ID_FILE_OPEN,
-        ID_FILE_SAVE,      ID_FILE_PRINT_SETUP, ID_FILE_PRINT, ID_FILE_MRU_FILE1,  ID_FILE_MRU_FILE2,
-        ID_FILE_MRU_FILE3, ID_FILE_MRU_FILE4, ID_EDIT_COPY,   ID_EDIT_CUT,         ID_EDIT_PASTE,
-        ID_EDIT_UNDO,      ID_APP_ABOUT,   ID_APP_EXIT,       ID_NEXT_PANE,        ID_PREV_PANE,
-        ID_VIEW_TOOLBAR,   ID_VIEW_STATUS_BAR,
+        ID_ADJUST_SCOPE,      ID_SCOPE_ZERO,     ID_SCOPE_ADJUST,    ID_SCOPE_RANGE,
+        ID_FIRE_NEWSITUATION, ID_FIRE_SHOT,      ID_FIRE_GROUP,      ID_SCOPE_WIND,
+        ID_FILE_NEW,          ID_FILE_OPEN,      ID_FILE_SAVE,       ID_FILE_PRINT_SETUP,
+        ID_FILE_PRINT,        ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE2,  ID_FILE_MRU_FILE3,
+        ID_FILE_MRU_FILE4,    ID_EDIT_COPY,      ID_EDIT_CUT,        ID_EDIT_PASTE,
+        ID_EDIT_UNDO,         ID_APP_ABOUT,      ID_APP_EXIT,        ID_NEXT_PANE,
+        ID_PREV_PANE,         ID_VIEW_TOOLBAR,   ID_VIEW_STATUS_BAR,
     };
     EXPECT_EQ(actions.ids(), expected);
     EXPECT_EQ(owner.actions().size(), expected.size());
@@ -127,7 +153,8 @@ TEST_F(CommandActionsTest, EachToolbarImageIsItsOwnCellOfTheStrip) {
         SCOPED_TRACE(id);
         QAction* action = actions.action(id);
         ASSERT_NE(action, nullptr);
-        const QImage image = action->icon().pixmap(cellSize).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage image =
+            action->icon().pixmap(cellSize).toImage().convertToFormat(QImage::Format_ARGB32);
         ASSERT_EQ(image.size(), cellSize);
         int ground = 0;
         int figure = 0;
@@ -135,7 +162,8 @@ TEST_F(CommandActionsTest, EachToolbarImageIsItsOwnCellOfTheStrip) {
             for (int x = 0; x < cellSize.width(); ++x) {
                 const QRgb expected = strip.pixel(cell * cellSize.width() + x, y);
                 const QRgb shown = image.pixel(x, y);
-                if (qRgb(qRed(expected), qGreen(expected), qBlue(expected)) == qRgb(192, 192, 192)) {
+                if (qRgb(qRed(expected), qGreen(expected), qBlue(expected)) ==
+                    qRgb(192, 192, 192)) {
                     ++ground;
                     EXPECT_EQ(qAlpha(shown), 0) << x << "," << y;
                 } else {

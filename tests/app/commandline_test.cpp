@@ -61,10 +61,13 @@ TEST(CommandLineTest, HelpAndVersionAreRecognisedBeforeAnythingElse) {
         bool asks;
     };
     const Case cases[] = {
-        {commandLine({"--help"}), true},    {commandLine({"-h"}), true},
-        {commandLine({"--version"}), true}, {commandLine({"-v"}), true},
+        {commandLine({"--help"}), true},
+        {commandLine({"-h"}), true},
+        {commandLine({"--version"}), true},
+        {commandLine({"-v"}), true},
         {commandLine({"file.txt", "--help-all"}), true},
-        {commandLine({"file.txt"}), false}, {commandLine({"--", "--help"}), false},
+        {commandLine({"file.txt"}), false},
+        {commandLine({"--", "--help"}), false},
         {commandLine({}), false},
     };
     for (const Case& each : cases) {
@@ -100,8 +103,8 @@ TEST(CommandLineTest, ADisplayIsNeededUnlessAPlatformIsNamed) {
         if (each.problem) {
             // It says where to run the program, never to run it without a
             // screen: with nobody to answer the About box it would wait for ever.
-            EXPECT_TRUE(problem.endsWith(QStringLiteral(
-                "run it where DISPLAY or WAYLAND_DISPLAY names a running display")))
+            EXPECT_TRUE(problem.endsWith(
+                QStringLiteral("run it where DISPLAY or WAYLAND_DISPLAY names a running display")))
                 << problem.toStdString();
             EXPECT_FALSE(problem.contains(QStringLiteral("offscreen"))) << problem.toStdString();
         }
@@ -110,7 +113,8 @@ TEST(CommandLineTest, ADisplayIsNeededUnlessAPlatformIsNamed) {
 
 // The program itself, next to this test in the build tree.
 QString programPath() {
-    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../../app/quelvar"));
+    return QDir(QCoreApplication::applicationDirPath())
+        .absoluteFilePath(QStringLiteral("../../app/quelvar"));
 }
 
 struct ProgramRun {
@@ -183,16 +187,27 @@ TEST(CommandLineTest, TheProgramSaysWhyItCannotStart) {
         const char* outPart;  // on stdout
         QString errPart;      // in our one line on stderr; empty: no line of ours
     };
-    const QString advice = QStringLiteral("; run it where DISPLAY or WAYLAND_DISPLAY names a running display");
+    const QString advice =
+        QStringLiteral("; run it where DISPLAY or WAYLAND_DISPLAY names a running display");
     const Case cases[] = {
         {"--help", {QStringLiteral("--help")}, noDisplay, 0, "[file]", QString()},
         {"--version", {QStringLiteral("--version")}, noDisplay, 0, "quelvar 1.0.0.1", QString()},
         {"no display", {}, noDisplay, 2, "", QStringLiteral("no display to show the window on")},
-        {"a display that is not there", {}, deadDisplay, 2, "", QStringLiteral("display :97 cannot be opened")},
+        {"a display that is not there",
+         {},
+         deadDisplay,
+         2,
+         "",
+         QStringLiteral("display :97 cannot be opened")},
         {"a missing file", {missing}, offscreen, 1, "", missing},
         {"a folder", {folder.path()}, offscreen, 1, "", QStringLiteral("not a regular file")},
         {"a named pipe", {pipe}, offscreen, 1, "", QStringLiteral(": not a regular file")},
-        {"an unknown option", {QStringLiteral("--bogus")}, offscreen, 1, "", QStringLiteral("bogus")},
+        {"an unknown option",
+         {QStringLiteral("--bogus")},
+         offscreen,
+         1,
+         "",
+         QStringLiteral("bogus")},
         {"two files", {missing, missing}, offscreen, 1, "", QStringLiteral("at most one file")},
     };
     for (const Case& each : cases) {
@@ -219,7 +234,8 @@ TEST(CommandLineTest, TheProgramSaysWhyItCannotStart) {
 }
 
 TEST(CommandLineTest, TheScreenshotToolWritesThePictures) {
-    ASSERT_TRUE(QFileInfo(screenshotToolPath()).isExecutable()) << screenshotToolPath().toStdString();
+    ASSERT_TRUE(QFileInfo(screenshotToolPath()).isExecutable())
+        << screenshotToolPath().toStdString();
     QTemporaryDir folder;
     QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
     offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -257,7 +273,9 @@ TEST(CommandLineTest, TheScreenshotToolNeedsOneFolderAndNoDesktop) {
         {"a folder", {pictures}, 0, ""},
         {"no folder", {}, 2, "usage: quelvar-screenshots FOLDER"},
         {"two folders", {pictures, pictures}, 2, "usage: quelvar-screenshots FOLDER"},
-        {"a folder inside a file", {QDir(plainFile).filePath(QStringLiteral("sub"))}, 1,
+        {"a folder inside a file",
+         {QDir(plainFile).filePath(QStringLiteral("sub"))},
+         1,
          "quelvar-screenshots: cannot make"},
     };
     for (const Case& each : cases) {

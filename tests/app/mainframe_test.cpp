@@ -55,21 +55,31 @@ protected:
         QApplication::processEvents();
     }
     QToolButton* buttonOf(int id) {
-        return qobject_cast<QToolButton*>(mainFrame().toolBar()->widgetForAction(mainFrame().action(id)));
+        return qobject_cast<QToolButton*>(
+            mainFrame().toolBar()->widgetForAction(mainFrame().action(id)));
     }
 };
 
 TEST_F(MainFrameTest, MenusFollowTheActiveWindow) {
     const QStringList shotType = {
-        QStringLiteral("&File"),  QStringLiteral("  -"),
-        QStringLiteral("  -"),    QStringLiteral("  E&xit"),
-        QStringLiteral("&View"),  QStringLiteral("  &Toolbar"),
-        QStringLiteral("  &Status Bar"), QStringLiteral("&Help"),
-        QStringLiteral("  &About quelvar..."), QStringLiteral("Scope"),
-        QStringLiteral("  Change Zero"), QStringLiteral("  Adjust Scope"),
-        QStringLiteral("  Actual Range"), QStringLiteral("  Wind"),
-        QStringLiteral("Fire"),   QStringLiteral("  Make the Shot"),
-        QStringLiteral("  New Situation"), QStringLiteral("  Shot Group"),
+        QStringLiteral("&File"),
+        QStringLiteral("  -"),
+        QStringLiteral("  -"),
+        QStringLiteral("  E&xit"),
+        QStringLiteral("&View"),
+        QStringLiteral("  &Toolbar"),
+        QStringLiteral("  &Status Bar"),
+        QStringLiteral("&Help"),
+        QStringLiteral("  &About quelvar..."),
+        QStringLiteral("Scope"),
+        QStringLiteral("  Change Zero"),
+        QStringLiteral("  Adjust Scope"),
+        QStringLiteral("  Actual Range"),
+        QStringLiteral("  Wind"),
+        QStringLiteral("Fire"),
+        QStringLiteral("  Make the Shot"),
+        QStringLiteral("  New Situation"),
+        QStringLiteral("  Shot Group"),
     };
     const QStringList mainFrameMenu = {
         QStringLiteral("&File"),
@@ -134,9 +144,9 @@ TEST_F(MainFrameTest, EveryMenuEntryShowsWhenItsMenuOpens) {
 
 TEST_F(MainFrameTest, WithNoSimulatorOpenItsCommandsAreDisabled) {
     start();
-    const int simulatorCommands[] = {ID_SCOPE_ZERO,        ID_SCOPE_RANGE, ID_ADJUST_SCOPE,
-                                     ID_SCOPE_WIND,        ID_FIRE_NEWSITUATION, ID_FIRE_SHOT,
-                                     ID_FIRE_GROUP,        ID_SCOPE_ADJUST, ID_FILE_SAVE};
+    const int simulatorCommands[] = {ID_SCOPE_ZERO, ID_SCOPE_RANGE,       ID_ADJUST_SCOPE,
+                                     ID_SCOPE_WIND, ID_FIRE_NEWSITUATION, ID_FIRE_SHOT,
+                                     ID_FIRE_GROUP, ID_SCOPE_ADJUST,      ID_FILE_SAVE};
     for (const int id : simulatorCommands) {
         EXPECT_TRUE(mainFrame().action(id)->isEnabled()) << id;
     }
@@ -256,7 +266,8 @@ TEST_F(MainFrameTest, RestingOnAButtonShowsItsTooltipAndPrompt) {
 
     QTest::mouseMove(fire);
     EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), QStringLiteral("Fire One Shot"));
-    QHelpEvent help(QEvent::ToolTip, fire->rect().center(), fire->mapToGlobal(fire->rect().center()));
+    QHelpEvent help(QEvent::ToolTip, fire->rect().center(),
+                    fire->mapToGlobal(fire->rect().center()));
     QApplication::sendEvent(fire, &help);
     EXPECT_EVENTUALLY_EQ(QToolTip::text(), QStringLiteral("FIRE!!!"));
 
@@ -279,7 +290,8 @@ TEST_F(MainFrameTest, HighlightingAMenuEntryShowsItsPrompt) {
     QAction* adjust = mainFrame().action(ID_SCOPE_ADJUST);
     QTest::mouseMove(scope, scope->actionGeometry(adjust).center());
     // The prompt of 32774 holds a backslash where the others break the line.
-    EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), QStringLiteral("Make Scope Adjustments\\Adjust Scope"));
+    EXPECT_EVENTUALLY_EQ(mainFrame().messageText(),
+                         QStringLiteral("Make Scope Adjustments\\Adjust Scope"));
 
     QAction* shot = mainFrame().action(ID_FIRE_SHOT);
     EXPECT_FALSE(scope->actions().contains(shot));
@@ -297,7 +309,8 @@ TEST_F(MainFrameTest, TheViewMenuHidesAndShowsTheBars) {
         int id;
         QWidget* bar;
     };
-    const Case cases[] = {{ID_VIEW_TOOLBAR, mainFrame().toolBar()}, {ID_VIEW_STATUS_BAR, mainFrame().statusBar()}};
+    const Case cases[] = {{ID_VIEW_TOOLBAR, mainFrame().toolBar()},
+                          {ID_VIEW_STATUS_BAR, mainFrame().statusBar()}};
     for (const Case& each : cases) {
         SCOPED_TRACE(each.id);
         QAction* toggle = mainFrame().action(each.id);
@@ -331,9 +344,9 @@ TEST_F(MainFrameTest, TheToolbarDocksOnAnySideAndFloats) {
         QApplication::processEvents();
         EXPECT_EQ(mainFrame().toolBarArea(bar), area);
         EXPECT_TRUE(bar->isVisible());
-        EXPECT_EQ(bar->orientation(),
-                  area == Qt::LeftToolBarArea || area == Qt::RightToolBarArea ? Qt::Vertical
-                                                                             : Qt::Horizontal);
+        EXPECT_EQ(bar->orientation(), area == Qt::LeftToolBarArea || area == Qt::RightToolBarArea
+                                          ? Qt::Vertical
+                                          : Qt::Horizontal);
     }
 
     // Dragged by its handle into the middle of the window, it floats.
@@ -349,7 +362,8 @@ TEST_F(MainFrameTest, TheToolbarDocksOnAnySideAndFloats) {
     for (int step = 1; step <= 10; ++step) {
         QTest::mouseMove(bar, handle + (target - handle) * step / 10);
     }
-    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, bar->mapFromGlobal(mainFrame().mapToGlobal(mainFrame().rect().center())));
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier,
+                        bar->mapFromGlobal(mainFrame().mapToGlobal(mainFrame().rect().center())));
     EXPECT_EVENTUALLY(bar->isFloating());
     // The floating bar is a window of its own; its prompts still reach the
     // main window's message pane.

@@ -144,7 +144,8 @@ TEST_F(QuelvarAppTest, TheAboutBoxComesBeforeTheMainWindowAndWithEachNewSimulato
         const char* title;
     };
     const Case cases[] = {
-        {"Ctrl+N", [&] { QTest::keyClick(&frame, Qt::Key_N, Qt::ControlModifier); }, "quelvar - Quelvar2"},
+        {"Ctrl+N", [&] { QTest::keyClick(&frame, Qt::Key_N, Qt::ControlModifier); },
+         "quelvar - Quelvar2"},
         {"File New", [&] { frame.action(ID_FILE_NEW)->trigger(); }, "quelvar - Quelvar3"},
     };
     int expected = 1;
@@ -312,7 +313,8 @@ TEST_F(QuelvarAppTest, ANamedPipeIsRefusedWithAMessageNotOpened) {
         const char* name;
         bool recent;
     };
-    const Case cases[] = {{"File Open", "chosen pipe", false}, {"a recent file", "recent pipe", true}};
+    const Case cases[] = {{"File Open", "chosen pipe", false},
+                          {"a recent file", "recent pipe", true}};
     start();
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
@@ -348,7 +350,8 @@ TEST_F(QuelvarAppTest, ANamedPipeIsRefusedWithAMessageNotOpened) {
         }
         EXPECT_EQ(answers.remaining(), 0);
         EXPECT_TRUE(message.contains(QDir::toNativeSeparators(pipe))) << message.toStdString();
-        EXPECT_TRUE(message.contains(QStringLiteral("not a regular file"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("not a regular file")))
+            << message.toStdString();
         EXPECT_TRUE(mainFrame().childFrames().isEmpty());
         EXPECT_FALSE(m_app->recentFiles().files().contains(QFileInfo(pipe).absoluteFilePath()));
     }

@@ -104,11 +104,11 @@ TEST_F(QuelvarDocTest, CancellingSaveAsWritesNothing) {
 TEST_F(QuelvarDocTest, SavingAnOpenedFileNeverDestroysItUnasked) {
     struct Case {
         const char* what;
-        QString chosen;           // answer to Save As; empty cancels
-        bool replaceAnswer;       // answer to the replace question, if asked
+        QString chosen;      // answer to Save As; empty cancels
+        bool replaceAnswer;  // answer to the replace question, if asked
         bool replaceAsked;
         bool openedFileKept;
-        QString writtenTo;        // the file that ends up empty, if any
+        QString writtenTo;  // the file that ends up empty, if any
     };
     const QString other = scratchFile(QStringLiteral("copy.qvr"));
     const QString mine = scratchFile(QStringLiteral("my notes.txt"));
@@ -136,7 +136,8 @@ TEST_F(QuelvarDocTest, SavingAnOpenedFileNeverDestroysItUnasked) {
         EXPECT_EQ(asked, 1) << "Save asks for a name";
         EXPECT_EQ(answers.remaining(), 0);
         if (each.replaceAsked) {
-            EXPECT_TRUE(question.contains(QStringLiteral("my notes.txt"))) << question.toStdString();
+            EXPECT_TRUE(question.contains(QStringLiteral("my notes.txt")))
+                << question.toStdString();
             EXPECT_TRUE(question.contains(QStringLiteral("replace"))) << question.toStdString();
         }
         EXPECT_EQ(readFile(mine) == kContent, each.openedFileKept);

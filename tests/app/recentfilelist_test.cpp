@@ -36,9 +36,11 @@ TEST_F(RecentFileListTest, NewestFirstFourKeptNoDuplicates) {
     for (const char* name : {"a", "b", "c", "d", "e"}) {
         list.add(filePath(QString::fromLatin1(name)));
     }
-    EXPECT_EQ(list.files(), (QStringList{filePath("e"), filePath("d"), filePath("c"), filePath("b")}));
+    EXPECT_EQ(list.files(),
+              (QStringList{filePath("e"), filePath("d"), filePath("c"), filePath("b")}));
     list.add(filePath("c"));
-    EXPECT_EQ(list.files(), (QStringList{filePath("c"), filePath("e"), filePath("d"), filePath("b")}));
+    EXPECT_EQ(list.files(),
+              (QStringList{filePath("c"), filePath("e"), filePath("d"), filePath("b")}));
     list.remove(1);
     EXPECT_EQ(list.files(), (QStringList{filePath("c"), filePath("d"), filePath("b")}));
     list.remove(7);
@@ -90,11 +92,14 @@ TEST_F(RecentFileListTest, MissingOrGarbledSettingsAreIgnored) {
         {"no settings file", QByteArray(), {}},
         {"binary garbage", QByteArray("\x00\xff\x13[[[\x01\x02=\n\x7f", 13), {}},
         {"entries that name no file",
-         QByteArray("[Recent File List]\nFile1=\nFile2=relative/name.txt\nFile3=@Variant(\\0\\0\\0\\x7f)\n"
-                    "File4=") + good.toUtf8() + "\n",
+         QByteArray(
+             "[Recent File List]\nFile1=\nFile2=relative/name.txt\nFile3=@Variant(\\0\\0\\0\\x7f)\n"
+             "File4=") +
+             good.toUtf8() + "\n",
          {good}},
-        {"the same file twice", QByteArray("[Recent File List]\nFile1=") + good.toUtf8() +
-                                    "\nFile2=" + good.toUtf8() + "\n",
+        {"the same file twice",
+         QByteArray("[Recent File List]\nFile1=") + good.toUtf8() + "\nFile2=" + good.toUtf8() +
+             "\n",
          {good}},
     };
     for (const Case& each : cases) {

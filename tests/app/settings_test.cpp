@@ -42,9 +42,11 @@ struct Settings {
     bool operator==(const Settings&) const = default;
 
     static Settings of(const CSimulatorState& state) {
-        return {state.m_nElevation, state.m_nWindage, state.m_nZeroRange, state.m_dRange,
-                state.m_dWindSpeed, state.m_dWindDir, state.m_bmpTarget,
-                QPoint(state.m_nTargetX, state.m_nTargetY), state.shotCount()};
+        return {state.m_nElevation, state.m_nWindage,
+                state.m_nZeroRange, state.m_dRange,
+                state.m_dWindSpeed, state.m_dWindDir,
+                state.m_bmpTarget,  QPoint(state.m_nTargetX, state.m_nTargetY),
+                state.shotCount()};
     }
     // Puts these settings into `state` (the log is left as it is).
     void applyTo(CSimulatorState& state) const {
@@ -66,7 +68,6 @@ void PrintTo(const Settings& s, std::ostream* out) {
          << ", picture " << static_cast<int>(s.picture) << ", anchor (" << s.anchor.x() << ", "
          << s.anchor.y() << "), shots " << s.shots << "}";
 }
-
 
 class SettingsTest : public AppTest {
 protected:
@@ -137,17 +138,17 @@ TEST_F(SettingsTest, TheWindAndRangeDialogsShowTheSituation) {
     const auto look = [&] {
         Shown shown;
         EXPECT_EQ(runCommand(ID_SCOPE_WIND,
-                      [&](QDialog& dialog) {
-                          shown.speed = fieldText(dialog, "IDC_WIND_SPEED");
-                          shown.direction = fieldText(dialog, "IDC_WIND_DIR");
-                          pressEscape(dialog);
-                      }),
+                             [&](QDialog& dialog) {
+                                 shown.speed = fieldText(dialog, "IDC_WIND_SPEED");
+                                 shown.direction = fieldText(dialog, "IDC_WIND_DIR");
+                                 pressEscape(dialog);
+                             }),
                   QStringList{"CWindDialog"});
         EXPECT_EQ(runCommand(ID_SCOPE_RANGE,
-                      [&](QDialog& dialog) {
-                          shown.range = fieldText(dialog, "IDC_RANGE");
-                          pressEscape(dialog);
-                      }),
+                             [&](QDialog& dialog) {
+                                 shown.range = fieldText(dialog, "IDC_RANGE");
+                                 pressEscape(dialog);
+                             }),
                   QStringList{"CActualRangeDialog"});
         return shown;
     };
@@ -172,25 +173,22 @@ TEST_F(SettingsTest, TheWindDialogOpensWithTheStateWindTruncatedTowardZero) {
         const char* shownDirection;
     };
     const Case cases[] = {
-        {0.0, 0.0, "0", "0"},
-        {12.0, 250.0, "12", "250"},
-        {40.0, 359.0, "40", "359"},
-        {12.9, 250.9, "12", "250"},
-        {-0.9, -0.5, "0", "0"},
+        {0.0, 0.0, "0", "0"},       {12.0, 250.0, "12", "250"}, {40.0, 359.0, "40", "359"},
+        {12.9, 250.9, "12", "250"}, {-0.9, -0.5, "0", "0"},
     };
     start();
     for (const Case& each : cases) {
-        SCOPED_TRACE(::testing::Message() << "speed " << each.speed << ", direction "
-                                          << each.direction);
+        SCOPED_TRACE(::testing::Message()
+                     << "speed " << each.speed << ", direction " << each.direction);
         state().m_dWindSpeed = each.speed;
         state().m_dWindDir = each.direction;
         QString speed, direction;
         EXPECT_EQ(runCommand(ID_SCOPE_WIND,
-                      [&](QDialog& dialog) {
-                          speed = fieldText(dialog, "IDC_WIND_SPEED");
-                          direction = fieldText(dialog, "IDC_WIND_DIR");
-                          pressEscape(dialog);
-                      }),
+                             [&](QDialog& dialog) {
+                                 speed = fieldText(dialog, "IDC_WIND_SPEED");
+                                 direction = fieldText(dialog, "IDC_WIND_DIR");
+                                 pressEscape(dialog);
+                             }),
                   QStringList{"CWindDialog"});
         EXPECT_EQ(speed, each.shownSpeed);
         EXPECT_EQ(direction, each.shownDirection);
@@ -213,7 +211,10 @@ TEST_F(SettingsTest, OkStoresAndEveryOtherEndKeepsTheState) {
              click(d, "IDC_ADJUST_LEFT");
              click(d, "IDOK");
          },
-         [](Settings& s) { s.elevation = 1; s.windage = 1; }},
+         [](Settings& s) {
+             s.elevation = 1;
+             s.windage = 1;
+         }},
         {"scope menu: both fields of each pair typed, Up and Right win", ID_SCOPE_ADJUST,
          [](QDialog& d) {
              type(d, "IDC_EDIT_UP", "5");
@@ -222,20 +223,29 @@ TEST_F(SettingsTest, OkStoresAndEveryOtherEndKeepsTheState) {
              type(d, "IDC_EDIT_RIGHT", "3");
              click(d, "IDOK");
          },
-         [](Settings& s) { s.elevation = 5; s.windage = 3; }},
+         [](Settings& s) {
+             s.elevation = 5;
+             s.windage = 3;
+         }},
         {"scope: typed then replaced by a step", ID_ADJUST_SCOPE,
          [](QDialog& d) {
              type(d, "IDC_EDIT_UP", "12");
              click(d, "IDC_ADJUST_RIGHT");
              click(d, "IDOK");
          },
-         [](Settings& s) { s.elevation = -3; s.windage = 3; }},
+         [](Settings& s) {
+             s.elevation = -3;
+             s.windage = 3;
+         }},
         {"scope: Clear then OK", ID_SCOPE_ADJUST,
          [](QDialog& d) {
              click(d, "IDC_CLEAR");
              click(d, "IDOK");
          },
-         [](Settings& s) { s.elevation = 0; s.windage = 0; }},
+         [](Settings& s) {
+             s.elevation = 0;
+             s.windage = 0;
+         }},
         {"scope: Clear then Cancel", ID_ADJUST_SCOPE,
          [](QDialog& d) {
              click(d, "IDC_CLEAR");
@@ -274,7 +284,10 @@ TEST_F(SettingsTest, OkStoresAndEveryOtherEndKeepsTheState) {
              type(d, "IDC_WIND_DIR", "359");
              click(d, "IDOK");
          },
-         [](Settings& s) { s.windSpeed = 40.0; s.windDirection = 359.0; }},
+         [](Settings& s) {
+             s.windSpeed = 40.0;
+             s.windDirection = 359.0;
+         }},
         {"wind: OK without edits", ID_SCOPE_WIND, [](QDialog& d) { click(d, "IDOK"); },
          [](Settings&) {}},
         {"wind: Zero Wind then OK", ID_SCOPE_WIND,
@@ -283,7 +296,10 @@ TEST_F(SettingsTest, OkStoresAndEveryOtherEndKeepsTheState) {
              click(d, "IDC_ZERO_WIND");
              click(d, "IDOK");
          },
-         [](Settings& s) { s.windSpeed = 0.0; s.windDirection = 0.0; }},
+         [](Settings& s) {
+             s.windSpeed = 0.0;
+             s.windDirection = 0.0;
+         }},
         {"wind: Zero Wind then Escape", ID_SCOPE_WIND,
          [](QDialog& d) {
              click(d, "IDC_ZERO_WIND");
@@ -473,14 +489,22 @@ TEST_F(SettingsTest, TheNextShotObeysWhatTheDialogStored) {
              type(d, "IDC_EDIT_RIGHT", "5");
              click(d, "IDOK");
          },
-         [](Settings& s) { s.elevation = 8; s.windage = 5; }, true},
+         [](Settings& s) {
+             s.elevation = 8;
+             s.windage = 5;
+         },
+         true},
         {"scope menu: four clicks down, six left", ID_SCOPE_ADJUST,
          [](QDialog& d) {
              click(d, "IDC_ADJUST_DOWN", 4);
              click(d, "IDC_ADJUST_LEFT", 6);
              click(d, "IDOK");
          },
-         [](Settings& s) { s.elevation = -4; s.windage = -6; }, true},
+         [](Settings& s) {
+             s.elevation = -4;
+             s.windage = -6;
+         },
+         true},
         {"zero 500", ID_SCOPE_ZERO,
          [](QDialog& d) {
              click(d, "IDC_BDC_500");
@@ -493,13 +517,21 @@ TEST_F(SettingsTest, TheNextShotObeysWhatTheDialogStored) {
              type(d, "IDC_WIND_DIR", "90");
              click(d, "IDOK");
          },
-         [](Settings& s) { s.windSpeed = 20.0; s.windDirection = 90.0; }, true},
+         [](Settings& s) {
+             s.windSpeed = 20.0;
+             s.windDirection = 90.0;
+         },
+         true},
         {"Zero Wind", ID_SCOPE_WIND,
          [](QDialog& d) {
              click(d, "IDC_ZERO_WIND");
              click(d, "IDOK");
          },
-         [](Settings& s) { s.windSpeed = 0.0; s.windDirection = 0.0; }, true},
+         [](Settings& s) {
+             s.windSpeed = 0.0;
+             s.windDirection = 0.0;
+         },
+         true},
         {"the range looked up", ID_SCOPE_RANGE, [](QDialog& d) { click(d, "IDOK"); },
          [](Settings&) {}, false},
     };

@@ -96,9 +96,9 @@ TEST_F(ShotDialog1Test, EachButtonMovesThePictureByOnePixel) {
         QPoint anchorStep;  // how the target anchor moves
     };
     const Case cases[] = {
-        {"IDC_LEFT", QPoint(1, 0)},   // aim left: the picture goes right
+        {"IDC_LEFT", QPoint(1, 0)},  // aim left: the picture goes right
         {"IDC_RIGHT", QPoint(-1, 0)},
-        {"IDC_UP", QPoint(0, 1)},     // aim up: the picture goes down
+        {"IDC_UP", QPoint(0, 1)},  // aim up: the picture goes down
         {"IDC_DOWN", QPoint(0, -1)},
     };
     for (const Case& each : cases) {
@@ -111,7 +111,8 @@ TEST_F(ShotDialog1Test, EachButtonMovesThePictureByOnePixel) {
         QTest::mouseClick(button, Qt::LeftButton);
         const QImage after = screenImage(view);
 
-        EXPECT_EQ(QPoint(view.state().m_nTargetX, view.state().m_nTargetY), anchor + each.anchorStep);
+        EXPECT_EQ(QPoint(view.state().m_nTargetX, view.state().m_nTargetY),
+                  anchor + each.anchorStep);
         ASSERT_NE(leftEdge(before), QPoint(-1, -1));
         ASSERT_NE(topEdge(before), QPoint(-1, -1));
         // The same picture row and column, one pixel further on.
@@ -309,9 +310,9 @@ TEST_F(ShotDialog1Test, TheGroupShowsTheLastTenShotsOnly) {
     }
     // Ten dots at the point of aim, on the bullseye at the base zoom (92
     // pixels wide at (154, 94)).
-    const display::ShotGroupGeometry geometry = display::shotGroupGeometry(
-        std::span(view.state().m_aShotPos).first(10), std::span(view.state().m_aShotRange).first(10),
-        Point{200, 140});
+    const display::ShotGroupGeometry geometry =
+        display::shotGroupGeometry(std::span(view.state().m_aShotPos).first(10),
+                                   std::span(view.state().m_aShotRange).first(10), Point{200, 140});
     EXPECT_EQ(geometry.bullseye, (display::PictureRect{154, 94, 92, 92}));
     EXPECT_EQ(at(screenImage(view), 200, 140), kBlack);
     // The log is only read: showing the group again changes nothing.
@@ -365,7 +366,8 @@ TEST_F(ShotDialog1Test, SettingsCommandsReachTheViewAndEscapeChangesNothing) {
     // Each opens its dialog, which is left with Escape.
     ModalAnswers answers{ModalAnswers::reject(), ModalAnswers::reject(), ModalAnswers::reject(),
                          ModalAnswers::reject(), ModalAnswers::reject()};
-    for (const int id : {ID_ADJUST_SCOPE, ID_SCOPE_ADJUST, ID_SCOPE_ZERO, ID_SCOPE_WIND, ID_SCOPE_RANGE}) {
+    for (const int id :
+         {ID_ADJUST_SCOPE, ID_SCOPE_ADJUST, ID_SCOPE_ZERO, ID_SCOPE_WIND, ID_SCOPE_RANGE}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(view.onCommand(id, false));
         trigger(id);

@@ -98,7 +98,7 @@ TEST(SimulatorState, RecentreOnBringsTheClickedPointUnderTheCrosshair) {
     const Case cases[] = {
         {{200, 140}, {200, 140}, {200, 140}},  // the centre itself changes nothing
         {{200, 140}, {210, 130}, {190, 150}},
-        {{250, 90}, {100, 200}, {350, 30}},   // each axis from its own old value
+        {{250, 90}, {100, 200}, {350, 30}},  // each axis from its own old value
         {{-40, 400}, {300, 140}, {-140, 400}},
     };
     for (const Case& c : cases) {
@@ -113,9 +113,19 @@ TEST(SimulatorState, RecentreOnBringsTheClickedPointUnderTheCrosshair) {
 
 TEST(SimulatorState, TwoStatesAreIndependent) {
     const std::vector<std::pair<const char*, std::function<void(CSimulatorState&)>>> actions = {
-        {"aim", [](CSimulatorState& s) { s.NudgeLeft(); s.NudgeUp(); s.RecentreOn(150, 100); }},
-        {"fire", [](CSimulatorState& s) { s.m_nWindage = 40; s.ComputeImpact(s.m_dRange); }},
-        {"new situation", [](CSimulatorState& s) {
+        {"aim",
+         [](CSimulatorState& s) {
+             s.NudgeLeft();
+             s.NudgeUp();
+             s.RecentreOn(150, 100);
+         }},
+        {"fire",
+         [](CSimulatorState& s) {
+             s.m_nWindage = 40;
+             s.ComputeImpact(s.m_dRange);
+         }},
+        {"new situation",
+         [](CSimulatorState& s) {
              ListedDraws draws({9, 900, 30, 359, 7});
              s.GenerateSituation(draws);
          }},

@@ -39,12 +39,16 @@ TEST(Situation, FixedDrawsGiveTheirSituation) {
     const Case cases[] = {
         {"near, hostage", {0, 0, 0, 0, 0}, {200, 0, 0, TargetPicture::Hostage}},
         {"near at exactly 300 m", {3, 100, 7, 90, 4}, {300, 7, 90, TargetPicture::SoldierKneeling}},
-        {"far below 300 m, six draws", {8, 50, 40, 400, 1, 2},
+        {"far below 300 m, six draws",
+         {8, 50, 40, 400, 1, 2},
          {150, 9, 40, TargetPicture::SoldierKneeling}},
         {"far, farthest", {9, 900, 30, 359, 7}, {1000, 30, 359, TargetPicture::SoldierStanding}},
         {"near at 299 m, hostage", {6, 99, 15, 719, 2}, {299, 15, 359, TargetPicture::Hostage}},
-        {"below 300 m, odd then odd", {17, 5, 61, 360, 3, 9}, {105, 30, 0, TargetPicture::SoldierStanding}},
-        {"near at the largest draws", {2146, 600 + 601 * 3, 15 + 16 * 9, 359, 1},
+        {"below 300 m, odd then odd",
+         {17, 5, 61, 360, 3, 9},
+         {105, 30, 0, TargetPicture::SoldierStanding}},
+        {"near at the largest draws",
+         {2146, 600 + 601 * 3, 15 + 16 * 9, 359, 1},
          {800, 15, 359, TargetPicture::SoldierStanding}},
     };
     for (const Case& c : cases) {
@@ -151,8 +155,8 @@ TEST(Situation, WithoutASourceTwoCallsInOneSecondAreTheSame) {
         if (std::time(nullptr) != before) {
             continue;
         }
-        expectSituation(second, {first.m_dRange, first.m_dWindSpeed, first.m_dWindDir,
-                                 first.m_bmpTarget});
+        expectSituation(second,
+                        {first.m_dRange, first.m_dWindSpeed, first.m_dWindDir, first.m_bmpTarget});
 
         // And the no-argument form is the C runtime seeded with that second.
         CSimulatorState seeded;
@@ -161,8 +165,8 @@ TEST(Situation, WithoutASourceTwoCallsInOneSecondAreTheSame) {
         if (std::time(nullptr) != before) {
             continue;
         }
-        expectSituation(seeded, {first.m_dRange, first.m_dWindSpeed, first.m_dWindDir,
-                                 first.m_bmpTarget});
+        expectSituation(seeded,
+                        {first.m_dRange, first.m_dWindSpeed, first.m_dWindDir, first.m_bmpTarget});
         return;
     }
     FAIL() << "the clock's second changed during every attempt";

@@ -23,18 +23,20 @@ TEST_F(AboutDialogTest, HasNoTitleBarAndShowsTheTitle) {
     using quelvartest::ControlKind;
     // No caption, no system menu, no close box: a modal frame only.
     const quelvartest::DialogTemplate about{
-        "", false, 141, 201,
+        "",
+        false,
+        141,
+        201,
         {
             {"IDOK", ControlKind::DefaultButton, "OK", 84, 180, 50, 14},
             {"label_title", ControlKind::Label, "Tarkevo Version 2.0", 20, 15, 110, 14},
-            {"label_maker", ControlKind::Label, "Made by the quelvar developers", 40, 135, 66,
-             29},
+            {"label_maker", ControlKind::Label, "Made by the quelvar developers", 40, 135, 66, 29},
             {"label_shareware", ControlKind::Label,
              "This program is shareware. Questions and suggestions are welcome: send them to "
              "the quelvar developers.",
              20, 94, 105, 35},
-            {"label_closing", ControlKind::Label, "Copyright 2026 the quelvar developers", 7,
-             170, 71, 24},
+            {"label_closing", ControlKind::Label, "Copyright 2026 the quelvar developers", 7, 170,
+             71, 24},
         },
         {"IDOK"},
     };

@@ -24,7 +24,10 @@ using ActualRangeDialogTest = WidgetTest;
 TEST_F(ActualRangeDialogTest, IsBuiltOnItsTemplateWithAReadOnlyField) {
     using quelvartest::ControlKind;
     const quelvartest::DialogTemplate actualRange{
-        "Actual Range", true, 183, 42,
+        "Actual Range",
+        true,
+        183,
+        42,
         {
             {"IDOK", ControlKind::DefaultButton, "OK", 129, 15, 36, 14},
             {"IDC_RANGE", ControlKind::ReadOnlyEdit, "", 14, 14, 24, 12},
@@ -48,16 +51,16 @@ TEST_F(ActualRangeDialogTest, ShowsTheRangeAndTypingCannotChangeIt) {
         QString shown, afterTyping;
         bool selectable = false;
         EXPECT_EQ(runModally(dialog, {[&](QDialog& running) {
-                      shown = fieldText(running, "IDC_RANGE");
-                      auto* field = running.findChild<QLineEdit*>("IDC_RANGE");
-                      field->setFocus();
-                      QTest::keyClicks(field, "9");
-                      QTest::keyClick(field, Qt::Key_Backspace);
-                      afterTyping = field->text();
-                      field->selectAll();
-                      selectable = field->selectedText() == shown;
-                      click(running, "IDOK");
-                  }}),
+                                 shown = fieldText(running, "IDC_RANGE");
+                                 auto* field = running.findChild<QLineEdit*>("IDC_RANGE");
+                                 field->setFocus();
+                                 QTest::keyClicks(field, "9");
+                                 QTest::keyClick(field, Qt::Key_Backspace);
+                                 afterTyping = field->text();
+                                 field->selectAll();
+                                 selectable = field->selectedText() == shown;
+                                 click(running, "IDOK");
+                             }}),
                   platform::kIdOk);
         EXPECT_EQ(shown, QString::number(metres));
         EXPECT_EQ(afterTyping, shown);
@@ -72,12 +75,12 @@ TEST_F(ActualRangeDialogTest, EscapeAndTheCloseBoxCloseIt) {
         CActualRangeDialog dialog;
         dialog.m_nRange = 437;
         EXPECT_EQ(runModally(dialog, {[&](QDialog& running) {
-                      if (escape) {
-                          QTest::keyClick(&running, Qt::Key_Escape);
-                      } else {
-                          running.close();
-                      }
-                  }}),
+                                 if (escape) {
+                                     QTest::keyClick(&running, Qt::Key_Escape);
+                                 } else {
+                                     running.close();
+                                 }
+                             }}),
                   platform::kIdCancel);
         EXPECT_EQ(dialog.m_nRange, 437);
     }

@@ -28,8 +28,8 @@ TEST(SplitScope, PutsEachSignedValueIntoOneFieldOfItsPair) {
         {-500, 1000, {0, -500, 0, 1000}},
     };
     for (const Case& each : cases) {
-        SCOPED_TRACE(::testing::Message() << "elevation " << each.elevation << ", windage "
-                                          << each.windage);
+        SCOPED_TRACE(::testing::Message()
+                     << "elevation " << each.elevation << ", windage " << each.windage);
         EXPECT_EQ(splitScope(each.elevation, each.windage), each.expected);
     }
 }
@@ -49,12 +49,8 @@ TEST(RebuildScope, UpAndRightWinWhenBothFieldsOfAPairHoldClicks) {
         int elevation, windage;
     };
     const Case cases[] = {
-        {{5, -2, 4, 3}, 5, 3},
-        {{0, -2, 4, 0}, -2, -4},
-        {{0, 0, 0, 0}, 0, 0},
-        {{5, 0, 0, 0}, 5, 0},
-        {{0, 0, 0, 9}, 0, 9},
-        {{0, -9, 0, 0}, -9, 0},
+        {{5, -2, 4, 3}, 5, 3}, {{0, -2, 4, 0}, -2, -4}, {{0, 0, 0, 0}, 0, 0},
+        {{5, 0, 0, 0}, 5, 0},  {{0, 0, 0, 9}, 0, 9},    {{0, -9, 0, 0}, -9, 0},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(::testing::PrintToString(each.fields));
@@ -88,8 +84,8 @@ TEST(StepScope, TakesAClickBackFromTheOtherFieldBeforeAddingToItsOwn) {
         {"Adjust Right", stepRight, {0, -6, 0, 0}, {0, -6, 0, 1}},
     };
     for (const Case& each : cases) {
-        SCOPED_TRACE(::testing::Message() << each.button << " from "
-                                          << ::testing::PrintToString(each.before));
+        SCOPED_TRACE(::testing::Message()
+                     << each.button << " from " << ::testing::PrintToString(each.before));
         ScopeFields fields = each.before;
         each.step(fields);
         EXPECT_EQ(fields, each.after);

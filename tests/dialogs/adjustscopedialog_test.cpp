@@ -57,7 +57,10 @@ protected:
 TEST_F(AdjustScopeDialogTest, IsBuiltOnItsTemplate) {
     using quelvartest::ControlKind;
     const quelvartest::DialogTemplate adjustScope{
-        "Adjust Scope", true, 253, 118,
+        "Adjust Scope",
+        true,
+        253,
+        118,
         {
             {"IDOK", ControlKind::DefaultButton, "OK", 210, 97, 36, 14},
             {"IDCANCEL", ControlKind::Button, "Cancel", 211, 80, 35, 14},
@@ -90,23 +93,19 @@ TEST_F(AdjustScopeDialogTest, OpensWithTheMembersAsDecimalText) {
         QStringList fields;  // Up, Down, Left, Right
     };
     const Case cases[] = {
-        {0, 0, {"0", "0", "0", "0"}},
-        {7, 0, {"7", "0", "0", "0"}},
-        {-7, 0, {"0", "-7", "0", "0"}},
-        {0, 7, {"0", "0", "0", "7"}},
-        {0, -7, {"0", "0", "7", "0"}},
-        {-3, 2, {"0", "-3", "0", "2"}},
+        {0, 0, {"0", "0", "0", "0"}}, {7, 0, {"7", "0", "0", "0"}},  {-7, 0, {"0", "-7", "0", "0"}},
+        {0, 7, {"0", "0", "0", "7"}}, {0, -7, {"0", "0", "7", "0"}}, {-3, 2, {"0", "-3", "0", "2"}},
     };
     for (const Case& each : cases) {
-        SCOPED_TRACE(::testing::Message() << "elevation " << each.elevation << ", windage "
-                                          << each.windage);
+        SCOPED_TRACE(::testing::Message()
+                     << "elevation " << each.elevation << ", windage " << each.windage);
         CAdjustScopeDialog opened;
         openOn(opened, each.elevation, each.windage);
         QStringList fields;
         EXPECT_EQ(runModally(opened, {[&](QDialog& running) {
-                      fields = shown(running);
-                      running.accept();
-                  }}),
+                                 fields = shown(running);
+                                 running.accept();
+                             }}),
                   platform::kIdOk);
         EXPECT_EQ(fields, each.fields);
         // OK with no change gives back the same elevation and windage.
@@ -119,16 +118,16 @@ TEST_F(AdjustScopeDialogTest, FourUpsFromThreeDownAndALeftFromTwoRightShowAndSto
     open(-3, 2);
     QStringList afterThree, afterFour, afterLeft;
     EXPECT_EQ(runModally(dialog, {[&](QDialog& running) {
-                  for (int press = 0; press < 3; ++press) {
-                      click(running, "IDC_ADJUST_UP");
-                  }
-                  afterThree = shown(running);
-                  click(running, "IDC_ADJUST_UP");
-                  afterFour = shown(running);
-                  click(running, "IDC_ADJUST_LEFT");
-                  afterLeft = shown(running);
-                  click(running, "IDOK");
-              }}),
+                             for (int press = 0; press < 3; ++press) {
+                                 click(running, "IDC_ADJUST_UP");
+                             }
+                             afterThree = shown(running);
+                             click(running, "IDC_ADJUST_UP");
+                             afterFour = shown(running);
+                             click(running, "IDC_ADJUST_LEFT");
+                             afterLeft = shown(running);
+                             click(running, "IDOK");
+                         }}),
               platform::kIdOk);
     EXPECT_EQ(afterThree, (QStringList{"0", "0", "0", "2"}));
     EXPECT_EQ(afterFour, (QStringList{"1", "0", "0", "2"}));
@@ -162,14 +161,14 @@ TEST_F(AdjustScopeDialogTest, SteppingPastABoundIsShownThenRefusedOnOk) {
         QString text, message, focus;
         bool stillOpen = false;
         EXPECT_EQ(runModally(stepped, {[&](QDialog& running) {
-                                    click(running, each.button);
-                                    text = fieldText(running, each.field);
-                                    click(running, "IDOK");
-                                    stillOpen = running.isVisible();
-                                    focus = focused(running);
-                                    running.reject();
-                                },
-                                captureMessage(message)}),
+                                           click(running, each.button);
+                                           text = fieldText(running, each.field);
+                                           click(running, "IDOK");
+                                           stillOpen = running.isVisible();
+                                           focus = focused(running);
+                                           running.reject();
+                                       },
+                                       captureMessage(message)}),
                   platform::kIdCancel);
         EXPECT_EQ(text, each.shownText);
         EXPECT_EQ(message, each.message);
@@ -181,11 +180,11 @@ TEST_F(AdjustScopeDialogTest, SteppingPastABoundIsShownThenRefusedOnOk) {
 TEST_F(AdjustScopeDialogTest, AButtonReplacesWhatWasTyped) {
     QStringList afterButton;
     EXPECT_EQ(runModally(dialog, {[&](QDialog& running) {
-                  type(running, "IDC_EDIT_UP", "12");
-                  click(running, "IDC_ADJUST_RIGHT");
-                  afterButton = shown(running);
-                  running.accept();
-              }}),
+                             type(running, "IDC_EDIT_UP", "12");
+                             click(running, "IDC_ADJUST_RIGHT");
+                             afterButton = shown(running);
+                             running.accept();
+                         }}),
               platform::kIdOk);
     EXPECT_EQ(afterButton, (QStringList{"0", "0", "0", "1"}));
     EXPECT_EQ(elevationOf(membersOf(dialog)), 0);
@@ -198,10 +197,8 @@ TEST_F(AdjustScopeDialogTest, TypedValuesAreReadOnOkUpAndRightWinningTheirPairs)
         int elevation, windage;
     };
     const Case cases[] = {
-        {{"5", "-2", "4", "3"}, 5, 3},
-        {{"0", "0", "0", "0"}, 0, 0},
-        {{"0", "-2", "4", "0"}, -2, -4},
-        {{" 500 ", "-500", "1000", "0"}, 500, -1000},
+        {{"5", "-2", "4", "3"}, 5, 3},     {{"0", "0", "0", "0"}, 0, 0},
+        {{"0", "-2", "4", "0"}, -2, -4},   {{" 500 ", "-500", "1000", "0"}, 500, -1000},
         {{"+7", "-0", "007", "0"}, 7, -7},
     };
     const char* names[] = {"IDC_EDIT_UP", "IDC_EDIT_DOWN", "IDC_EDIT_LEFT", "IDC_EDIT_RIGHT"};
@@ -210,12 +207,12 @@ TEST_F(AdjustScopeDialogTest, TypedValuesAreReadOnOkUpAndRightWinningTheirPairs)
         CAdjustScopeDialog typed;
         openOn(typed, 9, 9);
         EXPECT_EQ(runModally(typed, {[&](QDialog& running) {
-                      for (int field = 0; field < 4; ++field) {
-                          type(running, names[field], each.typed[field]);
-                      }
-                      // Enter in a field is OK.
-                      QTest::keyClick(running.focusWidget(), Qt::Key_Return);
-                  }}),
+                                 for (int field = 0; field < 4; ++field) {
+                                     type(running, names[field], each.typed[field]);
+                                 }
+                                 // Enter in a field is OK.
+                                 QTest::keyClick(running.focusWidget(), Qt::Key_Return);
+                             }}),
                   platform::kIdOk);
         EXPECT_EQ(elevationOf(membersOf(typed)), each.elevation);
         EXPECT_EQ(windageOf(membersOf(typed)), each.windage);
@@ -225,10 +222,10 @@ TEST_F(AdjustScopeDialogTest, TypedValuesAreReadOnOkUpAndRightWinningTheirPairs)
 TEST_F(AdjustScopeDialogTest, ClearThenOkZeroesBoth) {
     open(-3, 2);
     EXPECT_EQ(runModally(dialog, {[&](QDialog& running) {
-                  click(running, "IDC_CLEAR");
-                  EXPECT_EQ(shown(running), (QStringList{"0", "0", "0", "0"}));
-                  click(running, "IDOK");
-              }}),
+                             click(running, "IDC_CLEAR");
+                             EXPECT_EQ(shown(running), (QStringList{"0", "0", "0", "0"}));
+                             click(running, "IDOK");
+                         }}),
               platform::kIdOk);
     EXPECT_EQ(elevationOf(membersOf(dialog)), 0);
     EXPECT_EQ(windageOf(membersOf(dialog)), 0);
@@ -240,11 +237,11 @@ TEST_F(AdjustScopeDialogTest, CancelEscapeAndTheCloseBoxEndWithoutOk) {
         CAdjustScopeDialog cancelled;
         openOn(cancelled, -3, 2);
         EXPECT_EQ(runModally(cancelled, {[&](QDialog& running) {
-                      click(running, "IDC_CLEAR");
-                      click(running, "IDC_ADJUST_UP");
-                      type(running, "IDC_EDIT_LEFT", "400");
-                      each.close(running);
-                  }}),
+                                 click(running, "IDC_CLEAR");
+                                 click(running, "IDC_ADJUST_UP");
+                                 type(running, "IDC_EDIT_LEFT", "400");
+                                 each.close(running);
+                             }}),
                   platform::kIdCancel);
         // Typed text never reached the members: only OK reads the fields.
         EXPECT_EQ(membersOf(cancelled), (ScopeFields{1, 0, 0, 0}));
@@ -257,9 +254,16 @@ TEST_F(AdjustScopeDialogTest, BadInputInAnyFieldIsRefusedAndChangesNoMember) {
         bool bounds;  // refused with the bounds message rather than the integer one
     };
     const Bad bads[] = {
-        {"abc", false}, {"12a", false}, {"", false},  {"   ", false},
-        {"1.5", false}, {"1e3", false}, {"+", false}, {"-", false},
-        {"99999999999999999999", true}, {"-99999999999999999999", true},
+        {"abc", false},
+        {"12a", false},
+        {"", false},
+        {"   ", false},
+        {"1.5", false},
+        {"1e3", false},
+        {"+", false},
+        {"-", false},
+        {"99999999999999999999", true},
+        {"-99999999999999999999", true},
     };
     struct Field {
         const char* name;
@@ -281,17 +285,17 @@ TEST_F(AdjustScopeDialogTest, BadInputInAnyFieldIsRefusedAndChangesNoMember) {
             bool selected = false;
             bool stillOpen = false;
             EXPECT_EQ(runModally(refused, {[&](QDialog& running) {
-                                        // A good new value before the bad one must
-                                        // not be taken either.
-                                        type(running, "IDC_EDIT_UP", "9");
-                                        type(running, field.name, bad.text);
-                                        running.accept();
-                                        stillOpen = running.isVisible();
-                                        focus = focused(running);
-                                        selected = quelvartest::focusedTextSelected(running);
-                                        running.reject();
-                                    },
-                                    captureMessage(message)}),
+                                               // A good new value before the bad one must
+                                               // not be taken either.
+                                               type(running, "IDC_EDIT_UP", "9");
+                                               type(running, field.name, bad.text);
+                                               running.accept();
+                                               stillOpen = running.isVisible();
+                                               focus = focused(running);
+                                               selected = quelvartest::focusedTextSelected(running);
+                                               running.reject();
+                                           },
+                                           captureMessage(message)}),
                       platform::kIdCancel);
             EXPECT_EQ(message, bad.bounds ? QString(field.bounds)
                                           : QStringLiteral("Please enter an integer."));
@@ -307,18 +311,18 @@ TEST_F(AdjustScopeDialogTest, TheFirstBadFieldInExchangeOrderIsRefusedThenOkPass
     open(7, -4);
     QString message, focus;
     EXPECT_EQ(runModally(dialog, {[&](QDialog& running) {
-                               type(running, "IDC_EDIT_RIGHT", "x");
-                               type(running, "IDC_EDIT_DOWN", "-501");
-                               type(running, "IDC_EDIT_LEFT", "y");
-                               running.accept();
-                               focus = focused(running);
-                               // Mended, the next OK passes.
-                               type(running, "IDC_EDIT_DOWN", "-5");
-                               type(running, "IDC_EDIT_LEFT", "6");
-                               type(running, "IDC_EDIT_RIGHT", "0");
-                               running.accept();
-                           },
-                           captureMessage(message)}),
+                                      type(running, "IDC_EDIT_RIGHT", "x");
+                                      type(running, "IDC_EDIT_DOWN", "-501");
+                                      type(running, "IDC_EDIT_LEFT", "y");
+                                      running.accept();
+                                      focus = focused(running);
+                                      // Mended, the next OK passes.
+                                      type(running, "IDC_EDIT_DOWN", "-5");
+                                      type(running, "IDC_EDIT_LEFT", "6");
+                                      type(running, "IDC_EDIT_RIGHT", "0");
+                                      running.accept();
+                                  },
+                                  captureMessage(message)}),
               platform::kIdOk);
     EXPECT_EQ(message, "Please enter an integer between -500 and 0.");
     EXPECT_EQ(focus, "IDC_EDIT_DOWN");

@@ -42,7 +42,10 @@ using SetBdcDialogTest = WidgetTest;
 TEST_F(SetBdcDialogTest, IsBuiltOnItsTemplateWithNoButtonMarked) {
     using quelvartest::ControlKind;
     const quelvartest::DialogTemplate setBdc{
-        "Set BDC", true, 167, 161,
+        "Set BDC",
+        true,
+        167,
+        161,
         {
             {"IDOK", ControlKind::DefaultButton, "OK", 119, 122, 41, 14},
             {"IDCANCEL", ControlKind::Button, "Cancel", 120, 142, 40, 14},
@@ -68,13 +71,13 @@ TEST_F(SetBdcDialogTest, IsBuiltOnItsTemplateWithNoButtonMarked) {
     QStringList marks;
     QString afterRadio;
     EXPECT_EQ(runModally(dialog, {[&](QDialog& running) {
-                  marks = marked(running);
-                  // Tab passes the radio buttons by, even from one that was clicked.
-                  click(running, "IDC_BDC_300");
-                  QTest::keyClick(running.focusWidget(), Qt::Key_Tab);
-                  afterRadio = quelvartest::focused(running);
-                  running.reject();
-              }}),
+                             marks = marked(running);
+                             // Tab passes the radio buttons by, even from one that was clicked.
+                             click(running, "IDC_BDC_300");
+                             QTest::keyClick(running.focusWidget(), Qt::Key_Tab);
+                             afterRadio = quelvartest::focused(running);
+                             running.reject();
+                         }}),
               platform::kIdCancel);
     EXPECT_TRUE(marks.isEmpty()) << marks.join(", ").toStdString();
     EXPECT_EQ(afterRadio, "IDOK");
@@ -99,12 +102,12 @@ TEST_F(SetBdcDialogTest, TheButtonClickedLastDecides) {
         CSetBdcDialog dialog;
         QStringList marks;
         EXPECT_EQ(runModally(dialog, {[&](QDialog& running) {
-                      for (const QString& name : each.clicks) {
-                          click(running, name);
-                      }
-                      marks = marked(running);
-                      click(running, "IDOK");
-                  }}),
+                                 for (const QString& name : each.clicks) {
+                                     click(running, name);
+                                 }
+                                 marks = marked(running);
+                                 click(running, "IDOK");
+                             }}),
                   platform::kIdOk);
         EXPECT_EQ(marks, QStringList{each.clicks.last()});
         EXPECT_EQ(dialog.m_nBdcRange, each.metres);
@@ -149,14 +152,14 @@ TEST_F(SetBdcDialogTest, NothingButARadioButtonMakesAChoice) {
         SCOPED_TRACE(each.how);
         CSetBdcDialog dialog;
         EXPECT_EQ(runModally(dialog, {[&](QDialog& running) {
-                      if (auto* label = running.findChild<QLabel*>("label_1008")) {
-                          QTest::mouseClick(label, Qt::LeftButton);
-                      } else {
-                          ADD_FAILURE() << "no label_1008";
-                      }
-                      QTest::keyClick(running.focusWidget(), Qt::Key_Tab);
-                      each.close(running);
-                  }}),
+                                 if (auto* label = running.findChild<QLabel*>("label_1008")) {
+                                     QTest::mouseClick(label, Qt::LeftButton);
+                                 } else {
+                                     ADD_FAILURE() << "no label_1008";
+                                 }
+                                 QTest::keyClick(running.focusWidget(), Qt::Key_Tab);
+                                 each.close(running);
+                             }}),
                   each.result);
         EXPECT_FALSE(dialog.m_nBdcRange.has_value());
     }
@@ -173,9 +176,9 @@ TEST_F(SetBdcDialogTest, CancelEscapeAndTheCloseBoxEndWithoutOk) {
         SCOPED_TRACE(each.how);
         CSetBdcDialog dialog;
         EXPECT_EQ(runModally(dialog, {[&](QDialog& running) {
-                      click(running, "IDC_BDC_300");
-                      each.close(running);
-                  }}),
+                                 click(running, "IDC_BDC_300");
+                                 each.close(running);
+                             }}),
                   platform::kIdCancel);
     }
 }

@@ -55,7 +55,10 @@ protected:
 TEST_F(WindDialogTest, IsBuiltOnItsTemplateWithoutCancel) {
     using quelvartest::ControlKind;
     const quelvartest::DialogTemplate wind{
-        "Wind", true, 169, 92,
+        "Wind",
+        true,
+        169,
+        92,
         {
             {"IDOK", ControlKind::DefaultButton, "OK", 118, 70, 33, 14},
             {"IDC_WIND_SPEED", ControlKind::Edit, "", 21, 20, 35, 12},
@@ -73,10 +76,10 @@ TEST_F(WindDialogTest, IsBuiltOnItsTemplateWithoutCancel) {
 TEST_F(WindDialogTest, OpensWithTheStateWindAndOkKeepsIt) {
     QString speed, direction;
     EXPECT_EQ(runModally(dialog, {[&](QDialog& running) {
-                  speed = fieldText(running, "IDC_WIND_SPEED");
-                  direction = fieldText(running, "IDC_WIND_DIR");
-                  click(running, "IDOK");
-              }}),
+                             speed = fieldText(running, "IDC_WIND_SPEED");
+                             direction = fieldText(running, "IDC_WIND_DIR");
+                             click(running, "IDOK");
+                         }}),
               platform::kIdOk);
     EXPECT_EQ(speed, "12");
     EXPECT_EQ(direction, "250");
@@ -102,8 +105,8 @@ TEST_F(WindDialogTest, BoundsAreCheckedDirectionFirst) {
         {"41", "x", "Please enter an integer.", "IDC_WIND_DIR"},
     };
     for (const Case& each : cases) {
-        SCOPED_TRACE(::testing::Message() << "speed '" << each.speed << "', direction '"
-                                          << each.direction << "'");
+        SCOPED_TRACE(::testing::Message()
+                     << "speed '" << each.speed << "', direction '" << each.direction << "'");
         CWindDialog typed;
         openOnTheSituation(typed);
         QString message, focus;
@@ -135,8 +138,8 @@ TEST_F(WindDialogTest, BadInputInEitherFieldIsRefusedAndChangesNoMember) {
         bool bounds;
     };
     const Bad bads[] = {
-        {"abc", false}, {"", false},    {"   ", false}, {"1.5", false},
-        {"1e3", false}, {"+", false},   {"-", false},   {"99999999999999999999", true},
+        {"abc", false}, {"", false},  {"   ", false}, {"1.5", false},
+        {"1e3", false}, {"+", false}, {"-", false},   {"99999999999999999999", true},
     };
     struct Field {
         const char* name;
@@ -151,13 +154,13 @@ TEST_F(WindDialogTest, BadInputInEitherFieldIsRefusedAndChangesNoMember) {
             QString message, focus;
             bool selected = false;
             EXPECT_EQ(runModally(refused, {[&](QDialog& running) {
-                                        type(running, field.name, bad.text);
-                                        running.accept();
-                                        focus = focused(running);
-                                        selected = quelvartest::focusedTextSelected(running);
-                                        running.reject();
-                                    },
-                                    captureMessage(message)}),
+                                               type(running, field.name, bad.text);
+                                               running.accept();
+                                               focus = focused(running);
+                                               selected = quelvartest::focusedTextSelected(running);
+                                               running.reject();
+                                           },
+                                           captureMessage(message)}),
                       platform::kIdCancel);
             EXPECT_EQ(message, bad.bounds ? field.bounds : kIntegerMessage);
             EXPECT_EQ(focus, field.name);
@@ -171,13 +174,13 @@ TEST_F(WindDialogTest, ZeroWindReplacesWhatWasTypedAndOkStoresACalm) {
     QString speed, direction;
     bool stillOpen = false;
     EXPECT_EQ(runModally(dialog, {[&](QDialog& running) {
-                  type(running, "IDC_WIND_SPEED", "25");
-                  click(running, "IDC_ZERO_WIND");
-                  stillOpen = running.isVisible();
-                  speed = fieldText(running, "IDC_WIND_SPEED");
-                  direction = fieldText(running, "IDC_WIND_DIR");
-                  click(running, "IDOK");
-              }}),
+                             type(running, "IDC_WIND_SPEED", "25");
+                             click(running, "IDC_ZERO_WIND");
+                             stillOpen = running.isVisible();
+                             speed = fieldText(running, "IDC_WIND_SPEED");
+                             direction = fieldText(running, "IDC_WIND_DIR");
+                             click(running, "IDOK");
+                         }}),
               platform::kIdOk);
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(speed, "0");
@@ -201,10 +204,10 @@ TEST_F(WindDialogTest, EscapeAndTheCloseBoxEndWithoutOk) {
         CWindDialog closed;
         openOnTheSituation(closed);
         EXPECT_EQ(runModally(closed, {[&](QDialog& running) {
-                      type(running, "IDC_WIND_DIR", "90");
-                      click(running, "IDC_ZERO_WIND");
-                      each.close(running);
-                  }}),
+                                 type(running, "IDC_WIND_DIR", "90");
+                                 click(running, "IDC_ZERO_WIND");
+                                 each.close(running);
+                             }}),
                   platform::kIdCancel);
     }
 }

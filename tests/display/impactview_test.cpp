@@ -30,7 +30,8 @@ protected:
             for (int dx = -1; dx <= 2; ++dx) {
                 const bool corner = (dx == -1 || dx == 2) && (dy == -1 || dy == 2);
                 if (!corner) {
-                    EXPECT_EQ(at(client, p.x + dx, p.y + dy), colour) << p.x + dx << ", " << p.y + dy;
+                    EXPECT_EQ(at(client, p.x + dx, p.y + dy), colour)
+                        << p.x + dx << ", " << p.y + dy;
                 }
             }
         }
@@ -46,7 +47,8 @@ protected:
                 if (std::abs(x - p.x) <= 3 && std::abs(y - p.y) <= 3) {
                     continue;
                 }
-                ASSERT_EQ(at(client, x, y), quelvartest::sample(shown, to.left, to.top, to.width, to.height, x, y))
+                ASSERT_EQ(at(client, x, y),
+                          quelvartest::sample(shown, to.left, to.top, to.width, to.height, x, y))
                     << x << ", " << y;
             }
         }
@@ -88,13 +90,15 @@ TEST_F(ImpactViewTest, FieldAndPictureAreDrawnWithoutReticle) {
     EXPECT_EQ(to, (display::PictureRect{157, 34, 92, 224}));
     for (int y = 0; y < 351; ++y) {
         for (int x = 0; x < 401; ++x) {
-            const bool nearMark = std::abs(x - geometry.point.x) <= 3 && std::abs(y - geometry.point.y) <= 3;
+            const bool nearMark =
+                std::abs(x - geometry.point.x) <= 3 && std::abs(y - geometry.point.y) <= 3;
             const bool inRect = x >= 75 && x < 325 && y >= 0 && y < 285;
             if (nearMark) {
                 continue;
             }
             if (x >= to.left && x < to.left + to.width && y >= to.top && y < to.top + to.height) {
-                ASSERT_EQ(at(client, x, y), quelvartest::sample(picture, to.left, to.top, to.width, to.height, x, y))
+                ASSERT_EQ(at(client, x, y),
+                          quelvartest::sample(picture, to.left, to.top, to.width, to.height, x, y))
                     << x << ", " << y;
             } else if (inRect) {
                 ASSERT_EQ(at(client, x, y), kGrey) << x << ", " << y;
@@ -191,7 +195,8 @@ TEST_F(RealPictureImpactTest, OnTheHostageIsAHitLikeOnTheCaptor) {
     Point target{-1, -1};
     for (int y = 52; y <= 228 && target.x < 0; ++y) {
         for (int x = 200; x <= 248; ++x) {
-            const QColor colour = platform::toQColor(quelvartest::sample(hostage, to.left, to.top, to.width, to.height, x, y));
+            const QColor colour = platform::toQColor(
+                quelvartest::sample(hostage, to.left, to.top, to.width, to.height, x, y));
             if (colour.blue() > 150 && colour.red() < 100) {
                 target = {x, y};
                 break;

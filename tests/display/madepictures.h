@@ -66,7 +66,8 @@ inline platform::COLORREF at(const QImage& image, int x, int y) {
 
 // The pixel a nearest-neighbour copy of `picture` onto the destination
 // (left, top, width, height) puts at (x, y): the one under its centre.
-inline platform::COLORREF sample(const QImage& picture, int left, int top, int width, int height, int x, int y) {
+inline platform::COLORREF sample(const QImage& picture, int left, int top, int width, int height,
+                                 int x, int y) {
     const int sx = static_cast<int>((2LL * (x - left) + 1) * picture.width() / (2LL * width));
     const int sy = static_cast<int>((2LL * (y - top) + 1) * picture.height() / (2LL * height));
     return platform::fromQRgb(picture.pixel(sx, sy));

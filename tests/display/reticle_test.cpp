@@ -80,7 +80,8 @@ TEST_F(ReticleTest, RimIsAFivePixelCircleOfRadius125ReachingOutsideTheDisc) {
             if (distance > 128.0 && x < 395 && y < 345) {
                 ASSERT_EQ(at(client, x, y), kUntouched) << x << ", " << y;
             }
-            if (distance > 60.0 && distance < 120.0 && std::abs(x - 200) > 3 && std::abs(y - 140) > 3) {
+            if (distance > 60.0 && distance < 120.0 && std::abs(x - 200) > 3 &&
+                std::abs(y - 140) > 3) {
                 ASSERT_EQ(at(client, x, y), kUntouched) << x << ", " << y;
             }
             outside += at(client, x, y) == kBlack && !disc.contains(x, y) ? 1 : 0;

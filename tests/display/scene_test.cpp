@@ -45,8 +45,10 @@ void expectScene(const QImage& scene, const QImage& picture, const display::Pict
                 ASSERT_EQ(got, at(reticle, x, y)) << "reticle at " << x << ", " << y;
             } else if (!disc.contains(x, y)) {
                 ASSERT_EQ(got, kUntouched) << "outside the disc at " << x << ", " << y;
-            } else if (x >= to.left && x < to.left + to.width && y >= to.top && y < to.top + to.height) {
-                ASSERT_EQ(got, quelvartest::sample(picture, to.left, to.top, to.width, to.height, x, y))
+            } else if (x >= to.left && x < to.left + to.width && y >= to.top &&
+                       y < to.top + to.height) {
+                ASSERT_EQ(got,
+                          quelvartest::sample(picture, to.left, to.top, to.width, to.height, x, y))
                     << "picture at " << x << ", " << y;
             } else {
                 ASSERT_EQ(got, kGrey) << "field at " << x << ", " << y;
@@ -70,13 +72,14 @@ TEST_P(SceneTest, EveryPixelIsReticleFieldOrPicture) {
     expectScene(client, picture, display::sceneGeometry(c.range, c.x, c.y).picture);
 }
 
-INSTANTIATE_TEST_SUITE_P(RangesAndAims, SceneTest,
-                         testing::Values(SceneCase{100, 200, 140}, SceneCase{300, 200, 140},
-                                         SceneCase{600, 200, 140}, SceneCase{1000, 200, 140},
-                                         SceneCase{100, 40, 140},   // corner at -2.647: drawn from -2
-                                         SceneCase{100, 230, 60},   // picture cut by the top of the disc
-                                         SceneCase{1000, 500, 140}, // wholly outside: grey disc and reticle
-                                         SceneCase{200, 137, 211}));
+INSTANTIATE_TEST_SUITE_P(
+    RangesAndAims, SceneTest,
+    testing::Values(SceneCase{100, 200, 140}, SceneCase{300, 200, 140}, SceneCase{600, 200, 140},
+                    SceneCase{1000, 200, 140},
+                    SceneCase{100, 40, 140},    // corner at -2.647: drawn from -2
+                    SceneCase{100, 230, 60},    // picture cut by the top of the disc
+                    SceneCase{1000, 500, 140},  // wholly outside: grey disc and reticle
+                    SceneCase{200, 137, 211}));
 
 TEST(SceneFigureTest, FigureLiesInsideItsRectangleAt100And1000Metres) {
     struct Case {
@@ -131,7 +134,8 @@ TEST_P(RealPictureSceneTest, TheStatesPictureIsDrawnWithItsFigureInsideItsRectan
     state.m_bmpTarget = c.picture;
     QImage client = quelvartest::untouchedClient();
     DrawScene(state, client, 200.0, 140.0);
-    quelvartest::saveToLook(client, QString("scene-%1-%2m").arg(static_cast<int>(c.picture)).arg(c.range));
+    quelvartest::saveToLook(client,
+                            QString("scene-%1-%2m").arg(static_cast<int>(c.picture)).arg(c.range));
     const QImage& picture = platform::bitmap(static_cast<int>(c.picture));
     ASSERT_EQ(picture.size(), QSize(63, 153));
     const display::PictureRect to = display::sceneGeometry(c.range, 200.0, 140.0).picture;
@@ -146,7 +150,8 @@ TEST_P(RealPictureSceneTest, TheStatesPictureIsDrawnWithItsFigureInsideItsRectan
             const platform::COLORREF colour = at(client, x, y);
             if (colour != kGrey && colour != kUntouched && at(reticle, x, y) == kUntouched) {
                 ++figure;
-                ASSERT_TRUE(x >= to.left && x < to.left + to.width && y >= to.top && y < to.top + to.height)
+                ASSERT_TRUE(x >= to.left && x < to.left + to.width && y >= to.top &&
+                            y < to.top + to.height)
                     << x << ", " << y;
             }
         }
@@ -154,12 +159,15 @@ TEST_P(RealPictureSceneTest, TheStatesPictureIsDrawnWithItsFigureInsideItsRectan
     EXPECT_GT(figure, 20);  // 9 x 22 at 1000 m, much of it under the reticle
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachPicture, RealPictureSceneTest,
-    testing::Values(RealCase{TargetPicture::SoldierStanding, 100}, RealCase{TargetPicture::SoldierStanding, 300},
-                    RealCase{TargetPicture::SoldierStanding, 600}, RealCase{TargetPicture::SoldierStanding, 1000},
-                    RealCase{TargetPicture::Hostage, 100}, RealCase{TargetPicture::Hostage, 1000},
-                    RealCase{TargetPicture::SoldierKneeling, 100}, RealCase{TargetPicture::SoldierKneeling, 1000}));
+INSTANTIATE_TEST_SUITE_P(EachPicture, RealPictureSceneTest,
+                         testing::Values(RealCase{TargetPicture::SoldierStanding, 100},
+                                         RealCase{TargetPicture::SoldierStanding, 300},
+                                         RealCase{TargetPicture::SoldierStanding, 600},
+                                         RealCase{TargetPicture::SoldierStanding, 1000},
+                                         RealCase{TargetPicture::Hostage, 100},
+                                         RealCase{TargetPicture::Hostage, 1000},
+                                         RealCase{TargetPicture::SoldierKneeling, 100},
+                                         RealCase{TargetPicture::SoldierKneeling, 1000}));
 
 TEST(SceneRedrawTest, AfterTheImpactViewTheDiscIsRestoredAndTheFieldOutsideItStays) {
     const QImage picture = quelvartest::madeTarget();
@@ -182,7 +190,7 @@ TEST(SceneRedrawTest, AfterTheImpactViewTheDiscIsRestoredAndTheFieldOutsideItSta
             }
         }
     }
-    EXPECT_EQ(at(client, 80, 5), kGrey);    // the impact field's corner, outside the disc
+    EXPECT_EQ(at(client, 80, 5), kGrey);  // the impact field's corner, outside the disc
     EXPECT_EQ(at(client, 320, 280), kGrey);
     EXPECT_GT(fieldLeft, 5000);
 }

@@ -38,7 +38,8 @@ protected:
     }
 
     void expectDot(Point p) const {
-        for (const Point d : {Point{0, 0}, Point{-1, 0}, Point{2, 0}, Point{0, -1}, Point{0, 2}, Point{1, 1}}) {
+        for (const Point d :
+             {Point{0, 0}, Point{-1, 0}, Point{2, 0}, Point{0, -1}, Point{0, 2}, Point{1, 1}}) {
             EXPECT_EQ(at(client, p.x + d.x, p.y + d.y), kBlack) << p.x + d.x << ", " << p.y + d.y;
         }
     }
@@ -132,7 +133,7 @@ TEST_F(ShotGroupTest, TheProgramsBullseyeUnderATenShotGroup) {
     ASSERT_EQ(real.size(), QSize(63, 63));
     // Ten shots scattered about the point of aim at four ranges.
     const Point landed[10] = {{204, 146}, {195, 131}, {212, 138}, {188, 152}, {201, 121},
-                               {199, 140}, {207, 129}, {183, 143}, {215, 155}, {193, 149}};
+                              {199, 140}, {207, 129}, {183, 143}, {215, 155}, {193, 149}};
     const double ranges[10] = {300, 300, 500, 500, 700, 700, 300, 900, 500, 300};
     for (int i = 0; i < 10; ++i) {
         logShot(landed[i].x, landed[i].y, ranges[i]);
@@ -154,7 +155,8 @@ TEST_F(ShotGroupTest, TheProgramsBullseyeUnderATenShotGroup) {
                 nearDot = nearDot || (std::abs(x - dot.x) <= 2 && std::abs(y - dot.y) <= 2);
             }
             if (!nearDot) {
-                ASSERT_EQ(at(client, x, y), quelvartest::sample(real, to.left, to.top, to.width, to.height, x, y))
+                ASSERT_EQ(at(client, x, y),
+                          quelvartest::sample(real, to.left, to.top, to.width, to.height, x, y))
                     << x << ", " << y;
             }
         }

@@ -26,12 +26,16 @@ QByteArray readFile(const QString& path) {
     return file.readAll();
 }
 
-QString toQString(std::string_view path) { return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())); }
+QString toQString(std::string_view path) {
+    return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+}
 
 std::uint32_t wordAt(const QByteArray& bytes, int at) {
     return static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1]) << 8;
 }
-std::uint32_t longAt(const QByteArray& bytes, int at) { return wordAt(bytes, at) | wordAt(bytes, at + 2) << 16; }
+std::uint32_t longAt(const QByteArray& bytes, int at) {
+    return wordAt(bytes, at) | wordAt(bytes, at + 2) << 16;
+}
 
 TEST(EmbeddedBitmapsTest, HeadersSayUncompressedBottomUpAtTheirDepth) {
     for (const res::BitmapFile& file : res::bitmapFiles()) {
@@ -40,20 +44,24 @@ TEST(EmbeddedBitmapsTest, HeadersSayUncompressedBottomUpAtTheirDepth) {
         ASSERT_GE(bytes.size(), 54);
         EXPECT_EQ(bytes.left(2), "BM");
         EXPECT_EQ(longAt(bytes, 2), static_cast<std::uint32_t>(bytes.size()));  // file size
-        EXPECT_EQ(longAt(bytes, 14), 40u);                                       // BITMAPINFOHEADER
+        EXPECT_EQ(longAt(bytes, 14), 40u);                                      // BITMAPINFOHEADER
         EXPECT_EQ(static_cast<std::int32_t>(longAt(bytes, 18)), file.width);
-        EXPECT_EQ(static_cast<std::int32_t>(longAt(bytes, 22)), file.height);  // positive: bottom-up
-        EXPECT_EQ(wordAt(bytes, 26), 1u);                                       // planes
+        EXPECT_EQ(static_cast<std::int32_t>(longAt(bytes, 22)),
+                  file.height);            // positive: bottom-up
+        EXPECT_EQ(wordAt(bytes, 26), 1u);  // planes
         EXPECT_EQ(wordAt(bytes, 28), static_cast<std::uint32_t>(file.bitsPerPixel));
         EXPECT_EQ(longAt(bytes, 30), 0u);  // BI_RGB: no compression
         const std::uint32_t colours = 1u << file.bitsPerPixel;
         EXPECT_EQ(longAt(bytes, 46), colours);
         const std::uint32_t rowBytes = ((file.width * file.bitsPerPixel + 31) / 32) * 4;
         EXPECT_EQ(longAt(bytes, 10), 54 + 4 * colours);  // pixels right after the colour table
-        EXPECT_EQ(static_cast<std::uint32_t>(bytes.size()), 54 + 4 * colours + rowBytes * file.height);
+        EXPECT_EQ(static_cast<std::uint32_t>(bytes.size()),
+                  54 + 4 * colours + rowBytes * file.height);
         // Colour table entries are blue, green, red, reserved.
-        EXPECT_EQ(bytes.mid(54 + 4 * 7, 4), QByteArray("\xC0\xC0\xC0\x00", 4)) << "entry 7 is the field grey";
-        EXPECT_EQ(bytes.mid(54 + 4 * 8, 4), QByteArray("\x80\x80\x80\x00", 4)) << "entry 8 is the dark grey";
+        EXPECT_EQ(bytes.mid(54 + 4 * 7, 4), QByteArray("\xC0\xC0\xC0\x00", 4))
+            << "entry 7 is the field grey";
+        EXPECT_EQ(bytes.mid(54 + 4 * 8, 4), QByteArray("\x80\x80\x80\x00", 4))
+            << "entry 8 is the dark grey";
         for (std::uint32_t entry = 0; entry < colours; ++entry) {
             if (entry == 7) continue;
             EXPECT_NE(bytes.mid(54 + 4 * static_cast<int>(entry), 3), QByteArray("\xC0\xC0\xC0", 3))
@@ -100,7 +108,7 @@ TEST(EmbeddedIconsTest, EachHoldsA32And16ImageOfSixteenColours) {
             EXPECT_EQ(static_cast<std::uint8_t>(bytes[entry]), sizes[i]);
             EXPECT_EQ(static_cast<std::uint8_t>(bytes[entry + 1]), sizes[i]);
             EXPECT_EQ(static_cast<std::uint8_t>(bytes[entry + 2]), 16);  // colours
-            EXPECT_EQ(wordAt(bytes, entry + 6), 4u);                       // bits per pixel
+            EXPECT_EQ(wordAt(bytes, entry + 6), 4u);                     // bits per pixel
             const int at = static_cast<int>(longAt(bytes, entry + 12));
             const int length = static_cast<int>(longAt(bytes, entry + 8));
             ASSERT_LE(at + length, bytes.size());
@@ -141,8 +149,9 @@ TEST(GeneratorTest, RedrawsTheCommittedFilesByteForByte) {
     ASSERT_TRUE(out.isValid());
     QString report;
     ASSERT_TRUE(runGenerator({out.path()}, &report));
-    const QStringList expected = {"bitmaps/128.bmp", "bitmaps/132.bmp", "bitmaps/144.bmp", "bitmaps/145.bmp",
-                                  "bitmaps/147.bmp", "icons/128.ico",   "icons/129.ico"};
+    const QStringList expected = {"bitmaps/128.bmp", "bitmaps/132.bmp", "bitmaps/144.bmp",
+                                  "bitmaps/145.bmp", "bitmaps/147.bmp", "icons/128.ico",
+                                  "icons/129.ico"};
     EXPECT_EQ(filesUnder(out.path()), expected);
 
     const QString committed = qEnvironmentVariable("QUELVAR_RES_DIR");
@@ -151,13 +160,17 @@ TEST(GeneratorTest, RedrawsTheCommittedFilesByteForByte) {
         SCOPED_TRACE(file.toStdString());
         const QByteArray drawn = readFile(out.path() + "/" + file);
         ASSERT_FALSE(drawn.isEmpty());
-        EXPECT_TRUE(drawn == readFile(committed + "/" + file)) << "res/ is stale: run quelvar-pictures res";
+        EXPECT_TRUE(drawn == readFile(committed + "/" + file))
+            << "res/ is stale: run quelvar-pictures res";
         EXPECT_TRUE(drawn == readFile(":/" + file)) << "the embedded copy differs";
     }
     // It reports the targets' extents as the program needs them.
-    EXPECT_TRUE(report.contains("standing soldier   columns 12..48 rows   8..137")) << report.toStdString();
-    EXPECT_TRUE(report.contains("hostage scene      columns  2..62 rows  19..146")) << report.toStdString();
-    EXPECT_TRUE(report.contains("kneeling rifleman  columns  9..62 rows  31..121")) << report.toStdString();
+    EXPECT_TRUE(report.contains("standing soldier   columns 12..48 rows   8..137"))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains("hostage scene      columns  2..62 rows  19..146"))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains("kneeling rifleman  columns  9..62 rows  31..121"))
+        << report.toStdString();
 }
 
 TEST(GeneratorTest, PreviewsAreEightTimesEnlargedPngs) {
@@ -182,11 +195,13 @@ TEST(GeneratorTest, PreviewsAreEightTimesEnlargedPngs) {
         EXPECT_EQ(preview.size(), picture.size() * 8);
         for (const QPoint& p : {QPoint(0, 0), QPoint(29, 72), QPoint(31, 31), QPoint(12, 100)}) {
             if (!picture.rect().contains(p)) continue;
-            EXPECT_EQ(preview.pixel(p.x() * 8 + 3, p.y() * 8 + 5), picture.pixel(p)) << p.x() << "," << p.y();
+            EXPECT_EQ(preview.pixel(p.x() * 8 + 3, p.y() * 8 + 5), picture.pixel(p))
+                << p.x() << "," << p.y();
         }
     }
-    for (const char* icon : {"icons/128-32.preview.png", "icons/128-16.preview.png", "icons/129-32.preview.png",
-                             "icons/129-16.preview.png", "ranges.preview.png"}) {
+    for (const char* icon :
+         {"icons/128-32.preview.png", "icons/128-16.preview.png", "icons/129-32.preview.png",
+          "icons/129-16.preview.png", "ranges.preview.png"}) {
         EXPECT_FALSE(QImage(out.path() + "/" + icon).isNull()) << icon;
     }
 }

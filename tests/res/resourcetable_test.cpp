@@ -30,17 +30,15 @@ TEST(SymbolsTest, IdsAndNamesAreEachUsedOnce) {
 
 TEST(SymbolsTest, EachNameCarriesThePrefixOfItsKind) {
     const std::map<SymbolKind, std::vector<std::string_view>> prefixes = {
-        {SymbolKind::Command, {"ID_"}},
-        {SymbolKind::Control, {"IDC_", "IDOK", "IDCANCEL"}},
-        {SymbolKind::Dialog, {"IDD_"}},
-        {SymbolKind::Bitmap, {"IDB_"}},
-        {SymbolKind::Resource, {"IDR_"}},
-        {SymbolKind::String, {"AFX_IDS_", "ID_INDICATOR_"}},
+        {SymbolKind::Command, {"ID_"}},   {SymbolKind::Control, {"IDC_", "IDOK", "IDCANCEL"}},
+        {SymbolKind::Dialog, {"IDD_"}},   {SymbolKind::Bitmap, {"IDB_"}},
+        {SymbolKind::Resource, {"IDR_"}}, {SymbolKind::String, {"AFX_IDS_", "ID_INDICATOR_"}},
     };
     for (const res::Symbol& symbol : res::symbols()) {
         SCOPED_TRACE(std::string(symbol.name));
         bool matches = false;
-        for (std::string_view prefix : prefixes.at(symbol.kind)) matches = matches || symbol.name.starts_with(prefix);
+        for (std::string_view prefix : prefixes.at(symbol.kind))
+            matches = matches || symbol.name.starts_with(prefix);
         EXPECT_TRUE(matches);
         EXPECT_FALSE(symbol.kind == SymbolKind::Command && symbol.name.starts_with("IDC_"));
     }
@@ -53,32 +51,58 @@ TEST(SymbolsTest, TheProgramsOwnIdsAreListedByName) {
         SymbolKind kind;
     };
     const Case cases[] = {
-        {128, "IDR_MAINFRAME", SymbolKind::Resource},      {129, "IDR_SHOTTYPE", SymbolKind::Resource},
-        {130, "IDD_ADJUST_SCOPE", SymbolKind::Dialog},     {133, "IDD_SET_BDC", SymbolKind::Dialog},
-        {138, "IDD_SHOT_FORM", SymbolKind::Dialog},        {140, "IDD_ACTUAL_RANGE", SymbolKind::Dialog},
-        {143, "IDD_WIND", SymbolKind::Dialog},             {148, "IDD_ABOUT", SymbolKind::Dialog},
-        {132, "IDB_SOLDIER_STANDING", SymbolKind::Bitmap}, {144, "IDB_HOSTAGE", SymbolKind::Bitmap},
-        {145, "IDB_BULLSEYE", SymbolKind::Bitmap},         {147, "IDB_SOLDIER_KNEELING", SymbolKind::Bitmap},
-        {1, "IDOK", SymbolKind::Control},                  {2, "IDCANCEL", SymbolKind::Control},
-        {1000, "IDC_ADJUST_UP", SymbolKind::Control},      {1002, "IDC_EDIT_UP", SymbolKind::Control},
-        {1003, "IDC_ADJUST_DOWN", SymbolKind::Control},    {1004, "IDC_EDIT_DOWN", SymbolKind::Control},
-        {1005, "IDC_CLEAR", SymbolKind::Control},          {1006, "IDC_BDC_100", SymbolKind::Control},
-        {1007, "IDC_BDC_200", SymbolKind::Control},        {1008, "IDC_STATIC_1008", SymbolKind::Control},
-        {1016, "IDC_LEFT", SymbolKind::Control},           {1018, "IDC_RIGHT", SymbolKind::Control},
-        {1019, "IDC_DOWN", SymbolKind::Control},           {1020, "IDC_UP", SymbolKind::Control},
-        {1021, "IDC_RANGE", SymbolKind::Control},          {1022, "IDC_STATIC_1022", SymbolKind::Control},
-        {1037, "IDC_BDC_300", SymbolKind::Control},        {1044, "IDC_BDC_1000", SymbolKind::Control},
-        {1045, "IDC_EDIT_LEFT", SymbolKind::Control},      {1046, "IDC_EDIT_RIGHT", SymbolKind::Control},
-        {1049, "IDC_ADJUST_LEFT", SymbolKind::Control},    {1050, "IDC_ADJUST_RIGHT", SymbolKind::Control},
-        {1053, "IDC_WIND_SPEED", SymbolKind::Control},     {1054, "IDC_WIND_DIR", SymbolKind::Control},
-        {1056, "IDC_STATIC_1056", SymbolKind::Control},    {1057, "IDC_ZERO_WIND", SymbolKind::Control},
-        {32771, "ID_ADJUST_SCOPE", SymbolKind::Command},   {32773, "ID_SCOPE_ZERO", SymbolKind::Command},
-        {32774, "ID_SCOPE_ADJUST", SymbolKind::Command},   {32779, "ID_SCOPE_RANGE", SymbolKind::Command},
-        {32780, "ID_FIRE_NEWSITUATION", SymbolKind::Command}, {32784, "ID_FIRE_SHOT", SymbolKind::Command},
-        {32785, "ID_FIRE_GROUP", SymbolKind::Command},     {32786, "ID_SCOPE_WIND", SymbolKind::Command},
-        {57344, "AFX_IDS_APP_TITLE", SymbolKind::String},  {57345, "AFX_IDS_IDLEMESSAGE", SymbolKind::String},
-        {57631, "ID_FILE_MRU_FILE16", SymbolKind::Command}, {57664, "ID_APP_ABOUT", SymbolKind::Command},
-        {59137, "ID_INDICATOR_CAPS", SymbolKind::String},  {61445, "AFX_IDS_PREVIEW_CLOSE", SymbolKind::String},
+        {128, "IDR_MAINFRAME", SymbolKind::Resource},
+        {129, "IDR_SHOTTYPE", SymbolKind::Resource},
+        {130, "IDD_ADJUST_SCOPE", SymbolKind::Dialog},
+        {133, "IDD_SET_BDC", SymbolKind::Dialog},
+        {138, "IDD_SHOT_FORM", SymbolKind::Dialog},
+        {140, "IDD_ACTUAL_RANGE", SymbolKind::Dialog},
+        {143, "IDD_WIND", SymbolKind::Dialog},
+        {148, "IDD_ABOUT", SymbolKind::Dialog},
+        {132, "IDB_SOLDIER_STANDING", SymbolKind::Bitmap},
+        {144, "IDB_HOSTAGE", SymbolKind::Bitmap},
+        {145, "IDB_BULLSEYE", SymbolKind::Bitmap},
+        {147, "IDB_SOLDIER_KNEELING", SymbolKind::Bitmap},
+        {1, "IDOK", SymbolKind::Control},
+        {2, "IDCANCEL", SymbolKind::Control},
+        {1000, "IDC_ADJUST_UP", SymbolKind::Control},
+        {1002, "IDC_EDIT_UP", SymbolKind::Control},
+        {1003, "IDC_ADJUST_DOWN", SymbolKind::Control},
+        {1004, "IDC_EDIT_DOWN", SymbolKind::Control},
+        {1005, "IDC_CLEAR", SymbolKind::Control},
+        {1006, "IDC_BDC_100", SymbolKind::Control},
+        {1007, "IDC_BDC_200", SymbolKind::Control},
+        {1008, "IDC_STATIC_1008", SymbolKind::Control},
+        {1016, "IDC_LEFT", SymbolKind::Control},
+        {1018, "IDC_RIGHT", SymbolKind::Control},
+        {1019, "IDC_DOWN", SymbolKind::Control},
+        {1020, "IDC_UP", SymbolKind::Control},
+        {1021, "IDC_RANGE", SymbolKind::Control},
+        {1022, "IDC_STATIC_1022", SymbolKind::Control},
+        {1037, "IDC_BDC_300", SymbolKind::Control},
+        {1044, "IDC_BDC_1000", SymbolKind::Control},
+        {1045, "IDC_EDIT_LEFT", SymbolKind::Control},
+        {1046, "IDC_EDIT_RIGHT", SymbolKind::Control},
+        {1049, "IDC_ADJUST_LEFT", SymbolKind::Control},
+        {1050, "IDC_ADJUST_RIGHT", SymbolKind::Control},
+        {1053, "IDC_WIND_SPEED", SymbolKind::Control},
+        {1054, "IDC_WIND_DIR", SymbolKind::Control},
+        {1056, "IDC_STATIC_1056", SymbolKind::Control},
+        {1057, "IDC_ZERO_WIND", SymbolKind::Control},
+        {32771, "ID_ADJUST_SCOPE", SymbolKind::Command},
+        {32773, "ID_SCOPE_ZERO", SymbolKind::Command},
+        {32774, "ID_SCOPE_ADJUST", SymbolKind::Command},
+        {32779, "ID_SCOPE_RANGE", SymbolKind::Command},
+        {32780, "ID_FIRE_NEWSITUATION", SymbolKind::Command},
+        {32784, "ID_FIRE_SHOT", SymbolKind::Command},
+        {32785, "ID_FIRE_GROUP", SymbolKind::Command},
+        {32786, "ID_SCOPE_WIND", SymbolKind::Command},
+        {57344, "AFX_IDS_APP_TITLE", SymbolKind::String},
+        {57345, "AFX_IDS_IDLEMESSAGE", SymbolKind::String},
+        {57631, "ID_FILE_MRU_FILE16", SymbolKind::Command},
+        {57664, "ID_APP_ABOUT", SymbolKind::Command},
+        {59137, "ID_INDICATOR_CAPS", SymbolKind::String},
+        {61445, "AFX_IDS_PREVIEW_CLOSE", SymbolKind::String},
     };
     std::map<int, const res::Symbol*> byId;
     for (const res::Symbol& symbol : res::symbols()) byId[symbol.id] = &symbol;
@@ -105,12 +129,14 @@ TEST(SymbolsTest, SymbolNameNamesEveryKind) {
     EXPECT_EQ(res::symbolName(32784), "ID_FIRE_SHOT");
     EXPECT_EQ(res::symbolName(0), "ID_SEPARATOR");
     EXPECT_EQ(res::symbolName(12345), "");
-    for (const res::Symbol& symbol : res::symbols()) EXPECT_EQ(res::symbolName(symbol.id), symbol.name);
+    for (const res::Symbol& symbol : res::symbols())
+        EXPECT_EQ(res::symbolName(symbol.id), symbol.name);
 }
 
 TEST(StringsTest, RowIdsAscendWithoutRepeats) {
     const auto rows = res::strings();
-    for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LT(rows[i - 1].id, rows[i].id) << "row " << i;
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        EXPECT_LT(rows[i - 1].id, rows[i].id) << "row " << i;
 }
 
 // The simulator's commands: their strings split into the status-bar prompt
@@ -162,7 +188,8 @@ TEST(StringsTest, DocumentStringKeepsItsEmptyFields) {
 }
 
 TEST(StringsTest, FrameworkRowsArePresent) {
-    std::vector<int> ids = {57345, 57609, 57664, 57665, 57680, 57681, 59392, 59393, 61202, 61203, 61215, 61445};
+    std::vector<int> ids = {57345, 57609, 57664, 57665, 57680, 57681,
+                            59392, 59393, 61202, 61203, 61215, 61445};
     const auto range = [&](int from, int to) {
         for (int id = from; id <= to; ++id) ids.push_back(id);
     };
@@ -179,9 +206,11 @@ TEST(StringsTest, FrameworkRowsArePresent) {
         ASSERT_TRUE(text.has_value());
         EXPECT_FALSE(text->empty());
     }
-    for (int id = 57616; id <= 57631; ++id) EXPECT_EQ(res::loadString(id), "Open this document") << id;
+    for (int id = 57616; id <= 57631; ++id)
+        EXPECT_EQ(res::loadString(id), "Open this document") << id;
     const std::vector<std::string_view> indicators = {"EXT", "CAP", "NUM", "SCRL", "OVR", "REC"};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(res::loadString(59136 + i), indicators[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(res::loadString(59136 + i), indicators[static_cast<std::size_t>(i)]);
     EXPECT_EQ(res::loadString(57601), "Open an existing document\nOpen");
     EXPECT_EQ(res::loadString(57606), "Change the printer and printing options\nPrint Setup");
     EXPECT_EQ(res::loadString(59393), "Show or hide the status bar\nToggle StatusBar");
@@ -206,10 +235,17 @@ std::vector<std::string> linesOf(const res::Menu& menu) {
 TEST(MenusTest, MainFrameMenuIsAsListed) {
     EXPECT_EQ(res::mainFrameMenu().id, 128);
     const std::vector<std::string> expected = {
-        "&File|&New\tCtrl+N|57600",  "&File|&Open...\tCtrl+O|57601", "&File||0",
-        "&File|P&rint Setup...|57606", "&File||0", "&File|Recent File|57616|grayed",
-        "&File||0",                  "&File|E&xit|57665",          "&View|&Toolbar|59392",
-        "&View|&Status Bar|59393",   "&Help|&About quelvar...|57664",
+        "&File|&New\tCtrl+N|57600",
+        "&File|&Open...\tCtrl+O|57601",
+        "&File||0",
+        "&File|P&rint Setup...|57606",
+        "&File||0",
+        "&File|Recent File|57616|grayed",
+        "&File||0",
+        "&File|E&xit|57665",
+        "&View|&Toolbar|59392",
+        "&View|&Status Bar|59393",
+        "&Help|&About quelvar...|57664",
     };
     EXPECT_EQ(linesOf(res::mainFrameMenu()), expected);
 }
@@ -217,10 +253,18 @@ TEST(MenusTest, MainFrameMenuIsAsListed) {
 TEST(MenusTest, ShotTypeMenuIsAsListed) {
     EXPECT_EQ(res::shotTypeMenu().id, 129);
     const std::vector<std::string> expected = {
-        "&File||0",           "&File||0",          "&File|E&xit|57665",
-        "&View|&Toolbar|59392", "&View|&Status Bar|59393", "&Help|&About quelvar...|57664",
-        "Scope|Change Zero|32773", "Scope|Adjust Scope|32774", "Scope|Actual Range|32779",
-        "Scope|Wind|32786",   "Fire|Make the Shot|32784", "Fire|New Situation|32780",
+        "&File||0",
+        "&File||0",
+        "&File|E&xit|57665",
+        "&View|&Toolbar|59392",
+        "&View|&Status Bar|59393",
+        "&Help|&About quelvar...|57664",
+        "Scope|Change Zero|32773",
+        "Scope|Adjust Scope|32774",
+        "Scope|Actual Range|32779",
+        "Scope|Wind|32786",
+        "Fire|Make the Shot|32784",
+        "Fire|New Situation|32780",
         "Fire|Shot Group|32785",
     };
     EXPECT_EQ(linesOf(res::shotTypeMenu()), expected);
@@ -248,10 +292,11 @@ TEST(AcceleratorsTest, KeysAreAsListedAndReadAsSingleKeySequences) {
         int command;
     };
     const Case expected[] = {
-        {"Ctrl+N", 57600},        {"Ctrl+O", 57601},    {"Ctrl+S", 57603},   {"Ctrl+P", 57607},
-        {"Ctrl+Z", 57643},        {"Ctrl+X", 57635},    {"Ctrl+C", 57634},   {"Ctrl+V", 57637},
-        {"Alt+Backspace", 57643}, {"Shift+Del", 57635}, {"Ctrl+Ins", 57634}, {"Shift+Ins", 57637},
-        {"F6", 57680},            {"Shift+F6", 57681},
+        {"Ctrl+N", 57600},    {"Ctrl+O", 57601},   {"Ctrl+S", 57603},
+        {"Ctrl+P", 57607},    {"Ctrl+Z", 57643},   {"Ctrl+X", 57635},
+        {"Ctrl+C", 57634},    {"Ctrl+V", 57637},   {"Alt+Backspace", 57643},
+        {"Shift+Del", 57635}, {"Ctrl+Ins", 57634}, {"Shift+Ins", 57637},
+        {"F6", 57680},        {"Shift+F6", 57681},
     };
     const auto table = res::accelerators();
     ASSERT_EQ(table.size(), std::size(expected));
@@ -260,16 +305,19 @@ TEST(AcceleratorsTest, KeysAreAsListedAndReadAsSingleKeySequences) {
         SCOPED_TRACE(std::string(expected[i].keys));
         EXPECT_EQ(table[i].keys, expected[i].keys);
         EXPECT_EQ(table[i].command, expected[i].command);
-        const QString text = QString::fromUtf8(table[i].keys.data(), static_cast<qsizetype>(table[i].keys.size()));
+        const QString text =
+            QString::fromUtf8(table[i].keys.data(), static_cast<qsizetype>(table[i].keys.size()));
         const QKeySequence sequence = QKeySequence::fromString(text, QKeySequence::PortableText);
         EXPECT_EQ(sequence.count(), 1);
         EXPECT_EQ(sequence.toString(QKeySequence::PortableText), text);
-        EXPECT_TRUE(seen.insert(sequence.toString(QKeySequence::PortableText)).second) << "key bound twice";
+        EXPECT_TRUE(seen.insert(sequence.toString(QKeySequence::PortableText)).second)
+            << "key bound twice";
     }
 }
 
 TEST(ToolbarTest, ElevenEntriesInOrderWithOneImageEachButton) {
-    const std::vector<int> expected = {57664, 0, 32773, 32779, 32771, 32786, 0, 32780, 32784, 0, 32785};
+    const std::vector<int> expected = {57664, 0,     32773, 32779, 32771, 32786,
+                                       0,     32780, 32784, 0,     32785};
     const auto entries = res::toolbarEntries();
     EXPECT_EQ(std::vector<int>(entries.begin(), entries.end()), expected);
 
@@ -299,26 +347,93 @@ TEST(CommandRowsTest, RowsAreAsTheTablesGiveThem) {
     };
     const Case cases[] = {
         {32784, "ID_FIRE_SHOT", "Make the Shot", "Fire One Shot", "FIRE!!!", 6, {}, true},
-        {32785, "ID_FIRE_GROUP", "Shot Group", "Show Last 10 Shot Gouping", "Shot Group", 7, {}, true},
-        {32773, "ID_SCOPE_ZERO", "Change Zero", "Adjust the Bullet Drop Compensator", "BDC", 1, {}, true},
+        {32785,
+         "ID_FIRE_GROUP",
+         "Shot Group",
+         "Show Last 10 Shot Gouping",
+         "Shot Group",
+         7,
+         {},
+         true},
+        {32773,
+         "ID_SCOPE_ZERO",
+         "Change Zero",
+         "Adjust the Bullet Drop Compensator",
+         "BDC",
+         1,
+         {},
+         true},
         // On the toolbar only, and in the menus only.
         {32771, "ID_ADJUST_SCOPE", "", "Make adjustments to Scope", "Adjust Scope", 3, {}, true},
-        {32774, "ID_SCOPE_ADJUST", "Adjust Scope", "Make Scope Adjustments\\Adjust Scope", "", noCell, {}, true},
-        {57664, "ID_APP_ABOUT", "&About quelvar...", "Display program information, version number and copyright",
-         "About", 0, {}, true},
-        {57600, "ID_FILE_NEW", "&New\tCtrl+N", "Create a new document", "New", noCell, {"Ctrl+N"}, true},
-        // Keys only, two of them in the table's order.
-        {57634, "ID_EDIT_COPY", "", "Copy the selection and put it on the Clipboard", "Copy", noCell,
-         {"Ctrl+C", "Ctrl+Ins"}, true},
-        {57643, "ID_EDIT_UNDO", "", "Undo the last action", "Undo", noCell, {"Ctrl+Z", "Alt+Backspace"}, true},
-        {57681, "ID_PREV_PANE", "", "Switch back to the previous window pane", "Previous Pane", noCell, {"Shift+F6"},
+        {32774,
+         "ID_SCOPE_ADJUST",
+         "Adjust Scope",
+         "Make Scope Adjustments\\Adjust Scope",
+         "",
+         noCell,
+         {},
          true},
-        {59392, "ID_VIEW_TOOLBAR", "&Toolbar", "Show or hide the toolbar", "Toggle ToolBar", noCell, {}, true},
+        {57664,
+         "ID_APP_ABOUT",
+         "&About quelvar...",
+         "Display program information, version number and copyright",
+         "About",
+         0,
+         {},
+         true},
+        {57600,
+         "ID_FILE_NEW",
+         "&New\tCtrl+N",
+         "Create a new document",
+         "New",
+         noCell,
+         {"Ctrl+N"},
+         true},
+        // Keys only, two of them in the table's order.
+        {57634,
+         "ID_EDIT_COPY",
+         "",
+         "Copy the selection and put it on the Clipboard",
+         "Copy",
+         noCell,
+         {"Ctrl+C", "Ctrl+Ins"},
+         true},
+        {57643,
+         "ID_EDIT_UNDO",
+         "",
+         "Undo the last action",
+         "Undo",
+         noCell,
+         {"Ctrl+Z", "Alt+Backspace"},
+         true},
+        {57681,
+         "ID_PREV_PANE",
+         "",
+         "Switch back to the previous window pane",
+         "Previous Pane",
+         noCell,
+         {"Shift+F6"},
+         true},
+        {59392,
+         "ID_VIEW_TOOLBAR",
+         "&Toolbar",
+         "Show or hide the toolbar",
+         "Toggle ToolBar",
+         noCell,
+         {},
+         true},
         {57616, "ID_FILE_MRU_FILE1", "Recent File", "Open this document", "", noCell, {}, true},
         // Listed commands that no menu, key or button offers.
         {57617, "ID_FILE_MRU_FILE2", "", "Open this document", "", noCell, {}, false},
         {57602, "ID_FILE_CLOSE", "", "Close the active document", "Close", noCell, {}, false},
-        {57653, "ID_WINDOW_SPLIT", "", "Split the active window into panes", "Split", noCell, {}, false},
+        {57653,
+         "ID_WINDOW_SPLIT",
+         "",
+         "Split the active window into panes",
+         "Split",
+         noCell,
+         {},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name));
@@ -344,7 +459,8 @@ TEST(CommandRowsTest, RowsAreAsTheTablesGiveThem) {
 TEST(CommandRowsTest, EachCommandHasOneRowAndEachRowOneCommand) {
     std::set<int> commands;
     for (const res::Symbol& symbol : res::symbols()) {
-        if (symbol.kind == SymbolKind::Command && symbol.id != ID_SEPARATOR) commands.insert(symbol.id);
+        if (symbol.kind == SymbolKind::Command && symbol.id != ID_SEPARATOR)
+            commands.insert(symbol.id);
     }
     std::set<int> ids;
     std::set<std::string_view> names;
@@ -418,7 +534,8 @@ TEST(CommandRowsTest, EveryOfferedCommandHasARowThatAgreesWithTheTables) {
 
 TEST(IndicatorsTest, MessagePaneThenCapsNumScroll) {
     const auto indicators = res::indicators();
-    EXPECT_EQ(std::vector<int>(indicators.begin(), indicators.end()), (std::vector<int>{0, 59137, 59138, 59139}));
+    EXPECT_EQ(std::vector<int>(indicators.begin(), indicators.end()),
+              (std::vector<int>{0, 59137, 59138, 59139}));
     EXPECT_EQ(res::loadString(59137), "CAP");
     EXPECT_EQ(res::loadString(59138), "NUM");
     EXPECT_EQ(res::loadString(59139), "SCRL");
@@ -441,7 +558,11 @@ TEST(PictureFilesTest, EachBitmapAndIconHasOneFileUnderItsNumber) {
     struct Case {
         int id, width, height, bits;
     };
-    const Case cases[] = {{128, 168, 15, 4}, {132, 63, 153, 4}, {144, 63, 153, 8}, {145, 63, 63, 4}, {147, 63, 153, 4}};
+    const Case cases[] = {{128, 168, 15, 4},
+                          {132, 63, 153, 4},
+                          {144, 63, 153, 8},
+                          {145, 63, 63, 4},
+                          {147, 63, 153, 4}};
     EXPECT_EQ(res::bitmapFiles().size(), std::size(cases));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

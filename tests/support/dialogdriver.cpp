@@ -126,7 +126,8 @@ void expectTextsFit(QDialog& dialog) {
         QStyleOptionFrame option;
         option.initFrom(edit);
         option.lineWidth = edit->hasFrame() ? 1 : 0;
-        const QRect room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+        const QRect room =
+            edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
         EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), room.width())
             << describe(*edit);
         EXPECT_LE(edit->fontMetrics().height(), room.height()) << describe(*edit);

@@ -75,11 +75,11 @@ struct TemplateControl {
 };
 
 struct DialogTemplate {
-    const char* caption;  // "" for a bare frame
-    bool titleBar;        // caption and close box; false: a modal frame only
-    int width, height;    // dialog units
+    const char* caption;                    // "" for a bare frame
+    bool titleBar;                          // caption and close box; false: a modal frame only
+    int width, height;                      // dialog units
     std::vector<TemplateControl> controls;  // in template order
-    QStringList tabOrder;  // Tab's round from the control focused at opening
+    QStringList tabOrder;                   // Tab's round from the control focused at opening
 };
 
 // Checks a dialog that has not run yet against its template: caption, frame
@@ -95,10 +95,10 @@ void expectBuiltOnTemplate(Dialog& dialog, const DialogTemplate& expected) {
     expectControlsOfTemplate(dialog, expected);
     QStringList order;
     EXPECT_EQ(runModally(dialog, {[&](QDialog& running) {
-                  expectTextsFit(running);
-                  order = tabOrder(running);
-                  running.reject();
-              }}),
+                             expectTextsFit(running);
+                             order = tabOrder(running);
+                             running.reject();
+                         }}),
               platform::kIdCancel);
     EXPECT_EQ(order, expected.tabOrder);
 }

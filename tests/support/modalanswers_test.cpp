@@ -26,7 +26,8 @@ TEST_F(ModalAnswersTest, AnswersAreGivenInOrder) {
     QMessageBox second;
     EXPECT_EQ(platform::runModal(first), platform::kIdOk);
     EXPECT_EQ(platform::runModal(second), platform::kIdCancel);
-    EXPECT_EQ(answers.seen(), (QStringList{QStringLiteral("QDialog"), QStringLiteral("QMessageBox")}));
+    EXPECT_EQ(answers.seen(),
+              (QStringList{QStringLiteral("QDialog"), QStringLiteral("QMessageBox")}));
     EXPECT_EQ(answers.remaining(), 0);
 }
 

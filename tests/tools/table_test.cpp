@@ -92,8 +92,8 @@ struct Row {
 };
 
 void PrintTo(const Row& row, std::ostream* out) {
-    *out << "{" << row.range << ", " << row.dx << ", " << row.dy << ", " << row.elevation
-         << ", " << row.windage << "}";
+    *out << "{" << row.range << ", " << row.dx << ", " << row.dy << ", " << row.elevation << ", "
+         << row.windage << "}";
 }
 
 // The rows of a csv card; fails on a malformed line.
@@ -138,12 +138,27 @@ TEST(Table, EachRowHoldsTheImpactTheCoreComputesForItsSettings) {
         {{"--elevation", "-4", "--range", "100"}, 100, 0, 0},
         {{"--range", "1000"}, 1000, 0, 378},
         {{"--zero", "500", "--range", "500"}, 500, 0, 1},
-        {{"--zero", "300", "--wind-speed", "10", "--wind-dir", "270", "--range", "300"}, 300, -6, 0},
-        {{"--zero", "800", "--wind-speed", "30", "--wind-dir", "300", "--range", "800"}, 800, -135, 0},
+        {{"--zero", "300", "--wind-speed", "10", "--wind-dir", "270", "--range", "300"},
+         300,
+         -6,
+         0},
+        {{"--zero", "800", "--wind-speed", "30", "--wind-dir", "300", "--range", "800"},
+         800,
+         -135,
+         0},
         {{"--zero", "700", "--elevation", "100", "--windage", "-100", "--wind-speed", "15",
-          "--wind-dir", "100", "--range", "700"}, 700, -101, -168},
-        {{"--zero", "300", "--wind-speed", "40", "--wind-dir", "254", "--range", "250"}, 250, -16, -2},
-        {{"--zero", "300", "--wind-speed", "40", "--wind-dir", "255", "--range", "250"}, 250, -18, -2},
+          "--wind-dir", "100", "--range", "700"},
+         700,
+         -101,
+         -168},
+        {{"--zero", "300", "--wind-speed", "40", "--wind-dir", "254", "--range", "250"},
+         250,
+         -16,
+         -2},
+        {{"--zero", "300", "--wind-speed", "40", "--wind-dir", "255", "--range", "250"},
+         250,
+         -18,
+         -2},
         {{"--windage", "-840", "--range", "100"}, 100, -200, 0},
     };
     for (const Case& c : cases) {
@@ -181,7 +196,9 @@ TEST(Table, ClickSearchFindsTheFewestClicksThatCentreTheShot) {
         {{"--zero", "300", "--wind-speed", "10", "--wind-dir", "90", "--range", "300"}, 0, -7},
         {{"--zero", "300", "--wind-speed", "40", "--wind-dir", "255", "--range", "250"}, -2, 28},
         {{"--elevation", "-400", "--windage", "900", "--wind-speed", "40", "--wind-dir", "255",
-          "--zero", "300", "--range", "250"}, -2, 28},
+          "--zero", "300", "--range", "250"},
+         -2,
+         28},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -226,9 +243,9 @@ TEST(Table, AThousandRangesAreAccepted) {
 }
 
 TEST(Table, TextCardRepeatsTheSettingsAndAlignsItsColumns) {
-    const ToolRun run = runTable({"--zero", "300", "--elevation", "-12", "--windage", "35",
-                              "--wind-speed", "25", "--wind-dir", "250",
-                              "--range", "100,550,1000"});
+    const ToolRun run =
+        runTable({"--zero", "300", "--elevation", "-12", "--windage", "35", "--wind-speed", "25",
+                  "--wind-dir", "250", "--range", "100,550,1000"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const std::vector<std::string> lines = linesOf(run.out);
@@ -239,9 +256,9 @@ TEST(Table, TextCardRepeatsTheSettingsAndAlignsItsColumns) {
 
     // The same rows as the csv card, each number ending where its column's
     // name ends.
-    const std::vector<Row> expected = csvCard({"--zero", "300", "--elevation", "-12", "--windage",
-                                               "35", "--wind-speed", "25", "--wind-dir", "250",
-                                               "--range", "100,550,1000"});
+    const std::vector<Row> expected =
+        csvCard({"--zero", "300", "--elevation", "-12", "--windage", "35", "--wind-speed", "25",
+                 "--wind-dir", "250", "--range", "100,550,1000"});
     const std::regex names("^ +range +dx +dy +elevation +windage$");
     std::size_t heading = 0;
     while (heading < lines.size() && !std::regex_match(lines[heading], names)) {
@@ -249,9 +266,9 @@ TEST(Table, TextCardRepeatsTheSettingsAndAlignsItsColumns) {
     }
     ASSERT_LT(heading + 1 + expected.size(), lines.size()) << run.out;
     const std::string& nameLine = lines[heading];
-    const std::vector<std::size_t> ends = {
-        nameLine.find("range") + 5, nameLine.find("dx") + 2, nameLine.find("dy") + 2,
-        nameLine.find("elevation") + 9, nameLine.find("windage") + 7};
+    const std::vector<std::size_t> ends = {nameLine.find("range") + 5, nameLine.find("dx") + 2,
+                                           nameLine.find("dy") + 2, nameLine.find("elevation") + 9,
+                                           nameLine.find("windage") + 7};
     EXPECT_EQ(lines[heading + 1].find_first_not_of(" -"), std::string::npos);  // the rule
     for (std::size_t index = 0; index < expected.size(); ++index) {
         const std::string& line = lines[heading + 2 + index];
@@ -272,8 +289,8 @@ TEST(Table, TextCardRepeatsTheSettingsAndAlignsItsColumns) {
 }
 
 TEST(Table, JsonCardHoldsTheSameRows) {
-    const std::vector<std::string> settings = {"--zero", "200", "--wind-speed", "20",
-                                               "--wind-dir", "30", "--range", "150:950:200"};
+    const std::vector<std::string> settings = {"--zero",     "200", "--wind-speed", "20",
+                                               "--wind-dir", "30",  "--range",      "150:950:200"};
     const std::vector<Row> expected = csvCard(settings);
     std::vector<std::string> arguments = settings;
     arguments.push_back("--format=json");
@@ -305,9 +322,9 @@ TEST(Table, HelpNamesEveryOptionAndVersionIsTheProgramsVersion) {
     const ToolRun help = runTable({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.err, "");
-    for (const char* option : {"--zero", "--elevation", "--windage", "--wind-speed", "--wind-dir",
-                               "--range", "FROM:TO:STEP", "R1,R2", "--format", "--help",
-                               "--version"}) {
+    for (const char* option :
+         {"--zero", "--elevation", "--windage", "--wind-speed", "--wind-dir", "--range",
+          "FROM:TO:STEP", "R1,R2", "--format", "--help", "--version"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     const ToolRun version = runTable({"--version"});
@@ -395,7 +412,8 @@ TEST(Table, RefusesBadCommandLinesWithOneLineAndExitTwo) {
 
 TEST(Table, AValueMayLookLikeAnOption) {
     // A negative value follows its option like any other.
-    const std::vector<Row> rows = csvCard({"--elevation", "-4", "--windage", "-840", "--range", "100"});
+    const std::vector<Row> rows =
+        csvCard({"--elevation", "-4", "--windage", "-840", "--range", "100"});
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].dx, -200);
     EXPECT_EQ(rows[0].dy, 0);

@@ -14,8 +14,8 @@ IndexedImage standingSoldier();   // bitmap 132, 16 colours
 IndexedImage hostageScene();      // bitmap 144, 256 colours
 IndexedImage kneelingRifleman();  // bitmap 147, 16 colours
 
-IndexedImage bullseye();          // bitmap 145, 63 x 63, 16 colours
-IndexedImage toolbarStrip();      // bitmap 128, eight 21 x 15 buttons, 16 colours
+IndexedImage bullseye();      // bitmap 145, 63 x 63, 16 colours
+IndexedImage toolbarStrip();  // bitmap 128, eight 21 x 15 buttons, 16 colours
 
 // Icons: a 32 x 32 and a 16 x 16 image each.
 std::vector<IconImage> mainFrameIcon();  // 128

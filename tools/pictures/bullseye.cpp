@@ -14,7 +14,9 @@ IndexedImage bullseye() {
         std::uint8_t colour;
     };
     // Radii 31.5, 22.5, 13.5 and 5.5, from the outside in.
-    const Ring rings[] = {{63 * 63, vga::kRed}, {45 * 45, vga::kWhite}, {27 * 27, vga::kRed},
+    const Ring rings[] = {{63 * 63, vga::kRed},
+                          {45 * 45, vga::kWhite},
+                          {27 * 27, vga::kRed},
                           {11 * 11, vga::kDarkGrey}};
     for (int y = 0; y < 63; ++y) {
         for (int x = 0; x < 63; ++x) {

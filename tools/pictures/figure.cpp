@@ -104,7 +104,8 @@ double octave(double x, double y, std::uint32_t seed) {
 }  // namespace
 
 double noise(double x, double y, double cell, std::uint32_t seed) {
-    return 0.7 * octave(x / cell, y / cell, seed) + 0.3 * octave(x * 2.0 / cell, y * 2.0 / cell, seed + 7);
+    return 0.7 * octave(x / cell, y / cell, seed) +
+           0.3 * octave(x * 2.0 / cell, y * 2.0 / cell, seed + 7);
 }
 
 Figure::Figure(int width, int height)
@@ -169,7 +170,8 @@ std::uint8_t Figure::tone(int x, int y) const {
 
     // The shadow of a nearer part falls to its right and below it.
     const auto nearer = [&](int nx, int ny) { return topAt(nx, ny) > number; };
-    if (nearer(x - 1, y) || nearer(x, y - 1)) return material.seam != 0 ? material.seam : ramp.shade;
+    if (nearer(x - 1, y) || nearer(x, y - 1))
+        return material.seam != 0 ? material.seam : ramp.shade;
     if (nearer(x - 1, y - 1) || nearer(x - 2, y) || nearer(x + 1, y)) return ramp.shade;
 
     if (right - left >= 2 && lit < 0.25) return ramp.light;

@@ -29,9 +29,9 @@ Shape limb(Point a, double radiusA, Point b, double radiusB);
 Shape polygon(std::vector<Point> corners);
 // Pixels left..right, top..bottom inclusive.
 Shape box(double left, double top, double right, double bottom);
-Shape both(Shape first, Shape second);     // intersection
-Shape either(Shape first, Shape second);   // union
-Shape without(Shape shape, Shape cut);     // difference
+Shape both(Shape first, Shape second);    // intersection
+Shape either(Shape first, Shape second);  // union
+Shape without(Shape shape, Shape cut);    // difference
 
 struct Ramp {
     std::uint8_t light, base, shade;
@@ -43,9 +43,9 @@ struct Material {
     // Camouflage: the noise value (0..1) below which each family but the
     // last is used, in the order of `families`.
     std::vector<double> thresholds;
-    double blob = 6.0;       // camouflage blob size in pixels
+    double blob = 6.0;  // camouflage blob size in pixels
     std::uint32_t seed = 1;
-    bool flat = false;       // true: every pixel the base tone, no shading
+    bool flat = false;  // true: every pixel the base tone, no shading
     // The tone of the one-pixel seam where a nearer part's shadow falls on
     // this one; 0 means the family's shade tone.
     std::uint8_t seam = 0;

@@ -161,7 +161,8 @@ Bytes encodeIco(const std::vector<IconImage>& images) {
         for (std::size_t i = 0; i < colours.pixels.size(); ++i) {
             if (icon.transparent[i]) colours.pixels[i] = 0;
         }
-        const std::uint32_t xorBytes = rowBytes(image.width, 4) * static_cast<std::uint32_t>(image.height);
+        const std::uint32_t xorBytes =
+            rowBytes(image.width, 4) * static_cast<std::uint32_t>(image.height);
         const std::uint32_t andRow = rowBytes(image.width, 1);
         const std::uint32_t andBytes = andRow * static_cast<std::uint32_t>(image.height);
 
@@ -173,7 +174,8 @@ Bytes encodeIco(const std::vector<IconImage>& images) {
             Bytes row(andRow, 0);
             for (int x = 0; x < image.width; ++x) {
                 if (icon.transparent[static_cast<std::size_t>(y * image.width + x)]) {
-                    row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+                    row[static_cast<std::size_t>(x / 8)] |=
+                        static_cast<std::uint8_t>(0x80 >> (x % 8));
                 }
             }
             body.insert(body.end(), row.begin(), row.end());

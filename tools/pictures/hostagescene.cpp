@@ -27,7 +27,9 @@ IndexedImage hostageScene() {
 
     Figure figure(63, 153);
     // The gunman, behind: legs and boots, body, his mask.
-    figure.add(either(limb({16.5, 86}, 5.4, {15.5, 140}, 4.1), limb({30.5, 86}, 5.4, {32, 140}, 4.1)), grey);
+    figure.add(
+        either(limb({16.5, 86}, 5.4, {15.5, 140}, 4.1), limb({30.5, 86}, 5.4, {32, 140}, 4.1)),
+        grey);
     figure.add(either(either(box(10.5, 138, 19.5, 143), ellipse({14.5, 143}, 5.6, 3.4)),
                       either(box(26.5, 138, 35.5, 143), ellipse({31.5, 143}, 5.6, 3.4))),
                black);
@@ -55,15 +57,19 @@ IndexedImage hostageScene() {
     figure.add(ellipse({59.5, 84}, 3.0, 3.6), skin);
     figure.add(box(42, 42, 50, 49), skin);  // neck
     figure.add(ellipse({46, 37}, 6.6, 8.2), skin);
-    figure.add(either(both(ellipse({46, 35}, 7.4, 8.2), box(0, 0, 63, 33)), limb({39.4, 33}, 1.2, {39.4, 38}, 1.0)),
+    figure.add(either(both(ellipse({46, 35}, 7.4, 8.2), box(0, 0, 63, 33)),
+                      limb({39.4, 33}, 1.2, {39.4, 38}, 1.0)),
                hair);
 
     // His left arm across her chest, his gloved hand on her far shoulder.
     figure.add(limb({37, 60}, 3.8, {53, 58}, 3.4), sleeve);
     figure.add(ellipse({54.5, 57.5}, 3.0, 2.8), black);
     // His right arm: elbow out, the hand with the pistol at her temple.
-    figure.add(either(limb({10, 47}, 4.4, {5.6, 63}, 3.6), limb({5.6, 63}, 3.6, {29, 43}, 3.0)), sleeve);
-    figure.add(either(either(box(30, 36, 40, 38.6), box(30, 38, 32.8, 44)), ellipse({30.5, 41.5}, 3, 3)), black);
+    figure.add(either(limb({10, 47}, 4.4, {5.6, 63}, 3.6), limb({5.6, 63}, 3.6, {29, 43}, 3.0)),
+               sleeve);
+    figure.add(
+        either(either(box(30, 36, 40, 38.6), box(30, 38, 32.8, 44)), ellipse({30.5, 41.5}, 3, 3)),
+        black);
 
     IndexedImage image = figure.render(hostagePalette());
     // The mask's eye slit.

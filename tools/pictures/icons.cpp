@@ -27,16 +27,23 @@ IndexedImage soldierIcon() {
     const Material black = plain({kDarkGrey, kBlack, kBlack});
 
     Figure figure(32, 32);
-    figure.add(either(limb({13.6, 20}, 2.7, {13.4, 28}, 2.3), limb({18.4, 20}, 2.7, {18.6, 28}, 2.3)), uniform);
+    figure.add(
+        either(limb({13.6, 20}, 2.7, {13.4, 28}, 2.3), limb({18.4, 20}, 2.7, {18.6, 28}, 2.3)),
+        uniform);
     figure.add(either(box(10.5, 28, 15, 30.6), box(17, 28, 21.5, 30.6)), black);
-    figure.add(polygon({{11.5, 10}, {20.5, 10}, {22.5, 12.5}, {21.5, 21}, {10.5, 21}, {9.5, 12.5}}), uniform);
-    figure.add(box(10.5, 18, 21.5, 18), plain({kDeep, kDeep, kDeep}, true));
-    figure.add(either(limb({10.5, 12}, 2.2, {9.5, 17}, 2.0), limb({9.5, 17}, 2.0, {13, 18.4}, 1.6)), uniform);
-    figure.add(either(limb({21.5, 12}, 2.2, {22.5, 16}, 2.0), limb({22.5, 16}, 2.0, {19.4, 10.5}, 1.6)),
+    figure.add(polygon({{11.5, 10}, {20.5, 10}, {22.5, 12.5}, {21.5, 21}, {10.5, 21}, {9.5, 12.5}}),
                uniform);
+    figure.add(box(10.5, 18, 21.5, 18), plain({kDeep, kDeep, kDeep}, true));
+    figure.add(either(limb({10.5, 12}, 2.2, {9.5, 17}, 2.0), limb({9.5, 17}, 2.0, {13, 18.4}, 1.6)),
+               uniform);
+    figure.add(
+        either(limb({21.5, 12}, 2.2, {22.5, 16}, 2.0), limb({22.5, 16}, 2.0, {19.4, 10.5}, 1.6)),
+        uniform);
     figure.add(box(14.5, 8, 17.5, 10.5), skin);
     figure.add(ellipse({16, 7}, 3.2, 3.6), skin);
-    figure.add(either(both(ellipse({16, 5.2}, 4.8, 4.6), box(0, 0, 32, 5.2)), box(10.5, 5, 21.5, 5.8)), helmet);
+    figure.add(
+        either(both(ellipse({16, 5.2}, 4.8, 4.6), box(0, 0, 32, 5.2)), box(10.5, 5, 21.5, 5.8)),
+        helmet);
     // The rifle held across the body, and the hands on it.
     figure.add(limb({11, 21.5}, 0.9, {23, 5}, 0.7), black);
     figure.add(ellipse({13.2, 18.4}, 1.3, 1.3), skin);
@@ -107,8 +114,12 @@ IndexedImage smallPage() {
 
 }  // namespace
 
-std::vector<IconImage> mainFrameIcon() { return {transparent(soldierIcon()), transparent(emblemIcon())}; }
+std::vector<IconImage> mainFrameIcon() {
+    return {transparent(soldierIcon()), transparent(emblemIcon())};
+}
 
-std::vector<IconImage> shotTypeIcon() { return {transparent(largePage()), transparent(smallPage())}; }
+std::vector<IconImage> shotTypeIcon() {
+    return {transparent(largePage()), transparent(smallPage())};
+}
 
 }  // namespace pictures

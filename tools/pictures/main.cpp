@@ -26,7 +26,8 @@ bool writeFile(const std::filesystem::path& root, const pictures::GeneratedFile&
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
+    out.write(reinterpret_cast<const char*>(file.bytes.data()),
+              static_cast<std::streamsize>(file.bytes.size()));
     out.close();
     if (!out) {
         std::fprintf(stderr, "quelvar-pictures: cannot write %s\n", path.string().c_str());
@@ -37,8 +38,8 @@ bool writeFile(const std::filesystem::path& root, const pictures::GeneratedFile&
 
 void report(const char* name, const pictures::IndexedImage& image) {
     const pictures::FigureMeasure m = pictures::measure(image);
-    std::printf("%-18s columns %2d..%2d rows %3d..%3d  %4d figure pixels, %d enclosed ground\n", name, m.left,
-                m.right, m.top, m.bottom, m.pixels, m.enclosedGround);
+    std::printf("%-18s columns %2d..%2d rows %3d..%3d  %4d figure pixels, %d enclosed ground\n",
+                name, m.left, m.right, m.top, m.bottom, m.pixels, m.enclosedGround);
 }
 
 }  // namespace
@@ -50,9 +51,11 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path root = argv[1];
     bool written = true;
-    for (const pictures::GeneratedFile& file : pictures::resourceFiles()) written = writeFile(root, file) && written;
+    for (const pictures::GeneratedFile& file : pictures::resourceFiles())
+        written = writeFile(root, file) && written;
     if (argc == 3) {
-        for (const pictures::GeneratedFile& file : pictures::previewFiles()) written = writeFile(root, file) && written;
+        for (const pictures::GeneratedFile& file : pictures::previewFiles())
+            written = writeFile(root, file) && written;
     }
     report("standing soldier", pictures::standingSoldier());
     report("hostage scene", pictures::hostageScene());

@@ -23,9 +23,9 @@ std::vector<Rgb> vgaPalette();
 // skin, black and greys.
 namespace soldier {
 inline constexpr std::uint8_t kBlack = 0, kDeep = 1, kGreen = 2, kOlive = 3, kGreenShade = 4,
-                              kOliveShade = 5, kKhaki = 6, kGround = 7, kGrey = 8,
-                              kKhakiShade = 9, kSkinLight = 10, kSkin = 11, kDarkGrey = 12,
-                              kOliveLight = 13, kSkinShade = 14, kGreenLight = 15;
+                              kOliveShade = 5, kKhaki = 6, kGround = 7, kGrey = 8, kKhakiShade = 9,
+                              kSkinLight = 10, kSkin = 11, kDarkGrey = 12, kOliveLight = 13,
+                              kSkinShade = 14, kGreenLight = 15;
 }  // namespace soldier
 std::vector<Rgb> soldierPalette();
 

@@ -14,7 +14,8 @@ struct Target {
     IndexedImage (*draw)();
 };
 
-GeneratedFile preview(std::string path, const IndexedImage& image, const std::vector<bool>* mask = nullptr) {
+GeneratedFile preview(std::string path, const IndexedImage& image,
+                      const std::vector<bool>* mask = nullptr) {
     return {std::move(path), encodePng(image.width * kPreviewScale, image.height * kPreviewScale,
                                        enlarge(image, kPreviewScale, mask))};
 }
@@ -23,7 +24,8 @@ GeneratedFile preview(std::string path, const IndexedImage& image, const std::ve
 // scale is (range x 0.005) x 1.36 picture pixels per view pixel, each view
 // pixel sampled from the picture pixel under its centre.
 GeneratedFile rangeSheet() {
-    const std::vector<IndexedImage> targets = {standingSoldier(), kneelingRifleman(), hostageScene()};
+    const std::vector<IndexedImage> targets = {standingSoldier(), kneelingRifleman(),
+                                               hostageScene()};
     const std::vector<int> ranges = {100, 200, 300, 500, 800, 1000};
     constexpr int kCell = 96, kCellHeight = 230, kZoom = 3;
     const int width = kCell * static_cast<int>(ranges.size());
@@ -42,7 +44,8 @@ GeneratedFile rangeSheet() {
                     const int px = std::min(62, static_cast<int>((x + 0.5) * scale));
                     const int py = std::min(152, static_cast<int>((y + 0.5) * scale));
                     const Rgb colour = picture.palette[picture.at(px, py)];
-                    const std::size_t at = static_cast<std::size_t>(((top + y) * width + left + x) * 3);
+                    const std::size_t at =
+                        static_cast<std::size_t>(((top + y) * width + left + x) * 3);
                     view[at] = colour.red;
                     view[at + 1] = colour.green;
                     view[at + 2] = colour.blue;
@@ -86,8 +89,8 @@ std::vector<GeneratedFile> previewFiles() {
     };
     const auto addIcon = [&](int id, const std::vector<IconImage>& images) {
         for (const IconImage& icon : images) {
-            files.push_back(preview("icons/" + std::to_string(id) + "-" + std::to_string(icon.image.width) +
-                                        ".preview.png",
+            files.push_back(preview("icons/" + std::to_string(id) + "-" +
+                                        std::to_string(icon.image.width) + ".preview.png",
                                     icon.image, &icon.transparent));
         }
     };

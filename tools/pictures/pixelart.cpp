@@ -15,7 +15,8 @@ void fillRect(IndexedImage& image, int left, int top, int right, int bottom, std
 void fillCircle(IndexedImage& image, double cx, double cy, double radius, std::uint8_t colour) {
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
-            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius) image.set(x, y, colour);
+            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius)
+                image.set(x, y, colour);
         }
     }
 }
@@ -44,7 +45,8 @@ void stamp(IndexedImage& image, int left, int top, const std::vector<std::string
     std::map<char, std::uint8_t> colours;
     for (std::size_t at = 0; at < key.size();) {
         const std::size_t end = key.find(' ', at);
-        const std::string_view pair = key.substr(at, end == std::string_view::npos ? end : end - at);
+        const std::string_view pair =
+            key.substr(at, end == std::string_view::npos ? end : end - at);
         if (pair.size() >= 2) {
             int index = 0;
             std::from_chars(pair.data() + 1, pair.data() + pair.size(), index);
@@ -66,10 +68,12 @@ void stamp(IndexedImage& image, int left, int top, const std::vector<std::string
 int text(IndexedImage& image, int left, int top, std::string_view text, std::uint8_t colour) {
     // Each letter: five rows of three bits, the leftmost column the highest bit.
     static const std::map<char, std::vector<int>> font = {
-        {'0', {7, 5, 5, 5, 7}}, {'1', {2, 6, 2, 2, 7}}, {'2', {7, 1, 7, 4, 7}}, {'3', {7, 1, 3, 1, 7}},
-        {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 7, 1, 7}}, {'6', {7, 4, 7, 5, 7}}, {'7', {7, 1, 1, 2, 2}},
-        {'8', {7, 5, 7, 5, 7}}, {'9', {7, 5, 7, 1, 7}}, {'E', {7, 4, 6, 4, 7}}, {'F', {7, 4, 6, 4, 4}},
-        {'I', {7, 2, 2, 2, 7}}, {'M', {5, 7, 7, 5, 5}}, {'R', {6, 5, 6, 5, 5}}, {'m', {0, 0, 6, 7, 5}},
+        {'0', {7, 5, 5, 5, 7}}, {'1', {2, 6, 2, 2, 7}}, {'2', {7, 1, 7, 4, 7}},
+        {'3', {7, 1, 3, 1, 7}}, {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 7, 1, 7}},
+        {'6', {7, 4, 7, 5, 7}}, {'7', {7, 1, 1, 2, 2}}, {'8', {7, 5, 7, 5, 7}},
+        {'9', {7, 5, 7, 1, 7}}, {'E', {7, 4, 6, 4, 7}}, {'F', {7, 4, 6, 4, 4}},
+        {'I', {7, 2, 2, 2, 7}}, {'M', {5, 7, 7, 5, 5}}, {'R', {6, 5, 6, 5, 5}},
+        {'m', {0, 0, 6, 7, 5}},
     };
     int x = left;
     for (char letter : text) {

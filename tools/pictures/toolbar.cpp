@@ -180,8 +180,8 @@ void smallBullseye(IndexedImage& image) {
 
 IndexedImage toolbarStrip() {
     using Draw = void (*)(IndexedImage&);
-    const Draw buttons[] = {questionMark, rangeDial, rangeArrow, scopeLens, flag, newTarget, fireRifle,
-                            smallBullseye};
+    const Draw buttons[] = {questionMark, rangeDial, rangeArrow, scopeLens,
+                            flag,         newTarget, fireRifle,  smallBullseye};
     IndexedImage strip(kWidth * 8, kHeight, vgaPalette(), kGround);
     int left = 0;
     for (Draw draw : buttons) {

@@ -80,7 +80,7 @@ bool takeScreenshots(CMainFrame& frame, const QDir& folder) {
     // Ten more with the clicks and the aim moved between them, as a shooter
     // walking the group in would, then the group on the bullseye.
     CSimulatorState& state = frame.activeView()->state();
-    const int clicks[][2] = {{2, 1}, {-3, 0}, {1, -2}, {0, 3}, {-1, -1},
+    const int clicks[][2] = {{2, 1}, {-3, 0}, {1, -2}, {0, 3},  {-1, -1},
                              {4, 2}, {-2, 3}, {3, -3}, {-4, 1}, {1, 1}};
     for (const auto& [windage, elevation] : clicks) {
         state.m_nWindage = windage * 6;

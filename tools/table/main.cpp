@@ -31,12 +31,8 @@ int main(int argc, char** argv) {
     case table::ParsedCommand::Action::Refuse:
         std::fprintf(stderr, "quelvar-table: %s\n", command.refusal.c_str());
         return kRefused;
-    case table::ParsedCommand::Action::Help:
-        output = table::helpText();
-        break;
-    case table::ParsedCommand::Action::Version:
-        output = "quelvar-table 1.0.0.1\n";
-        break;
+    case table::ParsedCommand::Action::Help: output = table::helpText(); break;
+    case table::ParsedCommand::Action::Version: output = "quelvar-table 1.0.0.1\n"; break;
     case table::ParsedCommand::Action::Card: {
         std::vector<table::CardRow> rows;
         rows.reserve(command.settings.ranges.size());

@@ -99,7 +99,8 @@ std::optional<std::vector<std::int32_t>> rangeList(std::string_view text, std::s
         }
         const std::optional<std::int32_t> from = metres(parts[0]);
         const std::optional<std::int32_t> to = metres(parts[1]);
-        const std::optional<std::int32_t> step = wholeNumberWithin(parts[2], 1, kFarthest - kNearest);
+        const std::optional<std::int32_t> step =
+            wholeNumberWithin(parts[2], 1, kFarthest - kNearest);
         if (!from || !to || !step) {
             problem = !from ? "FROM is out of bounds or not a whole number"
                       : !to ? "TO is out of bounds or not a whole number"
@@ -197,8 +198,8 @@ ParsedCommand parseCommand(const std::vector<std::string_view>& arguments) {
             if (attached) {
                 return refuse(std::string(name) + " takes no value");
             }
-            command.action = name == "--help" ? ParsedCommand::Action::Help
-                                              : ParsedCommand::Action::Version;
+            command.action =
+                name == "--help" ? ParsedCommand::Action::Help : ParsedCommand::Action::Version;
             return command;
         }
 

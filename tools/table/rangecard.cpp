@@ -136,8 +136,9 @@ std::string textCard(const CardSettings& settings, const std::vector<CardRow>& r
         }
         card += '\n';
     }
-    card += "\ndx, dy: the impact from the point of aim in view pixels, right and down\n"
-            "clicks to centre: the elevation and windage that put the shot nearest the point of aim\n";
+    card +=
+        "\ndx, dy: the impact from the point of aim in view pixels, right and down\n"
+        "clicks to centre: the elevation and windage that put the shot nearest the point of aim\n";
     return card;
 }
 
@@ -155,8 +156,8 @@ std::string jsonCard(const std::vector<CardRow>& rows) {
     std::string card = "[\n";
     for (std::size_t index = 0; index < rows.size(); ++index) {
         const CardRow& row = rows[index];
-        card += "  {\"range\": " + std::to_string(row.range) + ", \"dx\": " + std::to_string(row.dx) +
-                ", \"dy\": " + std::to_string(row.dy) +
+        card += "  {\"range\": " + std::to_string(row.range) +
+                ", \"dx\": " + std::to_string(row.dx) + ", \"dy\": " + std::to_string(row.dy) +
                 ", \"elevation_clicks\": " + std::to_string(row.elevationClicks) +
                 ", \"windage_clicks\": " + std::to_string(row.windageClicks) + "}";
         card += index + 1 < rows.size() ? ",\n" : "\n";

@@ -46,7 +46,8 @@ int enclosedGround(const QImage& image) {
     std::vector<QPoint> pending;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            if ((x == 0 || y == 0 || x == w - 1 || y == h - 1) && isGround(image, x, y)) pending.emplace_back(x, y);
+            if ((x == 0 || y == 0 || x == w - 1 || y == h - 1) && isGround(image, x, y))
+                pending.emplace_back(x, y);
         }
     }
     while (!pending.empty()) {
@@ -56,7 +57,8 @@ int enclosedGround(const QImage& image) {
         const auto at = static_cast<std::size_t>(p.y() * w + p.x());
         if (reached[at]) continue;
         reached[at] = true;
-        pending.insert(pending.end(), {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)});
+        pending.insert(pending.end(),
+                       {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)});
     }
     int enclosed = 0;
     for (int y = 0; y < h; ++y) {
@@ -71,7 +73,7 @@ struct TargetCase {
     int id;
     const char* name;
     int left, top, right, bottom;
-    int pixels;        // the figure-pixel count the pictures are drawn to
+    int pixels;  // the figure-pixel count the pictures are drawn to
     int enclosedAllowed;
 };
 
@@ -84,14 +86,16 @@ TEST_P(TargetPictureTest, FigureLiesExactlyWhereTheSceneExpectsIt) {
     EXPECT_EQ(image.size(), QSize(63, 153));
     EXPECT_EQ(image.format(), QImage::Format_RGB32);
     for (const QPoint& corner : {QPoint(0, 0), QPoint(62, 0), QPoint(0, 152), QPoint(62, 152)}) {
-        EXPECT_EQ(image.pixel(corner), kFieldGrey) << "ground at " << corner.x() << "," << corner.y();
+        EXPECT_EQ(image.pixel(corner), kFieldGrey)
+            << "ground at " << corner.x() << "," << corner.y();
     }
     const Extent figure = figureOf(image);
     EXPECT_EQ(figure.left, c.left);
     EXPECT_EQ(figure.right, c.right);
     EXPECT_EQ(figure.top, c.top);
     EXPECT_EQ(figure.bottom, c.bottom);
-    EXPECT_LE(std::abs(figure.pixels - c.pixels), c.pixels / 20) << "figure pixels: " << figure.pixels;
+    EXPECT_LE(std::abs(figure.pixels - c.pixels), c.pixels / 20)
+        << "figure pixels: " << figure.pixels;
     EXPECT_FALSE(isGround(image, 29, 72)) << "the anchor pixel must be figure";
     EXPECT_LE(enclosedGround(image), c.enclosedAllowed);
 }
@@ -102,7 +106,8 @@ TEST_P(TargetPictureTest, FigureIsShadedWithSeveralTones) {
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QRgb colour = image.pixel(x, y);
-            if (colour != kFieldGrey && std::find(tones.begin(), tones.end(), colour) == tones.end()) {
+            if (colour != kFieldGrey &&
+                std::find(tones.begin(), tones.end(), colour) == tones.end()) {
                 tones.push_back(colour);
             }
         }
@@ -110,11 +115,12 @@ TEST_P(TargetPictureTest, FigureIsShadedWithSeveralTones) {
     EXPECT_GE(tones.size(), 8u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, TargetPictureTest,
-                         ::testing::Values(TargetCase{132, "StandingSoldier", 12, 8, 48, 137, 3412, 0},
-                                           TargetCase{144, "Hostage", 2, 19, 62, 146, 5027, 2},
-                                           TargetCase{147, "KneelingRifleman", 9, 31, 62, 121, 2391, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Targets, TargetPictureTest,
+    ::testing::Values(TargetCase{132, "StandingSoldier", 12, 8, 48, 137, 3412, 0},
+                      TargetCase{144, "Hostage", 2, 19, 62, 146, 5027, 2},
+                      TargetCase{147, "KneelingRifleman", 9, 31, 62, 121, 2391, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The colours met walking from an edge to the centre, each run once.
 std::vector<QRgb> runsBetween(const QImage& image, QPoint from, QPoint step, int count) {
@@ -194,7 +200,8 @@ TEST(IconTest, BothIconsHaveTheirTwoSizesOnATransparentGround) {
             const QImage image = icon.pixmap(size, size).toImage();
             ASSERT_EQ(image.size(), QSize(size, size));
             EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "corner of the " << size << " image";
-            EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2)), 255) << "middle of the " << size << " image";
+            EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2)), 255)
+                << "middle of the " << size << " image";
         }
     }
     EXPECT_TRUE(platform::icon(130).isNull());

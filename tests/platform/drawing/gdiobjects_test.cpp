@@ -26,12 +26,24 @@ TEST(EllipticRegionTest, ScopeDiscRimPixels) {
         int x, y;
         bool inside;
     } const cases[] = {
-        {200, 140, true},  {75, 140, true},   {74, 140, false}, {324, 140, true},
-        {325, 140, false}, {75, 139, true},   {200, 15, true},  {200, 14, false},
-        {199, 264, true},  {199, 265, false}, {75, 15, false},  {324, 264, false},
+        {200, 140, true},
+        {75, 140, true},
+        {74, 140, false},
+        {324, 140, true},
+        {325, 140, false},
+        {75, 139, true},
+        {200, 15, true},
+        {200, 14, false},
+        {199, 264, true},
+        {199, 265, false},
+        {75, 15, false},
+        {324, 264, false},
         // Along the diagonal a pixel centre may lie 125 / sqrt(2) = 88.4 out
         // from the centre (200, 140) on both axes: 87.5 is in, 88.5 out.
-        {112, 52, true},   {111, 51, false},  {287, 227, true}, {288, 228, false},
+        {112, 52, true},
+        {111, 51, false},
+        {287, 227, true},
+        {288, 228, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
@@ -67,9 +79,11 @@ TEST(EllipticRegionTest, EmptyAndHugeBoxes) {
 TEST(EllipticRegionTest, QtRegionHoldsExactlyTheContainedPixels) {
     struct Case {
         int left, top, right, bottom;
-    } const cases[] = {{75, 15, 325, 265}, {3, 4, 10, 9}, {0, 0, 1, 1}, {-20, 5, 37, 80}, {10, 10, 13, 40}};
+    } const cases[] = {
+        {75, 15, 325, 265}, {3, 4, 10, 9}, {0, 0, 1, 1}, {-20, 5, 37, 80}, {10, 10, 13, 40}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.left << ", " << c.top << ", " << c.right << ", " << c.bottom);
+        SCOPED_TRACE(testing::Message()
+                     << c.left << ", " << c.top << ", " << c.right << ", " << c.bottom);
         const EllipticRegion region(c.left, c.top, c.right, c.bottom);
         const QRegion pixels = region.toQRegion();
         for (int y = c.top - 2; y < c.bottom + 2; ++y) {

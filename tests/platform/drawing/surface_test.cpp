@@ -27,7 +27,9 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 
 class SurfaceTest : public ::testing::Test {
 protected:
-    SurfaceTest() : image(60, 60, QImage::Format_RGB32) { image.fill(platform::toQColor(kUntouched)); }
+    SurfaceTest() : image(60, 60, QImage::Format_RGB32) {
+        image.fill(platform::toQColor(kUntouched));
+    }
 
     COLORREF at(int x, int y) const { return platform::fromQRgb(image.pixel(x, y)); }
 
@@ -133,8 +135,7 @@ TEST_F(SurfaceTest, ZeroLengthStrokeIsARoundDotAsWideAsThePen) {
           "......."}},
         // A 1-pixel stroke ends before its last pixel, so one of no length
         // draws nothing.
-        {1,
-         {".......", ".......", ".......", ".......", ".......", ".......", "......."}},
+        {1, {".......", ".......", ".......", ".......", ".......", ".......", "......."}},
     };
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(testing::Message() << "width " << shape.width);
@@ -186,8 +187,8 @@ TEST_F(SurfaceTest, OnePixelStrokeStopsBeforeItsEnd) {
         {{30, 30}, {34, 32}, {{30, 30}, {31, 30}, {32, 31}, {33, 31}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "(" << c.from.x() << ", " << c.from.y() << ") to (" << c.to.x()
-                                        << ", " << c.to.y() << ")");
+        SCOPED_TRACE(testing::Message() << "(" << c.from.x() << ", " << c.from.y() << ") to ("
+                                        << c.to.x() << ", " << c.to.y() << ")");
         image.fill(platform::toQColor(kUntouched));
         Surface surface(image);
         Pen pen(1, kBlack);
@@ -284,7 +285,7 @@ TEST_F(SurfaceTest, PartialArcRunsCounterClockwiseFromStartToEnd) {
     // From the ray to the right round to the ray upwards: the upper right
     // quarter only.
     surface.Arc(10, 10, 50, 50, 59, 30, 30, 0);
-    EXPECT_EQ(at(44, 16), kBlack);   // upper right
+    EXPECT_EQ(at(44, 16), kBlack);      // upper right
     EXPECT_EQ(at(16, 16), kUntouched);  // upper left
     EXPECT_EQ(at(16, 44), kUntouched);  // lower left
     EXPECT_EQ(at(44, 44), kUntouched);  // lower right
@@ -329,20 +330,27 @@ TEST_F(SurfaceTest, StretchIsNearestNeighbourWherePartlyOffTheImage) {
     struct Case {
         int left, top, width, height;
     } const cases[] = {
-        {5, 5, 7, 5}, {5, 5, 3, 2}, {-4, -3, 8, 7}, {50, 55, 20, 9}, {5, 5, 2, 1}, {0, 0, 60, 60},
+        {5, 5, 7, 5},
+        {5, 5, 3, 2},
+        {-4, -3, 8, 7},
+        {50, 55, 20, 9},
+        {5, 5, 2, 1},
+        {0, 0, 60, 60},
         // Wide enough that a fixed-point stepper would have drifted a pixel
         // by the time it reaches the image.
         {-150, -200, 290, 281},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.left << ", " << c.top << " " << c.width << " x " << c.height);
+        SCOPED_TRACE(testing::Message()
+                     << c.left << ", " << c.top << " " << c.width << " x " << c.height);
         image.fill(platform::toQColor(kUntouched));
         Surface surface(image);
         const MemorySurface memory(source);
         surface.StretchBlt(c.left, c.top, c.width, c.height, memory, 0, 0, 3, 2);
         for (int y = 0; y < 60; ++y) {
             for (int x = 0; x < 60; ++x) {
-                const bool inside = x >= c.left && x < c.left + c.width && y >= c.top && y < c.top + c.height;
+                const bool inside =
+                    x >= c.left && x < c.left + c.width && y >= c.top && y < c.top + c.height;
                 if (!inside) {
                     ASSERT_EQ(at(x, y), kUntouched) << x << ", " << y;
                     continue;
@@ -406,7 +414,7 @@ TEST_F(SurfaceTest, SelectionHandsBackThePreviousObjectAndGuardsRelease) {
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->width(), 1);
     EXPECT_EQ(surface.SelectObject(&second), &first);
-    EXPECT_TRUE(first.DeleteObject());  // no longer selected
+    EXPECT_TRUE(first.DeleteObject());    // no longer selected
     EXPECT_FALSE(second.DeleteObject());  // still selected: refused
     EXPECT_FALSE(second.isDeleted());
     EXPECT_EQ(surface.SelectObject(&first), nullptr);  // a released pen is refused
@@ -479,8 +487,8 @@ TEST_F(SurfaceTest, TwoSurfacesDrawOnOneImageAtOnceEachWithItsOwnClip) {
     clipped.MoveTo(0, 0);
     clipped.LineTo(0, 0);  // outside the disc: clipped away
     EXPECT_EQ(at(30, 25), kGrey);
-    EXPECT_EQ(at(5, 30), kBlack);    // the unclipped surface reaches outside the disc
-    EXPECT_EQ(at(30, 30), kBlack);   // and draws over the other's grey
+    EXPECT_EQ(at(5, 30), kBlack);   // the unclipped surface reaches outside the disc
+    EXPECT_EQ(at(30, 30), kBlack);  // and draws over the other's grey
     EXPECT_EQ(at(0, 0), kUntouched);
     EXPECT_EQ(at(10, 10), kUntouched);
 }

@@ -33,12 +33,9 @@ TEST_F(LockKeysTest, LockKeyPressesToggleTheirIndicator) {
         LockKeyState after;
     };
     const Step steps[] = {
-        {Qt::Key_CapsLock, {true, false, false}},
-        {Qt::Key_A, {true, false, false}},
-        {Qt::Key_NumLock, {true, true, false}},
-        {Qt::Key_ScrollLock, {true, true, true}},
-        {Qt::Key_CapsLock, {false, true, true}},
-        {Qt::Key_NumLock, {false, false, true}},
+        {Qt::Key_CapsLock, {true, false, false}}, {Qt::Key_A, {true, false, false}},
+        {Qt::Key_NumLock, {true, true, false}},   {Qt::Key_ScrollLock, {true, true, true}},
+        {Qt::Key_CapsLock, {false, true, true}},  {Qt::Key_NumLock, {false, false, true}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.key);

@@ -17,7 +17,6 @@
 #include "tests/support/printers.h"
 #include "tests/support/widgettest.h"
 
-
 namespace {
 
 using quelvartest::ModalAnswers;
@@ -102,9 +101,9 @@ TEST(ReadInteger, RefusesAnythingElse) {
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(::testing::Message() << "'" << each.text << "'");
-        EXPECT_STREQ(nameOf(readInteger(QString::fromUtf8(each.text), each.minimum, each.maximum)
-                                .refusal),
-                     nameOf(each.refusal));
+        EXPECT_STREQ(
+            nameOf(readInteger(QString::fromUtf8(each.text), each.minimum, each.maximum).refusal),
+            nameOf(each.refusal));
     }
 }
 
@@ -223,8 +222,8 @@ TEST_F(DataExchangeTest, TheFirstRefusedFieldInExchangeOrderStopsOkAndNoMemberCh
         {"5", "1", "1e2", "Please enter an integer.", "third"},
     };
     for (const Case& each : cases) {
-        SCOPED_TRACE(::testing::Message() << each.first << " | " << each.second << " | "
-                                          << each.third);
+        SCOPED_TRACE(::testing::Message()
+                     << each.first << " | " << each.second << " | " << each.third);
         const Outcome outcome = okWith(each.first, each.second, each.third);
         EXPECT_EQ(outcome.result, platform::kIdCancel);
         EXPECT_EQ(outcome.messages, 1);
