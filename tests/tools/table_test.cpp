@@ -1,5 +1,6 @@
 // quelvar-table, run as a process: the card's rows, the click search, the
-// formats and every kind of refused command line.
+// formats, every kind of refused command line, and the exact bytes of a few
+// whole cards against the files under tests/tools/fixtures.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -7,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -189,6 +191,54 @@ TEST(Table, ClickSearchFindsTheFewestClicksThatCentreTheShot) {
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0].elevation, c.elevation);
         EXPECT_EQ(rows[0].windage, c.windage);
+    }
+}
+
+// Each file was written by the tool before its click search was rewritten, so
+// every byte of the card, in each format, has to stay as it was.
+TEST(Table, CardsAreByteForByteTheCommittedOnes) {
+    const char* const fixtures = std::getenv("QUELVAR_TABLE_FIXTURES");
+    ASSERT_NE(fixtures, nullptr) << "QUELVAR_TABLE_FIXTURES does not name tests/tools/fixtures";
+    const std::vector<std::string> everyMetre = {"--zero", "300", "--elevation", "-12",
+                                                 "--windage", "35", "--wind-speed", "25",
+                                                 "--wind-dir", "250", "--range", "100:1000:1"};
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string fixture;
+    };
+    const auto with = [](std::vector<std::string> arguments, const std::string& format) {
+        arguments.push_back("--format=" + format);
+        return arguments;
+    };
+    const Case cases[] = {
+        {{}, "default.txt"},
+        {{"--format", "csv"}, "default.csv"},
+        {{"--format", "json"}, "default.json"},
+        {with(everyMetre, "text"), "every-metre.txt"},
+        {with(everyMetre, "csv"), "every-metre.csv"},
+        {with(everyMetre, "json"), "every-metre.json"},
+        {{"--zero", "1000", "--elevation", "7", "--windage", "-40", "--wind-speed", "40",
+          "--wind-dir", "20", "--range", "1000,100,550,175"}, "far-zero-list.txt"},
+        {{"--zero", "600", "--elevation", "500", "--windage", "-1000", "--wind-speed", "13",
+          "--wind-dir", "165", "--range", "100:1000:37", "--format", "csv"}, "extreme-clicks.csv"},
+        {{"--zero", "200", "--wind-speed", "40", "--wind-dir", "105", "--range", "150:950:200",
+          "--format", "json"}, "full-sector-wind.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const std::string expected = ReadWhole(std::string(fixtures) + "/" + c.fixture);
+        ASSERT_FALSE(expected.empty()) << "cannot read the fixture";
+        const ToolRun run = RunTable(c.arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        // Line by line first, so a difference names its row.
+        const std::vector<std::string> got = Lines(run.out);
+        const std::vector<std::string> want = Lines(expected);
+        for (std::size_t index = 0; index < std::min(got.size(), want.size()); ++index) {
+            ASSERT_EQ(got[index], want[index]) << "line " << index + 1;
+        }
+        EXPECT_EQ(got.size(), want.size());
+        EXPECT_TRUE(run.out == expected) << "the cards differ in their line endings";
     }
 }
 
