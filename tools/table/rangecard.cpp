@@ -5,44 +5,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "core/simulatorstate.h"
+#include "training/clicksearch.h"
 
 namespace {
-
-constexpr std::int32_t kElevationLimit = 500;
-constexpr std::int32_t kWindageLimit = 1000;
-
-// A fresh simulator with the card's zero, clicks and wind, as the dialogs
-// would leave it.
-CSimulatorState stateFor(const CardSettings& settings) {
-    CSimulatorState state;
-    state.m_nZeroRange = settings.zeroRange;
-    state.m_nElevation = settings.elevation;
-    state.m_nWindage = settings.windage;
-    state.m_dWindSpeed = static_cast<double>(settings.windSpeed);
-    state.m_dWindDir = static_cast<double>(settings.windDirection);
-    return state;
-}
-
-// The clicks from -limit to limit whose shot lands nearest the point of aim on
-// one axis. Trying 0, 1, -1, 2, -2, ... and keeping only a strictly nearer
-// shot settles ties on the fewest clicks, then the positive ones. A shot dead
-// on the point of aim ends the search: no later candidate can beat it.
-template <typename Offset>
-std::int32_t nearestClicks(std::int32_t limit, Offset offset) {
-    std::int32_t best = 0;
-    std::int32_t bestMiss = std::abs(offset(0));
-    for (std::int32_t magnitude = 1; magnitude <= limit && bestMiss != 0; ++magnitude) {
-        for (const std::int32_t clicks : {magnitude, -magnitude}) {
-            const std::int32_t miss = std::abs(offset(clicks));
-            if (miss < bestMiss) {
-                best = clicks;
-                bestMiss = miss;
-            }
-        }
-    }
-    return best;
-}
 
 std::string padded(std::string_view text, std::size_t width, bool centred) {
     const std::size_t room = width > text.size() ? width - text.size() : 0;
@@ -166,27 +131,13 @@ std::string jsonCard(const std::vector<CardRow>& rows) {
 }  // namespace
 
 CardRow computeRow(const CardSettings& settings, std::int32_t range) {
-    const double distance = static_cast<double>(range);
-    CardRow row;
-    row.range = range;
-    {
-        CSimulatorState state = stateFor(settings);
-        const CPoint impact = state.ComputeImpact(distance);
-        row.dx = impact.x;
-        row.dy = impact.y;
-    }
-    // Each axis depends on its own clicks alone; the other stays as set.
-    CSimulatorState state = stateFor(settings);
-    row.elevationClicks = nearestClicks(kElevationLimit, [&](std::int32_t clicks) {
-        state.m_nElevation = clicks;
-        return state.ComputeImpact(distance).y;
-    });
-    state = stateFor(settings);
-    row.windageClicks = nearestClicks(kWindageLimit, [&](std::int32_t clicks) {
-        state.m_nWindage = clicks;
-        return state.ComputeImpact(distance).x;
-    });
-    return row;
+    const training::ShotSettings shot{settings.zeroRange, settings.elevation, settings.windage,
+                                      static_cast<double>(settings.windSpeed),
+                                      static_cast<double>(settings.windDirection)};
+    const training::ShotAtRange atRange(shot, static_cast<double>(range));
+    const training::Offset impact = atRange.impact({settings.elevation, settings.windage});
+    const training::Clicks clicks = atRange.nearestClicks();
+    return {range, impact.dx, impact.dy, clicks.elevation, clicks.windage};
 }
 
 std::string formatCard(const CardSettings& settings, const std::vector<CardRow>& rows) {
