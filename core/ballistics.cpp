@@ -94,16 +94,6 @@ std::int32_t directionDrift(std::int32_t x0, double direction) {
     return 0;
 }
 
-std::int32_t elevationStage(double range, std::int32_t y0, std::int32_t elevation) {
-    return truncate(((range * -0.0025) * static_cast<double>(elevation)) + static_cast<double>(y0));
-}
-
-std::int32_t windageStage(double range, std::int32_t x1, std::int32_t windage) {
-    return truncate(((range * 0.0025) * static_cast<double>(windage)) + static_cast<double>(x1));
-}
-
-std::int32_t finalStage(std::int32_t stage) { return truncate(static_cast<double>(stage) * 0.955); }
-
 VerticalStages verticalStages(double range, std::int32_t zeroRange, std::int32_t elevation) {
     VerticalStages stages;
     stages.drop = dropExpression(range, zeroCoefficient(zeroRange));

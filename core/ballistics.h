@@ -62,13 +62,22 @@ double driftFactor(DriftWeight weight);
 std::int32_t directionDrift(std::int32_t x0, double direction);
 
 // The last, linear stages: the only ones the clicks enter. A search over the
-// clicks computes y0 and x1 once per range and only these per candidate.
-// y1 = truncate(-0.0025 x range x elevation + y0); rises with fewer clicks.
-std::int32_t elevationStage(double range, std::int32_t y0, std::int32_t elevation);
-// x2 = truncate(0.0025 x range x windage + x1); grows with the clicks.
-std::int32_t windageStage(double range, std::int32_t x1, std::int32_t windage);
+// clicks computes y0 and x1 once per range and only these per candidate, so
+// they are defined here, where every caller can inline them.
+// y1 = truncate(-0.0025 x range x elevation + y0); never rises as the clicks grow.
+inline std::int32_t elevationStage(double range, std::int32_t y0, std::int32_t elevation) {
+    return static_cast<std::int32_t>(((range * -0.0025) * static_cast<double>(elevation)) +
+                                     static_cast<double>(y0));
+}
+// x2 = truncate(0.0025 x range x windage + x1); never falls as the clicks grow.
+inline std::int32_t windageStage(double range, std::int32_t x1, std::int32_t windage) {
+    return static_cast<std::int32_t>(((range * 0.0025) * static_cast<double>(windage)) +
+                                     static_cast<double>(x1));
+}
 // dy from y1, or dx from x2: truncate(stage x 0.955).
-std::int32_t finalStage(std::int32_t stage);
+inline std::int32_t finalStage(std::int32_t stage) {
+    return static_cast<std::int32_t>(static_cast<double>(stage) * 0.955);
+}
 
 // Each stage of the vertical offset, for reading a shot back.
 struct VerticalStages {

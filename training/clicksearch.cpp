@@ -28,46 +28,99 @@ Candidate better(Candidate first, Candidate second) {
     return first.clicks > second.clicks ? first : second;
 }
 
-// The clicks from -limit to limit that bring `offset` nearest zero, for an
-// offset that never falls as the clicks grow. The clicks of one offset value
-// form one run; the nearest values are the first at or above zero and the
-// last below it, and in each run the fewest clicks are the ones nearest 0.
+// The first clicks from `low` to `high` whose offset is at least `value`, or
+// high + 1 if there are none, by halving; `offset` never falls as the
+// clicks grow.
 template <typename Offset>
-std::int32_t nearestOnRisingOffset(std::int32_t limit, Offset offset) {
-    // The first clicks whose offset is at least `value`; limit + 1 if none.
-    const auto firstAtLeast = [&](std::int32_t value) {
-        std::int32_t low = -limit;
-        std::int32_t high = limit + 1;
-        while (low < high) {
-            const std::int32_t middle = low + (high - low) / 2;
-            if (offset(middle) >= value) {
-                high = middle;
-            } else {
-                low = middle + 1;
-            }
+std::int32_t firstAtLeast(const Offset& offset, std::int32_t value, std::int32_t low,
+                          std::int32_t high) {
+    ++high;
+    while (low < high) {
+        const std::int32_t middle = low + (high - low) / 2;
+        if (offset(middle) >= value) {
+            high = middle;
+        } else {
+            low = middle + 1;
         }
-        return low;
-    };
-    const auto fewestWithin = [](std::int32_t first, std::int32_t last) {
-        return std::clamp<std::int32_t>(0, first, last);
-    };
+    }
+    return low;
+}
 
-    const std::int32_t crossing = firstAtLeast(0);
+// The same, starting from a guess: steps of 1, 2, 4, ... away from it until
+// the answer is passed, then halving of the last step. A guess a few clicks
+// off costs a few candidates; any guess gives the same answer.
+template <typename Offset>
+std::int32_t firstAtLeastNear(const Offset& offset, std::int32_t value, std::int32_t low,
+                              std::int32_t high, std::int32_t guess) {
+    std::int32_t known = std::clamp(guess, low, high);
+    if (offset(known) >= value) {
+        // The answer is `known` or below it.
+        for (std::int32_t step = 1;; step *= 2) {
+            if (known - low <= step) {
+                return firstAtLeast(offset, value, low, known - 1);
+            }
+            const std::int32_t probe = known - step;
+            if (offset(probe) < value) {
+                return firstAtLeast(offset, value, probe + 1, known - 1);
+            }
+            known = probe;
+        }
+    }
+    // The answer is above `known`, or there is none.
+    for (std::int32_t step = 1;; step *= 2) {
+        if (high - known <= step) {
+            return firstAtLeast(offset, value, known + 1, high);
+        }
+        const std::int32_t probe = known + step;
+        if (offset(probe) >= value) {
+            return firstAtLeast(offset, value, known + 1, probe - 1);
+        }
+        known = probe;
+    }
+}
+
+// The clicks from -limit to limit that bring `offset` nearest zero, for an
+// offset that never falls as the clicks grow; `guess` is where it is thought
+// to cross zero. The clicks of one offset value form one run; the nearest
+// values are the first at or above zero and the last below it, and in each
+// run the fewest clicks are those nearest 0, so only the run that holds the
+// crossing's far side from 0 needs its end found.
+template <typename Offset>
+std::int32_t nearestOnRisingOffset(std::int32_t limit, const Offset& offset, std::int32_t guess) {
+    const std::int32_t crossing = firstAtLeastNear(offset, 0, -limit, limit, guess);
     bool found = false;
     Candidate best{};
     if (crossing <= limit) {
+        // The run from the crossing up: its fewest clicks are the crossing
+        // itself, or when it lies below 0, the run's last clicks up to 0.
         const std::int32_t above = offset(crossing);
-        const std::int32_t last = firstAtLeast(above + 1) - 1;
-        best = {fewestWithin(crossing, last), above};
+        const std::int32_t fewest =
+            crossing >= 0 ? crossing
+                          : firstAtLeastNear(offset, above + 1, crossing + 1, 0, crossing + 1) - 1;
+        best = {fewest, above};
         found = true;
     }
     if (crossing > -limit) {
-        const std::int32_t below = offset(crossing - 1);
-        const std::int32_t first = firstAtLeast(below);
-        const Candidate candidate{fewestWithin(first, crossing - 1), -below};
+        // The run below the crossing: its last clicks, or when they lie above
+        // 0, the run's first clicks down to 0.
+        const std::int32_t last = crossing - 1;
+        const std::int32_t below = offset(last);
+        const std::int32_t fewest =
+            last <= 0 ? last : firstAtLeastNear(offset, below, 0, last, last);
+        const Candidate candidate{fewest, -below};
         best = found ? better(best, candidate) : candidate;
     }
     return best.clicks;
+}
+
+// Where a linear stage of `perClick` pixels a click cancels `pixels`, as
+// whole clicks within the bounds: the search's first guess.
+std::int32_t cancellingClicks(double pixels, double perClick, std::int32_t limit) {
+    const double clicks = pixels / perClick;
+    if (!(clicks > -limit)) {  // also NaN
+        return -limit;
+    }
+    return clicks < limit ? static_cast<std::int32_t>(clicks) : limit;
 }
 
 }  // namespace
@@ -97,8 +150,13 @@ std::int32_t ShotAtRange::dx(std::int32_t windage) const {
 Clicks ShotAtRange::nearestClicks() const {
     // dy falls as the elevation grows (up clicks raise the impact), so the
     // search runs on -dy; |dy| is the same.
-    return {nearestOnRisingOffset(kElevationLimit, [this](std::int32_t clicks) { return -dy(clicks); }),
-            nearestOnRisingOffset(kWindageLimit, [this](std::int32_t clicks) { return dx(clicks); })};
+    const auto lower = [this](std::int32_t clicks) { return -dy(clicks); };
+    const auto right = [this](std::int32_t clicks) { return dx(clicks); };
+    const double perClick = m_range * 0.0025;
+    return {nearestOnRisingOffset(kElevationLimit, lower,
+                                  cancellingClicks(static_cast<double>(m_y0), perClick, kElevationLimit)),
+            nearestOnRisingOffset(kWindageLimit, right,
+                                  cancellingClicks(-static_cast<double>(m_x1), perClick, kWindageLimit))};
 }
 
 }  // namespace training

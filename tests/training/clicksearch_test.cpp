@@ -48,15 +48,17 @@ std::int32_t exhaustiveClicks(std::int32_t limit, Offset offset) {
 
 Clicks exhaustiveSolution(const ShotSettings& settings, double range) {
     CSimulatorState state = stateFor(settings);
-    const std::int32_t elevation = exhaustiveClicks(training::kElevationLimit, [&](std::int32_t clicks) {
-        state.m_nElevation = clicks;
-        return state.ComputeImpact(range).y;
-    });
+    const std::int32_t elevation =
+        exhaustiveClicks(training::kElevationLimit, [&](std::int32_t clicks) {
+            state.m_nElevation = clicks;
+            return state.ComputeImpact(range).y;
+        });
     state = stateFor(settings);
-    const std::int32_t windage = exhaustiveClicks(training::kWindageLimit, [&](std::int32_t clicks) {
-        state.m_nWindage = clicks;
-        return state.ComputeImpact(range).x;
-    });
+    const std::int32_t windage =
+        exhaustiveClicks(training::kWindageLimit, [&](std::int32_t clicks) {
+            state.m_nWindage = clicks;
+            return state.ComputeImpact(range).x;
+        });
     return {elevation, windage};
 }
 
@@ -130,6 +132,10 @@ TEST(ClickSearch, AgreesWithTryingEveryClickWhereTheBoundsBind) {
         // 10 pixels a click and x1 = 9998 (-9998): the last click at the bound
         // leaves dx -1 (1), the one before it 7 (-7), so the bound wins.
         {4000, {100, 0, 0, 55.84, 90}}, {4000, {100, 0, 0, 55.84, 270}},
+        // A quarter pixel a click and x1 = -276 (276): no click within the
+        // bounds reaches the point of aim, and the nearest dx, -24 (24), holds
+        // from 997 to 1000 clicks (-1000 to -997); the fewest of them win.
+        {100, {100, 0, 0, 3000, 270}}, {100, {100, 0, 0, 3000, 90}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << testing::PrintToString(c.settings) << " at " << c.range
@@ -143,6 +149,8 @@ TEST(ClickSearch, AgreesWithTryingEveryClickWhereTheBoundsBind) {
     EXPECT_EQ(ShotAtRange(cases[3].settings, cases[3].range).nearestClicks().windage, 1000);
     EXPECT_EQ(ShotAtRange(cases[12].settings, cases[12].range).nearestClicks().windage, -1000);
     EXPECT_EQ(ShotAtRange(cases[13].settings, cases[13].range).nearestClicks().windage, 1000);
+    EXPECT_EQ(ShotAtRange(cases[14].settings, cases[14].range).nearestClicks().windage, 997);
+    EXPECT_EQ(ShotAtRange(cases[15].settings, cases[15].range).nearestClicks().windage, -997);
 }
 
 TEST(ShotAtRange, ImpactIsTheSimulatorsShotForAnyClicks) {
