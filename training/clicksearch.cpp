@@ -1,3 +1,4 @@
+// The one click search, by halving over the last linear stage of each axis.
 #include "training/clicksearch.h"
 
 #include <algorithm>

@@ -2,15 +2,17 @@
 // The one click search: the scope clicks that bring a shot nearest the point
 // of aim, shared by the range card and the coach. Ranges in metres (whole,
 // 100 .. 1000 in use), clicks of 1/4 MOA (elevation -500 .. 500, windage
-// -1000 .. 1000), offsets in view pixels; it never touches a simulator
+// -1000 .. 1000), offsets in view pixels; it never changes a simulator
 // state and never logs a shot.
 //
 // A shot's stages up to the clicks (y0 and x1 of the model) do not depend on
 // the clicks, so they are computed once per range; each candidate costs only
 // the last linear stage of its axis. On each axis that stage never rises
 // (dy with the elevation) or never falls (dx with the windage) as the clicks
-// grow, so the nearest clicks are found by halving instead of trying all.
-// That holds for any range above 0, not only those in use.
+// grow, so the nearest clicks are found by halving instead of trying all:
+// steps of 1, 2, 4, ... from the clicks at which the last stage cancels the
+// shot bracket the crossing of zero, and halving the bracket finds it. That
+// holds for any range above 0, not only those in use.
 
 #include <cstdint>
 

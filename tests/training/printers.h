@@ -4,6 +4,9 @@
 #include <ostream>
 
 #include "training/clicksearch.h"
+#include "training/miss.h"
+#include "training/solution.h"
+#include "training/windwords.h"
 
 namespace training {
 
@@ -19,6 +22,17 @@ inline void PrintTo(const ShotSettings& settings, std::ostream* out) {
     *out << "{zero " << settings.zeroRange << ", elevation " << settings.elevation
          << ", windage " << settings.windage << ", wind " << settings.windSpeed << " MPH at "
          << settings.windDirection << "}";
+}
+
+inline void PrintTo(const DialFit& fit, std::ostream* out) {
+    *out << "(" << fit.range << " m, dy " << fit.dy << ")";
+}
+
+inline void PrintTo(const WindPush& push, std::ostream* out) {
+    const char* side = push.side == WindSide::Left    ? "left"
+                       : push.side == WindSide::Right ? "right"
+                                                      : "none";
+    *out << "(" << side << ", " << push.share.numerator << "/" << push.share.denominator << ")";
 }
 
 }  // namespace training
