@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "training/solution.h"
+
 extern char** environ;
 
 namespace {
@@ -191,6 +193,32 @@ TEST(Table, ClickSearchFindsTheFewestClicksThatCentreTheShot) {
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0].elevation, c.elevation);
         EXPECT_EQ(rows[0].windage, c.windage);
+    }
+}
+
+// The card and the coach share one click search: the card's every row is
+// the coach's solution for a shot at that range with the card's settings.
+TEST(Table, EveryRowIsTheCoachsSolution) {
+    const training::ShotSettings settings[] = {
+        {100, 0, 0, 0, 0},        {1000, 0, 0, 0, 0},       {300, -12, 35, 25, 250},
+        {500, 120, -300, 40, 90}, {800, -500, 1000, 13, 20}, {200, 7, -7, 40, 344},
+    };
+    for (const training::ShotSettings& shot : settings) {
+        SCOPED_TRACE(testing::Message() << "zero " << shot.zeroRange << ", clicks "
+                                        << shot.elevation << "/" << shot.windage << ", wind "
+                                        << shot.windSpeed << " at " << shot.windDirection);
+        const std::vector<Row> rows = CsvCard(
+            {"--zero", std::to_string(shot.zeroRange), "--elevation", std::to_string(shot.elevation),
+             "--windage", std::to_string(shot.windage), "--wind-speed",
+             std::to_string(static_cast<int>(shot.windSpeed)), "--wind-dir",
+             std::to_string(static_cast<int>(shot.windDirection)), "--range", "100:1000:1"});
+        ASSERT_EQ(rows.size(), 901u);
+        for (const Row& row : rows) {
+            const training::Solution solution = training::solutionOf(shot, row.range);
+            const Row expected{row.range, solution.impact.dx, solution.impact.dy,
+                               solution.clicks.elevation, solution.clicks.windage};
+            ASSERT_EQ(row, expected);
+        }
     }
 }
 
