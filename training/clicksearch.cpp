@@ -1,4 +1,4 @@
-// The one click search, by halving over the last linear stage of each axis.
+// The one click search: stepping and halving over the last linear stage of each axis.
 #include "training/clicksearch.h"
 
 #include <algorithm>
@@ -153,11 +153,14 @@ Clicks ShotAtRange::nearestClicks() const {
     // search runs on -dy; |dy| is the same.
     const auto lower = [this](std::int32_t clicks) { return -dy(clicks); };
     const auto right = [this](std::int32_t clicks) { return dx(clicks); };
+    // The first guesses: where the click term alone would cancel y0 and x1.
     const double perClick = m_range * 0.0025;
-    return {nearestOnRisingOffset(kElevationLimit, lower,
-                                  cancellingClicks(static_cast<double>(m_y0), perClick, kElevationLimit)),
-            nearestOnRisingOffset(kWindageLimit, right,
-                                  cancellingClicks(-static_cast<double>(m_x1), perClick, kWindageLimit))};
+    const std::int32_t elevationGuess =
+        cancellingClicks(static_cast<double>(m_y0), perClick, kElevationLimit);
+    const std::int32_t windageGuess =
+        cancellingClicks(-static_cast<double>(m_x1), perClick, kWindageLimit);
+    return {nearestOnRisingOffset(kElevationLimit, lower, elevationGuess),
+            nearestOnRisingOffset(kWindageLimit, right, windageGuess)};
 }
 
 }  // namespace training

@@ -16,7 +16,8 @@ RangeScore scoreEstimate(std::int32_t estimate, double trueRange) {
     }
     // error x 100 is exact, so a whole per cent comes out whole (7, not
     // 7.000000000000001).
-    score.percentError = (static_cast<double>(score.error) * 100.0) / static_cast<double>(score.trueRange);
+    score.percentError =
+        (static_cast<double>(score.error) * 100.0) / static_cast<double>(score.trueRange);
     score.withinTenPercent = 10LL * std::llabs(score.error) <= score.trueRange;
     return score;
 }

@@ -207,11 +207,14 @@ TEST(Table, EveryRowIsTheCoachsSolution) {
         SCOPED_TRACE(testing::Message() << "zero " << shot.zeroRange << ", clicks "
                                         << shot.elevation << "/" << shot.windage << ", wind "
                                         << shot.windSpeed << " at " << shot.windDirection);
-        const std::vector<Row> rows = CsvCard(
-            {"--zero", std::to_string(shot.zeroRange), "--elevation", std::to_string(shot.elevation),
-             "--windage", std::to_string(shot.windage), "--wind-speed",
-             std::to_string(static_cast<int>(shot.windSpeed)), "--wind-dir",
-             std::to_string(static_cast<int>(shot.windDirection)), "--range", "100:1000:1"});
+        const std::vector<Row> rows = CsvCard({"--zero", std::to_string(shot.zeroRange),
+                                               "--elevation", std::to_string(shot.elevation),
+                                               "--windage", std::to_string(shot.windage),
+                                               "--wind-speed",
+                                               std::to_string(static_cast<int>(shot.windSpeed)),
+                                               "--wind-dir",
+                                               std::to_string(static_cast<int>(shot.windDirection)),
+                                               "--range", "100:1000:1"});
         ASSERT_EQ(rows.size(), 901u);
         for (const Row& row : rows) {
             const training::Solution solution = training::solutionOf(shot, row.range);

@@ -63,7 +63,8 @@ TEST(Miss, WorkedShots) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const training::Miss miss = training::missOf(c.impact, c.targetX, c.targetY, c.range, c.hit);
+        const training::Miss miss =
+            training::missOf(c.impact, c.targetX, c.targetY, c.range, c.hit);
         EXPECT_EQ(miss.fromAim, c.impact);
         EXPECT_EQ(miss.fromAnchor, c.fromAnchor);
         EXPECT_NEAR(miss.fromAimClicks.x, c.aimClicksX, kClickTolerance);
