@@ -58,6 +58,13 @@ TEST(CourseGenerator, FixedSeedsGiveTheirCommittedProblems) {
           {491, 12, 56, P::SoldierStanding, 45},
           {606, 4, 64, P::SoldierKneeling, 45},
           {558, 14, 354, P::SoldierStanding, 45}}},
+        // The example of docs/course-format.md.
+        {{123456789, 5, 70, 60},
+         {{517, 2, 97, P::SoldierKneeling, 60},
+          {808, 24, 346, P::SoldierKneeling, 60},
+          {532, 13, 196, P::SoldierKneeling, 60},
+          {691, 30, 284, P::SoldierKneeling, 60},
+          {402, 11, 263, P::SoldierKneeling, 60}}},
         // All far, from the largest seed.
         {{4294967295u, 10, 0, {}},
          {{662, 28, 159, P::SoldierKneeling, {}},
