@@ -3,6 +3,8 @@
 // for each way a code can be wrong.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -203,6 +205,51 @@ TEST(CourseCode, RefusesEachKindOfBadCodeWithItsReason) {
         EXPECT_EQ(error.message, c.message);
         EXPECT_EQ(error.column, c.column);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CourseCode, DamagedCodesReadAsValidSettingsOrAreRefused) {
+    // Case, separators and the look-alike letters may change without harm;
+    // anything else is refused, or, rarely after several edits, reads as
+    // another valid code. Whatever reads keeps the bounds.
+    static constexpr std::string_view kBytes = "0123456789ABCDEFGHJKMNPQRSTVWXYZabcxyzOILU -\t\n#";
+    std::mt19937 random(7);
+    const auto pick = [&](std::size_t n) {
+        return static_cast<std::size_t>(random() % static_cast<std::uint32_t>(n));
+    };
+    int sameSettings = 0;
+    int refused = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const Coded& original = kCommittedCodes[static_cast<std::size_t>(i) %
+                                                std::size(kCommittedCodes)];
+        std::string text = original.code;
+        for (std::size_t edits = 1 + pick(3); edits > 0 && !text.empty(); --edits) {
+            const std::size_t at = pick(text.size());
+            switch (pick(4)) {
+            case 0: text[at] = kBytes[pick(kBytes.size())]; break;
+            case 1: text.erase(at, 1); break;
+            case 2: text.insert(at, 1, kBytes[pick(kBytes.size())]); break;
+            case 3: std::swap(text[at], text[(at + 1) % text.size()]); break;
+            }
+        }
+        CourseCodeError error;
+        const std::optional<GeneratorSettings> settings = readCourseCode(text, &error);
+        if (!settings) {
+            ++refused;
+            ASSERT_FALSE(error.message.empty()) << text;
+            ASSERT_GE(error.column, 0);
+            ASSERT_LE(error.column, static_cast<int>(text.size()));
+            continue;
+        }
+        ASSERT_FALSE(generatorSettingsFault(*settings)) << text;
+        ASSERT_EQ(readCourseCode(courseCode(*settings).value()), settings) << text;
+        sameSettings += *settings == original.settings ? 1 : 0;
+    }
+    EXPECT_GT(refused, 15000);
+    EXPECT_GT(sameSettings, 100);  // the harmless edits
 }
 
 }  // namespace

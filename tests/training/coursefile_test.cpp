@@ -3,6 +3,8 @@
 // text read back to the same course.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -327,6 +329,67 @@ TEST(CourseFile, CourseOfAGeneratedFileIsItsGeneratedProblems) {
 
     const std::vector<Problem> listed = {{250, 5, 90, P::Hostage, 30}};
     EXPECT_EQ(courseOf({"Listed", listed}), (Course{"Listed", listed}));
+}
+
+}  // namespace
+
+namespace {
+
+// Damages `text` in one to four places: a byte changed, dropped, doubled or
+// put in, or the text cut. The bytes put in are the ones JSON is made of.
+std::string damaged(std::string text, std::mt19937& random) {
+    // With a NUL, a two-byte character and a byte that is never UTF-8.
+    using namespace std::string_view_literals;
+    static constexpr std::string_view kBytes = "{}[]\",:\\u0123456789.eE+-tfnl \n\t\0\xC3\xA9\xFF"sv;
+    const auto pick = [&](std::size_t n) {
+        return static_cast<std::size_t>(random() % static_cast<std::uint32_t>(n));
+    };
+    for (std::size_t edits = 1 + pick(4); edits > 0 && !text.empty(); --edits) {
+        const std::size_t at = pick(text.size());
+        switch (pick(5)) {
+        case 0: text[at] = kBytes[pick(kBytes.size())]; break;
+        case 1: text.erase(at, 1); break;
+        case 2: text.insert(at, 1, text[at]); break;
+        case 3: text.insert(at, 1, kBytes[pick(kBytes.size())]); break;
+        case 4: text.resize(at); break;
+        }
+    }
+    return text;
+}
+
+TEST(CourseFile, DamagedFilesAreReadWhollyOrRefusedWithAPlace) {
+    // The reader's promise for any text: a course that keeps every bound, or
+    // a message; a place, when given, inside the text.
+    const std::string originals[] = {
+        kListed, kGenerated,
+        R"({"version":1,"name":"Caf\u00e9","problems":[{"range":1e2,"windSpeed":0.0,)"
+        R"("windDirection":0,"picture":"standing"}]})"};
+    std::mt19937 random(20240611);
+    int read = 0;
+    int refused = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string text = damaged(originals[i % 3], random);
+        CourseFileError error;
+        const std::optional<CourseFile> file = readCourseFile(text, &error);
+        if (file) {
+            ++read;
+            ASSERT_FALSE(courseFileFault(*file)) << text;
+            const std::optional<std::string> written = writeCourseFile(*file);
+            ASSERT_TRUE(written) << text;
+            ASSERT_EQ(readCourseFile(*written), file) << text;
+            continue;
+        }
+        ++refused;
+        ASSERT_FALSE(error.message.empty()) << text;
+        const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+        ASSERT_GE(error.line, 0) << text;
+        ASSERT_LE(error.line, lines) << error.message << "\n" << text;
+        ASSERT_EQ(error.line == 0, error.column == 0) << error.message;
+        ASSERT_LE(error.column, static_cast<int>(text.size()) + 1) << error.message;
+    }
+    // Both ways out were taken, many times.
+    EXPECT_GT(read, 100);
+    EXPECT_GT(refused, 10000);
 }
 
 }  // namespace
