@@ -14,49 +14,44 @@ constexpr std::array<double, 10> kZeroCoefficients = {
     0.215445,  0.265445,  0.315445,  0.377047, 0.467148,
 };
 
-// The direction sectors, each [from, to) degrees, clockwise from 0. Outside
-// every sector (below 15, from 345 on, 165 .. 195, or not a number) the wind
-// moves the shot not at all.
-enum class Weight { Quarter, Half, ThreeQuarters, NineTenths, Full };
-struct Sector {
-    double from;
-    double to;
-    Weight weight;
-    bool toTheLeft;  // the sectors from 195 on push the shot left
-};
-constexpr std::array<Sector, 18> kSectors = {{
-    {15.0, 30.0, Weight::Quarter, false},
-    {30.0, 45.0, Weight::Half, false},
-    {45.0, 65.0, Weight::ThreeQuarters, false},
-    {65.0, 75.0, Weight::NineTenths, false},
-    {75.0, 105.0, Weight::Full, false},
-    {105.0, 115.0, Weight::NineTenths, false},
-    {115.0, 135.0, Weight::ThreeQuarters, false},
-    {135.0, 150.0, Weight::Half, false},
-    {150.0, 165.0, Weight::Quarter, false},
-    {195.0, 210.0, Weight::Quarter, true},
-    {210.0, 225.0, Weight::Half, true},
-    {225.0, 245.0, Weight::ThreeQuarters, true},
-    {245.0, 255.0, Weight::NineTenths, true},
-    {255.0, 285.0, Weight::Full, true},
-    {285.0, 295.0, Weight::NineTenths, true},
-    {295.0, 315.0, Weight::ThreeQuarters, true},
-    {315.0, 330.0, Weight::Half, true},
-    {330.0, 345.0, Weight::Quarter, true},
+// Sectors [from, to) degrees, clockwise from 0: mirror images about 90 and
+// 270, of widths 15, 15, 20, 10 and 30 from the edge of a calm sector to the
+// full one.
+constexpr std::array<DirectionSector, 18> kSectors = {{
+    {15.0, 30.0, DriftWeight::Quarter, false},
+    {30.0, 45.0, DriftWeight::Half, false},
+    {45.0, 65.0, DriftWeight::ThreeQuarters, false},
+    {65.0, 75.0, DriftWeight::NineTenths, false},
+    {75.0, 105.0, DriftWeight::Full, false},
+    {105.0, 115.0, DriftWeight::NineTenths, false},
+    {115.0, 135.0, DriftWeight::ThreeQuarters, false},
+    {135.0, 150.0, DriftWeight::Half, false},
+    {150.0, 165.0, DriftWeight::Quarter, false},
+    {195.0, 210.0, DriftWeight::Quarter, true},
+    {210.0, 225.0, DriftWeight::Half, true},
+    {225.0, 245.0, DriftWeight::ThreeQuarters, true},
+    {245.0, 255.0, DriftWeight::NineTenths, true},
+    {255.0, 285.0, DriftWeight::Full, true},
+    {285.0, 295.0, DriftWeight::NineTenths, true},
+    {295.0, 315.0, DriftWeight::ThreeQuarters, true},
+    {315.0, 330.0, DriftWeight::Half, true},
+    {330.0, 345.0, DriftWeight::Quarter, true},
 }};
 
-double factor(Weight weight) {
+}  // namespace
+
+std::span<const DirectionSector> directionSectors() { return kSectors; }
+
+double driftFactor(DriftWeight weight) {
     switch (weight) {
-    case Weight::Quarter: return 0.25;
-    case Weight::Half: return 0.5;
-    case Weight::ThreeQuarters: return 0.75;
-    case Weight::NineTenths: return 0.9;
-    case Weight::Full: break;
+    case DriftWeight::Quarter: return 0.25;
+    case DriftWeight::Half: return 0.5;
+    case DriftWeight::ThreeQuarters: return 0.75;
+    case DriftWeight::NineTenths: return 0.9;
+    case DriftWeight::Full: break;
     }
     return 1.0;
 }
-
-}  // namespace
 
 double zeroCoefficient(std::int32_t zeroRange) {
     // Only the ten steps reach here through the zero range dialog. Any other
@@ -85,14 +80,15 @@ double driftPolynomial(double range) {
 }
 
 std::int32_t directionDrift(std::int32_t x0, double direction) {
-    for (const Sector& sector : kSectors) {
+    for (const DirectionSector& sector : kSectors) {
         if (direction >= sector.from && direction < sector.to) {
-            if (sector.weight == Weight::Full) {
+            if (sector.weight == DriftWeight::Full) {
                 // The full sectors take x0 itself or its exact negation, with no
                 // second truncation.
                 return sector.toTheLeft ? -x0 : x0;
             }
-            const double weight = sector.toTheLeft ? -factor(sector.weight) : factor(sector.weight);
+            const double factor = driftFactor(sector.weight);
+            const double weight = sector.toTheLeft ? -factor : factor;
             return truncate(static_cast<double>(x0) * weight);
         }
     }
@@ -103,9 +99,8 @@ VerticalStages verticalStages(double range, std::int32_t zeroRange, std::int32_t
     VerticalStages stages;
     stages.drop = dropExpression(range, zeroCoefficient(zeroRange));
     stages.y0 = truncate(stages.drop);
-    stages.y1 = truncate(((range * -0.0025) * static_cast<double>(elevation)) +
-                         static_cast<double>(stages.y0));
-    stages.dy = truncate(static_cast<double>(stages.y1) * 0.955);
+    stages.y1 = elevationStage(range, stages.y0, elevation);
+    stages.dy = finalStage(stages.y1);
     return stages;
 }
 
@@ -115,9 +110,8 @@ HorizontalStages horizontalStages(double range, std::int32_t windage, double win
     stages.drift = driftPolynomial(range) * (windSpeed * 0.2);
     stages.x0 = truncate(stages.drift);
     stages.x1 = directionDrift(stages.x0, windDirection);
-    stages.x2 = truncate(((range * 0.0025) * static_cast<double>(windage)) +
-                         static_cast<double>(stages.x1));
-    stages.dx = truncate(static_cast<double>(stages.x2) * 0.955);
+    stages.x2 = windageStage(range, stages.x1, windage);
+    stages.dx = finalStage(stages.x2);
     return stages;
 }
 

@@ -1,5 +1,6 @@
 // quelvar-table, run as a process: the card's rows, the click search, the
-// formats and every kind of refused command line.
+// formats, every kind of refused command line, and the exact bytes of a few
+// whole cards against the files under tests/tools/fixtures.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -7,12 +8,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "training/solution.h"
 
 extern char** environ;
 
@@ -206,6 +210,83 @@ TEST(Table, ClickSearchFindsTheFewestClicksThatCentreTheShot) {
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0].elevation, c.elevation);
         EXPECT_EQ(rows[0].windage, c.windage);
+    }
+}
+
+// The card and the coach share one click search: the card's every row is
+// the coach's solution for a shot at that range with the card's settings.
+TEST(Table, EveryRowIsTheCoachsSolution) {
+    const training::ShotSettings settings[] = {
+        {100, 0, 0, 0, 0},        {1000, 0, 0, 0, 0},        {300, -12, 35, 25, 250},
+        {500, 120, -300, 40, 90}, {800, -500, 1000, 13, 20}, {200, 7, -7, 40, 344},
+    };
+    for (const training::ShotSettings& shot : settings) {
+        SCOPED_TRACE(testing::Message() << "zero " << shot.zeroRange << ", clicks "
+                                        << shot.elevation << "/" << shot.windage << ", wind "
+                                        << shot.windSpeed << " at " << shot.windDirection);
+        const std::vector<Row> rows = csvCard(
+            {"--zero", std::to_string(shot.zeroRange), "--elevation",
+             std::to_string(shot.elevation), "--windage", std::to_string(shot.windage),
+             "--wind-speed", std::to_string(static_cast<int>(shot.windSpeed)), "--wind-dir",
+             std::to_string(static_cast<int>(shot.windDirection)), "--range", "100:1000:1"});
+        ASSERT_EQ(rows.size(), 901u);
+        for (const Row& row : rows) {
+            const training::Solution solution = training::solutionOf(shot, row.range);
+            const Row expected{row.range, solution.impact.dx, solution.impact.dy,
+                               solution.clicks.elevation, solution.clicks.windage};
+            ASSERT_EQ(row, expected);
+        }
+    }
+}
+
+// Each file was written by the tool before its click search was rewritten, so
+// every byte of the card, in each format, has to stay as it was.
+TEST(Table, CardsAreByteForByteTheCommittedOnes) {
+    const char* const fixtures = std::getenv("QUELVAR_TABLE_FIXTURES");
+    ASSERT_NE(fixtures, nullptr) << "QUELVAR_TABLE_FIXTURES does not name tests/tools/fixtures";
+    const std::vector<std::string> everyMetre = {"--zero",     "300", "--elevation",  "-12",
+                                                 "--windage",  "35",  "--wind-speed", "25",
+                                                 "--wind-dir", "250", "--range",      "100:1000:1"};
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string fixture;
+    };
+    const auto with = [](std::vector<std::string> arguments, const std::string& format) {
+        arguments.push_back("--format=" + format);
+        return arguments;
+    };
+    const Case cases[] = {
+        {{}, "default.txt"},
+        {{"--format", "csv"}, "default.csv"},
+        {{"--format", "json"}, "default.json"},
+        {with(everyMetre, "text"), "every-metre.txt"},
+        {with(everyMetre, "csv"), "every-metre.csv"},
+        {with(everyMetre, "json"), "every-metre.json"},
+        {{"--zero", "1000", "--elevation", "7", "--windage", "-40", "--wind-speed", "40",
+          "--wind-dir", "20", "--range", "1000,100,550,175"},
+         "far-zero-list.txt"},
+        {{"--zero", "600", "--elevation", "500", "--windage", "-1000", "--wind-speed", "13",
+          "--wind-dir", "165", "--range", "100:1000:37", "--format", "csv"},
+         "extreme-clicks.csv"},
+        {{"--zero", "200", "--wind-speed", "40", "--wind-dir", "105", "--range", "150:950:200",
+          "--format", "json"},
+         "full-sector-wind.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const std::string expected = readWhole(std::string(fixtures) + "/" + c.fixture);
+        ASSERT_FALSE(expected.empty()) << "cannot read the fixture";
+        const ToolRun run = runTable(c.arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        // Line by line first, so a difference names its row.
+        const std::vector<std::string> got = linesOf(run.out);
+        const std::vector<std::string> want = linesOf(expected);
+        for (std::size_t index = 0; index < std::min(got.size(), want.size()); ++index) {
+            ASSERT_EQ(got[index], want[index]) << "line " << index + 1;
+        }
+        EXPECT_EQ(got.size(), want.size());
+        EXPECT_TRUE(run.out == expected) << "the cards differ in their line endings";
     }
 }
 

@@ -2,194 +2,223 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
+#include <charconv>
 #include <string_view>
 
-#include "core/simulatorstate.h"
+#include "training/clicksearch.h"
 
 namespace table {
 
 namespace {
 
-constexpr std::int32_t kElevationLimit = 500;
-constexpr std::int32_t kWindageLimit = 1000;
+// A whole number as decimal text, held in place: the card's thousands of
+// numbers need no string each.
+class Decimal {
+public:
+    explicit Decimal(std::int32_t value)
+        : m_size(static_cast<std::size_t>(
+              std::to_chars(m_digits.data(), m_digits.data() + m_digits.size(), value).ptr -
+              m_digits.data())) {}
+    std::string_view text() const { return {m_digits.data(), m_size}; }
+    std::size_t size() const { return m_size; }
 
-// A fresh simulator with the card's zero, clicks and wind, as the dialogs
-// would leave it.
-CSimulatorState stateFor(const CardSettings& settings) {
-    CSimulatorState state;
-    state.m_nZeroRange = settings.zeroRange;
-    state.m_nElevation = settings.elevation;
-    state.m_nWindage = settings.windage;
-    state.m_dWindSpeed = static_cast<double>(settings.windSpeed);
-    state.m_dWindDir = static_cast<double>(settings.windDirection);
-    return state;
-}
+private:
+    std::array<char, 11> m_digits{};  // "-2147483648" at the most
+    std::size_t m_size;
+};
 
-// The clicks from -limit to limit whose shot lands nearest the point of aim on
-// one axis. Trying 0, 1, -1, 2, -2, ... and keeping only a strictly nearer
-// shot settles ties on the fewest clicks, then the positive ones. A shot dead
-// on the point of aim ends the search: no later candidate can beat it.
-template <typename Offset>
-std::int32_t nearestClicks(std::int32_t limit, Offset offset) {
-    std::int32_t best = 0;
-    std::int32_t bestMiss = std::abs(offset(0));
-    for (std::int32_t magnitude = 1; magnitude <= limit && bestMiss != 0; ++magnitude) {
-        for (const std::int32_t clicks : {magnitude, -magnitude}) {
-            const std::int32_t miss = std::abs(offset(clicks));
-            if (miss < bestMiss) {
-                best = clicks;
-                bestMiss = miss;
-            }
+// The card's one buffer: sized once for the whole card from the expected
+// size, written through a plain pointer, and cut to what was written. A
+// write that would pass the end grows the buffer first, so the expected size
+// only has to be good, not exact.
+class CardWriter {
+public:
+    explicit CardWriter(std::size_t expected) {
+        m_card.resize(std::max<std::size_t>(expected, 64));
+    }
+
+    CardWriter& text(std::string_view part) {
+        char* const at = room(part.size());
+        std::copy(part.begin(), part.end(), at);
+        m_written += part.size();
+        return *this;
+    }
+    CardWriter& number(std::int32_t value) { return text(Decimal(value).text()); }
+    CardWriter& repeat(char character, std::size_t count) {
+        std::fill_n(room(count), count, character);
+        m_written += count;
+        return *this;
+    }
+    // `part` in `width` columns, right-aligned or centred (an odd space to the left).
+    CardWriter& padded(std::string_view part, std::size_t width, bool centred) {
+        const std::size_t spare = width > part.size() ? width - part.size() : 0;
+        const std::size_t before = centred ? (spare + 1) / 2 : spare;
+        return repeat(' ', before).text(part).repeat(' ', spare - before);
+    }
+    // Drops the blanks at the end of what was written, back to anything else.
+    void trimBlanks() {
+        while (m_written > 0 && m_card[m_written - 1] == ' ') {
+            --m_written;
         }
     }
-    return best;
-}
+    std::string finish() {
+        m_card.resize(m_written);
+        return std::move(m_card);
+    }
 
-std::string padded(std::string_view text, std::size_t width, bool centred) {
-    const std::size_t room = width > text.size() ? width - text.size() : 0;
-    const std::size_t before = centred ? (room + 1) / 2 : room;
-    return std::string(before, ' ') + std::string(text) + std::string(room - before, ' ');
-}
+private:
+    char* room(std::size_t count) {
+        if (m_card.size() - m_written < count) {
+            m_card.resize(2 * m_card.size() + count);
+        }
+        return m_card.data() + m_written;
+    }
+
+    std::string m_card;
+    std::size_t m_written = 0;
+};
 
 // The shooter's card: a heading with the settings, the columns in two groups
 // under a caption each, every number right-aligned.
 std::string textCard(const CardSettings& settings, const std::vector<CardRow>& rows) {
     struct Group {
         std::string_view caption;
-        std::vector<std::string_view> names;
+        std::size_t columns;
     };
-    const std::array<Group, 3> groups = {{
-        {"metres", {"range"}},
-        {"impact (px)", {"dx", "dy"}},
-        {"clicks to centre", {"elevation", "windage"}},
+    constexpr std::array<Group, 3> kGroups = {{
+        {"metres", 1},
+        {"impact (px)", 2},
+        {"clicks to centre", 2},
     }};
+    constexpr std::array<std::string_view, 5> kNames = {"range", "dx", "dy", "elevation",
+                                                        "windage"};
     constexpr std::string_view kGroupGap = "   ";
     constexpr std::string_view kColumnGap = "  ";
 
-    std::vector<std::array<std::string, 5>> cells;
+    std::vector<std::array<Decimal, 5>> cells;
     cells.reserve(rows.size());
     for (const CardRow& row : rows) {
-        cells.push_back({std::to_string(row.range), std::to_string(row.dx), std::to_string(row.dy),
-                         std::to_string(row.elevationClicks), std::to_string(row.windageClicks)});
+        cells.push_back({Decimal(row.range), Decimal(row.dx), Decimal(row.dy),
+                         Decimal(row.elevationClicks), Decimal(row.windageClicks)});
     }
     // Each column as wide as its widest number or name; the columns of a
     // group share out what more room the group's caption needs.
     std::array<std::size_t, 5> widths{};
-    std::size_t column = 0;
-    for (const Group& group : groups) {
-        const std::size_t first = column;
-        for (const std::string_view name : group.names) {
-            widths[column] = name.size();
-            for (const auto& line : cells) {
-                widths[column] = std::max(widths[column], line[column].size());
-            }
-            ++column;
+    for (std::size_t column = 0; column < widths.size(); ++column) {
+        widths[column] = kNames[column].size();
+        for (const auto& line : cells) {
+            widths[column] = std::max(widths[column], line[column].size());
         }
-        std::size_t groupWidth = (column - first - 1) * kColumnGap.size();
-        for (std::size_t member = first; member < column; ++member) {
+    }
+    std::array<std::size_t, 3> groupWidths{};
+    for (std::size_t group = 0, first = 0; group < kGroups.size(); ++group) {
+        const std::size_t end = first + kGroups[group].columns;
+        std::size_t groupWidth = (kGroups[group].columns - 1) * kColumnGap.size();
+        for (std::size_t member = first; member < end; ++member) {
             groupWidth += widths[member];
         }
-        for (std::size_t member = first; groupWidth < group.caption.size(); ++groupWidth) {
+        for (std::size_t member = first; groupWidth < kGroups[group].caption.size(); ++groupWidth) {
             ++widths[member];
-            member = member + 1 == column ? first : member + 1;
+            member = member + 1 == end ? first : member + 1;
         }
+        groupWidths[group] = groupWidth;
+        first = end;
+    }
+    std::size_t lineWidth = 0;
+    for (std::size_t group = 0; group < kGroups.size(); ++group) {
+        lineWidth += kGroupGap.size() + groupWidths[group];
     }
 
-    std::string captions;
-    std::string names;
-    std::string rules;
-    column = 0;
-    for (const Group& group : groups) {
-        captions += kGroupGap;
-        std::size_t groupWidth = 0;
-        for (std::size_t member = 0; member < group.names.size(); ++member, ++column) {
-            const std::string_view gap = member == 0 ? kGroupGap : kColumnGap;
-            if (member > 0) {
-                groupWidth += gap.size();
+    // The heading, the three lines over the columns, the rows, the legend.
+    CardWriter card((cells.size() + 3) * (lineWidth + 1) + 512);
+    card.text("Range card: zero ")
+        .number(settings.zeroRange)
+        .text(" m, elevation ")
+        .number(settings.elevation)
+        .text(" clicks, windage ")
+        .number(settings.windage)
+        .text(" clicks, wind ")
+        .number(settings.windSpeed)
+        .text(" MPH at ")
+        .number(settings.windDirection)
+        .text(" degrees\n\n");
+    for (std::size_t group = 0; group < kGroups.size(); ++group) {
+        card.text(kGroupGap).padded(kGroups[group].caption, groupWidths[group], true);
+    }
+    card.trimBlanks();
+    card.text("\n");
+    // Each line in the groups' columns: `cell(column)` writes the text.
+    const auto columns = [&](auto cell) {
+        for (std::size_t group = 0, column = 0; group < kGroups.size(); ++group) {
+            for (std::size_t member = 0; member < kGroups[group].columns; ++member, ++column) {
+                card.text(member == 0 ? kGroupGap : kColumnGap);
+                cell(column);
             }
-            groupWidth += widths[column];
-            names += gap;
-            names += padded(group.names[member], widths[column], false);
-            rules += gap;
-            rules += std::string(widths[column], '-');
         }
-        captions += padded(group.caption, groupWidth, true);
-    }
-    while (!captions.empty() && captions.back() == ' ') {
-        captions.pop_back();
-    }
-
-    std::string card = "Range card: zero " + std::to_string(settings.zeroRange) + " m, elevation " +
-                       std::to_string(settings.elevation) + " clicks, windage " +
-                       std::to_string(settings.windage) + " clicks, wind " +
-                       std::to_string(settings.windSpeed) + " MPH at " +
-                       std::to_string(settings.windDirection) + " degrees\n\n";
-    card += captions + '\n' + names + '\n' + rules + '\n';
+        card.text("\n");
+    };
+    columns([&](std::size_t column) { card.padded(kNames[column], widths[column], false); });
+    columns([&](std::size_t column) { card.repeat('-', widths[column]); });
     for (const auto& line : cells) {
-        column = 0;
-        for (const Group& group : groups) {
-            for (std::size_t member = 0; member < group.names.size(); ++member, ++column) {
-                card += member == 0 ? kGroupGap : kColumnGap;
-                card += padded(line[column], widths[column], false);
-            }
-        }
-        card += '\n';
+        columns(
+            [&](std::size_t column) { card.padded(line[column].text(), widths[column], false); });
     }
-    card +=
+    card.text(
         "\ndx, dy: the impact from the point of aim in view pixels, right and down\n"
-        "clicks to centre: the elevation and windage that put the shot nearest the point of aim\n";
-    return card;
+        "clicks to centre: the elevation and windage that put the shot nearest the point "
+        "of aim\n");
+    return card.finish();
 }
 
 std::string csvCard(const std::vector<CardRow>& rows) {
-    std::string card = "range,dx,dy,elevation_clicks,windage_clicks\n";
+    CardWriter card(64 + rows.size() * 32);
+    card.text("range,dx,dy,elevation_clicks,windage_clicks\n");
     for (const CardRow& row : rows) {
-        card += std::to_string(row.range) + ',' + std::to_string(row.dx) + ',' +
-                std::to_string(row.dy) + ',' + std::to_string(row.elevationClicks) + ',' +
-                std::to_string(row.windageClicks) + '\n';
+        card.number(row.range)
+            .text(",")
+            .number(row.dx)
+            .text(",")
+            .number(row.dy)
+            .text(",")
+            .number(row.elevationClicks)
+            .text(",")
+            .number(row.windageClicks)
+            .text("\n");
     }
-    return card;
+    return card.finish();
 }
 
 std::string jsonCard(const std::vector<CardRow>& rows) {
-    std::string card = "[\n";
+    CardWriter card(8 + rows.size() * 96);
+    card.text("[\n");
     for (std::size_t index = 0; index < rows.size(); ++index) {
         const CardRow& row = rows[index];
-        card += "  {\"range\": " + std::to_string(row.range) +
-                ", \"dx\": " + std::to_string(row.dx) + ", \"dy\": " + std::to_string(row.dy) +
-                ", \"elevation_clicks\": " + std::to_string(row.elevationClicks) +
-                ", \"windage_clicks\": " + std::to_string(row.windageClicks) + "}";
-        card += index + 1 < rows.size() ? ",\n" : "\n";
+        card.text("  {\"range\": ")
+            .number(row.range)
+            .text(", \"dx\": ")
+            .number(row.dx)
+            .text(", \"dy\": ")
+            .number(row.dy)
+            .text(", \"elevation_clicks\": ")
+            .number(row.elevationClicks)
+            .text(", \"windage_clicks\": ")
+            .number(row.windageClicks)
+            .text(index + 1 < rows.size() ? "},\n" : "}\n");
     }
-    card += "]\n";
-    return card;
+    card.text("]\n");
+    return card.finish();
 }
 
 }  // namespace
 
 CardRow computeRow(const CardSettings& settings, std::int32_t range) {
-    const double distance = static_cast<double>(range);
-    CardRow row;
-    row.range = range;
-    {
-        CSimulatorState state = stateFor(settings);
-        const Point impact = state.ComputeImpact(distance);
-        row.dx = impact.x;
-        row.dy = impact.y;
-    }
-    // Each axis depends on its own clicks alone; the other stays as set.
-    CSimulatorState state = stateFor(settings);
-    row.elevationClicks = nearestClicks(kElevationLimit, [&](std::int32_t clicks) {
-        state.m_nElevation = clicks;
-        return state.ComputeImpact(distance).y;
-    });
-    state = stateFor(settings);
-    row.windageClicks = nearestClicks(kWindageLimit, [&](std::int32_t clicks) {
-        state.m_nWindage = clicks;
-        return state.ComputeImpact(distance).x;
-    });
-    return row;
+    const training::ShotSettings shot{settings.zeroRange, settings.elevation, settings.windage,
+                                      static_cast<double>(settings.windSpeed),
+                                      static_cast<double>(settings.windDirection)};
+    const training::ShotAtRange atRange(shot, static_cast<double>(range));
+    const training::Offset impact = atRange.impact({settings.elevation, settings.windage});
+    const training::Clicks clicks = atRange.nearestClicks();
+    return {range, impact.dx, impact.dy, clicks.elevation, clicks.windage};
 }
 
 std::string formatCard(const CardSettings& settings, const std::vector<CardRow>& rows) {

@@ -32,7 +32,7 @@ struct CardRow {
     std::int32_t windageClicks = 0;
 };
 
-// One row, from the simulator's own solution on a fresh state.
+// One row: the simulator's own shot and the training layer's click search.
 CardRow computeRow(const CardSettings& settings, std::int32_t range);
 
 // The whole card in the settings' format, ending in a newline.

@@ -1,0 +1,53 @@
+#pragma once
+// The group of the shots kept in the log: offsets in view pixels from the
+// point of aim (x right, y down), each also in clicks at its own range; the
+// mean point of impact, the extreme spread, and the whole clicks that would
+// move the mean onto the point of aim. Reads plain values; never edits a log.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "training/clicksearch.h"
+#include "training/miss.h"
+
+class CSimulatorState;
+
+namespace training {
+
+// One kept shot: its absolute view point and the range it was fired at.
+struct LoggedShot {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    double range = 0.0;  // metres
+};
+
+// The log's filled slots, oldest first (a shot at view x = 0 included).
+std::vector<LoggedShot> loggedShots(const CSimulatorState& state);
+
+struct GroupShot {
+    Offset offset;       // the point less the point of aim
+    ClickOffset clicks;  // the offset at this shot's own range
+};
+
+struct Group {
+    std::vector<GroupShot> shots;  // in the log's order
+    double meanDx = 0.0;           // mean point of impact, view pixels
+    double meanDy = 0.0;
+    ClickOffset meanClicks;      // the mean of the shots' click offsets
+    double extremeSpread = 0.0;  // the largest distance between two shots, view pixels
+    // The clicks that move the mean onto the point of aim, each rounded to a
+    // whole click, halves away from zero: elevation = mean y clicks (up
+    // clicks raise a low group), windage = -mean x clicks. Not bounded by
+    // the dial's limits.
+    Clicks correction;
+};
+
+// Clicks rounded to a whole click, halves away from zero (2.5 -> 3,
+// -2.5 -> -3), as the group's correction takes them.
+std::int32_t wholeClicks(double clicks);
+
+// Every figure is 0 for no shots; the spread is 0 for fewer than two.
+Group groupOf(std::span<const LoggedShot> shots);
+
+}  // namespace training
