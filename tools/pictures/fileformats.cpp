@@ -1,7 +1,10 @@
 #include "tools/pictures/fileformats.h"
 
 #include <array>
+#include <cstdlib>
 #include <stdexcept>
+
+#include "tools/pictures/deflate.h"
 
 namespace pictures {
 namespace {
@@ -103,26 +106,85 @@ void putChunk(Bytes& out, const char type[4], const Bytes& data) {
     put32BigEndian(out, crc32(typed.data(), typed.size()));
 }
 
-// A zlib stream of stored (uncompressed) deflate blocks.
-Bytes storedZlib(const Bytes& raw) {
-    Bytes out{0x78, 0x01};
-    std::size_t at = 0;
-    do {
-        const std::size_t length = std::min<std::size_t>(65535, raw.size() - at);
-        const bool last = at + length == raw.size();
-        out.push_back(last ? 1 : 0);
-        put16(out, static_cast<std::uint32_t>(length));
-        put16(out, static_cast<std::uint32_t>(~length & 0xFFFF));
-        out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-                   raw.begin() + static_cast<std::ptrdiff_t>(at + length));
-        at += length;
-    } while (at < raw.size());
-    std::uint32_t a = 1, b = 0;
-    for (std::uint8_t byte : raw) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
+int paeth(int left, int up, int upLeft) {
+    const int estimate = left + up - upLeft;
+    const int toLeft = std::abs(estimate - left), toUp = std::abs(estimate - up),
+              toUpLeft = std::abs(estimate - upLeft);
+    if (toLeft <= toUp && toLeft <= toUpLeft) return left;
+    return toUp <= toUpLeft ? up : upLeft;
+}
+
+// The PNG image data of rows of `channels` bytes a pixel, each after its
+// filter byte. Unfiltered rows when `filter` is false; otherwise each row
+// after the filter (none, sub, up, average or Paeth) that leaves the smallest
+// sum of its bytes read as signed, the usual guess at what deflates best.
+Bytes filteredRows(int width, int height, int channels, const std::vector<std::uint8_t>& pixels,
+                   bool filter) {
+    const auto rowSize = static_cast<std::size_t>(width * channels);
+    const Bytes zeros(rowSize, 0);
+    Bytes raw;
+    raw.reserve(static_cast<std::size_t>(height) * (rowSize + 1));
+    Bytes candidate(rowSize), best(rowSize);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * rowSize;
+        const std::uint8_t* above =
+            y > 0 ? pixels.data() + static_cast<std::size_t>(y - 1) * rowSize : zeros.data();
+        if (!filter) {
+            raw.push_back(0);
+            raw.insert(raw.end(), row, row + rowSize);
+            continue;
+        }
+        std::uint8_t bestFilter = 0;
+        long bestCost = -1;
+        for (std::uint8_t type = 0; type < 5; ++type) {
+            long cost = 0;
+            for (std::size_t i = 0; i < rowSize; ++i) {
+                const int left = i >= static_cast<std::size_t>(channels) ? row[i - channels] : 0;
+                const int upLeft =
+                    i >= static_cast<std::size_t>(channels) ? above[i - channels] : 0;
+                const int up = above[i];
+                int predicted = 0;
+                switch (type) {
+                case 1: predicted = left; break;
+                case 2: predicted = up; break;
+                case 3: predicted = (left + up) / 2; break;
+                case 4: predicted = paeth(left, up, upLeft); break;
+                default: break;
+                }
+                const auto value = static_cast<std::uint8_t>(row[i] - predicted);
+                candidate[i] = value;
+                cost += value < 128 ? value : 256 - value;
+            }
+            if (bestCost < 0 || cost < bestCost) {
+                bestCost = cost;
+                bestFilter = type;
+                best.swap(candidate);
+            }
+        }
+        raw.push_back(bestFilter);
+        raw.insert(raw.end(), best.begin(), best.end());
     }
-    put32BigEndian(out, (b << 16) | a);
+    return raw;
+}
+
+// Deflated with filtered rows when `compressed`, else stored unfiltered.
+Bytes png(int width, int height, int channels, const std::vector<std::uint8_t>& pixels,
+          bool compressed) {
+    if (width <= 0 || height <= 0 ||
+        pixels.size() != static_cast<std::size_t>(width * height * channels)) {
+        throw std::invalid_argument("pixel data does not fit the size");
+    }
+    Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    put32BigEndian(header, static_cast<std::uint32_t>(width));
+    put32BigEndian(header, static_cast<std::uint32_t>(height));
+    // 8 bits, RGB (2) or RGBA (6), deflate, adaptive filtering, no interlace.
+    const std::uint8_t colourType = channels == 4 ? 6 : 2;
+    header.insert(header.end(), {8, colourType, 0, 0, 0});
+    putChunk(out, "IHDR", header);
+    const Bytes rows = filteredRows(width, height, channels, pixels, compressed);
+    putChunk(out, "IDAT", compressed ? zlibCompress(rows) : zlibStore(rows));
+    putChunk(out, "IEND", {});
     return out;
 }
 
@@ -204,26 +266,28 @@ Bytes encodeIco(const std::vector<IconImage>& images) {
 }
 
 Bytes encodePng(int width, int height, const std::vector<std::uint8_t>& rgb) {
-    if (rgb.size() != static_cast<std::size_t>(width * height * 3)) {
-        throw std::invalid_argument("pixel data does not fit the size");
-    }
-    Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    Bytes header;
-    put32BigEndian(header, static_cast<std::uint32_t>(width));
-    put32BigEndian(header, static_cast<std::uint32_t>(height));
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter, no interlace
-    putChunk(out, "IHDR", header);
+    return png(width, height, 3, rgb, false);
+}
 
-    Bytes raw;
-    raw.reserve(static_cast<std::size_t>(height * (width * 3 + 1)));
-    for (int y = 0; y < height; ++y) {
-        raw.push_back(0);  // filter: none
-        const auto row = rgb.begin() + static_cast<std::ptrdiff_t>(y * width * 3);
-        raw.insert(raw.end(), row, row + width * 3);
+Bytes encodePng(const RgbaImage& image) {
+    return png(image.width, image.height, 4, image.pixels, true);
+}
+
+RgbaImage toRgba(const IconImage& icon) {
+    const IndexedImage& image = icon.image;
+    RgbaImage rgba(image.width, image.height);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (icon.transparent[static_cast<std::size_t>(y * image.width + x)]) continue;
+            const Rgb colour = image.palette[image.at(x, y)];
+            std::uint8_t* pixel = rgba.at(x, y);
+            pixel[0] = colour.red;
+            pixel[1] = colour.green;
+            pixel[2] = colour.blue;
+            pixel[3] = 255;
+        }
     }
-    putChunk(out, "IDAT", storedZlib(raw));
-    putChunk(out, "IEND", {});
-    return out;
+    return rgba;
 }
 
 std::vector<std::uint8_t> enlarge(const IndexedImage& image, int scale,

@@ -1,13 +1,14 @@
 #pragma once
 // The file formats the generator writes, each by hand: uncompressed
 // bottom-up BMP at 4 or 8 bits per pixel, ICO with 16-colour images and
-// their transparency masks, and PNG (stored, uncompressed deflate) for the
-// enlarged previews.
+// their transparency masks, and PNG: compressed for the theme icons, stored
+// for the enlarged previews.
 
 #include <cstdint>
 #include <vector>
 
 #include "tools/pictures/indexedimage.h"
+#include "tools/pictures/rgbaimage.h"
 
 namespace pictures {
 
@@ -29,8 +30,16 @@ struct IconImage {
 // An ICO file holding the images in the order given (each 4 bits per pixel).
 Bytes encodeIco(const std::vector<IconImage>& images);
 
-// A PNG file of 8-bit RGB pixels, rows from the top, three bytes a pixel.
+// A PNG file of 8-bit RGB pixels, rows from the top, three bytes a pixel,
+// stored uncompressed.
 Bytes encodePng(int width, int height, const std::vector<std::uint8_t>& rgb);
+// A PNG file of 8-bit RGBA pixels (colour type 6), its rows filtered and
+// deflated.
+Bytes encodePng(const RgbaImage& image);
+
+// The icon image in true colour: its palette colours at full alpha, its
+// transparent pixels (0, 0, 0, 0).
+RgbaImage toRgba(const IconImage& icon);
 
 // RGB pixels of the image enlarged `scale` times (each picture pixel a
 // square). Transparent pixels, if a mask is given, show as a light
