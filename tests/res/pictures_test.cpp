@@ -1,8 +1,11 @@
 // The embedded picture files as files: each bitmap an uncompressed bottom-up
 // BMP of its colour depth with the field grey at palette entry 7, each icon
-// a 32 x 32 and a 16 x 16 image of 16 colours; and the committed files are
-// exactly what quelvar-pictures draws (run as a process, named in
-// QUELVAR_PICTURES, compared with res/ as named in QUELVAR_RES_DIR).
+// a 32 x 32 and a 16 x 16 image of 16 colours. The application's icons for
+// the desktop's icon theme (res/icons/hicolor/<size>.png): RGBA PNGs, the
+// 16 the main icon's emblem, the larger ones its soldier drawn at each size.
+// And the committed files are exactly what quelvar-pictures draws (run as a
+// process, named in QUELVAR_PICTURES, compared with res/ as named in
+// QUELVAR_RES_DIR).
 #include "res/resourcetable.h"
 
 #include <QByteArray>
@@ -15,8 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,6 +40,18 @@ std::uint32_t wordAt(const QByteArray& bytes, int at) {
 }
 std::uint32_t longAt(const QByteArray& bytes, int at) {
     return wordAt(bytes, at) | wordAt(bytes, at + 2) << 16;
+}
+
+std::uint32_t bigEndianAt(const QByteArray& bytes, int at) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+    return value;
+}
+
+QString committedRes() {
+    const QString res = qEnvironmentVariable("QUELVAR_RES_DIR");
+    if (res.isEmpty()) ADD_FAILURE() << "QUELVAR_RES_DIR does not name res/";
+    return res;
 }
 
 TEST(EmbeddedBitmapsTest, HeadersSayUncompressedBottomUpAtTheirDepth) {
@@ -144,25 +161,34 @@ QStringList filesUnder(const QString& root) {
     return files;
 }
 
+const int kThemeSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+QString themeIconPath(int size) { return QString("icons/hicolor/%1.png").arg(size); }
+
 TEST(GeneratorTest, RedrawsTheCommittedFilesByteForByte) {
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
     QString report;
     ASSERT_TRUE(runGenerator({out.path()}, &report));
-    const QStringList expected = {"bitmaps/128.bmp", "bitmaps/132.bmp", "bitmaps/144.bmp",
+    const QStringList embedded = {"bitmaps/128.bmp", "bitmaps/132.bmp", "bitmaps/144.bmp",
                                   "bitmaps/145.bmp", "bitmaps/147.bmp", "icons/128.ico",
                                   "icons/129.ico"};
+    QStringList expected = embedded;
+    for (int size : kThemeSizes) expected << themeIconPath(size);
+    expected.sort();
     EXPECT_EQ(filesUnder(out.path()), expected);
 
-    const QString committed = qEnvironmentVariable("QUELVAR_RES_DIR");
-    ASSERT_FALSE(committed.isEmpty()) << "QUELVAR_RES_DIR does not name res/";
+    const QString committed = committedRes();
+    ASSERT_FALSE(committed.isEmpty());
     for (const QString& file : expected) {
         SCOPED_TRACE(file.toStdString());
         const QByteArray drawn = readFile(out.path() + "/" + file);
         ASSERT_FALSE(drawn.isEmpty());
         EXPECT_TRUE(drawn == readFile(committed + "/" + file))
             << "res/ is stale: run quelvar-pictures res";
-        EXPECT_TRUE(drawn == readFile(":/" + file)) << "the embedded copy differs";
+        if (embedded.contains(file)) {
+            EXPECT_TRUE(drawn == readFile(":/" + file)) << "the embedded copy differs";
+        }
     }
     // It reports the targets' extents as the program needs them.
     EXPECT_TRUE(report.contains("standing soldier   columns 12..48 rows   8..137"))
@@ -201,8 +227,192 @@ TEST(GeneratorTest, PreviewsAreEightTimesEnlargedPngs) {
     }
     for (const char* icon :
          {"icons/128-32.preview.png", "icons/128-16.preview.png", "icons/129-32.preview.png",
-          "icons/129-16.preview.png", "ranges.preview.png"}) {
+          "icons/129-16.preview.png", "icons/hicolor.preview.png", "ranges.preview.png"}) {
         EXPECT_FALSE(QImage(out.path() + "/" + icon).isNull()) << icon;
+    }
+    // Each theme icon about 512 pixels square, enlarged a whole number of times.
+    for (int size : kThemeSizes) {
+        SCOPED_TRACE(size);
+        const QImage preview(out.path() + QString("/icons/hicolor/%1.preview.png").arg(size));
+        ASSERT_FALSE(preview.isNull());
+        EXPECT_EQ(preview.size(), QSize(size, size) * (512 / size));
+    }
+}
+
+// One image of an ICO file as ARGB: its 16 colours, alpha 0 where its AND
+// mask is set. Read by hand from the layout the icon test above checks.
+QImage iconImage(const QByteArray& bytes, int index) {
+    const int entry = 6 + 16 * index;
+    const int size = static_cast<std::uint8_t>(bytes[entry]);
+    const int at = static_cast<int>(longAt(bytes, entry + 12));
+    const int colours = at + 40, pixels = colours + 64;
+    const int xorRow = ((size * 4 + 31) / 32) * 4, andRow = ((size + 31) / 32) * 4;
+    const int mask = pixels + xorRow * size;
+    QImage image(size, size, QImage::Format_ARGB32);
+    for (int y = 0; y < size; ++y) {
+        const int stored = size - 1 - y;  // bottom-up
+        for (int x = 0; x < size; ++x) {
+            const auto byte = static_cast<std::uint8_t>(bytes[pixels + stored * xorRow + x / 2]);
+            const int colour = x % 2 == 0 ? byte >> 4 : byte & 0x0F;
+            const bool transparent =
+                static_cast<std::uint8_t>(bytes[mask + stored * andRow + x / 8]) & (0x80 >> x % 8);
+            const int c = colours + 4 * colour;  // blue, green, red, reserved
+            image.setPixel(x, y,
+                           transparent ? 0u
+                                       : qRgba(static_cast<std::uint8_t>(bytes[c + 2]),
+                                               static_cast<std::uint8_t>(bytes[c + 1]),
+                                               static_cast<std::uint8_t>(bytes[c]), 255));
+        }
+    }
+    return image;
+}
+
+class ThemeIconsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString res = committedRes();
+        ASSERT_FALSE(res.isEmpty());
+        for (int size : kThemeSizes) {
+            const QByteArray bytes = readFile(res + "/" + themeIconPath(size));
+            ASSERT_FALSE(bytes.isEmpty()) << themeIconPath(size).toStdString();
+            m_files.push_back(bytes);
+            m_images.push_back(
+                QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_ARGB32));
+        }
+        const QByteArray icon = readFile(":/icons/128.ico");
+        ASSERT_FALSE(icon.isEmpty());
+        m_icon32 = iconImage(icon, 0);
+        m_icon16 = iconImage(icon, 1);
+    }
+
+    // Which cells of a 32 x 32 grid laid over `image` its figure covers: those
+    // whose 4 x 4 samples average at least half alpha.
+    static std::vector<bool> figureOnGrid(const QImage& image) {
+        std::vector<bool> grid(32 * 32);
+        for (int cy = 0; cy < 32; ++cy) {
+            for (int cx = 0; cx < 32; ++cx) {
+                int alpha = 0;
+                for (int s = 0; s < 16; ++s) {
+                    const int x = static_cast<int>((cx + (s % 4 + 0.5) / 4) * image.width() / 32);
+                    const int y = static_cast<int>((cy + (s / 4 + 0.5) / 4) * image.height() / 32);
+                    alpha += qAlpha(image.pixel(x, y));
+                }
+                grid[static_cast<std::size_t>(cy * 32 + cx)] = alpha >= 16 * 128;
+            }
+        }
+        return grid;
+    }
+
+    std::vector<QByteArray> m_files;
+    std::vector<QImage> m_images;
+    QImage m_icon32, m_icon16;
+};
+
+TEST_F(ThemeIconsTest, EachIsAnEightBitRgbaPngOfItsSize) {
+    for (std::size_t i = 0; i < m_files.size(); ++i) {
+        const int size = kThemeSizes[i];
+        SCOPED_TRACE(size);
+        const QByteArray& bytes = m_files[i];
+        ASSERT_GE(bytes.size(), 33);
+        EXPECT_EQ(bytes.left(8), QByteArray("\x89PNG\r\n\x1A\n", 8));
+        EXPECT_EQ(bytes.mid(12, 4), "IHDR");  // the first chunk
+        EXPECT_EQ(bigEndianAt(bytes, 16), static_cast<std::uint32_t>(size));
+        EXPECT_EQ(bigEndianAt(bytes, 20), static_cast<std::uint32_t>(size));
+        EXPECT_EQ(static_cast<int>(bytes[24]), 8) << "bits a channel";
+        EXPECT_EQ(static_cast<int>(bytes[25]), 6) << "colour type: RGBA";
+        EXPECT_EQ(static_cast<int>(bytes[28]), 0) << "not interlaced";
+        ASSERT_FALSE(m_images[i].isNull()) << "Qt cannot read it";
+        EXPECT_EQ(m_images[i].size(), QSize(size, size));
+    }
+}
+
+TEST_F(ThemeIconsTest, SixteenIsTheMainIconsEmblemPixelForPixel) {
+    const QImage& png = m_images[0];
+    ASSERT_EQ(png.size(), m_icon16.size());
+    int transparent = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const QRgb icon = m_icon16.pixel(x, y);
+            if (qAlpha(icon) == 0) {
+                ++transparent;
+                EXPECT_EQ(qAlpha(png.pixel(x, y)), 0) << x << "," << y;
+            } else {
+                EXPECT_EQ(png.pixel(x, y), icon) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(transparent, 0) << "the emblem stands on a transparent ground";
+}
+
+TEST_F(ThemeIconsTest, SoldierStandsOnATransparentGroundWithSmoothEdges) {
+    for (std::size_t i = 1; i < m_images.size(); ++i) {
+        const QImage& image = m_images[i];
+        const int size = kThemeSizes[i];
+        SCOPED_TRACE(size);
+        const int last = size - 1;
+        for (const QPoint& corner :
+             {QPoint(0, 0), QPoint(last, 0), QPoint(0, last), QPoint(last, last)}) {
+            EXPECT_EQ(qAlpha(image.pixel(corner)), 0) << corner.x() << "," << corner.y();
+        }
+        EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2)), 255) << "the centre";
+        int partial = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const int alpha = qAlpha(image.pixel(x, y));
+                if (alpha > 0 && alpha < 255) ++partial;
+            }
+        }
+        // Anti-aliased edges: the figure's edge runs some four times the
+        // icon's size, and where it crosses a pixel the pixel is partly
+        // covered; a hard-edged drawing would have none.
+        EXPECT_GT(partial, 2 * size) << "edges with partial alpha";
+    }
+}
+
+TEST_F(ThemeIconsTest, SoldierIsTheOneOfTheMainIconAtEverySize) {
+    const std::vector<bool> icon = figureOnGrid(m_icon32);
+    for (std::size_t i = 1; i < m_images.size(); ++i) {
+        SCOPED_TRACE(kThemeSizes[i]);
+        const std::vector<bool> figure = figureOnGrid(m_images[i]);
+        int both = 0, either = 0;
+        for (std::size_t cell = 0; cell < icon.size(); ++cell) {
+            both += icon[cell] && figure[cell];
+            either += icon[cell] || figure[cell];
+        }
+        ASSERT_GT(either, 0);
+        EXPECT_GE(double(both) / either, 0.85) << both << " of " << either << " cells shared";
+    }
+}
+
+TEST_F(ThemeIconsTest, LargerSizesAreDrawnAtTheirSizeNotEnlarged) {
+    // An image enlarged k times is made of uniform k x k blocks. Where a
+    // larger size is a whole multiple of a smaller one, most blocks that
+    // touch the figure must differ inside.
+    for (std::size_t large = 1; large < m_images.size(); ++large) {
+        for (std::size_t small = 0; small < large; ++small) {
+            const int k = kThemeSizes[large] / kThemeSizes[small];
+            if (kThemeSizes[small] * k != kThemeSizes[large]) continue;
+            SCOPED_TRACE(std::to_string(kThemeSizes[large]) + " by " + std::to_string(k));
+            const QImage& image = m_images[large];
+            int blocks = 0, uneven = 0;
+            for (int by = 0; by < image.height(); by += k) {
+                for (int bx = 0; bx < image.width(); bx += k) {
+                    bool touched = false, even = true;
+                    const QRgb first = image.pixel(bx, by);
+                    for (int y = by; y < by + k; ++y) {
+                        for (int x = bx; x < bx + k; ++x) {
+                            touched = touched || qAlpha(image.pixel(x, y)) > 0;
+                            even = even && image.pixel(x, y) == first;
+                        }
+                    }
+                    if (!touched) continue;
+                    ++blocks;
+                    uneven += !even;
+                }
+            }
+            ASSERT_GT(blocks, 0);
+            EXPECT_GT(double(uneven) / blocks, 0.5) << uneven << " of " << blocks;
+        }
     }
 }
 

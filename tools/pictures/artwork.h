@@ -1,10 +1,12 @@
 #pragma once
 // Every picture of the program, drawn procedurally.
 
+#include <array>
 #include <vector>
 
 #include "tools/pictures/fileformats.h"
 #include "tools/pictures/indexedimage.h"
+#include "tools/pictures/rgbaimage.h"
 
 namespace pictures {
 
@@ -20,5 +22,12 @@ IndexedImage toolbarStrip();  // bitmap 128, eight 21 x 15 buttons, 16 colours
 // Icons: a 32 x 32 and a 16 x 16 image each.
 std::vector<IconImage> mainFrameIcon();  // 128
 std::vector<IconImage> shotTypeIcon();   // 129
+
+// The application's icon for the desktop's icon theme, RGBA, for each of
+// kThemeIconSizes: below 24 pixels icon 128's small image, the 16-pixel
+// emblem (transparent where that image is); from 24 up the soldier of its
+// large image drawn at the size asked for.
+inline constexpr std::array<int, 7> kThemeIconSizes = {16, 24, 32, 48, 64, 128, 256};
+RgbaImage themeIcon(int size);
 
 }  // namespace pictures

@@ -5,10 +5,14 @@
 //
 // bitmaps/128.bmp the toolbar strip, bitmaps/132.bmp the standing soldier,
 // bitmaps/144.bmp the hostage scene, bitmaps/145.bmp the bullseye,
-// bitmaps/147.bmp the kneeling rifleman, icons/128.ico and icons/129.ico.
+// bitmaps/147.bmp the kneeling rifleman, icons/128.ico and icons/129.ico,
+// and icons/hicolor/<size>.png, the application's icon for the desktop's
+// icon theme at 16, 24, 32, 48, 64, 128 and 256 pixels.
 // Every run writes the same bytes. With --previews it also writes an 8x
-// enlarged PNG beside each picture (*.preview.png) and ranges.preview.png,
-// the targets as the scope shows them at 100 to 1000 m.
+// enlarged PNG beside each picture (*.preview.png), each theme icon enlarged
+// to about 512 pixels, icons/hicolor.preview.png (the theme icons at their
+// own sizes on a light and a dark ground) and ranges.preview.png, the
+// targets as the scope shows them at 100 to 1000 m.
 // It prints each target's figure extent and figure-pixel count.
 
 #include <cstdio>

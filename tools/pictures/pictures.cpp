@@ -65,10 +65,70 @@ GeneratedFile rangeSheet() {
     return {"ranges.preview.png", encodePng(width * kZoom, height * kZoom, zoomed)};
 }
 
+// Copies `image` enlarged `scale` times into the RGB sheet at (left, top),
+// over what the sheet holds there.
+void paste(std::vector<std::uint8_t>& sheet, int sheetWidth, int left, int top,
+           const RgbaImage& image, int scale) {
+    for (int y = 0; y < image.height * scale; ++y) {
+        for (int x = 0; x < image.width * scale; ++x) {
+            const std::uint8_t* pixel = image.at(x / scale, y / scale);
+            const auto at = static_cast<std::size_t>(((top + y) * sheetWidth + left + x) * 3);
+            for (int c = 0; c < 3; ++c) {
+                sheet[at + static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(
+                    (pixel[c] * pixel[3] +
+                     sheet[at + static_cast<std::size_t>(c)] * (255 - pixel[3]) + 127) /
+                    255);
+            }
+        }
+    }
+}
+
+// A theme icon about 512 pixels square over a light checkerboard.
+GeneratedFile themePreview(const RgbaImage& icon) {
+    const int size = icon.width;
+    const int scale = std::max(1, 512 / size);
+    const int side = size * scale;
+    // Squares of one icon pixel where those are large enough to see.
+    const int square = scale >= 8 ? scale : 16;
+    std::vector<std::uint8_t> sheet(static_cast<std::size_t>(side * side * 3));
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const std::uint8_t shade = ((x / square + y / square) % 2 == 0) ? 235 : 250;
+            for (int c = 0; c < 3; ++c)
+                sheet[static_cast<std::size_t>((y * side + x) * 3 + c)] = shade;
+        }
+    }
+    paste(sheet, side, 0, 0, icon, scale);
+    return {"icons/hicolor/" + std::to_string(size) + ".preview.png", encodePng(side, side, sheet)};
+}
+
+// Every theme icon at its own size, side by side on a light ground and on a
+// dark one, as a desktop shows them.
+GeneratedFile themeSheet(const std::vector<RgbaImage>& icons) {
+    constexpr int kGap = 12;
+    int width = kGap;
+    for (int size : kThemeIconSizes) width += size + kGap;
+    const int band = kThemeIconSizes.back() + 2 * kGap;
+    const int height = 2 * band;
+    std::vector<std::uint8_t> sheet(static_cast<std::size_t>(width * height * 3));
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t shade = y < band ? 240 : 46;
+        for (int x = 0; x < width * 3; ++x)
+            sheet[static_cast<std::size_t>(y * width * 3 + x)] = shade;
+    }
+    int left = kGap;
+    for (const RgbaImage& icon : icons) {
+        paste(sheet, width, left, band - kGap - icon.height, icon, 1);
+        paste(sheet, width, left, band + kGap, icon, 1);
+        left += icon.width + kGap;
+    }
+    return {"icons/hicolor.preview.png", encodePng(width, height, sheet)};
+}
+
 }  // namespace
 
 std::vector<GeneratedFile> resourceFiles() {
-    return {
+    std::vector<GeneratedFile> files = {
         {"bitmaps/128.bmp", encodeBmp(toolbarStrip(), 4)},
         {"bitmaps/132.bmp", encodeBmp(standingSoldier(), 4)},
         {"bitmaps/144.bmp", encodeBmp(hostageScene(), 8)},
@@ -77,6 +137,11 @@ std::vector<GeneratedFile> resourceFiles() {
         {"icons/128.ico", encodeIco(mainFrameIcon())},
         {"icons/129.ico", encodeIco(shotTypeIcon())},
     };
+    for (int size : kThemeIconSizes) {
+        files.push_back(
+            {"icons/hicolor/" + std::to_string(size) + ".png", encodePng(themeIcon(size))});
+    }
+    return files;
 }
 
 std::vector<GeneratedFile> previewFiles() {
@@ -96,6 +161,10 @@ std::vector<GeneratedFile> previewFiles() {
     };
     addIcon(128, mainFrameIcon());
     addIcon(129, shotTypeIcon());
+    std::vector<RgbaImage> icons;
+    for (int size : kThemeIconSizes) icons.push_back(themeIcon(size));
+    for (const RgbaImage& icon : icons) files.push_back(themePreview(icon));
+    files.push_back(themeSheet(icons));
     files.push_back(rangeSheet());
     return files;
 }

@@ -17,13 +17,17 @@ struct GeneratedFile {
 };
 
 // bitmaps/128.bmp (toolbar), bitmaps/132.bmp, bitmaps/144.bmp,
-// bitmaps/145.bmp, bitmaps/147.bmp, icons/128.ico, icons/129.ico.
+// bitmaps/145.bmp, bitmaps/147.bmp, icons/128.ico, icons/129.ico, and the
+// theme icons icons/hicolor/16.png ... icons/hicolor/256.png.
 std::vector<GeneratedFile> resourceFiles();
 
 // An 8x enlarged PNG beside each picture ("bitmaps/132.preview.png", one per
-// icon image: "icons/128-32.preview.png"), and "ranges.preview.png": the
-// three targets as the scope shows them at 100 to 1000 m, each view pixel
-// enlarged 3x.
+// icon image: "icons/128-32.preview.png"); each theme icon enlarged a whole
+// number of times to about 512 pixels over a checkerboard
+// ("icons/hicolor/24.preview.png"); "icons/hicolor.preview.png": the theme
+// icons at their own sizes on a light and on a dark ground; and
+// "ranges.preview.png": the three targets as the scope shows them at 100 to
+// 1000 m, each view pixel enlarged 3x.
 std::vector<GeneratedFile> previewFiles();
 
 // The bounding box and the number of a picture's figure pixels (those not
