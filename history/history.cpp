@@ -120,11 +120,14 @@ QVariant variantOf(const Cell& cell) {
 Cell cellOf(const QVariant& value) {
     if (value.isNull()) return std::monostate{};
     switch (value.typeId()) {
+    // The driver's own two types read straight from the variant: the
+    // Progress window reads every cell of every shot.
     case QMetaType::LongLong:
+        return std::int64_t{*static_cast<const qlonglong*>(value.constData())};
+    case QMetaType::Double: return *static_cast<const double*>(value.constData());
     case QMetaType::Int:
     case QMetaType::ULongLong:
     case QMetaType::UInt: return std::int64_t{value.toLongLong()};
-    case QMetaType::Double: return value.toDouble();
     case QMetaType::QByteArray: return Blob{value.toByteArray().toStdString()};
     default: return value.toString().toStdString();
     }
@@ -901,20 +904,23 @@ ProgressLoad loadProgress(const QString& path, const ShotQuery& query,
             load.error = QStringLiteral("%1 is not a history this program reads").arg(native(path));
         } else {
             QString readError;
-            const std::optional<std::int64_t> total = countShots(db, query, readError);
             bool stopped = false;
             Refusals refusals;
-            if (total) {
-                const auto tick = [&](std::int64_t rows) {
-                    stopped = onProgress && !onProgress(rows, *total);
-                    return !stopped;
-                };
-                if (!onProgress || onProgress(0, *total)) {
-                    readShots(
-                        db, query, [&](const ShotRecord& shot) { tally.add(shot); }, refusals,
-                        readError, tick);
-                } else {
-                    stopped = true;
+            const auto read = [&](const std::function<bool(std::int64_t)>& tick) {
+                readShots(
+                    db, query, [&](const ShotRecord& shot) { tally.add(shot); }, refusals,
+                    readError, tick);
+            };
+            if (!onProgress) {
+                read({});
+            } else if (const auto total = countShots(db, query, readError)) {
+                // The rows in all first, so the window can show how far it has come.
+                stopped = !onProgress(0, *total);
+                if (!stopped) {
+                    read([&](std::int64_t rows) {
+                        stopped = !onProgress(rows, *total);
+                        return !stopped;
+                    });
                 }
             }
             tally.addSkipped(refusals.count);
