@@ -799,14 +799,15 @@ TEST_F(HistoryTest, TheEnvironmentNamesTheFileWhenNoneIsGiven) {
     qputenv(kPathVariable, pathOf(QStringLiteral("plain-file/history.sqlite")).toLocal8Bit());
     EXPECT_EQ(History::open()->state(), State::Disabled);
 
-    // Unset or empty: the data location, which the tests keep apart from the
-    // user's (XDG_DATA_HOME).
+    // Unset or empty: the data location, here one of the test's own.
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    const QString dataHome = pathOf(QStringLiteral("data"));
+    qputenv("XDG_DATA_HOME", dataHome.toLocal8Bit());
     qunsetenv(kPathVariable);
-    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    EXPECT_FALSE(dataHome.isEmpty());
     EXPECT_EQ(defaultPath(), dataHome + QStringLiteral("/quelvar/quelvar/history.sqlite"));
     qputenv(kPathVariable, "");
     EXPECT_EQ(defaultPath(), dataHome + QStringLiteral("/quelvar/quelvar/history.sqlite"));
+    qputenv("XDG_DATA_HOME", savedDataHome);
     qputenv(kPathVariable, saved);
 }
 
