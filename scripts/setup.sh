@@ -13,7 +13,7 @@ build_dir=${1:?usage: scripts/setup.sh BUILD_DIR [CMAKE_OPTION...]}
 shift
 
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libx11-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-dejavu-core)
+          libbenchmark-dev fonts-dejavu-core libqt6sql6-sqlite)
 
 missing=()
 for package in "${packages[@]}"; do

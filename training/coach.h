@@ -23,6 +23,7 @@ struct FiredShot {
     std::int32_t targetX = kAimX;  // the target's anchor, view pixels
     std::int32_t targetY = kAimY;
     bool hit = false;  // as the impact view decided it
+    friend bool operator==(const FiredShot&, const FiredShot&) = default;
 };
 
 // The shot just fired from `state` (its settings, range and anchor), whose

@@ -1,5 +1,5 @@
 // The score sheet: lines and totals worked out by hand, and its CSV read back
-// by a small RFC 4180 reader of the test's own.
+// by the tests' small RFC 4180 reader.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -11,64 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/core/csvreader.h"
 #include "tests/training/printers.h"
 #include "training/scoresheet.h"
 
 using namespace training;
+using quelvartest::readCsv;
 
 namespace {
 
 using namespace std::chrono_literals;
 using P = TargetPicture;
-
-// Reads RFC 4180 text: records end with CRLF, a quoted field may hold commas,
-// CR, LF and doubled quotes. Fails the test on anything else.
-std::vector<std::vector<std::string>> readCsv(const std::string& text) {
-    std::vector<std::vector<std::string>> records;
-    std::vector<std::string> record;
-    std::string field;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == '"') {
-            ++i;
-            while (true) {
-                if (i >= text.size()) {
-                    ADD_FAILURE() << "a quoted field does not end";
-                    return records;
-                }
-                if (text[i] == '"') {
-                    if (i + 1 < text.size() && text[i + 1] == '"') {
-                        field += '"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                field += text[i++];
-            }
-        } else {
-            while (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
-                if (text[i] == '"') ADD_FAILURE() << "a quote inside an unquoted field at " << i;
-                field += text[i++];
-            }
-        }
-        record.push_back(field);
-        field.clear();
-        if (i < text.size() && text[i] == ',') {
-            ++i;
-            continue;
-        }
-        if (text.compare(i, 2, "\r\n") != 0) {
-            ADD_FAILURE() << "a record does not end with CRLF at " << i;
-            return records;
-        }
-        i += 2;
-        records.push_back(record);
-        record.clear();
-    }
-    return records;
-}
 
 const Course kCourse{"Drill",
                      {{250, 5, 90, P::Hostage, 30},

@@ -1,0 +1,29 @@
+#pragma once
+// The history as CSV (RFC 4180): a header row, then one row per shot; CRLF
+// after every row; a field quoted when it holds a comma, a quote or a line
+// break; numbers in the C locale's form. Times are ISO 8601 local time with
+// its offset and milliseconds ("2024-05-01T14:03:22.125+02:00"). An empty
+// field is a value that is not there (no estimate, no course).
+//
+//   Time, Session, Simulator, Range (m), Wind speed (MPH), Wind direction (degrees),
+//   Picture, Zero range (m), Elevation (clicks), Windage (clicks), Target x, Target y,
+//   Impact dx, Impact dy, Result, Dial range (m), Dial dy, Estimate (m),
+//   Ranging error (m), Solution elevation, Solution windage, Correction elevation,
+//   Correction windage, Course, Problem
+//
+// Result is "hit" or "miss"; Course and Problem (counted from 1) name the
+// course run a shot was fired in.
+
+#include <span>
+#include <string>
+
+#include "history/records.h"
+
+namespace history {
+
+std::string shotsCsv(std::span<const ShotRecord> shots, std::span<const CourseRunRecord> runs);
+
+// A time as the CSV writes it.
+std::string isoTime(Time time);
+
+}  // namespace history

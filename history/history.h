@@ -1,0 +1,176 @@
+#pragma once
+// The training history: one SQLite file of the shots and course runs, read
+// and written here and nowhere else. docs/history.md describes the file.
+//
+// Opening never overwrites what it finds. A file that is damaged, is not a
+// database, or is another program's database is moved aside under a name
+// that says so and a new history is started; a history of a newer schema is
+// left untouched; a place that cannot be written leaves the history
+// disabled. In each case the trainer goes on, and takeNotices() has the one
+// sentence to tell the user, once. A write that fails later (a full disk)
+// disables the history the same way, with one notice.
+//
+// Each write is one transaction, committed before the call returns: with
+// the WAL journal, a shot that recordShot reported written survives the
+// program's crash or kill. Another program writing the same file at once is
+// waited for (a busy timeout, then a bounded retry). Every row read back is
+// checked (history/rowcheck.h); a row that fails is left out and counted.
+//
+// A History belongs to the thread that opened it, as its Qt SQL connection
+// does; loadProgress opens a connection of its own for a worker thread.
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "history/progress.h"
+#include "history/records.h"
+
+class QSqlDatabase;
+class QSqlError;
+class QSqlQuery;
+
+namespace history {
+
+// The environment variable that names the history's file instead of the
+// user's own; the tests, the benchmarks and the tools set it.
+inline constexpr char kPathVariable[] = "QUELVAR_HISTORY";
+
+// $QUELVAR_HISTORY when it is set and not empty, else history.sqlite in the
+// program's data location (QStandardPaths::AppDataLocation); empty when
+// there is no such location.
+QString defaultPath();
+
+struct OpenOptions {
+    QString path;     // empty: defaultPath()
+    QString program;  // the program's version, kept with the session; empty: the application's
+    int busyTimeoutMs = 2000;  // how long one attempt waits for another writer
+    // A ceiling on the file's size in pages (PRAGMA max_page_count): a write
+    // past it fails as on a full disk.
+    std::optional<int> maxPageCount;
+};
+
+enum class State { Ready, Disabled };
+
+// Shots read back, and the rows that failed their check.
+struct ShotList {
+    std::vector<ShotRecord> shots;  // in time order
+    std::int32_t skipped = 0;
+    QString firstFault;  // why the first left out was refused
+};
+
+struct RunList {
+    std::vector<CourseRunRecord> runs;  // in order of their start
+    std::int32_t skipped = 0;           // runs and problem rows left out
+    QString firstFault;
+};
+
+struct ExportResult {
+    bool written = false;
+    std::int32_t shots = 0;    // rows written
+    std::int32_t skipped = 0;  // rows left out, failing their check
+    QString error;             // why nothing was written
+};
+
+class History {
+public:
+    // Opens the history at options.path, making it (and its folder) when there
+    // is none. Always gives a history: a disabled one when it cannot be used.
+    static std::unique_ptr<History> open(const OpenOptions& options = {});
+    static std::unique_ptr<History> open(const QString& path);
+    ~History();
+    History(const History&) = delete;
+    History& operator=(const History&) = delete;
+
+    State state() const { return m_state; }
+    bool isReady() const { return m_state == State::Ready; }
+    const QString& path() const { return m_path; }
+    // Why the history is disabled; empty while it is ready.
+    const QString& reason() const { return m_reason; }
+    // Where a file found unusable at open was moved; empty if none was.
+    const QString& movedAside() const { return m_movedAside; }
+    // This run's session, which every shot and run written now belongs to;
+    // 0 when disabled at open.
+    std::int64_t session() const { return m_session; }
+
+    // What the user is to be told since the last call: each thing once.
+    QStringList takeNotices();
+
+    // Writes the shot in one transaction and gives its id; the session is this
+    // run's. None when the history is disabled, the record is out of its
+    // bounds (nothing written; lastError says why) or the write fails (the
+    // history is then disabled, with a notice).
+    std::optional<std::int64_t> recordShot(const ShotRecord& shot);
+
+    // A course run: started when its first problem comes on (the record's
+    // results, end and outcome are not read), each problem's result written
+    // when it ends and written again when it changes (a later estimate
+    // replaces the row of the same index), and the end. Each is a transaction
+    // of its own; they fail as recordShot does.
+    std::optional<std::int64_t> startCourseRun(const CourseRunRecord& run);
+    bool recordProblem(std::int64_t run, const ProblemRecord& problem);
+    bool endCourseRun(std::int64_t run, RunOutcome outcome, Time ended);
+
+    ShotList shots(const ShotQuery& query = {}) const;
+    // The runs started at or after query.from and before query.to, with
+    // their problems; query.picture plays no part.
+    RunList courseRuns(const ShotQuery& query = {}) const;
+    ProgressFigures progress(const ShotQuery& query = {}) const;
+
+    // The shots of `query` as CSV (docs/history.md), written to a temporary
+    // file beside `path`, flushed to the disk and renamed over it: a write
+    // that fails leaves `path` as it was.
+    ExportResult exportCsv(const QString& path, const ShotQuery& query = {}) const;
+
+    // Empties the history in one transaction: every shot, course run and
+    // earlier session.
+    bool clear();
+
+    // Why the last call that wrote or read nothing failed.
+    const QString& lastError() const { return m_lastError; }
+
+private:
+    History() = default;
+    enum class Verdict { Ready, Disabled, Corrupt, NotADatabase, NotOurs };
+    void openFile(const OpenOptions& options);
+    Verdict openConnection(const OpenOptions& options);
+    Verdict inspect();
+    Verdict verdictOf(const QSqlError& error);
+    Verdict prepare(const OpenOptions& options);
+    bool moveAside(Verdict verdict);
+    void closeConnection();
+    void disable(const QString& reason, const QString& notice);
+    bool canWrite();
+    bool write(const std::function<bool(const QSqlDatabase&, QSqlError&)>& body);
+    void failWrite(const QString& error);
+
+    State m_state = State::Disabled;
+    QString m_path;
+    QString m_connection;  // the Qt SQL connection's name; empty without one
+    QString m_reason;
+    QString m_movedAside;
+    QStringList m_notices;
+    QString m_lastError;
+    std::int64_t m_session = 0;
+    std::unique_ptr<QSqlQuery> m_insertShot;  // on m_connection
+};
+
+// The progress figures of `query` read from the history at `path` through a
+// read-only connection of the calling thread's own, for a worker thread.
+// `onProgress` is called now and then with the rows read so far and the rows
+// in all; it returns false to stop early.
+struct ProgressLoad {
+    ProgressFigures figures;
+    bool complete = false;  // every row was read
+    QString error;          // why not, when not stopped
+};
+ProgressLoad loadProgress(
+    const QString& path, const ShotQuery& query,
+    const std::function<bool(std::int64_t read, std::int64_t total)>& onProgress = {});
+
+}  // namespace history

@@ -1,0 +1,120 @@
+#pragma once
+// The figures of the Progress window, from checked shots: the hit rate in
+// each 100 m band of the true range, the mean absolute ranging error of the
+// drill shots day by day, the impacts around the point of aim, and the
+// totals. Days are the local calendar's. Computed shot by shot, so a history
+// of any size needs no more memory than its impacts.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "core/simulatorstate.h"
+#include "history/records.h"
+#include "training/clicksearch.h"
+
+namespace history {
+
+// The periods the Progress window offers.
+enum class Period { Today, SevenDays, ThirtyDays, All };
+
+// The shots of `period` up to `now`, of one picture or of all: today from the
+// last local midnight, 7 and 30 days from the local midnight that starts the
+// seventh or thirtieth day counting today, all without a start.
+ShotQuery periodQuery(Period period, std::optional<TargetPicture> picture, const QDateTime& now);
+
+// The bands of the true range: 100-199, 200-299, ..., 800-899, and 900-1000,
+// which takes 1000 m too.
+inline constexpr int kBands = 9;
+// The band of a true range from 100 to 1000 m; none outside them.
+std::optional<int> bandOf(double range);
+
+struct BandFigures {
+    std::int32_t from = 100;  // metres, the band's first
+    std::int32_t to = 199;    // metres, its last
+    std::int32_t shots = 0;
+    std::int32_t hits = 0;
+    std::optional<double> hitRate() const;  // hits / shots, none without shots
+};
+
+// The drill shots (those fired with a range estimate) of one day.
+struct DayFigures {
+    QDate day;
+    std::int32_t drillShots = 0;
+    double meanAbsoluteError = 0.0;         // metres, |estimate - true range|
+    double meanAbsolutePercentError = 0.0;  // of the true range
+    std::int32_t withinTenPercent = 0;
+};
+
+struct ImpactPoint {
+    std::int64_t shot = 0;  // the shot's id
+    training::Offset impact;
+    bool hit = false;
+};
+
+struct Totals {
+    std::int32_t shots = 0;
+    std::int32_t hits = 0;
+    std::int32_t drillShots = 0;
+    std::int32_t withinTenPercent = 0;
+    std::optional<double> hitRate;                   // hits / shots
+    std::optional<double> meanAbsoluteError;         // metres, over the drill shots
+    std::optional<double> meanAbsolutePercentError;  // per cent, over the drill shots
+    std::optional<Time> first;                       // the earliest shot
+    std::optional<Time> last;                        // the latest
+    std::int32_t skipped = 0;  // rows that failed their check and were left out
+};
+
+struct ProgressFigures {
+    std::array<BandFigures, kBands> bands;
+    std::vector<DayFigures> days;  // in order, only days with drill shots
+    std::vector<ImpactPoint> impacts;
+    Totals totals;
+};
+
+// Adds up the figures one shot at a time, in any order.
+class ProgressTally {
+public:
+    void add(const ShotRecord& shot);
+    void addSkipped(std::int32_t rows) { m_skipped += rows; }
+    ProgressFigures figures() const;
+
+private:
+    struct Day {
+        std::int32_t drillShots = 0;
+        std::int64_t absoluteErrorSum = 0;
+        double absolutePercentSum = 0.0;
+        std::int32_t withinTenPercent = 0;
+    };
+    QDate localDay(Time time);
+
+    std::array<BandFigures, kBands> m_bands{};
+    std::map<QDate, Day> m_days;
+    std::vector<ImpactPoint> m_impacts;
+    std::int32_t m_shots = 0;
+    std::int32_t m_hits = 0;
+    std::int32_t m_skipped = 0;
+    std::optional<Time> m_first;
+    std::optional<Time> m_last;
+    // The local day last looked up and where it starts and ends, so shots in
+    // time order convert a time to a date once a day, not once a shot.
+    QDate m_day;
+    std::int64_t m_dayStart = 0;
+    std::int64_t m_dayEnd = 0;
+};
+
+ProgressFigures progressOf(std::span<const ShotRecord> shots);
+
+// The totals in words: "12 shots, 9 hits (75.0 %). 4 drill shots: mean
+// ranging error 31.5 m (6.3 %), 3 within 10 %." and "No shots." without any;
+// rows left out are named last ("2 damaged rows were left out.").
+QString totalsText(const Totals& totals);
+
+}  // namespace history

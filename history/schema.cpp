@@ -1,0 +1,87 @@
+// The statements of every version of the schema. Once a version has been
+// released its statements never change: a new version adds a migration.
+#include "history/schema.h"
+
+namespace history::schema {
+
+namespace {
+
+// Times are milliseconds since 1970-01-01 UTC; the check of every column is
+// history/rowcheck.h's, applied to each row read.
+constexpr const char* kVersion1[] = {
+    // One run of the program.
+    R"(CREATE TABLE sessions (
+    id INTEGER PRIMARY KEY,
+    started INTEGER NOT NULL,
+    program TEXT NOT NULL))",
+    R"(CREATE TABLE shots (
+    id INTEGER PRIMARY KEY,
+    time INTEGER NOT NULL,
+    session INTEGER NOT NULL REFERENCES sessions (id),
+    simulator INTEGER NOT NULL,
+    true_range REAL NOT NULL,
+    wind_speed REAL NOT NULL,
+    wind_direction REAL NOT NULL,
+    picture TEXT NOT NULL,
+    zero_range INTEGER NOT NULL,
+    elevation INTEGER NOT NULL,
+    windage INTEGER NOT NULL,
+    target_x INTEGER NOT NULL,
+    target_y INTEGER NOT NULL,
+    impact_dx INTEGER NOT NULL,
+    impact_dy INTEGER NOT NULL,
+    hit INTEGER NOT NULL,
+    dial_range INTEGER NOT NULL,
+    dial_dy INTEGER NOT NULL,
+    estimate INTEGER,
+    solution_elevation INTEGER NOT NULL,
+    solution_windage INTEGER NOT NULL,
+    correction_elevation INTEGER NOT NULL,
+    correction_windage INTEGER NOT NULL))",
+    "CREATE INDEX shots_by_time ON shots (time)",
+};
+
+// Version 2: the course runs, each problem's result linked to its shot.
+constexpr const char* kToVersion2[] = {
+    R"(CREATE TABLE course_runs (
+    id INTEGER PRIMARY KEY,
+    session INTEGER NOT NULL REFERENCES sessions (id),
+    simulator INTEGER NOT NULL,
+    course_name TEXT NOT NULL,
+    course_code TEXT,
+    problems INTEGER NOT NULL,
+    started INTEGER NOT NULL,
+    ended INTEGER,
+    outcome TEXT))",
+    R"(CREATE TABLE course_problems (
+    run INTEGER NOT NULL REFERENCES course_runs (id) ON DELETE CASCADE,
+    problem INTEGER NOT NULL,
+    true_range INTEGER NOT NULL,
+    wind_speed INTEGER NOT NULL,
+    wind_direction INTEGER NOT NULL,
+    picture TEXT NOT NULL,
+    time_limit INTEGER,
+    estimate INTEGER,
+    hit INTEGER NOT NULL,
+    out_of_time INTEGER NOT NULL,
+    impact_dx INTEGER,
+    impact_dy INTEGER,
+    time_taken INTEGER NOT NULL,
+    shot INTEGER REFERENCES shots (id) ON DELETE SET NULL,
+    PRIMARY KEY (run, problem)))",
+    "CREATE INDEX course_problems_by_shot ON course_problems (shot)",
+    "CREATE INDEX course_runs_by_start ON course_runs (started)",
+};
+
+}  // namespace
+
+std::span<const char* const> version1() { return kVersion1; }
+
+std::span<const char* const> migrationFrom(int version) {
+    switch (version) {
+    case 1: return kToVersion2;
+    default: return {};
+    }
+}
+
+}  // namespace history::schema

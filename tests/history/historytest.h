@@ -1,0 +1,87 @@
+#pragma once
+// What the history's tests share: shots made by the coach's own figures,
+// files made and looked into as another tool would, and a child process to
+// fire shots from (shooter.cpp) and to kill.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "history/records.h"
+
+namespace quelvartest {
+
+// A time in the history's form.
+history::Time timeOf(const QDateTime& moment);
+history::Time timeOf(qint64 milliseconds);
+
+// A shot the program could have fired, different for each `n`: settings,
+// range and anchor drawn from n, the solution, dial fit and impact the
+// coach's for them, and `estimate` as the drill's.
+history::ShotRecord madeShot(int n, history::Time time, std::optional<std::int32_t> estimate = {});
+
+// A connection of its own to a SQLite file, used as another tool would use
+// it. Each call that fails fails the test.
+class RawDatabase {
+public:
+    explicit RawDatabase(const QString& path);
+    ~RawDatabase();
+    RawDatabase(const RawDatabase&) = delete;
+    RawDatabase& operator=(const RawDatabase&) = delete;
+
+    bool exec(const QString& sql);
+    QVariant value(const QString& sql);  // the first column of the first row
+    QSqlDatabase database() const;
+
+private:
+    QString m_name;
+};
+
+// PRAGMA integrity_check of the file, through a connection of its own: "ok"
+// when it passes.
+QString integrityCheck(const QString& path);
+
+QByteArray fileBytes(const QString& path);
+void writeFile(const QString& path, const QByteArray& bytes);
+// The names in a folder, sorted, without . and ..
+QStringList folderEntries(const QString& folder);
+
+// The shots' row of the history file as the writer wrote them, by a plain
+// SELECT: (simulator, time) pairs, for the tests of other processes' writes.
+std::vector<std::pair<std::int32_t, qint64>> shotStamps(const QString& path);
+
+// A child process whose standard output the test reads line by line.
+class ChildProcess {
+public:
+    explicit ChildProcess(const std::vector<std::string>& arguments);
+    ~ChildProcess();  // kills it if it still runs
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool started() const { return m_pid > 0; }
+    // The next line without its newline; none at the end of the output or
+    // when `timeout` passes first.
+    std::optional<std::string> readLine(std::chrono::milliseconds timeout);
+    void kill();  // SIGKILL
+    // Waits for the end: the exit status, or -signal for a killed process.
+    int wait();
+
+private:
+    pid_t m_pid = -1;
+    int m_output = -1;
+    std::string m_buffer;
+    bool m_waited = false;
+    int m_status = 0;
+};
+
+}  // namespace quelvartest
