@@ -123,6 +123,11 @@ void CShotDialog1::OnDraw() {
 
 void CShotDialog1::OnUpdate() {}
 
+void CShotDialog1::redrawClientArea() {
+    m_clientImage.fill(palette().color(backgroundRole()));
+    OnDraw();
+}
+
 void CShotDialog1::drawScene() {
     DrawScene(m_state, m_clientImage, static_cast<double>(m_state.m_nTargetX),
               static_cast<double>(m_state.m_nTargetY));
@@ -149,7 +154,7 @@ bool CShotDialog1::event(QEvent* event) {
     // A modal run over the application blocked this window; now that it has
     // closed, the window system would have the uncovered view repainted.
     if (event->type() == QEvent::WindowUnblocked && isVisible()) {
-        OnDraw();
+        redrawClientArea();
     }
     return QWidget::event(event);
 }
@@ -166,14 +171,14 @@ void CShotDialog1::paintEvent(QPaintEvent* event) {
 void CShotDialog1::resizeEvent(QResizeEvent* event) {
     fitClientImage(event->size());
     if (isVisible()) {
-        OnDraw();
+        redrawClientArea();
     }
     QWidget::resizeEvent(event);
 }
 
 void CShotDialog1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    OnDraw();
+    redrawClientArea();
 }
 
 // ---------------------------------------------------------------------------
