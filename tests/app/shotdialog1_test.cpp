@@ -124,6 +124,35 @@ TEST_F(ShotDialog1Test, EachButtonMovesThePictureByOnePixel) {
     }
 }
 
+TEST_F(ShotDialog1Test, EnterAndSpacePressTheFocusedButton) {
+    start();
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"Enter", Qt::Key_Return, Qt::NoModifier},
+        {"Enter on the keypad", Qt::Key_Enter, Qt::KeypadModifier},
+        {"Space", Qt::Key_Space, Qt::NoModifier},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        CShotDialog1& view = activeView();
+        auto* up = view.findChild<QPushButton*>(QStringLiteral("IDC_UP"));
+        ASSERT_NE(up, nullptr);
+        up->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(up->hasFocus());
+        view.OnFireShot();  // over the scope until the nudge draws the scene
+        const int anchorY = view.state().m_nTargetY;
+        QTest::keyClick(up, each.key, each.modifiers);
+        // One pixel of aim up: the picture one pixel down, the scene drawn.
+        EXPECT_EQ(view.state().m_nTargetY, anchorY + 1);
+        EXPECT_EQ(at(screenImage(view), 200, 140), kBlack);
+        EXPECT_TRUE(up->hasFocus());
+    }
+}
+
 TEST_F(ShotDialog1Test, ClicksInsideTheCircleRecentreAndOutsideDoNothing) {
     struct Case {
         const char* what;
