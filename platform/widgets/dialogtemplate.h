@@ -50,7 +50,10 @@ QLabel* addLabel(QDialog& dialog, const QString& name, const QString& text, int 
                  int height);
 
 // A radio button that marks itself when clicked; all radio buttons of one
-// dialog form one group. It has no tab stop: Tab passes it by.
+// dialog form one group, which is one tab stop: Tab reaches the marked button
+// (the first while none is marked) and passes the others by, and the arrow
+// keys move round the group in the order the buttons were added, marking the
+// button they reach.
 QRadioButton* addRadioButton(QDialog& dialog, const QString& name, const QString& text, int x,
                              int y, int width, int height);
 
