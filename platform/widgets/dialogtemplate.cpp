@@ -6,10 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <qdrawutil.h>
 
 #include "platform/widgets/dialogunits.h"
 
@@ -46,6 +48,28 @@ QStyle* radioButtonStyle() {
     }
     return style;
 }
+
+// The modal frame of a dialog without a caption. With no title the dialog
+// asks the window manager for no border at all, and would show as a flat
+// rectangle on the window behind it; so it draws the frame its template asks
+// for inside its own window: a raised edge all round, as the window platform
+// draws a dialog's frame. The controls all sit clear of it.
+class ModalFrame : public QObject {
+public:
+    explicit ModalFrame(QDialog& dialog) : QObject(&dialog) { dialog.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The dialog paints nothing of its own, so the edge drawn here, under
+        // the controls, stays.
+        if (event->type() == QEvent::Paint) {
+            auto* dialog = static_cast<QWidget*>(watched);
+            QPainter painter(dialog);
+            qDrawWinPanel(&painter, dialog->rect(), dialog->palette(), false);
+        }
+        return false;
+    }
+};
 
 // The radio buttons of one dialog, kept as the window platform keeps a group
 // of them. The group is one tab stop: Tab reaches its marked button, or its
@@ -141,8 +165,9 @@ void applyTemplate(QDialog& dialog, const QString& caption, int width, int heigh
                    DialogFrame frame) {
     if (frame == DialogFrame::Bare) {
         // A customised frame with none of the title hints: no caption, no
-        // system menu, no close box.
+        // system menu, no close box; the dialog draws its frame itself.
         dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
+        new ModalFrame(dialog);
     } else {
         dialog.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowCloseButtonHint);

@@ -26,7 +26,8 @@ QFont dialogFont();
 // How the dialog's window is framed.
 enum class DialogFrame {
     TitleBar,  // caption and close box; the close box cancels
-    Bare,      // modal frame only: no caption, no close box
+    Bare,      // modal frame only: no caption, no close box; the frame, a raised
+               // edge two pixels wide, is drawn inside the window
 };
 
 // Gives `dialog` its caption, frame, font and a fixed client size of
