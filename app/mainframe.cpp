@@ -18,6 +18,7 @@
 #include "app/quelvardoc.h"
 #include "app/shotdialog1.h"
 #include "platform/drawing/bitmaps.h"
+#include "platform/widgets/menustyle.h"
 #include "res/resourcetable.h"
 
 namespace {
@@ -173,8 +174,9 @@ QList<QMenu*> CMainFrame::buildMenu(const res::Menu& menu) {
                                    .arg(menu.id)
                                    .arg(fromTable(popup.text).remove(QLatin1Char('&'))));
         // Each separator of the table shows where it stands, even the two
-        // that open menu 129's File menu.
+        // that open menu 129's File menu, and is drawn as a line of its own.
         submenu->setSeparatorsCollapsible(false);
+        submenu->setStyle(platform::menuStyle());
         for (const res::MenuEntry& entry : popup.entries) {
             if (entry.command == 0) {
                 submenu->addSeparator();

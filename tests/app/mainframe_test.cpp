@@ -1,6 +1,7 @@
 // The main window: its two menus and their swap, the toolbar, the status bar
 // with its prompts and lock-key indicators, the bar toggles, the title, and
 // which commands are enabled with and without a simulator open.
+#include <QHash>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -140,6 +141,55 @@ TEST_F(MainFrameTest, EveryMenuEntryShowsWhenItsMenuOpens) {
             popup->close();
         }
     }
+}
+
+TEST_F(MainFrameTest, TwoSeparatorsShowAsTwoLines) {
+    // Menu 129's File menu: separator, separator, Exit. Grabbed as it shows,
+    // the column down its middle crosses two lines, one in each separator's
+    // room, with the menu's own ground between them.
+    start();
+    ASSERT_EQ(mainFrame().menuId(), IDR_SHOTTYPE);
+    QMenu* file = mainFrame().menuBar()->actions().constFirst()->menu();
+    ASSERT_NE(file, nullptr);
+    const QList<QAction*> entries = file->actions();
+    ASSERT_EQ(entries.size(), 3);
+    ASSERT_TRUE(entries[0]->isSeparator() && entries[1]->isSeparator());
+    file->popup(mainFrame().mapToGlobal(QPoint(40, 40)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    const QImage shown = file->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    file->close();
+
+    // The ground is the colour most of the menu shows.
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            ++counts[shown.pixel(x, y)];
+        }
+    }
+    QRgb ground = 0;
+    for (auto each = counts.cbegin(); each != counts.cend(); ++each) {
+        if (each.value() > counts.value(ground)) {
+            ground = each.key();
+        }
+    }
+    // Rows of a line: darker than the ground, below the menu's own border.
+    const int x = shown.width() / 2;
+    int y = 0;
+    while (y < shown.height() && shown.pixel(x, y) != ground) {
+        ++y;
+    }
+    QList<int> lineStarts;
+    bool inLine = false;
+    for (; y < file->actionGeometry(entries[2]).top(); ++y) {
+        const bool dark = qGray(shown.pixel(x, y)) + 16 < qGray(ground);
+        if (dark && !inLine) {
+            lineStarts << y;
+        }
+        inLine = dark;
+    }
+    ASSERT_EQ(lineStarts.size(), 2);
+    EXPECT_TRUE(file->actionGeometry(entries[0]).contains(x, lineStarts[0]));
+    EXPECT_TRUE(file->actionGeometry(entries[1]).contains(x, lineStarts[1]));
 }
 
 TEST_F(MainFrameTest, WithNoSimulatorOpenItsCommandsAreDisabled) {
@@ -300,6 +350,29 @@ TEST_F(MainFrameTest, HighlightingAMenuEntryShowsItsPrompt) {
     EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), QStringLiteral("Wind Velocity and Direction"));
 
     scope->close();
+    EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), QStringLiteral("Ready"));
+}
+
+TEST_F(MainFrameTest, AGreyedEntryShowsItsPromptToo) {
+    // With no simulator open and no recent file, "Recent File" stands greyed
+    // in menu 128's File menu; highlighted, it still tells what it is for.
+    start();
+    mainFrame().mdiArea()->closeAllSubWindows();
+    EXPECT_EVENTUALLY(mainFrame().childFrames().isEmpty());
+    ASSERT_EQ(mainFrame().menuId(), IDR_MAINFRAME);
+    QMenu* file = mainFrame().menuBar()->actions().constFirst()->menu();
+    ASSERT_NE(file, nullptr);
+    QAction* recent = mainFrame().action(ID_FILE_MRU_FILE1);
+    file->popup(mainFrame().mapToGlobal(QPoint(40, 40)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    ASSERT_FALSE(recent->isEnabled());
+    QTest::mouseMove(file, file->actionGeometry(recent).center());
+    EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), QStringLiteral("Open this document"));
+    EXPECT_EQ(file->activeAction(), recent);
+    // It still cannot be chosen.
+    QTest::mouseClick(file, Qt::LeftButton, Qt::NoModifier, file->actionGeometry(recent).center());
+    EXPECT_TRUE(mainFrame().childFrames().isEmpty());
+    file->close();
     EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), QStringLiteral("Ready"));
 }
 
