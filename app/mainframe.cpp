@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -62,10 +64,7 @@ CMainFrame::CMainFrame(CQuelvarApp& app) : m_app(app) {
     action(ID_VIEW_STATUS_BAR)->setCheckable(true);
     OnCreate();
 
-    m_mdiArea = new QMdiArea(this);
-    m_mdiArea->setObjectName(QStringLiteral("AFX_IDW_PANE_FIRST"));
-    setCentralWidget(m_mdiArea);
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { updateCommands(); });
+    createMdiArea();
 
     m_mainFrameMenus = buildMenu(res::mainFrameMenu());
     m_shotTypeMenus = buildMenu(res::shotTypeMenu());
@@ -83,6 +82,41 @@ CMainFrame::~CMainFrame() {
     m_mdiArea->disconnect(this);
     delete m_mdiArea;
     m_mdiArea = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// The MDI area, where the simulator windows live.
+
+void CMainFrame::createMdiArea() {
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setObjectName(QStringLiteral("AFX_IDW_PANE_FIRST"));
+    // A restored window may reach past the area's edge; it can be scrolled to.
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_mdiArea);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { updateCommands(); });
+    createWindowKeys();
+}
+
+void CMainFrame::createWindowKeys() {
+    // The keys of the system menu of every simulator window, named after the
+    // system commands they give.
+    const auto key = [this](const char* name, const QKeySequence& keys, auto carryOut) {
+        auto* action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, carryOut);
+        addAction(action);
+    };
+    key("SC_CLOSE", QKeySequence(Qt::CTRL | Qt::Key_F4), [this] {
+        if (QMdiSubWindow* child = m_mdiArea->currentSubWindow()) {
+            child->close();
+        }
+    });
+    key("SC_NEXTWINDOW", QKeySequence(Qt::CTRL | Qt::Key_F6),
+        [this] { m_mdiArea->activateNextSubWindow(); });
+    key("SC_PREVWINDOW", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6),
+        [this] { m_mdiArea->activatePreviousSubWindow(); });
 }
 
 // ---------------------------------------------------------------------------

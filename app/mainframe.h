@@ -8,6 +8,10 @@
 // application; the first with a handler runs it. A command that reaches no
 // handler does nothing, and its entries, buttons and keys are disabled
 // (updateCommands, after every change of the active window).
+//
+// The MDI area's own keys act on the active simulator window: Ctrl+F4 closes
+// it, Ctrl+F6 and Ctrl+Shift+F6 go to the next and the previous one. The
+// area shows scroll bars when a restored window reaches beyond it.
 
 #include <QMainWindow>
 
@@ -83,6 +87,8 @@ protected:
 
 private:
     void OnCreate();
+    void createMdiArea();
+    void createWindowKeys();
     void createToolBar();
     void createStatusBar();
     QList<QMenu*> buildMenu(const res::Menu& menu);
