@@ -2,16 +2,19 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <array>
 
@@ -145,8 +148,12 @@ void CMainFrame::createToolBar() {
     m_wndToolBar->setAllowedAreas(Qt::AllToolBarAreas);
     addToolBar(Qt::TopToolBarArea, m_wndToolBar);
     // A floating bar is a window of its own, where a button's prompt would
-    // stop; the frame takes the prompts at the bar itself.
+    // stop; the frame takes the prompts at the bar itself. It also sees the
+    // pointer come to a button (forgetStaleHover).
     m_wndToolBar->installEventFilter(this);
+    for (QToolButton* button : m_wndToolBar->findChildren<QToolButton*>()) {
+        button->installEventFilter(this);
+    }
     connect(m_wndToolBar, &QToolBar::visibilityChanged, this, [this] { updateCommands(); });
 }
 
@@ -368,10 +375,46 @@ bool CMainFrame::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
+void CMainFrame::forgetStaleHover(QPoint pointer) {
+    // Only a button the pointer is really on stays highlighted; one that the
+    // window system told the pointer came in, but never that it left (as
+    // when the bar is dragged and plugged in again under a resting pointer),
+    // is told now, and its prompt goes with it.
+    bool highlighted = false;
+    for (QToolButton* button : m_wndToolBar->findChildren<QToolButton*>()) {
+        if (!button->underMouse()) {
+            continue;
+        }
+        if (button->isVisible() && button->rect().contains(button->mapFromGlobal(pointer))) {
+            highlighted = true;
+            continue;
+        }
+        button->setAttribute(Qt::WA_UnderMouse, false);
+        QEvent left(QEvent::Leave);
+        QCoreApplication::sendEvent(button, &left);
+        button->update();
+    }
+    if (!highlighted) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        m_watchingHover = false;
+    }
+}
+
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_wndToolBar && event->type() == QEvent::StatusTip) {
         showPrompt(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
+    }
+    // While a toolbar button is highlighted, every move of the pointer
+    // anywhere in the program checks it is still on it.
+    if (event->type() == QEvent::Enter && !m_watchingHover) {
+        if (auto* button = qobject_cast<QToolButton*>(watched);
+            button != nullptr && button->parentWidget() == m_wndToolBar) {
+            m_watchingHover = true;
+            QCoreApplication::instance()->installEventFilter(this);
+        }
+    } else if (event->type() == QEvent::MouseMove && m_watchingHover) {
+        forgetStaleHover(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
     }
     return QMainWindow::eventFilter(watched, event);
 }

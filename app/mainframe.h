@@ -95,6 +95,9 @@ private:
     void showMenu(int id);
     void showLockKeys(platform::LockKeyState state);
     void showPrompt(const QString& tip);
+    // Tells each toolbar button that counts the pointer as on it, but is not
+    // under `pointer` (global), that the pointer has left.
+    void forgetStaleHover(QPoint pointer);
 
     CQuelvarApp& m_app;
     std::unique_ptr<CommandActions> m_actions;
@@ -109,4 +112,5 @@ private:
     QList<QMenu*> m_mainFrameMenus;
     QList<QMenu*> m_shotTypeMenus;
     int m_menuId = 0;
+    bool m_watchingHover = false;
 };

@@ -1,6 +1,7 @@
 // The main window: its two menus and their swap, the toolbar, the status bar
 // with its prompts and lock-key indicators, the bar toggles, the title, and
 // which commands are enabled with and without a simulator open.
+#include <QEnterEvent>
 #include <QHash>
 #include <QHelpEvent>
 #include <QLabel>
@@ -455,6 +456,59 @@ TEST_F(MainFrameTest, TheToolbarDocksOnAnySideAndFloats) {
     EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), QStringLiteral("Ready"));
     // Commands still work from the floating bar.
     QTest::mouseClick(fire, Qt::LeftButton);
+    EXPECT_EQ(activeView().state().shotCount(), 1);
+}
+
+TEST_F(MainFrameTest, AfterADragOfTheToolbarNoButtonStaysHighlighted) {
+    start();
+    QToolBar* bar = mainFrame().toolBar();
+    // The bar is dragged off by its handle towards the left side; it stands
+    // upright there, as it would along that side.
+    QStyleOptionToolBar option;
+    option.initFrom(bar);
+    option.features = QStyleOptionToolBar::Movable;
+    option.toolBarArea = Qt::TopToolBarArea;
+    option.state |= QStyle::State_Horizontal;
+    const QPoint handle =
+        bar->style()->subElementRect(QStyle::SE_ToolBarHandle, &option, bar).center();
+    const QPoint from = bar->mapToGlobal(handle);
+    const QPoint target = mainFrame().mapToGlobal(QPoint(4, mainFrame().height() / 2));
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, handle);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(bar, bar->mapFromGlobal(from + (target - from) * step / 10));
+    }
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, bar->mapFromGlobal(target));
+    QApplication::processEvents();
+    ASSERT_EQ(bar->orientation(), Qt::Vertical);
+
+    // Where the bar lands under the resting pointer, the window system tells
+    // a button the pointer came in but never that it left: it shows
+    // highlighted, and the pane its prompt.
+    QToolButton* about = buttonOf(ID_APP_ABOUT);
+    ASSERT_NE(about, nullptr);
+    about->setAttribute(Qt::WA_UnderMouse, true);
+    QEnterEvent entered(QPointF(about->rect().center()), QPointF(about->rect().center()),
+                        QPointF(about->mapToGlobal(about->rect().center())));
+    QApplication::sendEvent(about, &entered);
+    ASSERT_EQ(mainFrame().messageText(),
+              QStringLiteral("Display program information, version number and copyright"));
+
+    // Once the pointer moves on into the simulator, the pane shows "Ready"
+    // and no button stays highlighted.
+    QTest::mouseMove(&activeView(), QPoint(300, 300));
+    EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), QStringLiteral("Ready"));
+    for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+        SCOPED_TRACE(button->toolTip().toStdString());
+        EXPECT_FALSE(button->underMouse());
+    }
+    // The buttons still light up and show their prompts, with the bar put
+    // where the mouse can reach it on the screen.
+    bar->move(mainFrame().geometry().topRight() + QPoint(20, 20));
+    ASSERT_TRUE(bar->screen()->geometry().contains(bar->frameGeometry()));
+    QTest::mouseMove(buttonOf(ID_FIRE_SHOT));
+    EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), QStringLiteral("Fire One Shot"));
+    EXPECT_TRUE(buttonOf(ID_FIRE_SHOT)->underMouse());
+    QTest::mouseClick(buttonOf(ID_FIRE_SHOT), Qt::LeftButton);
     EXPECT_EQ(activeView().state().shotCount(), 1);
 }
 
