@@ -6,6 +6,12 @@
 // While maximised it leaves its caption empty, so the main window's title
 // stays the framework's "quelvar - Quelvar1" and Qt's MDI area does not add
 // the child's name a second time; restored, it shows the document's name.
+//
+// Its system menu is the standard one of an MDI child window: Restore, Move,
+// Size, Minimize, Maximize, Close (Ctrl+F4) and Next (Ctrl+F6), each showing
+// its prompt from the string table in the message pane while highlighted.
+// The keys are the main frame's (they act on the active child); the menu
+// only shows them.
 
 #include <QMdiSubWindow>
 
@@ -26,7 +32,11 @@ public:
 signals:
     void titleChanged();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void setUpSystemMenu();
     void updateCaption();
 
     std::unique_ptr<CQuelvarDoc> m_document;

@@ -20,7 +20,90 @@ bool namesPlatform(const QStringList& arguments) {
     return false;
 }
 
+// The options Qt's application objects take out of the command line (the
+// GUI application's, the widget application's and the X11 platform's), and
+// whether the next argument is the option's value. Qt reads them with one
+// dash or two.
+struct QtOption {
+    const char* name;
+    bool takesValue;
+};
+constexpr QtOption kQtOptions[] = {
+    {"platform", true},
+    {"platformpluginpath", true},
+    {"platformtheme", true},
+    {"plugin", true},
+    {"qwindowgeometry", true},
+    {"geometry", true},
+    {"qwindowtitle", true},
+    {"title", true},
+    {"qwindowicon", true},
+    {"icon", true},
+    {"session", true},
+    {"style", true},
+    {"stylesheet", true},
+    {"display", true},
+    {"name", true},
+    {"visual", true},
+    {"reverse", false},
+    {"widgetcount", false},
+    {"testability", false},
+    {"nograb", false},
+    {"dograb", false},
+    {"sync", false},
+    {"qmljsdebugger", false},
+};
+
+// The Qt option `argument` is, if it is one, and whether its value is in it
+// ("-style=fusion", "-qmljsdebugger=port:1234").
+const QtOption* qtOptionOf(const QString& argument, bool* valueInside) {
+    if (!argument.startsWith(QLatin1Char('-'))) {
+        return nullptr;
+    }
+    QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+    const qsizetype equals = name.indexOf(QLatin1Char('='));
+    *valueInside = equals >= 0;
+    if (*valueInside) {
+        name.truncate(equals);
+    }
+    for (const QtOption& option : kQtOptions) {
+        if (name == QLatin1String(option.name)) {
+            // Only these three take their value after an equals sign.
+            const bool equalsAllowed = name == QLatin1String("style") ||
+                                       name == QLatin1String("stylesheet") ||
+                                       name == QLatin1String("qmljsdebugger");
+            return *valueInside && !equalsAllowed ? nullptr : &option;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+QStringList withoutQtOptions(const QStringList& arguments) {
+    // The program's name stays, and so does everything from "--" on.
+    QStringList kept = arguments.mid(0, 1);
+    for (qsizetype index = 1; index < arguments.size(); ++index) {
+        const QString& argument = arguments[index];
+        if (argument == QLatin1String("--")) {
+            kept << arguments.mid(index);
+            break;
+        }
+        bool valueInside = false;
+        const QtOption* option = qtOptionOf(argument, &valueInside);
+        if (option == nullptr) {
+            kept << argument;
+        } else if (option->takesValue && !valueInside) {
+            // Qt leaves an option whose value is missing where it is.
+            if (index + 1 < arguments.size()) {
+                ++index;
+            } else {
+                kept << argument;
+            }
+        }
+    }
+    return kept;
+}
 
 void describeCommandLine(QCommandLineParser& parser) {
     parser.setApplicationDescription(QCoreApplication::translate(

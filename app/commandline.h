@@ -26,6 +26,12 @@ bool asksForHelpOrVersion(const QStringList& arguments);
 // file.
 bool ParseCommandLine(const QStringList& arguments, CCommandLineInfo& info, QString* error);
 
+// The arguments without the options that Qt's application object takes for
+// itself (-platform NAME, -style NAME, -reverse and the rest), as
+// QApplication::arguments() gives them once it exists; for reading the
+// command line before there is one.
+QStringList withoutQtOptions(const QStringList& arguments);
+
 // Why no window can be shown, in one line; empty when a display (or a
 // platform chosen with QT_QPA_PLATFORM or -platform) is there to try.
 QString displayProblem(const QStringList& arguments, const QProcessEnvironment& environment);

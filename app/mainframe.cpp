@@ -2,14 +2,19 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <array>
 
@@ -18,6 +23,7 @@
 #include "app/quelvardoc.h"
 #include "app/shotdialog1.h"
 #include "platform/drawing/bitmaps.h"
+#include "platform/widgets/menustyle.h"
 #include "res/resourcetable.h"
 
 namespace {
@@ -61,10 +67,7 @@ CMainFrame::CMainFrame(CQuelvarApp& app) : m_app(app) {
     action(ID_VIEW_STATUS_BAR)->setCheckable(true);
     OnCreate();
 
-    m_mdiArea = new QMdiArea(this);
-    m_mdiArea->setObjectName(QStringLiteral("AFX_IDW_PANE_FIRST"));
-    setCentralWidget(m_mdiArea);
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { updateCommands(); });
+    createMdiArea();
 
     m_mainFrameMenus = buildMenu(res::mainFrameMenu());
     m_shotTypeMenus = buildMenu(res::shotTypeMenu());
@@ -82,6 +85,41 @@ CMainFrame::~CMainFrame() {
     m_mdiArea->disconnect(this);
     delete m_mdiArea;
     m_mdiArea = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// The MDI area, where the simulator windows live.
+
+void CMainFrame::createMdiArea() {
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setObjectName(QStringLiteral("AFX_IDW_PANE_FIRST"));
+    // A restored window may reach past the area's edge; it can be scrolled to.
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_mdiArea);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { updateCommands(); });
+    createWindowKeys();
+}
+
+void CMainFrame::createWindowKeys() {
+    // The keys of the system menu of every simulator window, named after the
+    // system commands they give.
+    const auto key = [this](const char* name, const QKeySequence& keys, auto carryOut) {
+        auto* action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, carryOut);
+        addAction(action);
+    };
+    key("SC_CLOSE", QKeySequence(Qt::CTRL | Qt::Key_F4), [this] {
+        if (QMdiSubWindow* child = m_mdiArea->currentSubWindow()) {
+            child->close();
+        }
+    });
+    key("SC_NEXTWINDOW", QKeySequence(Qt::CTRL | Qt::Key_F6),
+        [this] { m_mdiArea->activateNextSubWindow(); });
+    key("SC_PREVWINDOW", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6),
+        [this] { m_mdiArea->activatePreviousSubWindow(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -110,8 +148,12 @@ void CMainFrame::createToolBar() {
     m_wndToolBar->setAllowedAreas(Qt::AllToolBarAreas);
     addToolBar(Qt::TopToolBarArea, m_wndToolBar);
     // A floating bar is a window of its own, where a button's prompt would
-    // stop; the frame takes the prompts at the bar itself.
+    // stop; the frame takes the prompts at the bar itself. It also sees the
+    // pointer come to a button (forgetStaleHover).
     m_wndToolBar->installEventFilter(this);
+    for (QToolButton* button : m_wndToolBar->findChildren<QToolButton*>()) {
+        button->installEventFilter(this);
+    }
     connect(m_wndToolBar, &QToolBar::visibilityChanged, this, [this] { updateCommands(); });
 }
 
@@ -173,8 +215,9 @@ QList<QMenu*> CMainFrame::buildMenu(const res::Menu& menu) {
                                    .arg(menu.id)
                                    .arg(fromTable(popup.text).remove(QLatin1Char('&'))));
         // Each separator of the table shows where it stands, even the two
-        // that open menu 129's File menu.
+        // that open menu 129's File menu, and is drawn as a line of its own.
         submenu->setSeparatorsCollapsible(false);
+        submenu->setStyle(platform::menuStyle());
         for (const res::MenuEntry& entry : popup.entries) {
             if (entry.command == 0) {
                 submenu->addSeparator();
@@ -332,10 +375,46 @@ bool CMainFrame::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
+void CMainFrame::forgetStaleHover(QPoint pointer) {
+    // Only a button the pointer is really on stays highlighted; one that the
+    // window system told the pointer came in, but never that it left (as
+    // when the bar is dragged and plugged in again under a resting pointer),
+    // is told now, and its prompt goes with it.
+    bool highlighted = false;
+    for (QToolButton* button : m_wndToolBar->findChildren<QToolButton*>()) {
+        if (!button->underMouse()) {
+            continue;
+        }
+        if (button->isVisible() && button->rect().contains(button->mapFromGlobal(pointer))) {
+            highlighted = true;
+            continue;
+        }
+        button->setAttribute(Qt::WA_UnderMouse, false);
+        QEvent left(QEvent::Leave);
+        QCoreApplication::sendEvent(button, &left);
+        button->update();
+    }
+    if (!highlighted) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        m_watchingHover = false;
+    }
+}
+
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_wndToolBar && event->type() == QEvent::StatusTip) {
         showPrompt(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
+    }
+    // While a toolbar button is highlighted, every move of the pointer
+    // anywhere in the program checks it is still on it.
+    if (event->type() == QEvent::Enter && !m_watchingHover) {
+        if (auto* button = qobject_cast<QToolButton*>(watched);
+            button != nullptr && button->parentWidget() == m_wndToolBar) {
+            m_watchingHover = true;
+            QCoreApplication::instance()->installEventFilter(this);
+        }
+    } else if (event->type() == QEvent::MouseMove && m_watchingHover) {
+        forgetStaleHover(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
     }
     return QMainWindow::eventFilter(watched, event);
 }

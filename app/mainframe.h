@@ -8,6 +8,10 @@
 // application; the first with a handler runs it. A command that reaches no
 // handler does nothing, and its entries, buttons and keys are disabled
 // (updateCommands, after every change of the active window).
+//
+// The MDI area's own keys act on the active simulator window: Ctrl+F4 closes
+// it, Ctrl+F6 and Ctrl+Shift+F6 go to the next and the previous one. The
+// area shows scroll bars when a restored window reaches beyond it.
 
 #include <QMainWindow>
 
@@ -83,12 +87,17 @@ protected:
 
 private:
     void OnCreate();
+    void createMdiArea();
+    void createWindowKeys();
     void createToolBar();
     void createStatusBar();
     QList<QMenu*> buildMenu(const res::Menu& menu);
     void showMenu(int id);
     void showLockKeys(platform::LockKeyState state);
     void showPrompt(const QString& tip);
+    // Tells each toolbar button that counts the pointer as on it, but is not
+    // under `pointer` (global), that the pointer has left.
+    void forgetStaleHover(QPoint pointer);
 
     CQuelvarApp& m_app;
     std::unique_ptr<CommandActions> m_actions;
@@ -103,4 +112,5 @@ private:
     QList<QMenu*> m_mainFrameMenus;
     QList<QMenu*> m_shotTypeMenus;
     int m_menuId = 0;
+    bool m_watchingHover = false;
 };

@@ -42,6 +42,23 @@ QString documentName() {
 
 QString displayName(const QString& path) { return QDir::toNativeSeparators(path); }
 
+// Print Setup: the choice of a printer and its properties, and nothing of
+// printing itself. Qt shows its print range group whatever options it is
+// given; since nothing prints from here, the group goes too.
+class PrintSetupDialog : public QPrintDialog {
+public:
+    using QPrintDialog::QPrintDialog;
+
+    void setVisible(bool visible) override {
+        QPrintDialog::setVisible(visible);
+        if (visible) {
+            if (auto* range = findChild<QWidget*>(QStringLiteral("gbPrintRange"))) {
+                range->hide();
+            }
+        }
+    }
+};
+
 }  // namespace
 
 CQuelvarApp::CQuelvarApp() = default;
@@ -180,12 +197,15 @@ void CQuelvarApp::OnFilePrintSetup() {
     if (!m_printer) {
         m_printer = std::make_unique<QPrinter>();
     }
-    QPrintDialog dialog(m_printer.get(), m_pMainWnd.get());
+    PrintSetupDialog dialog(m_printer.get(), m_pMainWnd.get());
     dialog.setObjectName(QStringLiteral("PrintSetup"));
     dialog.setWindowTitle(tr("Print Setup"));
-    // Only the choice of printer and its properties: which pages to print is
-    // asked when printing, not here, and nothing is printed on OK.
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    // Only the choice of printer and its properties (paper and page size
+    // among them): every option of printing itself that Qt lets us switch
+    // off is off (print range, current page, selection, page range, print
+    // to file, collate), since nothing is printed on OK. Qt shows the copies
+    // and the duplex choice whatever it is given.
+    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
         if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) {
             ok->setText(tr("OK"));

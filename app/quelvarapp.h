@@ -54,6 +54,9 @@ public:
 
     CMainFrame* mainFrame() const { return m_pMainWnd.get(); }
     const RecentFileList& recentFiles() const { return m_recentFiles; }
+    // The printer Print Setup chose, with its settings, kept for the run for
+    // whatever prints; null until Print Setup has been opened.
+    QPrinter* printer() const { return m_printer.get(); }
     void addToRecentFileList(const QString& path);
 
 private:

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QList>
+#include <QMessageBox>
 #include <QProcessEnvironment>
 #include <QStringList>
 
@@ -13,6 +14,7 @@
 
 #include "app/commandline.h"
 #include "app/quelvarapp.h"
+#include "platform/widgets/modal.h"
 #include "res/resourcetable.h"
 
 namespace {
@@ -113,6 +115,21 @@ private:
 
 }  // namespace
 
+bool showsStartupFailures(const QString& platformName) {
+    return platformName == QLatin1String("xcb") ||
+           platformName.startsWith(QLatin1String("wayland"));
+}
+
+int reportStartupFailure(const QString& message, const QString& platformName) {
+    sayError(message);
+    if (showsStartupFailures(platformName)) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("quelvar"), message, QMessageBox::Ok);
+        box.setObjectName(QStringLiteral("StartupFailed"));
+        platform::runModal(box);
+    }
+    return kExitFailure;
+}
+
 void nameTheApplication() {
     const res::Version& version = res::versionInfo();
     QCoreApplication::setApplicationName(QStringLiteral("quelvar"));
@@ -144,6 +161,14 @@ int runQuelvar(int argc, char** argv) {
     const QString noDisplay =
         displayProblem(rawArguments, QProcessEnvironment::systemEnvironment());
     if (!noDisplay.isEmpty()) {
+        // The command line is read all the same, without Qt's own options,
+        // so that a wrong one is named as it is where there is a display.
+        CCommandLineInfo unused;
+        QString error;
+        if (!ParseCommandLine(withoutQtOptions(rawArguments), unused, &error)) {
+            sayError(error);
+            return kExitFailure;
+        }
         sayError(QStringLiteral("cannot start: ") + noDisplay);
         return kExitNoDisplay;
     }
@@ -155,14 +180,12 @@ int runQuelvar(int argc, char** argv) {
     CCommandLineInfo info;
     QString error;
     if (!ParseCommandLine(application.arguments(), info, &error)) {
-        sayError(error);
-        return kExitFailure;
+        return reportStartupFailure(error, QGuiApplication::platformName());
     }
 
     CQuelvarApp theApp;
     if (!theApp.InitInstance(info)) {
-        sayError(theApp.startupError());
-        return kExitFailure;
+        return reportStartupFailure(theApp.startupError(), QGuiApplication::platformName());
     }
     return application.exec();
 }

@@ -1,6 +1,7 @@
 #include "app/shotdialog1.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -60,6 +61,22 @@ QString nameOf(int id) {
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
+// A push button of the form. As on any form of the window platform, Enter
+// presses the focused button, as Space does.
+class FormButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
 }  // namespace
 
 CShotDialog1::CShotDialog1() {
@@ -102,7 +119,7 @@ void CShotDialog1::createButtons() {
 
 QPushButton* CShotDialog1::addButton(int id, const QString& caption, int x, int y, int width,
                                      int height) {
-    auto* button = new QPushButton(caption, this);
+    auto* button = new FormButton(caption, this);
     button->setObjectName(nameOf(id));
     button->setGeometry(platform::dialogRect(x, y, width, height));
     button->setFocusPolicy(Qt::StrongFocus);
@@ -122,6 +139,11 @@ void CShotDialog1::OnDraw() {
 }
 
 void CShotDialog1::OnUpdate() {}
+
+void CShotDialog1::redrawClientArea() {
+    m_clientImage.fill(palette().color(backgroundRole()));
+    OnDraw();
+}
 
 void CShotDialog1::drawScene() {
     DrawScene(m_state, m_clientImage, static_cast<double>(m_state.m_nTargetX),
@@ -149,7 +171,7 @@ bool CShotDialog1::event(QEvent* event) {
     // A modal run over the application blocked this window; now that it has
     // closed, the window system would have the uncovered view repainted.
     if (event->type() == QEvent::WindowUnblocked && isVisible()) {
-        OnDraw();
+        redrawClientArea();
     }
     return QWidget::event(event);
 }
@@ -166,14 +188,14 @@ void CShotDialog1::paintEvent(QPaintEvent* event) {
 void CShotDialog1::resizeEvent(QResizeEvent* event) {
     fitClientImage(event->size());
     if (isVisible()) {
-        OnDraw();
+        redrawClientArea();
     }
     QWidget::resizeEvent(event);
 }
 
 void CShotDialog1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    OnDraw();
+    redrawClientArea();
 }
 
 // ---------------------------------------------------------------------------

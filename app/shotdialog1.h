@@ -9,11 +9,15 @@
 // fixed pixels (centre (200, 140), frame along x = 400 and y = 350); the
 // buttons sit at their template places in dialog units.
 //
-// The scene is drawn anew (OnDraw) when the window system needs the content:
-// the first show (and every show after the window was hidden or minimised),
-// a resize, and when a modal run that blocked the window has closed. Other
-// repaints only present the image again, so an impact view or a shot group
-// stays until something draws over it.
+// The whole client area is drawn anew when the window system needs the
+// content: the first show (and every show after the window was hidden or
+// minimised), a resize, and when a modal run that blocked the window has
+// closed. Such a redraw starts from the form's background, as the window
+// system's erase does, and then paints as OnDraw does; so nothing of an
+// impact view or a shot group outside the scope survives it. Other repaints
+// only present the image again, and the drawing commands draw only what they
+// draw, so an impact view or a shot group stays until something draws over
+// it.
 
 #include <QImage>
 #include <QWidget>
@@ -85,6 +89,8 @@ private:
     // A form button, named after its control id and handled as that command.
     QPushButton* addButton(int id, const QString& caption, int x, int y, int width, int height);
     void fitClientImage(QSize size);
+    // The window system's erase, then OnDraw.
+    void redrawClientArea();
     void drawScene();
     void present();
 

@@ -4,7 +4,9 @@
 // with none marked, is not told the current zero range and has no data
 // exchange; the last button clicked decides. OK before any choice leaves no
 // value, and the view then keeps the zero as it is, so the state stays one of
-// the ten steps the ballistic solution knows.
+// the ten steps the ballistic solution knows. The ten buttons are one tab
+// stop, and the arrow keys choose among them, so the keyboard alone can set
+// the zero; reaching the group with Tab marks nothing.
 //
 //   CSetBdcDialog dialog;
 //   if (dialog.DoModal() == platform::kIdOk && dialog.m_nBdcRange) {

@@ -1,15 +1,26 @@
 #!/usr/bin/env bash
-# Shared set-up of scripts/run and scripts/test: installs the Debian packages
-# that are missing, then configures and builds one build tree.
+# Shared set-up of scripts/run, scripts/test and scripts/bench: installs the
+# Debian packages that are missing, then configures and builds one build tree.
 #
-#   scripts/setup.sh BUILD_DIR [CMAKE_OPTION...]
+#   scripts/setup.sh [--target TARGET] BUILD_DIR [CMAKE_OPTION...]
+#
+# With --target only that target and what it needs are built (scripts/run
+# builds the program alone); without it, everything: the tests, benchmarks
+# and tools too. Either way the tree and its configuration are the same, so
+# a later full build finds what the first one made.
 #
 # Quick when nothing changed: the package check is one dpkg-query and the
 # build is a Ninja no-op.
 set -euo pipefail
 
+usage="usage: scripts/setup.sh [--target TARGET] BUILD_DIR [CMAKE_OPTION...]"
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build_dir=${1:?usage: scripts/setup.sh BUILD_DIR [CMAKE_OPTION...]}
+target=()
+if [ "${1:-}" = --target ]; then
+  target=(--target "${2:?$usage}")
+  shift 2
+fi
+build_dir=${1:?$usage}
 shift
 
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libx11-dev libgtest-dev libgmock-dev
@@ -39,4 +50,4 @@ fi
 if [ ! -f "$build_dir/build.ninja" ]; then
   cmake -S "$root" -B "$build_dir" -G Ninja "$@"
 fi
-cmake --build "$build_dir" --parallel "$(nproc)"
+cmake --build "$build_dir" --parallel "$(nproc)" "${target[@]}"

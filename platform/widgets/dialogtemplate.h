@@ -26,7 +26,8 @@ QFont dialogFont();
 // How the dialog's window is framed.
 enum class DialogFrame {
     TitleBar,  // caption and close box; the close box cancels
-    Bare,      // modal frame only: no caption, no close box
+    Bare,      // modal frame only: no caption, no close box; the frame, a raised
+               // edge two pixels wide, is drawn inside the window
 };
 
 // Gives `dialog` its caption, frame, font and a fixed client size of
@@ -50,7 +51,10 @@ QLabel* addLabel(QDialog& dialog, const QString& name, const QString& text, int 
                  int height);
 
 // A radio button that marks itself when clicked; all radio buttons of one
-// dialog form one group. It has no tab stop: Tab passes it by.
+// dialog form one group, which is one tab stop: Tab reaches the marked button
+// (the first while none is marked) and passes the others by, and the arrow
+// keys move round the group in the order the buttons were added, marking the
+// button they reach.
 QRadioButton* addRadioButton(QDialog& dialog, const QString& name, const QString& text, int x,
                              int y, int width, int height);
 

@@ -55,6 +55,37 @@ TEST(CommandLineTest, ReadsAtMostOneFile) {
     }
 }
 
+TEST(CommandLineTest, QtsOwnOptionsAreLeftOutAsTheApplicationLeavesThemOut) {
+    struct Case {
+        QStringList arguments;
+        QStringList kept;
+    };
+    const Case cases[] = {
+        {commandLine({}), commandLine({})},
+        {commandLine({"file.txt"}), commandLine({"file.txt"})},
+        {commandLine({"-platform", "offscreen", "--bogus"}), commandLine({"--bogus"})},
+        {commandLine({"--platform", "offscreen", "file.txt"}), commandLine({"file.txt"})},
+        {commandLine({"-style", "fusion", "-reverse", "file.txt"}), commandLine({"file.txt"})},
+        {commandLine({"-style=fusion", "--stylesheet=a.qss"}), commandLine({})},
+        {commandLine({"-qwindowgeometry", "400x300", "-qwindowtitle", "T", "-session", "s"}),
+         commandLine({})},
+        {commandLine({"-platformtheme", "gtk3", "-widgetcount", "-testability"}), commandLine({})},
+        {commandLine({"-display", ":1", "-name", "n", "-geometry", "1x1"}), commandLine({})},
+        {commandLine({"-qmljsdebugger=port:1234", "-plugin", "p"}), commandLine({})},
+        // Not Qt's: left for the parser to refuse.
+        {commandLine({"--bogus", "-x"}), commandLine({"--bogus", "-x"})},
+        {commandLine({"-platform=offscreen"}), commandLine({"-platform=offscreen"})},
+        // An option whose value is missing stays, as Qt leaves it.
+        {commandLine({"-style"}), commandLine({"-style"})},
+        // After "--" everything is a file, even what looks like Qt's.
+        {commandLine({"--", "-style", "fusion"}), commandLine({"--", "-style", "fusion"})},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.arguments.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(withoutQtOptions(each.arguments), each.kept);
+    }
+}
+
 TEST(CommandLineTest, HelpAndVersionAreRecognisedBeforeAnythingElse) {
     struct Case {
         QStringList arguments;
@@ -209,6 +240,40 @@ TEST(CommandLineTest, TheProgramSaysWhyItCannotStart) {
          "",
          QStringLiteral("bogus")},
         {"two files", {missing, missing}, offscreen, 1, "", QStringLiteral("at most one file")},
+        // Without a display a wrong command line is named first, as it is
+        // with one; Qt's own options are no wrong ones.
+        {"an unknown option without a display",
+         {QStringLiteral("--bogus")},
+         noDisplay,
+         1,
+         "",
+         QStringLiteral("bogus")},
+        {"a platform and an unknown option without a display",
+         {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--bogus")},
+         noDisplay,
+         1,
+         "",
+         QStringLiteral("bogus")},
+        {"Qt's own options without a display",
+         {QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("-reverse")},
+         noDisplay,
+         2,
+         "",
+         QStringLiteral("no display to show the window on")},
+        {"a missing file without a display",
+         {missing},
+         noDisplay,
+         2,
+         "",
+         QStringLiteral("no display to show the window on")},
+        // Offscreen, a file that cannot be opened is told on stderr alone:
+        // no box waits for an answer (the run would not finish).
+        {"a missing file named with the platform",
+         {QStringLiteral("-platform"), QStringLiteral("offscreen"), missing},
+         noDisplay,
+         1,
+         "",
+         missing},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);

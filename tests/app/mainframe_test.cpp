@@ -1,6 +1,8 @@
 // The main window: its two menus and their swap, the toolbar, the status bar
 // with its prompts and lock-key indicators, the bar toggles, the title, and
 // which commands are enabled with and without a simulator open.
+#include <QEnterEvent>
+#include <QHash>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -140,6 +142,55 @@ TEST_F(MainFrameTest, EveryMenuEntryShowsWhenItsMenuOpens) {
             popup->close();
         }
     }
+}
+
+TEST_F(MainFrameTest, TwoSeparatorsShowAsTwoLines) {
+    // Menu 129's File menu: separator, separator, Exit. Grabbed as it shows,
+    // the column down its middle crosses two lines, one in each separator's
+    // room, with the menu's own ground between them.
+    start();
+    ASSERT_EQ(mainFrame().menuId(), IDR_SHOTTYPE);
+    QMenu* file = mainFrame().menuBar()->actions().constFirst()->menu();
+    ASSERT_NE(file, nullptr);
+    const QList<QAction*> entries = file->actions();
+    ASSERT_EQ(entries.size(), 3);
+    ASSERT_TRUE(entries[0]->isSeparator() && entries[1]->isSeparator());
+    file->popup(mainFrame().mapToGlobal(QPoint(40, 40)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    const QImage shown = file->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    file->close();
+
+    // The ground is the colour most of the menu shows.
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            ++counts[shown.pixel(x, y)];
+        }
+    }
+    QRgb ground = 0;
+    for (auto each = counts.cbegin(); each != counts.cend(); ++each) {
+        if (each.value() > counts.value(ground)) {
+            ground = each.key();
+        }
+    }
+    // Rows of a line: darker than the ground, below the menu's own border.
+    const int x = shown.width() / 2;
+    int y = 0;
+    while (y < shown.height() && shown.pixel(x, y) != ground) {
+        ++y;
+    }
+    QList<int> lineStarts;
+    bool inLine = false;
+    for (; y < file->actionGeometry(entries[2]).top(); ++y) {
+        const bool dark = qGray(shown.pixel(x, y)) + 16 < qGray(ground);
+        if (dark && !inLine) {
+            lineStarts << y;
+        }
+        inLine = dark;
+    }
+    ASSERT_EQ(lineStarts.size(), 2);
+    EXPECT_TRUE(file->actionGeometry(entries[0]).contains(x, lineStarts[0]));
+    EXPECT_TRUE(file->actionGeometry(entries[1]).contains(x, lineStarts[1]));
 }
 
 TEST_F(MainFrameTest, WithNoSimulatorOpenItsCommandsAreDisabled) {
@@ -303,6 +354,29 @@ TEST_F(MainFrameTest, HighlightingAMenuEntryShowsItsPrompt) {
     EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), QStringLiteral("Ready"));
 }
 
+TEST_F(MainFrameTest, AGreyedEntryShowsItsPromptToo) {
+    // With no simulator open and no recent file, "Recent File" stands greyed
+    // in menu 128's File menu; highlighted, it still tells what it is for.
+    start();
+    mainFrame().mdiArea()->closeAllSubWindows();
+    EXPECT_EVENTUALLY(mainFrame().childFrames().isEmpty());
+    ASSERT_EQ(mainFrame().menuId(), IDR_MAINFRAME);
+    QMenu* file = mainFrame().menuBar()->actions().constFirst()->menu();
+    ASSERT_NE(file, nullptr);
+    QAction* recent = mainFrame().action(ID_FILE_MRU_FILE1);
+    file->popup(mainFrame().mapToGlobal(QPoint(40, 40)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    ASSERT_FALSE(recent->isEnabled());
+    QTest::mouseMove(file, file->actionGeometry(recent).center());
+    EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), QStringLiteral("Open this document"));
+    EXPECT_EQ(file->activeAction(), recent);
+    // It still cannot be chosen.
+    QTest::mouseClick(file, Qt::LeftButton, Qt::NoModifier, file->actionGeometry(recent).center());
+    EXPECT_TRUE(mainFrame().childFrames().isEmpty());
+    file->close();
+    EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), QStringLiteral("Ready"));
+}
+
 TEST_F(MainFrameTest, TheViewMenuHidesAndShowsTheBars) {
     start();
     struct Case {
@@ -382,6 +456,59 @@ TEST_F(MainFrameTest, TheToolbarDocksOnAnySideAndFloats) {
     EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), QStringLiteral("Ready"));
     // Commands still work from the floating bar.
     QTest::mouseClick(fire, Qt::LeftButton);
+    EXPECT_EQ(activeView().state().shotCount(), 1);
+}
+
+TEST_F(MainFrameTest, AfterADragOfTheToolbarNoButtonStaysHighlighted) {
+    start();
+    QToolBar* bar = mainFrame().toolBar();
+    // The bar is dragged off by its handle towards the left side; it stands
+    // upright there, as it would along that side.
+    QStyleOptionToolBar option;
+    option.initFrom(bar);
+    option.features = QStyleOptionToolBar::Movable;
+    option.toolBarArea = Qt::TopToolBarArea;
+    option.state |= QStyle::State_Horizontal;
+    const QPoint handle =
+        bar->style()->subElementRect(QStyle::SE_ToolBarHandle, &option, bar).center();
+    const QPoint from = bar->mapToGlobal(handle);
+    const QPoint target = mainFrame().mapToGlobal(QPoint(4, mainFrame().height() / 2));
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, handle);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(bar, bar->mapFromGlobal(from + (target - from) * step / 10));
+    }
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, bar->mapFromGlobal(target));
+    QApplication::processEvents();
+    ASSERT_EQ(bar->orientation(), Qt::Vertical);
+
+    // Where the bar lands under the resting pointer, the window system tells
+    // a button the pointer came in but never that it left: it shows
+    // highlighted, and the pane its prompt.
+    QToolButton* about = buttonOf(ID_APP_ABOUT);
+    ASSERT_NE(about, nullptr);
+    about->setAttribute(Qt::WA_UnderMouse, true);
+    QEnterEvent entered(QPointF(about->rect().center()), QPointF(about->rect().center()),
+                        QPointF(about->mapToGlobal(about->rect().center())));
+    QApplication::sendEvent(about, &entered);
+    ASSERT_EQ(mainFrame().messageText(),
+              QStringLiteral("Display program information, version number and copyright"));
+
+    // Once the pointer moves on into the simulator, the pane shows "Ready"
+    // and no button stays highlighted.
+    QTest::mouseMove(&activeView(), QPoint(300, 300));
+    EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), QStringLiteral("Ready"));
+    for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+        SCOPED_TRACE(button->toolTip().toStdString());
+        EXPECT_FALSE(button->underMouse());
+    }
+    // The buttons still light up and show their prompts, with the bar put
+    // where the mouse can reach it on the screen.
+    bar->move(mainFrame().geometry().topRight() + QPoint(20, 20));
+    ASSERT_TRUE(bar->screen()->geometry().contains(bar->frameGeometry()));
+    QTest::mouseMove(buttonOf(ID_FIRE_SHOT));
+    EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), QStringLiteral("Fire One Shot"));
+    EXPECT_TRUE(buttonOf(ID_FIRE_SHOT)->underMouse());
+    QTest::mouseClick(buttonOf(ID_FIRE_SHOT), Qt::LeftButton);
     EXPECT_EQ(activeView().state().shotCount(), 1);
 }
 

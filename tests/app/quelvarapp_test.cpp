@@ -15,6 +15,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -382,25 +383,22 @@ private:
 TEST_F(QuelvarAppTest, PrintSetupChoosesThePrinterAndKeepsTheChoiceOnlyOnOK) {
     start();
     // One printer for the whole run: each row opens Print Setup, finds what
-    // the run before left, types an output file as the user would and
+    // the run before left, types a number of copies as the user would and
     // answers; Cancel leaves the printer as it was.
     struct Case {
         const char* name;
         bool withSimulator;
-        const char* typed;
+        int typed;
         bool ok;
-        const char* kept;  // the output file afterwards ("" for none)
+        int kept;  // the copies afterwards
     };
     const Case cases[] = {
-        {"cancelled", true, "cancelled.pdf", false, ""},
-        {"OK", true, "chosen.pdf", true, "chosen.pdf"},
-        {"cancelled, no simulator open", false, "other.pdf", false, "chosen.pdf"},
-    };
-    const auto scratch = [this](const char* name) {
-        return *name != '\0' ? scratchFile(QString::fromLatin1(name)) : QString();
+        {"cancelled", true, 3, false, 1},
+        {"OK", true, 2, true, 2},
+        {"cancelled, no simulator open", false, 5, false, 2},
     };
     QPrinter* kept = nullptr;
-    QString before;
+    int before = 1;
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         if (!each.withSimulator) {
@@ -409,7 +407,7 @@ TEST_F(QuelvarAppTest, PrintSetupChoosesThePrinterAndKeepsTheChoiceOnlyOnOK) {
             mainFrame().updateCommands();
         }
         QString title;
-        QString shown;
+        int shown = -1;
         QPrinter* printer = nullptr;
         const auto answer = [&](QDialog& dialog) {
             auto* setup = qobject_cast<QPrintDialog*>(&dialog);
@@ -420,15 +418,15 @@ TEST_F(QuelvarAppTest, PrintSetupChoosesThePrinterAndKeepsTheChoiceOnlyOnOK) {
             auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
             ASSERT_NE(printers, nullptr);
             EXPECT_TRUE(printers->isVisible());
-            EXPECT_GE(printers->count(), 1);
             auto* properties = dialog.findChild<QPushButton*>(QStringLiteral("properties"));
             ASSERT_NE(properties, nullptr);
             EXPECT_TRUE(properties->isVisible());
-            auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
-            ASSERT_NE(file, nullptr);
-            shown = file->text();
-            file->clear();
-            QTest::keyClicks(file, scratch(each.typed));
+            auto* copies = dialog.findChild<QSpinBox*>(QStringLiteral("copies"));
+            ASSERT_NE(copies, nullptr);
+            shown = copies->value();
+            copies->setFocus();
+            copies->selectAll();
+            QTest::keyClicks(copies, QString::number(each.typed));
             auto* buttons = dialog.findChild<QDialogButtonBox*>();
             ASSERT_NE(buttons, nullptr);
             QPushButton* button =
@@ -453,19 +451,71 @@ TEST_F(QuelvarAppTest, PrintSetupChoosesThePrinterAndKeepsTheChoiceOnlyOnOK) {
         EXPECT_EQ(title, QStringLiteral("Print Setup"));
         EXPECT_EQ(PrinterWarnings::seen(), QStringList());
         ASSERT_NE(printer, nullptr);
+        // The printer is the application's, kept for whatever prints.
+        EXPECT_EQ(printer, m_app->printer());
         if (kept != nullptr) {
             EXPECT_EQ(printer, kept);
         }
-        if (!before.isEmpty()) {
-            // The dialog opens on what the last OK chose.
-            EXPECT_EQ(shown, before);
-        }
+        // The dialog opens on what the last OK chose.
+        EXPECT_EQ(shown, before);
         kept = printer;
-        EXPECT_EQ(printer->outputFileName(), scratch(each.kept));
-        before = printer->outputFileName();
-        // Nothing is printed: setting up writes no file.
-        EXPECT_FALSE(QFileInfo::exists(scratch(each.typed)));
+        EXPECT_EQ(printer->copyCount(), each.kept);
+        before = printer->copyCount();
     }
+}
+
+TEST_F(QuelvarAppTest, PrintSetupOffersNothingOfPrintingItself) {
+    start();
+    QAbstractPrintDialog::PrintDialogOptions options;
+    QStringList shownThere;
+    QStringList printerNames;
+    bool copiesShown = false;
+    ModalAnswers answers{[&](QDialog& dialog) {
+        auto* setup = qobject_cast<QPrintDialog*>(&dialog);
+        ASSERT_NE(setup, nullptr);
+        options = setup->options();
+        // All of it in view: the dialog opens with its options folded away.
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            if (button->text().startsWith(QLatin1String("&Options"))) {
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+        }
+        // Qt's own controls for the print range, the pages, the current
+        // page, the selection and collating.
+        for (const char* name :
+             {"gbPrintRange", "printAll", "printRange", "pagesRadioButton", "pagesLineEdit",
+              "printCurrentPage", "printSelection", "pageSetCombo", "collate"}) {
+            auto* control = dialog.findChild<QWidget*>(QString::fromLatin1(name));
+            EXPECT_NE(control, nullptr) << name;
+            if (control != nullptr && control->isVisible()) {
+                shownThere << QString::fromLatin1(name);
+            }
+        }
+        if (auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"))) {
+            for (int index = 0; index < printers->count(); ++index) {
+                printerNames << printers->itemText(index);
+            }
+        }
+        auto* copies = dialog.findChild<QSpinBox*>(QStringLiteral("copies"));
+        copiesShown = copies != nullptr && copies->isVisible();
+        dialog.reject();
+    }};
+    trigger(ID_FILE_PRINT_SETUP);
+    EXPECT_EQ(answers.remaining(), 0);
+    for (const QAbstractPrintDialog::PrintDialogOption option :
+         {QAbstractPrintDialog::PrintToFile, QAbstractPrintDialog::PrintSelection,
+          QAbstractPrintDialog::PrintPageRange, QAbstractPrintDialog::PrintCollateCopies,
+          QAbstractPrintDialog::PrintCurrentPage}) {
+        EXPECT_FALSE(options.testFlag(option)) << "option " << option;
+    }
+    EXPECT_EQ(shownThere, QStringList());
+    // No printing to a file among the printers.
+    for (const QString& name : printerNames) {
+        EXPECT_FALSE(name.contains(QLatin1String("File"), Qt::CaseInsensitive))
+            << name.toStdString();
+    }
+    // What Qt always shows stays.
+    EXPECT_TRUE(copiesShown);
 }
 
 TEST_F(QuelvarAppTest, ExitClosesEverythingWithoutAsking) {

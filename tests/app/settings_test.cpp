@@ -473,6 +473,38 @@ TEST_F(SettingsTest, OkWithoutAChoiceKeepsTheZeroRange) {
     EXPECT_EQ(state().m_nZeroRange, 700);
 }
 
+TEST_F(SettingsTest, TheKeyboardAloneSetsTheZero) {
+    start();
+    // Keys on whatever holds the focus: Tab to Cancel, Tab into the group,
+    // arrows through it, Enter for OK.
+    const auto press = [](QDialog& dialog, std::initializer_list<Qt::Key> keys) {
+        for (const Qt::Key key : keys) {
+            QTest::keyClick(dialog.focusWidget(), key);
+        }
+    };
+    QString reached;
+    runCommand(ID_SCOPE_ZERO, [&](QDialog& dialog) {
+        press(dialog, {Qt::Key_Tab, Qt::Key_Tab});
+        reached = quelvartest::focused(dialog);
+        press(dialog, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down,
+                       Qt::Key_Down, Qt::Key_Return});
+    });
+    EXPECT_EQ(reached, QStringLiteral("IDC_BDC_100"));
+    EXPECT_EQ(state().m_nZeroRange, 700);
+
+    // Reaching the group marks nothing: Enter there keeps the zero.
+    runCommand(ID_SCOPE_ZERO, [&](QDialog& dialog) {
+        press(dialog, {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return});
+    });
+    EXPECT_EQ(state().m_nZeroRange, 700);
+
+    // Up from the first button goes round to 1000 m.
+    runCommand(ID_SCOPE_ZERO, [&](QDialog& dialog) {
+        press(dialog, {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Up, Qt::Key_Return});
+    });
+    EXPECT_EQ(state().m_nZeroRange, 1000);
+}
+
 TEST_F(SettingsTest, TheNextShotObeysWhatTheDialogStored) {
     using Answer = ModalAnswers::Answer;
     struct Case {

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "display/geometry.h"
@@ -120,6 +121,35 @@ TEST_F(ShotDialog1Test, EachButtonMovesThePictureByOnePixel) {
                   leftEdge(before).x() + each.anchorStep.x());
         EXPECT_EQ(topEdge(after, 190 + each.anchorStep.x()).y(),
                   topEdge(before).y() + each.anchorStep.y());
+    }
+}
+
+TEST_F(ShotDialog1Test, EnterAndSpacePressTheFocusedButton) {
+    start();
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"Enter", Qt::Key_Return, Qt::NoModifier},
+        {"Enter on the keypad", Qt::Key_Enter, Qt::KeypadModifier},
+        {"Space", Qt::Key_Space, Qt::NoModifier},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        CShotDialog1& view = activeView();
+        auto* up = view.findChild<QPushButton*>(QStringLiteral("IDC_UP"));
+        ASSERT_NE(up, nullptr);
+        up->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(up->hasFocus());
+        view.OnFireShot();  // over the scope until the nudge draws the scene
+        const int anchorY = view.state().m_nTargetY;
+        QTest::keyClick(up, each.key, each.modifiers);
+        // One pixel of aim up: the picture one pixel down, the scene drawn.
+        EXPECT_EQ(view.state().m_nTargetY, anchorY + 1);
+        EXPECT_EQ(at(screenImage(view), 200, 140), kBlack);
+        EXPECT_TRUE(up->hasFocus());
     }
 }
 
@@ -339,6 +369,110 @@ TEST_F(ShotDialog1Test, ARepaintAfterADialogClosesRestoresTheScene) {
     EXPECT_EQ(at(shown, 200, 140), kBlack);
     EXPECT_EQ(at(shown, 100, 140), kBlack);
     EXPECT_EQ(view.state().shotCount(), 1);
+}
+
+// Field grey anywhere in the client area outside the scope's disc and rim,
+// where only an impact view or a shot group leaves it; the form's buttons,
+// which the style shades as it likes, are left out.
+int greyOutsideTheDisc(const QImage& image, const QList<QRect>& buttons = {}) {
+    int grey = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int dx = x - 200;
+            const int dy = y - 140;
+            const bool onAButton = std::any_of(buttons.begin(), buttons.end(),
+                                               [&](const QRect& r) { return r.contains(x, y); });
+            grey += dx * dx + dy * dy > 128 * 128 && !onAButton && at(image, x, y) == kFieldGrey;
+        }
+    }
+    return grey;
+}
+
+TEST_F(ShotDialog1Test, AWholeRedrawStartsFromTheFormsBackground) {
+    struct Case {
+        const char* what;
+        std::function<void()> redraw;
+    };
+    const Case cases[] = {
+        {"the simulator window minimised and restored",
+         [this] {
+             CChildFrame* child = mainFrame().activeChild();
+             child->showMinimized();
+             QApplication::processEvents();
+             child->showMaximized();
+         }},
+        {"the main window minimised and restored",
+         [this] {
+             mainFrame().showMinimized();
+             QApplication::processEvents();
+             mainFrame().showNormal();
+             activate();
+         }},
+        {"the main window resized",
+         [this] { mainFrame().resize(mainFrame().size() + QSize(40, 30)); }},
+        {"the toolbar hidden", [this] { trigger(ID_VIEW_TOOLBAR); }},
+        {"a dialog closed",
+         [this] {
+             ModalAnswers answers{ModalAnswers::accept()};
+             trigger(ID_APP_ABOUT);
+             EXPECT_EQ(answers.remaining(), 0);
+         }},
+    };
+    for (const bool group : {false, true}) {
+        for (const Case& each : cases) {
+            SCOPED_TRACE(each.what);
+            SCOPED_TRACE(group ? "after a shot group" : "after a shot");
+            start();
+            CShotDialog1& view = activeView();
+            trigger(ID_FIRE_SHOT);
+            if (group) {
+                trigger(ID_FIRE_GROUP);
+            }
+            // The zoomed view's field is a square: its corners lie outside
+            // the disc.
+            ASSERT_GT(greyOutsideTheDisc(view.clientImage()), 0);
+
+            each.redraw();
+            EXPECT_EVENTUALLY_EQ(at(view.clientImage(), 200, 140), kBlack);
+            EXPECT_EQ(greyOutsideTheDisc(view.clientImage()), 0);
+            QList<QRect> buttons;
+            for (const QPushButton* button : view.findChildren<QPushButton*>()) {
+                buttons << button->geometry();
+            }
+            EXPECT_EQ(greyOutsideTheDisc(screenImage(view), buttons), 0);
+            // Where the square's corner was, the form's own background.
+            EXPECT_EQ(at(view.clientImage(), 75, 5),
+                      view.palette().color(view.backgroundRole()).rgb());
+        }
+    }
+}
+
+TEST_F(ShotDialog1Test, DrawingCommandsDrawOnlyTheScene) {
+    // A nudge, a click in the scope and a new situation draw the scene alone;
+    // the impact view's square stays around it until a whole redraw.
+    struct Case {
+        const char* what;
+        std::function<void(CShotDialog1&)> draw;
+    };
+    const Case cases[] = {
+        {"a nudge", [](CShotDialog1& view) { view.OnLeft(); }},
+        {"a click in the scope",
+         [](CShotDialog1& view) {
+             QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(210, 130));
+         }},
+        {"a new situation", [](CShotDialog1& view) { view.OnFireNewSituation(); }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        start();
+        CShotDialog1& view = activeView();
+        trigger(ID_FIRE_SHOT);
+        const int grey = greyOutsideTheDisc(view.clientImage());
+        ASSERT_GT(grey, 0);
+        each.draw(view);
+        EXPECT_EQ(at(view.clientImage(), 200, 140), kBlack);
+        EXPECT_EQ(greyOutsideTheDisc(view.clientImage()), grey);
+    }
 }
 
 TEST_F(ShotDialog1Test, TheSceneIsDrawnAnewOnlyWhenTheWindowNeedsIt) {

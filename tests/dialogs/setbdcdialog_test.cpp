@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "platform/widgets/modal.h"
 #include "tests/support/dialogdriver.h"
 #include "tests/support/widgettest.h"
@@ -62,8 +65,9 @@ TEST_F(SetBdcDialogTest, IsBuiltOnItsTemplateWithNoButtonMarked) {
             {"IDC_BDC_900", ControlKind::RadioButton, "900 Meters", 7, 128, 56, 12},
             {"IDC_BDC_1000", ControlKind::RadioButton, "1000 Meters", 7, 142, 61, 9},
         },
-        // Tab passes the radio buttons by.
-        {"IDOK", "IDCANCEL"},
+        // The ten radio buttons are one tab stop, on the first while none
+        // is marked.
+        {"IDOK", "IDCANCEL", "IDC_BDC_100"},
     };
     CSetBdcDialog dialog;
     quelvartest::expectBuiltOnTemplate(dialog, setBdc);
@@ -72,7 +76,8 @@ TEST_F(SetBdcDialogTest, IsBuiltOnItsTemplateWithNoButtonMarked) {
     QString afterRadio;
     EXPECT_EQ(runModally(dialog, {[&](QDialog& running) {
                              marks = marked(running);
-                             // Tab passes the radio buttons by, even from one that was clicked.
+                             // From the group, Tab goes on to OK, even from a button that
+                             // was clicked.
                              click(running, "IDC_BDC_300");
                              QTest::keyClick(running.focusWidget(), Qt::Key_Tab);
                              afterRadio = quelvartest::focused(running);
@@ -81,6 +86,77 @@ TEST_F(SetBdcDialogTest, IsBuiltOnItsTemplateWithNoButtonMarked) {
               platform::kIdCancel);
     EXPECT_TRUE(marks.isEmpty()) << marks.join(", ").toStdString();
     EXPECT_EQ(afterRadio, "IDOK");
+}
+
+// A key as a keyboard-only user presses it on whatever holds the focus.
+struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+TEST_F(SetBdcDialogTest, TheKeyboardReachesTheGroupAndChoosesInIt) {
+    const Key tab{Qt::Key_Tab};
+    const Key backTab{Qt::Key_Backtab, Qt::ShiftModifier};
+    const Key down{Qt::Key_Down};
+    const Key up{Qt::Key_Up};
+    const Key right{Qt::Key_Right};
+    const Key left{Qt::Key_Left};
+    const Key space{Qt::Key_Space};
+    struct Case {
+        const char* what;
+        std::vector<Key> keys;  // from the dialog's opening, OK holding the focus
+        const char* focus;      // afterwards
+        QStringList marked;
+        std::optional<int> metres;  // after Enter, which presses OK
+    };
+    const std::vector<Case> cases = {
+        {"Tab into the group marks nothing", {tab, tab}, "IDC_BDC_100", {}, std::nullopt},
+        {"Shift+Tab from OK reaches the group", {backTab}, "IDC_BDC_100", {}, std::nullopt},
+        {"Down moves on and marks", {tab, tab, down}, "IDC_BDC_200", {"IDC_BDC_200"}, 200},
+        {"Right does as Down", {tab, tab, right, right}, "IDC_BDC_300", {"IDC_BDC_300"}, 300},
+        {"Up from the first goes round to the last",
+         {tab, tab, up},
+         "IDC_BDC_1000",
+         {"IDC_BDC_1000"},
+         1000},
+        {"Down from the last goes round to the first",
+         {tab, tab, up, down},
+         "IDC_BDC_100",
+         {"IDC_BDC_100"},
+         100},
+        {"the label between is no stop",
+         {tab, tab, down, down},
+         "IDC_BDC_300",
+         {"IDC_BDC_300"},
+         300},
+        {"Left goes back", {tab, tab, down, down, down, left}, "IDC_BDC_300", {"IDC_BDC_300"}, 300},
+        {"Space marks the focused button", {tab, tab, space}, "IDC_BDC_100", {"IDC_BDC_100"}, 100},
+        {"Tab leaves the group for OK", {tab, tab, down, tab}, "IDOK", {"IDC_BDC_200"}, 200},
+        {"the tab stop follows the mark",
+         {tab, tab, up, up, up, tab, backTab},
+         "IDC_BDC_800",
+         {"IDC_BDC_800"},
+         800},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        CSetBdcDialog dialog;
+        QString focus;
+        QStringList marks;
+        EXPECT_EQ(runModally(dialog, {[&](QDialog& running) {
+                                 ASSERT_EQ(quelvartest::focused(running), "IDOK");
+                                 for (const Key& key : each.keys) {
+                                     QTest::keyClick(running.focusWidget(), key.key, key.modifiers);
+                                 }
+                                 focus = quelvartest::focused(running);
+                                 marks = marked(running);
+                                 QTest::keyClick(running.focusWidget(), Qt::Key_Return);
+                             }}),
+                  platform::kIdOk);
+        EXPECT_EQ(focus, QString::fromLatin1(each.focus));
+        EXPECT_EQ(marks, each.marked);
+        EXPECT_EQ(dialog.m_nBdcRange, each.metres);
+    }
 }
 
 TEST_F(SetBdcDialogTest, TheButtonClickedLastDecides) {
