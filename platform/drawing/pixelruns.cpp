@@ -30,6 +30,31 @@ private:
     qsizetype m_stride;
 };
 
+// A few things kept by key, the most recently used first; the oldest goes
+// when there are more than `Size`.
+template <typename Key, typename Value, std::size_t Size>
+class RecentlyUsed {
+public:
+    template <typename Make>
+    Value& find(const Key& key, Make&& make) {
+        const auto found =
+            std::find_if(m_entries.begin(), m_entries.end(),
+                         [&key](const std::pair<Key, Value>& entry) { return entry.first == key; });
+        if (found != m_entries.end()) {
+            std::rotate(m_entries.begin(), found, found + 1);
+        } else {
+            m_entries.emplace(m_entries.begin(), key, make());
+            if (m_entries.size() > Size) {
+                m_entries.pop_back();
+            }
+        }
+        return m_entries.front().second;
+    }
+
+private:
+    std::vector<std::pair<Key, Value>> m_entries;
+};
+
 constexpr int kShortRun = 16;
 
 // Writes one colour into runs of a row by copying from a row of that colour
@@ -37,13 +62,16 @@ constexpr int kShortRun = 16;
 class ColourFill {
 public:
     ColourFill(COLORREF colour, int longest) {
-        thread_local std::vector<QRgb> made;
+        // A row for each of the last few colours: the scope's drawings take
+        // turns with grey, black and green.
+        thread_local RecentlyUsed<QRgb, std::vector<QRgb>, 4> made;
         const QRgb pixel = opaque(colour);
-        const auto length = static_cast<std::size_t>(std::max(longest, 0));
-        if (made.size() < length || (!made.empty() && made.front() != pixel)) {
-            made.assign(std::max(length, made.size()), pixel);
+        const auto length = static_cast<std::size_t>(std::max(longest, 1));
+        std::vector<QRgb>& row = made.find(pixel, [&] { return std::vector<QRgb>(length, pixel); });
+        if (row.size() < length) {
+            row.assign(length, pixel);
         }
-        m_colour = made.data();
+        m_colour = row.data();
     }
     void operator()(QRgb* row, int from, int to) const {
         const int length = to - from;
@@ -77,31 +105,6 @@ void throughClip(const ClipRuns* clip, int y, int left, int right, Write&& write
         }
     }
 }
-
-// A few things kept by key, the most recently used first; the oldest goes
-// when there are more than `Size`.
-template <typename Key, typename Value, std::size_t Size>
-class RecentlyUsed {
-public:
-    template <typename Make>
-    const Value& find(const Key& key, Make&& make) {
-        const auto found =
-            std::find_if(m_entries.begin(), m_entries.end(),
-                         [&key](const std::pair<Key, Value>& entry) { return entry.first == key; });
-        if (found != m_entries.end()) {
-            std::rotate(m_entries.begin(), found, found + 1);
-        } else {
-            m_entries.emplace(m_entries.begin(), key, make());
-            if (m_entries.size() > Size) {
-                m_entries.pop_back();
-            }
-        }
-        return m_entries.front().second;
-    }
-
-private:
-    std::vector<std::pair<Key, Value>> m_entries;
-};
 
 // Destination pixel i, counted from the destination's first, takes the
 // source pixel under its centre: floor((i + 1/2) * sourceSize /
@@ -170,20 +173,29 @@ void rasterize(const Stroke& stroke, QImage& mask) {
     }
 }
 
-// The stroke drawn by Qt on a black mask reaching as far right and down as
-// the stroke can on the image (the same origin, so the same pixels), read
-// back as runs.
+// The stroke drawn by Qt on a mask with the image's origin (so the same
+// pixels), read back as runs as far right and down as `maskSize`, the part of
+// the image the stroke can reach. The mask is one scratch image, grown as
+// needed; only the stroke's bounds are cleared and read, since an opaque
+// stroke writes nothing outside them and reads nothing under it.
 std::vector<Run> traceStroke(const Stroke& stroke, QSize maskSize, const Bounds& bounds) {
     std::vector<Run> runs;
-    if (maskSize.isEmpty()) {
-        return runs;
-    }
-    QImage mask(maskSize, QImage::Format_RGB32);
-    constexpr QRgb kClear = 0xFF000000u;
-    mask.fill(kClear);
-    rasterize(stroke, mask);
     const int firstRow = static_cast<int>(std::max<std::int64_t>(bounds.top, 0));
     const int firstColumn = static_cast<int>(std::max<std::int64_t>(bounds.left, 0));
+    if (maskSize.isEmpty() || firstRow >= maskSize.height() || firstColumn >= maskSize.width()) {
+        return runs;
+    }
+    thread_local QImage mask;
+    if (mask.width() < maskSize.width() || mask.height() < maskSize.height()) {
+        mask = QImage(std::max(mask.width(), maskSize.width()),
+                      std::max(mask.height(), maskSize.height()), QImage::Format_RGB32);
+    }
+    constexpr QRgb kClear = 0xFF000000u;
+    for (int y = firstRow; y < maskSize.height(); ++y) {
+        auto* pixels = reinterpret_cast<QRgb*>(mask.scanLine(y));
+        std::fill(pixels + firstColumn, pixels + maskSize.width(), kClear);
+    }
+    rasterize(stroke, mask);
     for (int y = firstRow; y < maskSize.height(); ++y) {
         const auto* pixels = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
         int x = firstColumn;
@@ -214,7 +226,9 @@ struct ScaledKey {
 
 }  // namespace
 
-ClipRuns::ClipRuns(QRegion region) : m_region(std::move(region)) {
+ClipRuns::ClipRuns(const EllipticRegion& region)
+    : m_box{region.left(), region.top(), region.right(), region.bottom()},
+      m_region(region.toQRegion()) {
     const QRect bounds = m_region.boundingRect();
     m_top = bounds.top();
     for (const QRect& rect : m_region) {
@@ -246,7 +260,7 @@ bool ClipRuns::contains(int x, int y) const {
 std::shared_ptr<const ClipRuns> clipRuns(const EllipticRegion& region) {
     thread_local RecentlyUsed<std::array<int, 4>, std::shared_ptr<const ClipRuns>, 8> kept;
     const std::array<int, 4> box{region.left(), region.top(), region.right(), region.bottom()};
-    return kept.find(box, [&region] { return std::make_shared<ClipRuns>(region.toQRegion()); });
+    return kept.find(box, [&region] { return std::make_shared<ClipRuns>(region); });
 }
 
 bool writesDirectly(const QImage& image) {
@@ -290,26 +304,34 @@ void fillRuns(QImage& image, const ClipRuns* clip, std::span<const Run> runs, CO
     }
 }
 
-std::shared_ptr<const std::vector<Run>> strokeRuns(const Stroke& stroke, QSize imageSize) {
+void fillStroke(QImage& image, const ClipRuns* clip, const Stroke& stroke, COLORREF colour) {
     // The mask reaches as far as the stroke can on this image; for a stroke
     // inside the image that is the same for every image size, so the shape
     // is traced once for all of them.
     const Bounds bounds = strokeBounds(stroke);
     const QSize maskSize(
-        static_cast<int>(std::clamp<std::int64_t>(bounds.right + 1, 0, imageSize.width())),
-        static_cast<int>(std::clamp<std::int64_t>(bounds.bottom + 1, 0, imageSize.height())));
-    using Key = std::tuple<Stroke, int, int>;
-    thread_local std::map<Key, std::shared_ptr<const std::vector<Run>>> kept;
-    const Key key{stroke, maskSize.width(), maskSize.height()};
-    if (const auto found = kept.find(key); found != kept.end()) {
-        return found->second;
+        static_cast<int>(std::clamp<std::int64_t>(bounds.right + 1, 0, image.width())),
+        static_cast<int>(std::clamp<std::int64_t>(bounds.bottom + 1, 0, image.height())));
+    // No clip is told by a box that no clip has.
+    const std::array<int, 4> clipBox =
+        clip != nullptr ? clip->box() : std::array<int, 4>{0, 0, -1, -1};
+    using Key = std::tuple<Stroke, int, int, std::array<int, 4>>;
+    thread_local std::map<Key, std::vector<Run>> kept;
+    const Key key{stroke, maskSize.width(), maskSize.height(), clipBox};
+    auto found = kept.find(key);
+    if (found == kept.end()) {
+        if (kept.size() >= 256) {
+            kept.clear();  // strokes that move every time: keep only the newest
+        }
+        std::vector<Run> clipped;
+        for (const Run& run : traceStroke(stroke, maskSize, bounds)) {
+            throughClip(clip, run.y, run.left, run.right, [&](int from, int to) {
+                clipped.push_back(Run{run.y, from, to});
+            });
+        }
+        found = kept.emplace(key, std::move(clipped)).first;
     }
-    if (kept.size() >= 256) {
-        kept.clear();  // strokes that move every time: keep only the newest
-    }
-    auto runs = std::make_shared<const std::vector<Run>>(traceStroke(stroke, maskSize, bounds));
-    kept.emplace(key, runs);
-    return runs;
+    fillRuns(image, nullptr, found->second, colour);
 }
 
 namespace {

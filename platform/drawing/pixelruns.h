@@ -33,12 +33,14 @@ struct Run {
     int right = 0;
 };
 
-// A clip region as runs: every row's runs, left to right, made from the same
-// Qt region a painter clips to.
+// An elliptic clip as runs: every row's runs, left to right, made from the
+// same Qt region a painter clips to.
 class ClipRuns {
 public:
-    explicit ClipRuns(QRegion region);
+    explicit ClipRuns(const EllipticRegion& region);
 
+    // The region's box, which says all there is to know about the clip.
+    const std::array<int, 4>& box() const { return m_box; }
     // The region, for drawing through a painter.
     const QRegion& region() const { return m_region; }
     QRect boundingRect() const { return m_region.boundingRect(); }
@@ -54,6 +56,7 @@ public:
     bool contains(int x, int y) const;
 
 private:
+    std::array<int, 4> m_box;
     QRegion m_region;
     int m_top = 0;
     std::int64_t m_rows = 0;
@@ -84,10 +87,11 @@ struct Stroke {
     friend auto operator<=>(const Stroke&, const Stroke&) = default;
 };
 
-// The pixels of `stroke` on an image of `imageSize`, as runs: what the same
-// stroke through a painter covers. Rasterized by Qt the first time and kept
-// while among the shapes recently used.
-std::shared_ptr<const std::vector<Run>> strokeRuns(const Stroke& stroke, QSize imageSize);
+// Fills the pixels `stroke` covers through a painter, within the image and
+// the clip. The stroke is rasterized by Qt the first time, on an image
+// reaching as far as it does on this one, and its runs within the clip are
+// kept while among the shapes recently used.
+void fillStroke(QImage& image, const ClipRuns* clip, const Stroke& stroke, COLORREF colour);
 
 // The source rectangle `source` of `pixels` (32-bit, on the bitmap) scaled
 // onto the destination of `size` at `at` (it may reach off the image, and

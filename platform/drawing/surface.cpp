@@ -4,6 +4,7 @@
 #include "platform/drawing/pixelruns.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -117,7 +118,7 @@ void Surface::LineTo(int x, int y) {
         dot(x, y);
     } else if (m_direct) {
         const Stroke line{Stroke::Kind::Line, m_pen->width(), {from.x(), from.y(), x, y}};
-        fillRuns(*m_image, m_clip.get(), *strokeRuns(line, m_image->size()), m_pen->colour());
+        fillStroke(*m_image, m_clip.get(), line, m_pen->colour());
     } else {
         painter::wideLine(*m_image, clipRegion(), *m_pen, from, to);
     }
@@ -131,8 +132,17 @@ void Surface::dot(int x, int y) {
     const int shift = width % 2 == 0 ? 1 : 0;
     const int first = -((width - 1) / 2);
     const int last = width / 2;
-    std::vector<Run> runs;
-    runs.reserve(static_cast<std::size_t>(width));
+    // A dot as wide as the program's marks needs no allocation.
+    std::array<Run, 16> few;
+    std::vector<Run> many;
+    std::size_t count = 0;
+    const auto add = [&](const Run& run) {
+        if (width <= static_cast<int>(few.size())) {
+            few[count++] = run;
+        } else {
+            many.push_back(run);
+        }
+    };
     for (int row = first; row <= last; ++row) {
         const int down = 2 * row - shift;
         int left = last + 1;
@@ -145,10 +155,11 @@ void Surface::dot(int x, int y) {
             }
         }
         if (left <= right) {
-            runs.push_back(Run{y + row, x + left, x + right + 1});
+            add(Run{y + row, x + left, x + right + 1});
         }
     }
-    fill(runs, m_pen->colour());
+    fill(many.empty() ? std::span<const Run>(few.data(), count) : std::span<const Run>(many),
+         m_pen->colour());
 }
 
 void Surface::onePixelLine(QPoint from, QPoint to) {
@@ -218,7 +229,7 @@ void Surface::Rectangle(int left, int top, int right, int bottom) {
     } else if (m_direct) {
         const Stroke outline{
             Stroke::Kind::RectangleOutline, m_pen->width(), {left, top, right, bottom}};
-        fillRuns(*m_image, m_clip.get(), *strokeRuns(outline, m_image->size()), colour);
+        fillStroke(*m_image, m_clip.get(), outline, colour);
     } else {
         painter::wideRectangleOutline(*m_image, clipRegion(), *m_pen, left, top, right, bottom);
     }
@@ -233,7 +244,7 @@ void Surface::Arc(int left, int top, int right, int bottom, int startX, int star
         const Stroke arc{Stroke::Kind::Arc,
                          m_pen->width(),
                          {left, top, right, bottom, startX, startY, endX, endY}};
-        fillRuns(*m_image, m_clip.get(), *strokeRuns(arc, m_image->size()), m_pen->colour());
+        fillStroke(*m_image, m_clip.get(), arc, m_pen->colour());
     } else {
         painter::arc(*m_image, clipRegion(), *m_pen, left, top, right, bottom, startX, startY, endX,
                      endY);
