@@ -88,10 +88,9 @@ private:
 // others, reporting the aggregates only; the command line's own flags come
 // after these and win.
 inline bool runInterleaved(int argc, char** argv, MedianReporter& reporter) {
-    std::vector<std::string> words = {argv[0], "--benchmark_repetitions=21",
-                                      "--benchmark_min_time=0.05",
-                                      "--benchmark_enable_random_interleaving=true",
-                                      "--benchmark_report_aggregates_only=true"};
+    std::vector<std::string> words = {
+        argv[0], "--benchmark_repetitions=21", "--benchmark_min_time=0.05",
+        "--benchmark_enable_random_interleaving=true", "--benchmark_report_aggregates_only=true"};
     for (int index = 1; index < argc; ++index) {
         words.emplace_back(argv[index]);
     }
