@@ -1,6 +1,7 @@
 // The baselines of the start-up benchmark, started the same way as the
-// probe, each printing "first-paint <ns>" when its child window has first
-// been painted, and "rss 1 <kB>", then quitting:
+// probe, each printing "phase main|application|shown <ns>" at those steps,
+// "first-paint <ns>" when its child window has first been painted, and
+// "rss 1 <kB>", then quitting:
 //
 //   app_startup_baseline           the same kinds of widgets as quelvar: a
 //                                  menu bar with text, a toolbar, a status
@@ -28,6 +29,7 @@ namespace {
 
 using quelvartest::FirstPaint;
 using quelvartest::monotonicNanoseconds;
+using quelvartest::printPhase;
 using quelvartest::residentKilobytes;
 
 class Disc : public QWidget {
@@ -61,7 +63,9 @@ void addWidgets(QMainWindow& window, QWidget& child) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    printPhase("main");
     QApplication application(argc, argv);
+    printPhase("application");
     const bool bare = application.arguments().contains(QStringLiteral("--bare"));
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("baseline"));
@@ -83,5 +87,6 @@ int main(int argc, char** argv) {
                      });
     application.installEventFilter(&probe);
     window.show();
+    printPhase("shown");
     return application.exec();
 }

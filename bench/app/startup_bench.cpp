@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -32,9 +33,13 @@ long long monotonicNanoseconds() {
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
+// The steps every start reports, in order, ending with its first paint.
+const char* const kPhases[] = {"main", "application", "shown", "first-paint"};
+
 struct Start {
     bool ok = false;
     double milliseconds = 0.0;
+    std::map<std::string, double> phases;   // milliseconds from the spawn
     std::map<int, long> residentKilobytes;  // by number of windows
 };
 
@@ -58,7 +63,11 @@ Start runOnce(const QString& program, const QStringList& arguments) {
         const QList<QByteArray> words = line.split(' ');
         if (words.size() == 2 && words[0] == "first-paint") {
             start.milliseconds = static_cast<double>(words[1].toLongLong() - spawned) / 1e6;
+            start.phases["first-paint"] = start.milliseconds;
             start.ok = true;
+        } else if (words.size() == 3 && words[0] == "phase") {
+            start.phases[words[1].toStdString()] =
+                static_cast<double>(words[2].toLongLong() - spawned) / 1e6;
         } else if (words.size() == 3 && words[0] == "rss") {
             start.residentKilobytes[words[1].toInt()] = words[2].toLong();
         }
@@ -84,6 +93,15 @@ int main(int argc, char** argv) {
     std::vector<double> sameTimes;
     std::vector<double> bareTimes;
     std::vector<double> baselineMemory;
+    std::map<std::string, std::vector<double>> probePhases;
+    std::map<std::string, std::vector<double>> samePhases;
+    std::map<std::string, std::vector<double>> barePhases;
+    const auto keepPhases = [](const Start& start,
+                               std::map<std::string, std::vector<double>>& into) {
+        for (const auto& [name, milliseconds] : start.phases) {
+            into[name].push_back(milliseconds);
+        }
+    };
     // One start of each first, unmeasured, so all find the libraries cached.
     runOnce(baseline, bare);
     runOnce(baseline, {});
@@ -99,6 +117,9 @@ int main(int argc, char** argv) {
         sameTimes.push_back(same.milliseconds);
         bareTimes.push_back(minimal.milliseconds);
         baselineMemory.push_back(static_cast<double>(same.residentKilobytes.at(1)));
+        keepPhases(ours, probePhases);
+        keepPhases(same, samePhases);
+        keepPhases(minimal, barePhases);
     }
     using quelvartest::median;
     const double ours = median(probeTimes);
@@ -109,6 +130,24 @@ int main(int argc, char** argv) {
     std::printf("  the same kinds of widgets         %8.1f ms   ratio %.2f\n", same, ours / same);
     std::printf("  bare MDI main window, no text     %8.1f ms   ratio %.2f\n", minimal,
                 ours / minimal);
+    // Where each start spends its time: the median time spent in each step,
+    // from the spawn to main, to the application, to the window shown, to
+    // its first paint.
+    std::printf("each step, median ms      quelvar   same widgets   bare window\n");
+    const char* previous = nullptr;
+    for (const char* phase : kPhases) {
+        const auto step = [&](std::map<std::string, std::vector<double>>& phases) {
+            std::vector<double> lengths;
+            for (std::size_t run = 0; run < phases[phase].size(); ++run) {
+                const double from = previous == nullptr ? 0.0 : phases[previous].at(run);
+                lengths.push_back(phases[phase][run] - from);
+            }
+            return median(lengths);
+        };
+        std::printf("  to %-20s %8.2f %14.2f %13.2f\n", phase, step(probePhases), step(samePhases),
+                    step(barePhases));
+        previous = phase;
+    }
 
     std::vector<double> one;
     std::vector<double> twenty;
