@@ -175,22 +175,32 @@ void rasterize(const Stroke& stroke, QImage& mask) {
 
 // The stroke drawn by Qt on a mask with the image's origin (so the same
 // pixels), read back as runs as far right and down as `maskSize`, the part of
-// the image the stroke can reach. The mask is one scratch image, grown as
-// needed; only the stroke's bounds are cleared and read, since an opaque
-// stroke writes nothing outside them and reads nothing under it.
-std::vector<Run> traceStroke(const Stroke& stroke, QSize maskSize, const Bounds& bounds) {
+// the image the stroke can reach. Every mask lies in one scratch buffer, kept
+// for the run and never cleared as a whole: only the stroke's bounds are
+// cleared and read, since an opaque stroke writes nothing outside them and
+// reads nothing under it. So tracing the scope's strokes touches little new
+// memory, and the pages it touched serve the next stroke.
+std::vector<Run> traceStroke(const Stroke& stroke, QSize imageSize, QSize maskSize,
+                             const Bounds& bounds) {
     std::vector<Run> runs;
     const int firstRow = static_cast<int>(std::max<std::int64_t>(bounds.top, 0));
     const int firstColumn = static_cast<int>(std::max<std::int64_t>(bounds.left, 0));
     if (maskSize.isEmpty() || firstRow >= maskSize.height() || firstColumn >= maskSize.width()) {
         return runs;
     }
-    thread_local QImage mask;
-    if (mask.width() < maskSize.width() || mask.height() < maskSize.height()) {
-        mask = QImage(std::max(mask.width(), maskSize.width()),
-                      std::max(mask.height(), maskSize.height()), QImage::Format_RGB32);
+    thread_local std::unique_ptr<QRgb[]> scratch;
+    thread_local std::size_t capacity = 0;
+    const auto needed =
+        static_cast<std::size_t>(maskSize.width()) * static_cast<std::size_t>(maskSize.height());
+    if (capacity < needed) {
+        capacity = std::max(needed, static_cast<std::size_t>(imageSize.width()) *
+                                        static_cast<std::size_t>(imageSize.height()));
+        scratch.reset(new QRgb[capacity]);  // left as it is: only cleared rows are read
     }
+    QImage mask(reinterpret_cast<uchar*>(scratch.get()), maskSize.width(), maskSize.height(),
+                static_cast<qsizetype>(maskSize.width()) * 4, QImage::Format_RGB32);
     constexpr QRgb kClear = 0xFF000000u;
+    constexpr std::uint64_t kClearTwo = 0xFF000000FF000000u;
     for (int y = firstRow; y < maskSize.height(); ++y) {
         auto* pixels = reinterpret_cast<QRgb*>(mask.scanLine(y));
         std::fill(pixels + firstColumn, pixels + maskSize.width(), kClear);
@@ -200,6 +210,15 @@ std::vector<Run> traceStroke(const Stroke& stroke, QSize maskSize, const Bounds&
         const auto* pixels = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
         int x = firstColumn;
         while (x < maskSize.width()) {
+            // Most of a stroke's bounds are clear: skip them two at a time.
+            if (x + 2 <= maskSize.width()) {
+                std::uint64_t two = 0;
+                std::memcpy(&two, pixels + x, sizeof two);
+                if (two == kClearTwo) {
+                    x += 2;
+                    continue;
+                }
+            }
             if (pixels[x] == kClear) {
                 ++x;
                 continue;
@@ -324,7 +343,7 @@ void fillStroke(QImage& image, const ClipRuns* clip, const Stroke& stroke, COLOR
             kept.clear();  // strokes that move every time: keep only the newest
         }
         std::vector<Run> clipped;
-        for (const Run& run : traceStroke(stroke, maskSize, bounds)) {
+        for (const Run& run : traceStroke(stroke, image.size(), maskSize, bounds)) {
             throughClip(clip, run.y, run.left, run.right, [&](int from, int to) {
                 clipped.push_back(Run{run.y, from, to});
             });
