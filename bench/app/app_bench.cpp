@@ -13,6 +13,9 @@
 #include <QDialog>
 #include <QPushButton>
 
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 
 #include "app/mainframe.h"
@@ -88,6 +91,9 @@ int main(int argc, char** argv) {
 
     quelvartest::MedianReporter medians;
     const bool ran = quelvartest::runInterleaved(argc, argv, medians);
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    std::printf("threads of the process after every command: %ld\n",
+                static_cast<long>(std::distance(begin(tasks), end(tasks))));
     theApp.reset();
     if (!ran) {
         return 1;

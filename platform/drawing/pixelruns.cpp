@@ -350,7 +350,16 @@ void fillStroke(QImage& image, const ClipRuns* clip, const Stroke& stroke, COLOR
         }
         found = kept.emplace(key, std::move(clipped)).first;
     }
-    fillRuns(image, nullptr, found->second, colour);
+    // The kept runs lie within the image (the mask does) and the clip.
+    const std::vector<Run>& runs = found->second;
+    if (runs.empty()) {
+        return;
+    }
+    const Rows rows(image);
+    const ColourFill fill(colour, image.width());
+    for (const Run& run : runs) {
+        fill(rows[run.y], run.left, run.right);
+    }
 }
 
 namespace {
