@@ -2,7 +2,8 @@
 // window (the button or the command's action, the routing, the drawing into
 // the client image and presenting it on screen), each beside a baseline
 // measured in the same run: presenting the view once, nothing else. The
-// ratio is what handling and drawing the command adds to one present.
+// ratio is what handling and drawing the command adds to one present. The
+// nudge's own goal is absolute: under a millisecond.
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <benchmark/benchmark.h>
@@ -12,11 +13,15 @@
 #include <QDialog>
 #include <QPushButton>
 
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 
 #include "app/mainframe.h"
 #include "app/quelvarapp.h"
 #include "app/shotdialog1.h"
+#include "bench/support/figures.h"
 #include "platform/widgets/modal.h"
 #include "res/resourcetable.h"
 
@@ -84,9 +89,21 @@ int main(int argc, char** argv) {
     }
     activeView().state().m_nWindage = 0;
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    quelvartest::MedianReporter medians;
+    const bool ran = quelvartest::runInterleaved(argc, argv, medians);
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    std::printf("threads of the process after every command: %ld\n",
+                static_cast<long>(std::distance(begin(tasks), end(tasks))));
     theApp.reset();
+    if (!ran) {
+        return 1;
+    }
+    const double nudge = medians.microseconds("NudgeButton");
+    const double present = medians.microseconds("PresentOnly");
+    if (nudge > 0.0 && present > 0.0) {
+        quelvartest::printFigure("one nudge with drawing and present", quelvartest::duration(nudge),
+                                 quelvartest::duration(present) + ", one present of the view",
+                                 nudge / present, "<= 1 ms", nudge <= 1000.0);
+    }
     return 0;
 }

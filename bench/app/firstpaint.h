@@ -1,6 +1,7 @@
 #pragma once
-// What the two start-up programs share: the moment of the first paint of a
-// watched widget, on the system's monotonic clock, as the harness reads it.
+// What the start-up programs share: the moments of their steps and of the
+// first paint of a watched widget, on the system's monotonic clock, as the
+// harness reads them.
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -17,6 +18,12 @@ inline long long monotonicNanoseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// Prints "phase <name> <ns>": the moment a start-up reaches one of its
+// steps, which the harness lays beside the same step of the baselines.
+inline void printPhase(const char* name) {
+    std::printf("phase %s %lld\n", name, monotonicNanoseconds());
 }
 
 // The resident set of this process in kB (VmRSS), or -1.

@@ -1,12 +1,14 @@
-// Start-up and memory of the real application beside a minimal Qt MDI main
-// window, both started the same way, as separate processes, in one run.
+// Start-up and memory of the real application beside two baselines, all
+// started the same way, as separate processes, in one run: a program with
+// the same kinds of widgets (menus and toolbar with text, a status bar, an
+// MDI child with four push buttons) and a bare MDI main window without text.
 //
 //   app_startup_bench [--runs N]
 //
 // Each start is timed from just before the process is spawned to the first
-// paint of its scope (the probe) or of its child window (the baseline), on
-// the system's monotonic clock; the two alternate, N starts each (default
-// 15), and the medians are compared. Then the probe opens 20 simulator
+// paint of its scope (the probe) or of its child window (the baselines), on
+// the system's monotonic clock; the three take turns, N starts each (default
+// 21), and the medians are compared. Then the probe opens 20 simulator
 // windows and reports its resident memory with 1 and with 20. The programs
 // run on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <QCoreApplication>
@@ -14,10 +16,13 @@
 #include <QProcess>
 #include <QStringList>
 
+#include "bench/support/figures.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -28,9 +33,13 @@ long long monotonicNanoseconds() {
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
+// The steps every start reports, in order, ending with its first paint.
+const char* const kPhases[] = {"main", "application", "shown", "first-paint"};
+
 struct Start {
     bool ok = false;
     double milliseconds = 0.0;
+    std::map<std::string, double> phases;   // milliseconds from the spawn
     std::map<int, long> residentKilobytes;  // by number of windows
 };
 
@@ -54,17 +63,16 @@ Start runOnce(const QString& program, const QStringList& arguments) {
         const QList<QByteArray> words = line.split(' ');
         if (words.size() == 2 && words[0] == "first-paint") {
             start.milliseconds = static_cast<double>(words[1].toLongLong() - spawned) / 1e6;
+            start.phases["first-paint"] = start.milliseconds;
             start.ok = true;
+        } else if (words.size() == 3 && words[0] == "phase") {
+            start.phases[words[1].toStdString()] =
+                static_cast<double>(words[2].toLongLong() - spawned) / 1e6;
         } else if (words.size() == 3 && words[0] == "rss") {
             start.residentKilobytes[words[1].toInt()] = words[2].toLong();
         }
     }
     return start;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
 }  // namespace
@@ -74,36 +82,72 @@ int main(int argc, char** argv) {
     const QStringList arguments = application.arguments();
     const qsizetype option = arguments.indexOf(QStringLiteral("--runs"));
     const int runs =
-        option >= 0 && option + 1 < arguments.size() ? arguments[option + 1].toInt() : 15;
+        option >= 0 && option + 1 < arguments.size() ? arguments[option + 1].toInt() : 21;
 
     const QDir here(QCoreApplication::applicationDirPath());
     const QString probe = here.filePath(QStringLiteral("app_startup_probe"));
     const QString baseline = here.filePath(QStringLiteral("app_startup_baseline"));
 
+    const QStringList bare = {QStringLiteral("--bare")};
     std::vector<double> probeTimes;
-    std::vector<double> baselineTimes;
-    std::vector<double> probeMemory;
+    std::vector<double> sameTimes;
+    std::vector<double> bareTimes;
     std::vector<double> baselineMemory;
-    // One start of each first, unmeasured, so both find the libraries cached.
+    std::map<std::string, std::vector<double>> probePhases;
+    std::map<std::string, std::vector<double>> samePhases;
+    std::map<std::string, std::vector<double>> barePhases;
+    const auto keepPhases = [](const Start& start,
+                               std::map<std::string, std::vector<double>>& into) {
+        for (const auto& [name, milliseconds] : start.phases) {
+            into[name].push_back(milliseconds);
+        }
+    };
+    // One start of each first, unmeasured, so all find the libraries cached.
+    runOnce(baseline, bare);
     runOnce(baseline, {});
     runOnce(probe, {});
     for (int run = 0; run < runs; ++run) {
         const Start ours = runOnce(probe, {});
-        const Start minimal = runOnce(baseline, {});
-        if (!ours.ok || !minimal.ok) {
+        const Start same = runOnce(baseline, {});
+        const Start minimal = runOnce(baseline, bare);
+        if (!ours.ok || !same.ok || !minimal.ok) {
             return 1;
         }
         probeTimes.push_back(ours.milliseconds);
-        baselineTimes.push_back(minimal.milliseconds);
-        probeMemory.push_back(static_cast<double>(ours.residentKilobytes.at(1)));
-        baselineMemory.push_back(static_cast<double>(minimal.residentKilobytes.at(1)));
+        sameTimes.push_back(same.milliseconds);
+        bareTimes.push_back(minimal.milliseconds);
+        baselineMemory.push_back(static_cast<double>(same.residentKilobytes.at(1)));
+        keepPhases(ours, probePhases);
+        keepPhases(same, samePhases);
+        keepPhases(minimal, barePhases);
     }
+    using quelvartest::median;
     const double ours = median(probeTimes);
-    const double minimal = median(baselineTimes);
+    const double same = median(sameTimes);
+    const double minimal = median(bareTimes);
     std::printf("start-up to the first painted scope, median of %d starts each\n", runs);
     std::printf("  quelvar (About answered at once)  %8.1f ms\n", ours);
-    std::printf("  minimal Qt MDI main window        %8.1f ms\n", minimal);
-    std::printf("  ratio                             %8.2f\n", ours / minimal);
+    std::printf("  the same kinds of widgets         %8.1f ms   ratio %.2f\n", same, ours / same);
+    std::printf("  bare MDI main window, no text     %8.1f ms   ratio %.2f\n", minimal,
+                ours / minimal);
+    // Where each start spends its time: the median time spent in each step,
+    // from the spawn to main, to the application, to the window shown, to
+    // its first paint.
+    std::printf("each step, median ms      quelvar   same widgets   bare window\n");
+    const char* previous = nullptr;
+    for (const char* phase : kPhases) {
+        const auto step = [&](std::map<std::string, std::vector<double>>& phases) {
+            std::vector<double> lengths;
+            for (std::size_t run = 0; run < phases[phase].size(); ++run) {
+                const double from = previous == nullptr ? 0.0 : phases[previous].at(run);
+                lengths.push_back(phases[phase][run] - from);
+            }
+            return median(lengths);
+        };
+        std::printf("  to %-20s %8.2f %14.2f %13.2f\n", phase, step(probePhases), step(samePhases),
+                    step(barePhases));
+        previous = phase;
+    }
 
     std::vector<double> one;
     std::vector<double> twenty;
@@ -119,9 +163,21 @@ int main(int argc, char** argv) {
     const double withOne = median(one);
     const double withTwenty = median(twenty);
     std::printf("resident memory, median of 3\n");
-    std::printf("  minimal Qt MDI main window        %8.0f kB\n", median(baselineMemory));
+    std::printf("  the same kinds of widgets         %8.0f kB\n", median(baselineMemory));
     std::printf("  quelvar, 1 simulator window       %8.0f kB\n", withOne);
     std::printf("  quelvar, 20 simulator windows     %8.0f kB\n", withTwenty);
     std::printf("  growth per window                 %8.0f kB\n", (withTwenty - withOne) / 19.0);
+
+    char text[32];
+    const auto milliseconds = [&text](double value) {
+        std::snprintf(text, sizeof text, "%.1f ms", value);
+        return std::string(text);
+    };
+    quelvartest::printFigure("start-up, whole process, offscreen", milliseconds(ours),
+                             milliseconds(minimal) + ", a bare QMainWindow + QMdiArea",
+                             ours / minimal, "<= 1.3x", ours <= 1.3 * minimal);
+    quelvartest::printFigure("start-up beside the same kinds of widgets", milliseconds(ours),
+                             milliseconds(same) + ", menus, toolbar, status bar, 4 buttons",
+                             ours / same, "<= 1.1x", ours <= 1.1 * same);
     return 0;
 }

@@ -1,5 +1,7 @@
 // The real application started as the program starts it, with its About box
-// answered at once. Prints "first-paint <ns>" (monotonic clock) when the
+// answered at once. Prints "phase main|application|shown <ns>" as it reaches
+// main, has made the application and has shown the main window (the view
+// made, its About box answered), "first-paint <ns>" (monotonic clock) when the
 // scope has first been painted, "rss <windows> <kB>" after one and after
 // --windows N simulator windows, then quits.
 #include <QApplication>
@@ -16,11 +18,14 @@
 
 using quelvartest::FirstPaint;
 using quelvartest::monotonicNanoseconds;
+using quelvartest::printPhase;
 using quelvartest::residentKilobytes;
 
 int main(int argc, char** argv) {
+    printPhase("main");
     platform::setModalHook([](QDialog& dialog) { dialog.accept(); });
     QApplication application(argc, argv);
+    printPhase("application");
     const QStringList arguments = application.arguments();
     const qsizetype option = arguments.indexOf(QStringLiteral("--windows"));
     const int windows =
@@ -49,5 +54,6 @@ int main(int argc, char** argv) {
     if (!theApp.InitInstance(CCommandLineInfo{})) {
         return 1;
     }
+    printPhase("shown");
     return application.exec();
 }

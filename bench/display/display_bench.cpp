@@ -2,19 +2,26 @@
 // 400 x 350 client image, each beside a baseline that does the least any such
 // drawing must: fill the same image with the field grey and copy the picture
 // once, unscaled. The ratio is what the clip, the scaling, the pens and the
-// read-back cost on top of that.
+// read-back cost on top of that. Each is run repeatedly, interleaved with the
+// others, and the medians make the figures; the threads of the process are
+// counted after every drawing has run.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
+#include "bench/support/figures.h"
 #include "core/simulatorstate.h"
 #include "display/impactview.h"
 #include "display/scene.h"
 #include "display/shotgroup.h"
 #include "platform/drawing/bitmaps.h"
 #include "res/resourcetable.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
 
 namespace {
 
@@ -90,11 +97,27 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    quelvartest::MedianReporter medians;
+    if (!quelvartest::runInterleaved(argc, argv, medians)) {
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    std::printf("threads of the process after every drawing: %ld\n",
+                static_cast<long>(std::distance(begin(tasks), end(tasks))));
+
+    using quelvartest::duration;
+    const double target = medians.microseconds("TargetBaseline");
+    const double bullseye = medians.microseconds("BullseyeBaseline");
+    const auto figure = [](const char* name, double now, double baseline, const char* what) {
+        if (now > 0.0 && baseline > 0.0) {
+            quelvartest::printFigure(name, duration(now), duration(baseline) + ", " + what,
+                                     now / baseline, "<= 2x", now <= 2.0 * baseline);
+        }
+    };
+    figure("scene drawing", medians.microseconds("Scene"), target,
+           "fill the 400 x 350 surface and copy the picture once");
+    figure("impact view", medians.microseconds("ImpactView"), target, "the same");
+    figure("shot group", medians.microseconds("ShotGroup"), bullseye,
+           "fill and copy the bullseye once");
     return 0;
 }

@@ -82,6 +82,12 @@ int main(int argc, char** argv) {
         "iostream program\n",
         runs);
     std::printf("%-8s %12s %14s %8s\n", "format", "table (ms)", "baseline (ms)", "ratio");
+    struct Result {
+        const char* format;
+        double table;
+        double baseline;
+    };
+    std::vector<Result> results;
     for (const char* format : {"text", "csv", "json"}) {
         const std::vector<std::string> arguments = {"--range", "100:1000:1", "--format", format};
         if (timedRun(QUELVAR_TABLE, arguments) < 0 || timedRun(QUELVAR_TABLE_BASELINE, {}) < 0) {
@@ -100,6 +106,15 @@ int main(int argc, char** argv) {
         const double baselineMedian = median(baseline);
         std::printf("%-8s %12.2f %14.2f %7.2fx\n", format, tableMedian, baselineMedian,
                     tableMedian / baselineMedian);
+        results.push_back({format, tableMedian, baselineMedian});
+    }
+    // The lines scripts/bench gathers: figure, now, baseline, ratio, goal.
+    for (const Result& result : results) {
+        const double ratio = result.table / result.baseline;
+        std::printf(
+            "figure: quelvar-table --range 100:1000:1, %s | %.2f ms | %.2f ms, a one-line "
+            "iostream program | %.2fx | <= 1.5x | %s\n",
+            result.format, result.table, result.baseline, ratio, ratio <= 1.5 ? "met" : "not met");
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "platform/drawing/bitmaps.h"
 
 #include <QImageReader>
+#include <QList>
 #include <QPixmap>
 #include <QString>
 #include <map>
@@ -34,16 +35,26 @@ const QImage& bitmap(int id) {
 }
 
 QIcon icon(int id) {
-    const res::IconFile* file = res::findIconFile(id);
-    if (file == nullptr) return {};
-    QIcon icon;
-    QImageReader reader(resourcePath(file->resourcePath), "ico");
-    const int count = reader.imageCount();
-    for (int index = 0; index < count; ++index) {
-        reader.jumpToImage(index);
-        const QImage image = reader.read();
-        if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+    // The images are decoded once (every new simulator window takes the
+    // document icon); the pixmaps are made for each icon, as they need the
+    // application and must not outlive it.
+    static std::map<int, QList<QImage>> decoded;
+    auto found = decoded.find(id);
+    if (found == decoded.end()) {
+        QList<QImage> images;
+        if (const res::IconFile* file = res::findIconFile(id)) {
+            QImageReader reader(resourcePath(file->resourcePath), "ico");
+            const int count = reader.imageCount();
+            for (int index = 0; index < count; ++index) {
+                reader.jumpToImage(index);
+                const QImage image = reader.read();
+                if (!image.isNull()) images.append(image);
+            }
+        }
+        found = decoded.emplace(id, std::move(images)).first;
     }
+    QIcon icon;
+    for (const QImage& image : found->second) icon.addPixmap(QPixmap::fromImage(image));
     return icon;
 }
 

@@ -1,93 +1,19 @@
 #include "platform/drawing/surface.h"
 
-#include <QPainter>
-#include <QPainterPath>
+#include "platform/drawing/painterdrawing.h"
+#include "platform/drawing/pixelruns.h"
 
 #include <algorithm>
-#include <cmath>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <numbers>
 #include <vector>
 
 namespace platform {
 
-namespace {
-
-// One painter per operation, set up the same way every time: no smoothing of
-// any kind, and the surface's clip if it has one.
-class Painter : public QPainter {
-public:
-    Painter(QImage& image, const std::optional<QRegion>& clip) : QPainter(&image) {
-        setRenderHint(QPainter::Antialiasing, false);
-        setRenderHint(QPainter::SmoothPixmapTransform, false);
-        if (clip) {
-            setClipRegion(*clip);
-        }
-    }
-};
-
-// Solid rectangles for the thin strokes and the dots. Without a clip they
-// are written straight into a 32-bit image; a painter is opened only where a
-// clip or another format needs one. The reticle lays down a few dozen of
-// these per drawing, and a painter each cost more than the pixels.
-class SolidFill {
-public:
-    SolidFill(QImage& image, const std::optional<QRegion>& clip, QColor colour)
-        : m_image(image),
-          m_clip(clip),
-          m_colour(colour),
-          m_direct(!clip && (image.format() == QImage::Format_RGB32 ||
-                             image.format() == QImage::Format_ARGB32)) {}
-
-    void operator()(const QRect& rect) {
-        if (!m_direct) {
-            if (!m_painter) {
-                m_painter.emplace(m_image, m_clip);
-            }
-            m_painter->fillRect(rect, m_colour);
-            return;
-        }
-        const QRect visible = rect.intersected(m_image.rect());
-        const QRgb pixel = m_colour.rgb();
-        for (int row = visible.top(); row <= visible.bottom(); ++row) {
-            auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(row));
-            std::fill(line + visible.left(), line + visible.right() + 1, pixel);
-        }
-    }
-
-private:
-    QImage& m_image;
-    const std::optional<QRegion>& m_clip;
-    QColor m_colour;
-    bool m_direct;
-    std::optional<Painter> m_painter;
-};
-
-QPen widePen(const Pen& pen) {
-    return QPen(toQColor(pen.colour()), pen.width(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
-
-// A wide pen's geometry runs through pixel centres, so that an odd width
-// covers the same number of pixels on both sides of the line.
-QPointF pixelCentre(QPoint point) { return QPointF(point.x() + 0.5, point.y() + 0.5); }
-
-// The direction of the ray from the box's centre towards (x, y), as the angle
-// of the ellipse's own parameter (what Qt's arcs measure), in degrees
-// counter-clockwise from three o'clock on the screen.
-double arcAngle(int left, int top, int right, int bottom, int x, int y) {
-    const double radiusX = (static_cast<double>(right) - left) / 2.0;
-    const double radiusY = (static_cast<double>(bottom) - top) / 2.0;
-    const double towardsX = x - (static_cast<double>(left) + right) / 2.0;
-    const double towardsUp = (static_cast<double>(top) + bottom) / 2.0 - y;
-    return std::atan2(towardsUp / radiusY, towardsX / radiusX) * 180.0 / std::numbers::pi;
-}
-
-}  // namespace
-
 MemorySurface::MemorySurface(const QImage& bitmap) : m_bitmap(&bitmap) {
     // Copies read 32-bit pixels; converting once here keeps palette pictures
-    // exact and the copy itself on Qt's fast path.
+    // exact and lets the copy read whole rows.
     if (bitmap.format() != QImage::Format_RGB32 && bitmap.format() != QImage::Format_ARGB32) {
         m_converted = bitmap.convertToFormat(QImage::Format_RGB32);
     }
@@ -102,7 +28,8 @@ void MemorySurface::release() {
     m_converted = QImage();
 }
 
-Surface::Surface(QImage& image) : m_image(&image) {
+Surface::Surface(QImage& image, Path path)
+    : m_image(&image), m_direct(path == Path::Direct && writesDirectly(image)) {
     m_ownPen.m_selectedInto = this;
     m_ownBrush.m_selectedInto = this;
 }
@@ -142,7 +69,28 @@ void Surface::SelectClipRgn(const EllipticRegion* region) {
     if (region == nullptr) {
         m_clip.reset();
     } else {
-        m_clip = region->toQRegion();
+        m_clip = clipRuns(*region);
+    }
+}
+
+void Surface::fill(std::span<const Run> runs, COLORREF colour) {
+    if (m_direct) {
+        fillRuns(*m_image, m_clip.get(), runs, colour);
+        return;
+    }
+    for (const Run& run : runs) {
+        painter::fillRect(*m_image, clipRegion(), QRect(run.left, run.y, run.right - run.left, 1),
+                          colour);
+    }
+}
+
+const QRegion* Surface::clipRegion() const { return m_clip ? &m_clip->region() : nullptr; }
+
+void Surface::fill(const QRect& rect, COLORREF colour) {
+    if (m_direct) {
+        fillRect(*m_image, m_clip.get(), rect, colour);
+    } else {
+        painter::fillRect(*m_image, clipRegion(), rect, colour);
     }
 }
 
@@ -150,7 +98,7 @@ bool Surface::PtVisible(int x, int y) const {
     if (m_image == nullptr || !m_image->rect().contains(x, y)) {
         return false;
     }
-    return !m_clip || m_clip->contains(QPoint(x, y));
+    return !m_clip || m_clip->contains(x, y);
 }
 
 void Surface::MoveTo(int x, int y) { m_position = QPoint(x, y); }
@@ -168,10 +116,11 @@ void Surface::LineTo(int x, int y) {
         // Qt draws nothing for a zero-length wide line without smoothing;
         // the program's marks are exactly such strokes.
         dot(x, y);
+    } else if (m_direct) {
+        const Stroke line{Stroke::Kind::Line, m_pen->width(), {from.x(), from.y(), x, y}};
+        fillStroke(*m_image, m_clip.get(), line, m_pen->colour());
     } else {
-        Painter painter(*m_image, m_clip);
-        painter.setPen(widePen(*m_pen));
-        painter.drawLine(pixelCentre(from), pixelCentre(to));
+        painter::wideLine(*m_image, clipRegion(), *m_pen, from, to);
     }
 }
 
@@ -183,7 +132,17 @@ void Surface::dot(int x, int y) {
     const int shift = width % 2 == 0 ? 1 : 0;
     const int first = -((width - 1) / 2);
     const int last = width / 2;
-    SolidFill fill(*m_image, m_clip, toQColor(m_pen->colour()));
+    // A dot as wide as the program's marks needs no allocation.
+    std::array<Run, 16> few;
+    std::vector<Run> many;
+    std::size_t count = 0;
+    const auto add = [&](const Run& run) {
+        if (width <= static_cast<int>(few.size())) {
+            few[count++] = run;
+        } else {
+            many.push_back(run);
+        }
+    };
     for (int row = first; row <= last; ++row) {
         const int down = 2 * row - shift;
         int left = last + 1;
@@ -196,9 +155,11 @@ void Surface::dot(int x, int y) {
             }
         }
         if (left <= right) {
-            fill(QRect(x + left, y + row, right - left + 1, 1));
+            add(Run{y + row, x + left, x + right + 1});
         }
     }
+    fill(many.empty() ? std::span<const Run>(few.data(), count) : std::span<const Run>(many),
+         m_pen->colour());
 }
 
 void Surface::onePixelLine(QPoint from, QPoint to) {
@@ -213,7 +174,7 @@ void Surface::onePixelLine(QPoint from, QPoint to) {
     if (steps == 0) {
         return;
     }
-    SolidFill fill(*m_image, m_clip, toQColor(m_pen->colour()));
+    const COLORREF colour = m_pen->colour();
     int x = from.x();
     int y = from.y();
     int error = 0;
@@ -226,7 +187,8 @@ void Surface::onePixelLine(QPoint from, QPoint to) {
         const QPoint runEnd = alongX ? QPoint(runStart.x() + signX * (runLength - 1), runStart.y())
                                      : QPoint(runStart.x(), runStart.y() + signY * (runLength - 1));
         fill(QRect(QPoint(std::min(runStart.x(), runEnd.x()), std::min(runStart.y(), runEnd.y())),
-                   QPoint(std::max(runStart.x(), runEnd.x()), std::max(runStart.y(), runEnd.y()))));
+                   QPoint(std::max(runStart.x(), runEnd.x()), std::max(runStart.y(), runEnd.y()))),
+             colour);
         runLength = 0;
     };
     for (int step = 0; step < steps; ++step) {
@@ -257,19 +219,20 @@ void Surface::Rectangle(int left, int top, int right, int bottom) {
     if (m_image == nullptr || right <= left || bottom <= top) {
         return;
     }
-    Painter painter(*m_image, m_clip);
-    painter.fillRect(QRect(left, top, right - left, bottom - top), toQColor(m_brush->colour()));
-    const QColor colour = toQColor(m_pen->colour());
+    fill(QRect(left, top, right - left, bottom - top), m_brush->colour());
+    const COLORREF colour = m_pen->colour();
     if (m_pen->width() == 1) {
-        painter.fillRect(QRect(left, top, right - left, 1), colour);
-        painter.fillRect(QRect(left, bottom - 1, right - left, 1), colour);
-        painter.fillRect(QRect(left, top, 1, bottom - top), colour);
-        painter.fillRect(QRect(right - 1, top, 1, bottom - top), colour);
-        return;
+        fill(QRect(left, top, right - left, 1), colour);
+        fill(QRect(left, bottom - 1, right - left, 1), colour);
+        fill(QRect(left, top, 1, bottom - top), colour);
+        fill(QRect(right - 1, top, 1, bottom - top), colour);
+    } else if (m_direct) {
+        const Stroke outline{
+            Stroke::Kind::RectangleOutline, m_pen->width(), {left, top, right, bottom}};
+        fillStroke(*m_image, m_clip.get(), outline, colour);
+    } else {
+        painter::wideRectangleOutline(*m_image, clipRegion(), *m_pen, left, top, right, bottom);
     }
-    painter.setPen(widePen(*m_pen));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(left + 0.5, top + 0.5, right - left - 1, bottom - top - 1));
 }
 
 void Surface::Arc(int left, int top, int right, int bottom, int startX, int startY, int endX,
@@ -277,33 +240,15 @@ void Surface::Arc(int left, int top, int right, int bottom, int startX, int star
     if (m_image == nullptr || right <= left || bottom <= top) {
         return;
     }
-    Painter painter(*m_image, m_clip);
-    painter.setBrush(Qt::NoBrush);
-    // A 1-pixel outline lies on the box's outermost pixels; Qt's thin
-    // ellipse in an integer box covers its right and bottom edges too.
-    QRectF box;
-    if (m_pen->width() == 1) {
-        painter.setPen(QPen(toQColor(m_pen->colour()), 1));
-        box = QRectF(left, top, right - left - 1, bottom - top - 1);
+    if (m_direct) {
+        const Stroke arc{Stroke::Kind::Arc,
+                         m_pen->width(),
+                         {left, top, right, bottom, startX, startY, endX, endY}};
+        fillStroke(*m_image, m_clip.get(), arc, m_pen->colour());
     } else {
-        painter.setPen(widePen(*m_pen));
-        box = QRectF(left + 0.5, top + 0.5, right - left - 1, bottom - top - 1);
+        painter::arc(*m_image, clipRegion(), *m_pen, left, top, right, bottom, startX, startY, endX,
+                     endY);
     }
-    const double start = arcAngle(left, top, right, bottom, startX, startY);
-    const double end = arcAngle(left, top, right, bottom, endX, endY);
-    double sweep = std::fmod(end - start + 360.0, 360.0);
-    if (sweep == 0.0) {
-        if (m_pen->width() == 1) {
-            painter.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
-        } else {
-            painter.drawEllipse(box);
-        }
-        return;
-    }
-    QPainterPath path;
-    path.arcMoveTo(box, start);
-    path.arcTo(box, start, sweep);
-    painter.drawPath(path);
 }
 
 void Surface::StretchBlt(int x, int y, int width, int height, const MemorySurface& source,
@@ -317,40 +262,14 @@ void Surface::StretchBlt(int x, int y, int width, int height, const MemorySurfac
     if (!pixels.rect().contains(from)) {
         return;
     }
-    // Only the part of the destination that can show is scaled. Qt's own
-    // scaled copy steps in 16.16 fixed point and drifts by a pixel on wide
-    // destinations, so the nearest source pixel is picked here in whole
-    // numbers, then copied one to one through the clip.
-    QRect visible = QRect(x, y, width, height).intersected(m_image->rect());
-    if (m_clip) {
-        visible = visible.intersected(m_clip->boundingRect());
-    }
-    if (visible.isEmpty()) {
+    // Qt's own scaled copy steps in 16.16 fixed point and drifts by a pixel
+    // on wide destinations, so the nearest source pixel is picked in whole
+    // numbers (pixelruns.h), then copied one to one through the clip.
+    if (m_direct) {
+        stretchCopy(*m_image, m_clip.get(), QPoint(x, y), QSize(width, height), pixels, from);
         return;
     }
-    // Destination pixel i (from the destination's left) takes the source pixel
-    // under its centre: floor((i + 1/2) * sourceWidth / width).
-    auto nearest = [](int i, int sourceSize, int destinationSize) {
-        return static_cast<int>(((2 * std::int64_t{i} + 1) * sourceSize) /
-                                (2 * std::int64_t{destinationSize}));
-    };
-    std::vector<int> columns(static_cast<std::size_t>(visible.width()));
-    for (int column = 0; column < visible.width(); ++column) {
-        columns[static_cast<std::size_t>(column)] =
-            sourceX + nearest(visible.left() + column - x, sourceWidth, width);
-    }
-    QImage scaled(visible.size(), QImage::Format_RGB32);
-    for (int row = 0; row < visible.height(); ++row) {
-        const int sourceRow = sourceY + nearest(visible.top() + row - y, sourceHeight, height);
-        const auto* in = reinterpret_cast<const QRgb*>(pixels.constScanLine(sourceRow));
-        auto* out = reinterpret_cast<QRgb*>(scaled.scanLine(row));
-        for (int column = 0; column < visible.width(); ++column) {
-            // A straight copy: whatever alpha the picture carries is dropped.
-            out[column] = in[columns[static_cast<std::size_t>(column)]] | 0xFF000000u;
-        }
-    }
-    Painter painter(*m_image, m_clip);
-    painter.drawImage(visible.topLeft(), scaled);
+    painter::stretch(*m_image, clipRegion(), x, y, width, height, pixels, from);
 }
 
 COLORREF Surface::GetPixel(int x, int y) const {

@@ -13,6 +13,12 @@
 // A surface does not keep a painter open between operations, so several
 // surfaces can be open on the same image at once (the scene opens one with the
 // scope clip and the reticle draws through a second, unclipped one meanwhile).
+//
+// On 32-bit images the surface writes the pixels itself (pixelruns.h): the
+// clip as row runs, fills and copies straight into the rows, and each wide
+// stroke's pixels as Qt rasterized them once. Other images are drawn through
+// QPainter (painterdrawing.h), and so is everything on a surface opened with
+// Path::Painter; both paths put down the same pixels.
 
 #include "platform/drawing/gdiobjects.h"
 
@@ -20,7 +26,8 @@
 #include <QPoint>
 #include <QRegion>
 
-#include <optional>
+#include <memory>
+#include <span>
 
 namespace platform {
 
@@ -46,12 +53,20 @@ private:
     bool m_released = false;
 };
 
+class ClipRuns;
+struct Run;
+
 class Surface {
 public:
+    // How the pixels are put down: written directly wherever the image holds
+    // 32-bit pixels, or every operation through QPainter, as Qt draws it (the
+    // reference the direct path is held to).
+    enum class Path { Direct, Painter };
+
     // Opens a surface on `image` (kept by reference; it must outlive the
     // surface). The surface's own pen is 1 pixel black, its own brush white,
     // the current position (0, 0), and there is no clip.
-    explicit Surface(QImage& image);
+    explicit Surface(QImage& image, Path path = Path::Direct);
     ~Surface();
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
@@ -113,13 +128,18 @@ private:
 
     void dot(int x, int y);
     void onePixelLine(QPoint from, QPoint to);
+    // A solid rectangle, or runs along rows, in `colour`, within the clip.
+    void fill(const QRect& rect, COLORREF colour);
+    void fill(std::span<const Run> runs, COLORREF colour);
+    const QRegion* clipRegion() const;
 
     QImage* m_image;
+    bool m_direct;
     Pen m_ownPen{1, RGB(0, 0, 0)};
     Brush m_ownBrush{RGB(255, 255, 255)};
     Pen* m_pen = &m_ownPen;
     Brush* m_brush = &m_ownBrush;
-    std::optional<QRegion> m_clip;
+    std::shared_ptr<const ClipRuns> m_clip;
     QPoint m_position{0, 0};
 };
 

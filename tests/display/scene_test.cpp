@@ -7,13 +7,20 @@
 #include "display/geometry.h"
 #include "display/impactview.h"
 #include "display/reticle.h"
+#include "display/shotgroup.h"
 #include "platform/drawing/bitmaps.h"
 #include "platform/drawing/gdiobjects.h"
+#include "platform/drawing/surface.h"
 #include "res/resourcetable.h"
 #include "tests/display/madepictures.h"
 #include "tests/display/printers.h"
 
+#include <QThread>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iterator>
 
 namespace {
 
@@ -205,6 +212,48 @@ TEST(SceneRedrawTest, TheSceneDrawnTwiceIsTheSceneDrawnOnce) {
     DrawReticle(state, twice);  // as the paint handler does before the scene
     DrawScene(state, twice, 210.0, 150.0, picture);
     EXPECT_EQ(twice, once);
+}
+
+// The threads of this process, as the system lists them.
+long threadCount() {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<long>(std::distance(begin(tasks), end(tasks)));
+}
+
+// Qt's raster engine hands a large clipped fill to its global thread pool and
+// waits for it; the scope's drawings write their pixels themselves, so none
+// of them may start those threads. Last in this file: no drawing before it
+// goes through a painter.
+TEST(SceneThreadsTest, TheScopesDrawingsStartNoThreads) {
+    const QImage picture = quelvartest::madeTarget();
+    CSimulatorState state;
+    for (int shot = 0; shot < 5; ++shot) {
+        state.RecordShot(4 * shot - 8, 6 - 3 * shot, 200.0 + 150.0 * shot);
+    }
+    QImage client = quelvartest::untouchedClient();
+    const long before = threadCount();
+    for (int round = 0; round < 20; ++round) {
+        state.m_dRange = 100.0 + 45.0 * round;
+        DrawScene(state, client, 190.0 + round, 140.0, picture);
+        DrawImpact(state, client, round - 10, 3, picture);
+        display::drawShotGroup(state, client, quelvartest::madeBullseye());
+    }
+    EXPECT_EQ(threadCount(), before);
+
+    // The count does see those threads: the scene's picture copied through
+    // the scope clip by a painter starts them wherever Qt has more than one
+    // processor to use.
+    const platform::EllipticRegion scope(75, 15, 325, 265);
+    platform::Surface painted(client, platform::Surface::Path::Painter);
+    painted.SelectClipRgn(&scope);
+    platform::MemorySurface memory(picture);
+    const display::PictureRect to = display::sceneGeometry(100.0, 200.0, 140.0).picture;
+    painted.StretchBlt(to.left, to.top, to.width, to.height, memory, 0, 0, display::kPictureWidth,
+                       display::kPictureHeight);
+    memory.release();
+    if (QThread::idealThreadCount() > 1) {
+        EXPECT_GT(threadCount(), before);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -491,6 +494,326 @@ TEST_F(SurfaceTest, TwoSurfacesDrawOnOneImageAtOnceEachWithItsOwnClip) {
     EXPECT_EQ(at(30, 30), kBlack);  // and draws over the other's grey
     EXPECT_EQ(at(0, 0), kUntouched);
     EXPECT_EQ(at(10, 10), kUntouched);
+}
+
+// ---------------------------------------------------------------------------
+// The direct path against QPainter: every operation drawn both ways, on the
+// same image, must leave the same pixels. Qt's rasterization is the
+// reference; the direct path copies its stroke shapes and clips to runs of
+// the same region, so any pixel of difference is a fault of ours.
+
+// Where two 32-bit drawings differ, alpha byte included: the number of
+// pixels and the first of them.
+std::string difference(const QImage& direct, const QImage& painted) {
+    if (direct.size() != painted.size() || direct.format() != painted.format() ||
+        direct.depth() != 32) {
+        return "sizes or formats differ";
+    }
+    int count = 0;
+    std::string first;
+    for (int y = 0; y < direct.height(); ++y) {
+        const auto* one = reinterpret_cast<const QRgb*>(direct.constScanLine(y));
+        const auto* other = reinterpret_cast<const QRgb*>(painted.constScanLine(y));
+        for (int x = 0; x < direct.width(); ++x) {
+            if (one[x] != other[x] && count++ == 0) {
+                first = std::to_string(x) + ", " + std::to_string(y) + ": direct " +
+                        std::to_string(one[x]) + ", painter " + std::to_string(other[x]);
+            }
+        }
+    }
+    return count == 0 ? std::string() : std::to_string(count) + " pixels, first at " + first;
+}
+
+// One operation on a surface, the same whichever path the surface takes.
+using Operation = std::function<void(Surface&)>;
+
+// Draws `operation` on two copies of `background`, through each path, with
+// `clip` selected if given, and returns where they differ ("" if nowhere).
+std::string compareOnce(const QImage& background, const EllipticRegion* clip,
+                        const Operation& operation) {
+    QImage direct = background.copy();
+    QImage painted = background.copy();
+    {
+        Surface surface(direct);
+        surface.SelectClipRgn(clip);
+        operation(surface);
+    }
+    {
+        Surface surface(painted, Surface::Path::Painter);
+        surface.SelectClipRgn(clip);
+        operation(surface);
+    }
+    return difference(direct, painted);
+}
+
+// A background in many colours, so a pixel that is written shows whatever
+// colour it gets, and one that is not keeps its own.
+QImage background(QSize size, QImage::Format format = QImage::Format_RGB32) {
+    QImage image(size, format);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            image.setPixel(x, y, qRgb((x * 7) & 0xFF, (y * 5) & 0xFF, ((x + y) * 3) & 0xFF));
+        }
+    }
+    return image;
+}
+
+class DirectPathTest : public ::testing::Test {
+protected:
+    int between(int low, int high) { return std::uniform_int_distribution(low, high)(random); }
+    COLORREF colour() { return RGB(between(0, 255), between(0, 255), between(0, 255)); }
+
+    std::mt19937 random{20240611};
+    // Sizes of the view's client image and one small image; the kept stroke
+    // shapes serve each of them.
+    const std::vector<QSize> sizes = {{401, 351}, {403, 353}, {680, 480}, {60, 60}};
+};
+
+TEST_F(DirectPathTest, TheScopesOwnStrokesFillsAndClipMatchThePainter) {
+    // The drawings the program makes, on every client image size, each
+    // through the scope clip and without it.
+    const EllipticRegion scope(75, 15, 325, 265);
+    struct Case {
+        const char* name;
+        Operation operation;
+    } const cases[] = {
+        {"grey field through a 10-pixel pen",
+         [](Surface& surface) {
+             Pen pen(10, RGB(192, 192, 192));
+             Brush brush(RGB(192, 192, 192));
+             surface.SelectObject(&pen);
+             surface.SelectObject(&brush);
+             surface.Rectangle(75, 15, 325, 265);
+             surface.Rectangle(75, 0, 325, 285);
+             surface.SelectObject(static_cast<Pen*>(nullptr));
+         }},
+        {"field outline in its own colour",
+         [](Surface& surface) {
+             Pen pen(10, RGB(10, 20, 30));
+             Brush brush(RGB(192, 192, 192));
+             surface.SelectObject(&pen);
+             surface.SelectObject(&brush);
+             surface.Rectangle(75, 15, 325, 265);
+             surface.Rectangle(75, 0, 325, 285);
+         }},
+        {"posts, rim, dots, hairlines and frame",
+         [](Surface& surface) {
+             Pen post(5, RGB(0, 0, 0));
+             surface.SelectObject(&post);
+             for (const auto& [x1, y1, x2, y2] :
+                  std::vector<std::array<int, 4>>{{75, 140, 150, 140},
+                                                  {325, 140, 250, 140},
+                                                  {200, 15, 200, 90},
+                                                  {200, 265, 200, 190}}) {
+                 surface.MoveTo(x1, y1);
+                 surface.LineTo(x2, y2);
+             }
+             surface.Arc(75, 15, 325, 265, 325, 265, 325, 265);
+             for (int offset = -40; offset <= 40; offset += 10) {
+                 surface.MoveTo(200 + offset, 140);
+                 surface.LineTo(200 + offset, 140);
+                 surface.MoveTo(200, 140 + offset);
+                 surface.LineTo(200, 140 + offset);
+             }
+             Pen hairline(1, RGB(0, 0, 0));
+             surface.SelectObject(&hairline);
+             surface.MoveTo(150, 140);
+             surface.LineTo(250, 140);
+             surface.MoveTo(200, 90);
+             surface.LineTo(200, 190);
+             Pen frame(5, RGB(0, 100, 50));
+             surface.SelectObject(&frame);
+             surface.MoveTo(0, 350);
+             surface.LineTo(400, 350);
+             surface.LineTo(400, 0);
+         }},
+        {"marks of four pixels",
+         [](Surface& surface) {
+             Pen mark(4, RGB(255, 0, 0));
+             surface.SelectObject(&mark);
+             for (int x = 70; x <= 330; x += 13) {
+                 surface.MoveTo(x, 140 + (x % 7) * 18 - 60);
+                 surface.LineTo(x, 140 + (x % 7) * 18 - 60);
+             }
+         }},
+    };
+    for (const QSize& size : sizes) {
+        const QImage start = background(size);
+        for (const Case& c : cases) {
+            for (const EllipticRegion* clip :
+                 {static_cast<const EllipticRegion*>(nullptr), &scope}) {
+                SCOPED_TRACE(testing::Message() << c.name << " on " << size.width() << " x "
+                                                << size.height() << (clip ? ", clipped" : ""));
+                EXPECT_EQ(compareOnce(start, clip, c.operation), "");
+            }
+        }
+    }
+}
+
+TEST_F(DirectPathTest, RandomStrokesRectanglesAndArcsMatchThePainter) {
+    for (int round = 0; round < 600; ++round) {
+        const QSize size = sizes[static_cast<std::size_t>(round) % sizes.size()];
+        const QImage start = background(size);
+        // A clip somewhere about the image, now and then thin or off it.
+        const int clipLeft = between(-40, size.width());
+        const int clipTop = between(-40, size.height());
+        const EllipticRegion clip(clipLeft, clipTop, clipLeft + between(1, 300),
+                                  clipTop + between(1, 300));
+        const bool clipped = round % 3 != 0;
+        const int width = between(1, 12);
+        const COLORREF penColour = colour();
+        const COLORREF brushColour = colour();
+        const int kind = between(0, 3);
+        const int x1 = between(-30, size.width() + 30);
+        const int y1 = between(-30, size.height() + 30);
+        const int x2 = round % 5 == 0 ? x1 : between(-30, size.width() + 30);
+        const int y2 = round % 5 == 0 ? y1 : between(-30, size.height() + 30);
+        const int sx = between(-50, size.width() + 50);
+        const int sy = between(-50, size.height() + 50);
+        const int ex = round % 4 == 0 ? sx : between(-50, size.width() + 50);
+        const int ey = round % 4 == 0 ? sy : between(-50, size.height() + 50);
+        SCOPED_TRACE(testing::Message()
+                     << "round " << round << ": kind " << kind << ", pen " << width << ", (" << x1
+                     << ", " << y1 << ") (" << x2 << ", " << y2 << "), rays (" << sx << ", " << sy
+                     << ") (" << ex << ", " << ey << ") on " << size.width() << " x "
+                     << size.height() << (clipped ? ", clipped" : ""));
+        const Operation operation = [&](Surface& surface) {
+            Pen pen(width, penColour);
+            Brush brush(brushColour);
+            surface.SelectObject(&pen);
+            surface.SelectObject(&brush);
+            switch (kind) {
+            case 0:
+                surface.MoveTo(x1, y1);
+                surface.LineTo(x2, y2);
+                break;
+            case 1: surface.Rectangle(x1, y1, x2, y2); break;
+            case 2: surface.Arc(x1, y1, x2, y2, sx, sy, ex, ey); break;
+            default:
+                // A polyline: the second stroke starts where the first ended.
+                surface.MoveTo(x1, y1);
+                surface.LineTo(x2, y2);
+                surface.LineTo(sx, sy);
+                break;
+            }
+            surface.SelectObject(static_cast<Pen*>(nullptr));
+        };
+        ASSERT_EQ(compareOnce(start, clipped ? &clip : nullptr, operation), "");
+    }
+}
+
+TEST_F(DirectPathTest, TheSameStrokeOnImagesOfEverySizeMatchesThePainter) {
+    // A stroke crossing the edge of the smaller images: its kept shape must
+    // not carry one image's edge onto another.
+    const Operation operation = [](Surface& surface) {
+        Pen pen(7, RGB(0, 0, 0));
+        surface.SelectObject(&pen);
+        surface.MoveTo(-20, 30);
+        surface.LineTo(500, 400);
+        surface.Arc(30, 30, 470, 420, 0, 0, 0, 0);
+        Brush brush(RGB(1, 2, 3));
+        surface.SelectObject(&brush);
+        surface.Rectangle(40, 20, 450, 390);
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const QSize& size :
+             {QSize(60, 60), QSize(401, 351), QSize(460, 410), QSize(680, 480), QSize(401, 351)}) {
+            SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+            EXPECT_EQ(compareOnce(background(size), nullptr, operation), "");
+        }
+    }
+}
+
+TEST_F(DirectPathTest, RandomStretchedCopiesMatchThePainter) {
+    // Each source pixel in a colour of its own, part of them with alpha the
+    // copy must drop.
+    QImage source(63, 153, QImage::Format_ARGB32);
+    for (int y = 0; y < source.height(); ++y) {
+        for (int x = 0; x < source.width(); ++x) {
+            source.setPixel(x, y, qRgba(x * 4, y, (x * y) & 0xFF, (x + y) % 3 == 0 ? 0x80 : 0xFF));
+        }
+    }
+    QImage palette(7, 5, QImage::Format_Indexed8);
+    palette.setColorTable({qRgb(192, 192, 192), qRgb(128, 128, 128), qRgb(40, 60, 20)});
+    for (int y = 0; y < palette.height(); ++y) {
+        for (int x = 0; x < palette.width(); ++x) {
+            palette.setPixel(x, y, static_cast<uint>((x + y) % 3));
+        }
+    }
+    for (int round = 0; round < 400; ++round) {
+        const QSize size = sizes[static_cast<std::size_t>(round) % sizes.size()];
+        const QImage& picture = round % 7 == 0 ? palette : source;
+        const int sourceX = between(0, picture.width() - 1);
+        const int sourceY = between(0, picture.height() - 1);
+        const int sourceWidth = between(1, picture.width() - sourceX);
+        const int sourceHeight = between(1, picture.height() - sourceY);
+        // Now and then a destination too large to be kept scaled.
+        const bool huge = round % 10 == 0;
+        const int width = huge ? between(1500, 3000) : between(1, 500);
+        const int height = huge ? between(800, 2000) : between(1, 500);
+        const int x = between(-width, size.width());
+        const int y = between(-height, size.height());
+        const int clipLeft = between(-40, size.width());
+        const int clipTop = between(-40, size.height());
+        const EllipticRegion clip(clipLeft, clipTop, clipLeft + between(1, 400),
+                                  clipTop + between(1, 400));
+        const bool clipped = round % 2 == 0;
+        SCOPED_TRACE(testing::Message()
+                     << "round " << round << ": source " << sourceX << ", " << sourceY << " "
+                     << sourceWidth << " x " << sourceHeight << " onto " << x << ", " << y << " "
+                     << width << " x " << height << (clipped ? ", clipped" : ""));
+        const MemorySurface memory(picture);
+        ASSERT_EQ(compareOnce(background(size), clipped ? &clip : nullptr,
+                              [&](Surface& surface) {
+                                  surface.StretchBlt(x, y, width, height, memory, sourceX, sourceY,
+                                                     sourceWidth, sourceHeight);
+                              }),
+                  "");
+    }
+}
+
+TEST_F(DirectPathTest, TheClipAnswersAsTheRegionDoes) {
+    for (int round = 0; round < 50; ++round) {
+        const int left = between(-20, 50);
+        const int top = between(-20, 50);
+        const EllipticRegion region(left, top, left + between(0, 60), top + between(0, 60));
+        const QRegion pixels = region.toQRegion();
+        QImage image(60, 60, QImage::Format_RGB32);
+        Surface surface(image);
+        surface.SelectClipRgn(&region);
+        for (int y = -5; y < 65; ++y) {
+            for (int x = -5; x < 65; ++x) {
+                const bool expected = image.rect().contains(x, y) && pixels.contains(QPoint(x, y));
+                ASSERT_EQ(surface.PtVisible(x, y), expected) << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST_F(DirectPathTest, ImagesOfOtherFormatsGetThePaintersPixels) {
+    // A 24-bit image is drawn through the painter; the same drawing on a
+    // 32-bit image, directly, shows the same colours.
+    const EllipticRegion scope(20, 20, 200, 160);
+    const Operation operation = [](Surface& surface) {
+        Pen pen(5, RGB(0, 0, 0));
+        Brush brush(RGB(192, 192, 192));
+        surface.SelectObject(&pen);
+        surface.SelectObject(&brush);
+        surface.Rectangle(10, 10, 210, 170);
+        surface.Arc(20, 20, 200, 160, 0, 0, 0, 0);
+        surface.MoveTo(30, 90);
+        surface.LineTo(190, 90);
+        surface.MoveTo(110, 90);
+        surface.LineTo(110, 90);
+    };
+    QImage direct = background(QSize(220, 180));
+    QImage other = background(QSize(220, 180), QImage::Format_RGB888);
+    for (QImage* target : {&direct, &other}) {
+        Surface surface(*target);
+        surface.SelectClipRgn(&scope);
+        operation(surface);
+    }
+    EXPECT_EQ(difference(direct, other.convertToFormat(QImage::Format_RGB32)), "");
 }
 
 }  // namespace
