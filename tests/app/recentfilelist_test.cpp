@@ -88,9 +88,12 @@ TEST_F(RecentFileListTest, MissingOrGarbledSettingsAreIgnored) {
         QStringList expected;
     };
     const QString good = filePath("good.txt");
+    // The literal's eleven bytes, its leading NUL among them; not its terminator.
+    static constexpr char kGarbageBytes[] = "\x00\xff\x13[[[\x01\x02=\n\x7f";
+    const QByteArray kGarbage(kGarbageBytes, sizeof kGarbageBytes - 1);
     const Case cases[] = {
         {"no settings file", QByteArray(), {}},
-        {"binary garbage", QByteArray("\x00\xff\x13[[[\x01\x02=\n\x7f", 13), {}},
+        {"binary garbage", kGarbage, {}},
         {"entries that name no file",
          QByteArray(
              "[Recent File List]\nFile1=\nFile2=relative/name.txt\nFile3=@Variant(\\0\\0\\0\\x7f)\n"
