@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 
 namespace {
 
@@ -69,7 +70,26 @@ bool ParseCommandLine(const QStringList& arguments, CCommandLineInfo& info, QStr
     info = CCommandLineInfo{};
     if (!files.isEmpty()) {
         info.m_fileName = files.constFirst();
+        info.m_encodedFileName = QFile::encodeName(info.m_fileName);
     }
+    return true;
+}
+
+bool ParseCommandLine(const QList<QByteArray>& arguments, CCommandLineInfo& info, QString* error) {
+    // Read once as the user's text, for the messages, and once byte for byte
+    // as Latin-1, which gives every byte of the file's name back. The
+    // options are ASCII, so both readings split the arguments alike.
+    QStringList shown;
+    QStringList exact;
+    for (const QByteArray& argument : arguments) {
+        shown << QFile::decodeName(argument);
+        exact << QString::fromLatin1(argument);
+    }
+    CCommandLineInfo bytes;
+    if (!ParseCommandLine(shown, info, error) || !ParseCommandLine(exact, bytes, error)) {
+        return false;
+    }
+    info.m_encodedFileName = bytes.m_fileName.toLatin1();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -61,11 +62,14 @@ bool CQuelvarApp::InitInstance(const CCommandLineInfo& info) {
 }
 
 bool CQuelvarApp::ProcessShellCommand(const CCommandLineInfo& info) {
-    if (info.m_fileName.isEmpty()) {
+    const QByteArray encodedName = info.m_encodedFileName.isEmpty()
+                                       ? QFile::encodeName(info.m_fileName)
+                                       : info.m_encodedFileName;
+    if (encodedName.isEmpty()) {
         return openNewDocument() != nullptr;
     }
     QString error;
-    if (openDocumentFile(info.m_fileName, &error) == nullptr) {
+    if (openEncodedDocumentFile(encodedName, &error) == nullptr) {
         m_startupError = tr("cannot open %1: %2").arg(displayName(info.m_fileName), error);
         return false;
     }
@@ -98,15 +102,19 @@ CQuelvarDoc* CQuelvarApp::openNewDocument() {
 }
 
 CQuelvarDoc* CQuelvarApp::openDocumentFile(const QString& path, QString* error) {
+    return openEncodedDocumentFile(QFile::encodeName(path), error);
+}
+
+CQuelvarDoc* CQuelvarApp::openEncodedDocumentFile(const QByteArray& encodedName, QString* error) {
     // The file must open, though nothing is ever read from it. Checked first,
     // so a file that cannot be opened leaves no window behind.
-    if (!CQuelvarDoc::canOpen(path, error)) {
+    if (!CQuelvarDoc::canOpen(encodedName, error)) {
         return nullptr;
     }
     auto document = std::make_unique<CQuelvarDoc>();
     CQuelvarDoc* opened = document.get();
     createNewFrame(std::move(document));
-    opened->openDocument(path);
+    opened->openDocument(encodedName);
     return opened;
 }
 

@@ -1,6 +1,7 @@
 #include "app/run.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QCommandLineParser>
 #include <QList>
 #include <QProcessEnvironment>
@@ -152,9 +153,15 @@ int runQuelvar(int argc, char** argv) {
     QApplication application(argc, argv);
     startupMessages.release();
 
+    // Qt has taken its own options out of argv; what is left is read from
+    // its bytes, so a file whose name is no UTF-8 is still the file opened.
+    QList<QByteArray> arguments;
+    for (int index = 0; index < argc; ++index) {
+        arguments << QByteArray(argv[index]);
+    }
     CCommandLineInfo info;
     QString error;
-    if (!ParseCommandLine(application.arguments(), info, &error)) {
+    if (!ParseCommandLine(arguments, info, &error)) {
         sayError(error);
         return kExitFailure;
     }

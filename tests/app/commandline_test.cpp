@@ -55,6 +55,46 @@ TEST(CommandLineTest, ReadsAtMostOneFile) {
     }
 }
 
+TEST(CommandLineTest, TheFileNameKeepsItsOwnBytes) {
+    struct Case {
+        const char* what;
+        QList<QByteArray> arguments;
+        bool parses;
+        QByteArray encoded;  // the name that is opened
+        QString shown;       // the name as displayed
+    };
+    const Case cases[] = {
+        {"ASCII", {"quelvar", "range.txt"}, true, "range.txt", QStringLiteral("range.txt")},
+        {"UTF-8",
+         {"quelvar", "caf\xc3\xa9.txt"},
+         true,
+         "caf\xc3\xa9.txt",
+         QStringLiteral("caf\u00e9.txt")},
+        // Latin-1's e acute alone is no UTF-8: shown with a replacement
+        // character, opened by its own byte.
+        {"no UTF-8",
+         {"quelvar", "caf\xe9.txt"},
+         true,
+         "caf\xe9.txt",
+         QStringLiteral("caf\ufffd.txt")},
+        {"no UTF-8 after --", {"quelvar", "--", "-\xff"}, true, "-\xff", QStringLiteral("-\ufffd")},
+        {"no file", {"quelvar"}, true, "", QString()},
+        {"two files", {"quelvar", "a\xff", "b"}, false, "", QString()},
+        {"an unknown option", {"quelvar", "--b\xffgus"}, false, "", QString()},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        CCommandLineInfo info;
+        QString error;
+        EXPECT_EQ(ParseCommandLine(each.arguments, info, &error), each.parses);
+        EXPECT_EQ(error.isEmpty(), each.parses) << error.toStdString();
+        if (each.parses) {
+            EXPECT_EQ(info.m_encodedFileName, each.encoded);
+            EXPECT_EQ(info.m_fileName, each.shown);
+        }
+    }
+}
+
 TEST(CommandLineTest, HelpAndVersionAreRecognisedBeforeAnythingElse) {
     struct Case {
         QStringList arguments;
@@ -230,6 +270,43 @@ TEST(CommandLineTest, TheProgramSaysWhyItCannotStart) {
         EXPECT_FALSE(run.err.contains(QStringLiteral("Aborted"))) << run.err.toStdString();
         EXPECT_FALSE(run.err.contains(QStringLiteral("could not be initialized")))
             << run.err.toStdString();
+    }
+}
+
+TEST(CommandLineTest, AFileNamedInBytesThatAreNoUtf8IsTheFileTried) {
+    QTemporaryDir folder;
+    const QByteArray base = QFile::encodeName(folder.path());
+    // A folder and a named pipe, each named with Latin-1's e acute (no
+    // UTF-8). Decoded, either name would be another that does not exist.
+    ASSERT_EQ(::mkdir((base + "/caf\xe9").constData(), 0700), 0);
+    ASSERT_EQ(::mkfifo((base + "/pip\xe9").constData(), 0600), 0);
+    QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
+    offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    struct Case {
+        const char* what;
+        const char* name;    // under the folder, as printf's format
+        const char* reason;  // in our one line on stderr
+    };
+    const Case cases[] = {
+        {"a folder", "caf\\351", "not a regular file"},
+        {"a named pipe", "pip\\351", "not a regular file"},
+        {"a missing file", "th\\351.txt", "No such file or directory"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        // QProcess passes only text; the shell puts the bytes together.
+        const ProgramRun run = runProgram(
+            {QStringLiteral("-c"),
+             QStringLiteral("exec \"$0\" \"$1/$(printf '%1')\"").arg(QLatin1String(each.name)),
+             programPath(), folder.path()},
+            offscreen, QStringLiteral("/bin/sh"));
+        ASSERT_TRUE(run.finished) << "still running: a window or dialog was left open";
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        const QStringList ours = ourLines(run.err);
+        ASSERT_EQ(ours.size(), 1) << run.err.toStdString();
+        EXPECT_TRUE(ours[0].contains(QLatin1String(each.reason))) << ours[0].toStdString();
+        // The name as shown: decoded, with a replacement character.
+        EXPECT_TRUE(ours[0].contains(QStringLiteral("\ufffd"))) << ours[0].toStdString();
     }
 }
 
