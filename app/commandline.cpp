@@ -3,6 +3,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
+
+#include <optional>
 
 namespace {
 
@@ -19,6 +22,16 @@ bool namesPlatform(const QStringList& arguments) {
         }
     }
     return false;
+}
+
+// The plugin a -platform argument names, as Qt reads it: the next argument
+// (Qt takes no '=' form); null when `argument` is no -platform.
+std::optional<QString> platformOption(const QStringList& arguments, qsizetype& index) {
+    const QString& argument = arguments[index];
+    if (argument != QLatin1String("-platform") && argument != QLatin1String("--platform")) {
+        return std::nullopt;
+    }
+    return ++index < arguments.size() ? arguments[index] : QString();
 }
 
 }  // namespace
@@ -111,4 +124,61 @@ QString displayProblem(const QStringList& arguments, const QProcessEnvironment& 
 QString displayAdvice() {
     return QCoreApplication::translate(
         "quelvar", "run it where DISPLAY or WAYLAND_DISPLAY names a running display");
+}
+
+QString namedPlatform(const QStringList& arguments, const QProcessEnvironment& environment) {
+    std::optional<QString> named;
+    for (qsizetype index = 1; index < arguments.size(); ++index) {
+        if (arguments[index] == QLatin1String("--")) {
+            break;
+        }
+        if (std::optional<QString> platform = platformOption(arguments, index)) {
+            named = std::move(platform);
+        }
+    }
+    return named ? *named : environment.value(QStringLiteral("QT_QPA_PLATFORM"));
+}
+
+QString platformFailure(const QString& platform, const QStringList& qtSaid,
+                        const QString& display) {
+    // Qt names the plugin it tried, and whether it was there at all.
+    static const QRegularExpression tried(
+        QStringLiteral("Could not (find|load) the Qt platform plugin \"([^\"]*)\""));
+    static const QRegularExpression installed(
+        QStringLiteral("Available platform plugins are: ([^\n]*[^.\n])"));
+    QString plugin = platform;
+    bool missing = false;
+    QString available;
+    for (const QString& message : qtSaid) {
+        if (const QRegularExpressionMatch match = tried.match(message); match.hasMatch()) {
+            missing = match.captured(1) == QLatin1String("find");
+            plugin = match.captured(2);
+        }
+        if (const QRegularExpressionMatch match = installed.match(message); match.hasMatch()) {
+            // Only those that show the window to someone: on a platform
+            // without a screen nobody could answer the About box.
+            QStringList shown = match.captured(1).split(QStringLiteral(", "));
+            shown.removeAll(QStringLiteral("offscreen"));
+            shown.removeAll(QStringLiteral("minimal"));
+            available = shown.join(QStringLiteral(", "));
+        }
+    }
+    if (missing) {
+        QString line =
+            QCoreApplication::translate("quelvar", "there is no window platform plugin \"%1\"")
+                .arg(plugin);
+        if (!available.isEmpty()) {
+            line +=
+                QCoreApplication::translate("quelvar", "; those that can show the window are %1")
+                    .arg(available);
+        }
+        return line;
+    }
+    if (plugin.isEmpty() || plugin == QLatin1String("xcb")) {
+        return QCoreApplication::translate("quelvar", "the display%1 cannot be opened; %2")
+            .arg(display.isEmpty() ? QString() : QStringLiteral(" ") + display, displayAdvice());
+    }
+    return QCoreApplication::translate(
+               "quelvar", "the window platform plugin \"%1\" was found but could not start; %2")
+        .arg(plugin, displayAdvice());
 }

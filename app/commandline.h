@@ -42,3 +42,16 @@ QString displayProblem(const QStringList& arguments, const QProcessEnvironment& 
 // What to do about a missing display, for the end of the line that says so:
 // the program is only of use where its window can be seen.
 QString displayAdvice();
+
+// The window platform plugin that Qt will try: the one named after the last
+// -platform (or --platform) before "--", else QT_QPA_PLATFORM; empty when
+// neither names one and Qt chooses.
+QString namedPlatform(const QStringList& arguments, const QProcessEnvironment& environment);
+
+// Why the window platform could not start, in one line: `platform` as
+// namedPlatform gives it, `qtSaid` Qt's messages meanwhile (its fatal one
+// last), `display` the DISPLAY variable. Names the plugin that failed: one
+// that is not installed (with those installed that show a window), one that
+// was found but could not start, or, for X11 and Qt's own choice, the
+// display that cannot be opened (ending with displayAdvice).
+QString platformFailure(const QString& platform, const QStringList& qtSaid, const QString& display);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/commandline.h"
 
@@ -151,6 +152,90 @@ TEST(CommandLineTest, ADisplayIsNeededUnlessAPlatformIsNamed) {
     }
 }
 
+TEST(CommandLineTest, ThePlatformTriedIsTheOneNamedLast) {
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        const char* variable;  // QT_QPA_PLATFORM; null: unset
+        const char* platform;
+    };
+    const Case cases[] = {
+        {"nothing named", commandLine({}), nullptr, ""},
+        {"the variable", commandLine({}), "offscreen", "offscreen"},
+        {"the option", commandLine({"-platform", "bogus"}), nullptr, "bogus"},
+        {"the option with two dashes", commandLine({"--platform", "bogus"}), nullptr, "bogus"},
+        {"the option over the variable", commandLine({"-platform", "bogus"}), "offscreen", "bogus"},
+        {"the last option", commandLine({"-platform", "xcb", "-platform", "vnc"}), nullptr, "vnc"},
+        {"no value", commandLine({"-platform"}), "offscreen", ""},
+        {"after --, a file", commandLine({"--", "-platform", "bogus"}), nullptr, ""},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        QProcessEnvironment environment;
+        if (each.variable != nullptr) {
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                               QString::fromLatin1(each.variable));
+        }
+        EXPECT_EQ(namedPlatform(each.arguments, environment), QString::fromLatin1(each.platform));
+    }
+}
+
+TEST(CommandLineTest, APlatformThatFailsIsNamed) {
+    const QString notFound =
+        QStringLiteral("qt.qpa.plugin: Could not find the Qt platform plugin \"bogus\" in \"\"");
+    const QString notLoaded = QStringLiteral(
+        "qt.qpa.plugin: Could not load the Qt platform plugin \"%1\" in \"\" even though it was "
+        "found.");
+    const QString fatal = QStringLiteral(
+        "This application failed to start because no Qt platform plugin could be initialized. "
+        "Reinstalling the application may fix this problem.\n\nAvailable platform plugins are: "
+        "minimal, offscreen, vnc, xcb.\n");
+    const QString advice =
+        QStringLiteral("run it where DISPLAY or WAYLAND_DISPLAY names a running display");
+    struct Case {
+        const char* what;
+        QString platform;
+        QStringList qtSaid;
+        QString display;
+        QString line;
+    };
+    const Case cases[] = {
+        {"not installed",
+         QStringLiteral("bogus"),
+         {notFound, fatal},
+         QString(),
+         // The plugins without a screen are not offered: nobody could
+         // answer the About box there.
+         QStringLiteral("there is no window platform plugin \"bogus\"; those that can show "
+                        "the window are vnc, xcb")},
+        {"not installed, no list",
+         QStringLiteral("bogus"),
+         {notFound},
+         QString(),
+         QStringLiteral("there is no window platform plugin \"bogus\"")},
+        {"X11 on no display",
+         QStringLiteral("xcb"),
+         {notLoaded.arg(QLatin1String("xcb")), fatal},
+         QStringLiteral(":97"),
+         QStringLiteral("the display :97 cannot be opened; ") + advice},
+        {"Qt's choice on no display",
+         QString(),
+         {fatal},
+         QString(),
+         QStringLiteral("the display cannot be opened; ") + advice},
+        {"another plugin that cannot start",
+         QStringLiteral("wayland"),
+         {notLoaded.arg(QLatin1String("wayland")), fatal},
+         QString(),
+         QStringLiteral("the window platform plugin \"wayland\" was found but could not start; ") +
+             advice},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        EXPECT_EQ(platformFailure(each.platform, each.qtSaid, each.display), each.line);
+    }
+}
+
 // The program itself, next to this test in the build tree.
 QString programPath() {
     return QDir(QCoreApplication::applicationDirPath())
@@ -219,26 +304,64 @@ TEST(CommandLineTest, TheProgramSaysWhyItCannotStart) {
     QProcessEnvironment deadDisplay = noDisplay;
     deadDisplay.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
 
+    QProcessEnvironment bogusPlatform = noDisplay;
+    bogusPlatform.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("bogus"));
+
     struct Case {
         const char* what;
         QStringList arguments;
         QProcessEnvironment environment;
         int exitCode;
-        const char* outPart;  // on stdout
-        QString errPart;      // in our one line on stderr; empty: no line of ours
+        const char* outPart;   // on stdout
+        QString errPart;       // in our one line on stderr; empty: no line of ours
+        bool advised = false;  // the line ends saying where to run the program
     };
     const QString advice =
         QStringLiteral("; run it where DISPLAY or WAYLAND_DISPLAY names a running display");
     const Case cases[] = {
         {"--help", {QStringLiteral("--help")}, noDisplay, 0, "[file]", QString()},
         {"--version", {QStringLiteral("--version")}, noDisplay, 0, "quelvar 1.0.0.1", QString()},
-        {"no display", {}, noDisplay, 2, "", QStringLiteral("no display to show the window on")},
+        {"no display",
+         {},
+         noDisplay,
+         2,
+         "",
+         QStringLiteral("no display to show the window on"),
+         true},
         {"a display that is not there",
          {},
          deadDisplay,
          2,
          "",
-         QStringLiteral("display :97 cannot be opened")},
+         QStringLiteral("display :97 cannot be opened"),
+         true},
+        {"X11 named, on a display that is not there",
+         {QStringLiteral("-platform"), QStringLiteral("xcb")},
+         deadDisplay,
+         2,
+         "",
+         QStringLiteral("display :97 cannot be opened"),
+         true},
+        // The plugin that failed is named, with those that are there.
+        {"a platform option naming no plugin",
+         {QStringLiteral("-platform"), QStringLiteral("bogus")},
+         noDisplay,
+         2,
+         "",
+         QStringLiteral(
+             "there is no window platform plugin \"bogus\"; those that can show the window are ")},
+        {"the option over the environment",
+         {QStringLiteral("--platform"), QStringLiteral("bogus")},
+         offscreen,
+         2,
+         "",
+         QStringLiteral("there is no window platform plugin \"bogus\"")},
+        {"the environment naming no plugin",
+         {},
+         bogusPlatform,
+         2,
+         "",
+         QStringLiteral("there is no window platform plugin \"bogus\"")},
         {"a missing file", {missing}, offscreen, 1, "", missing},
         {"a folder", {folder.path()}, offscreen, 1, "", QStringLiteral("not a regular file")},
         {"a named pipe", {pipe}, offscreen, 1, "", QStringLiteral(": not a regular file")},
@@ -263,7 +386,7 @@ TEST(CommandLineTest, TheProgramSaysWhyItCannotStart) {
             ASSERT_EQ(ours.size(), 1) << run.err.toStdString();
             EXPECT_TRUE(ours[0].contains(each.errPart)) << ours[0].toStdString();
             // Without a display the line ends saying where to run it.
-            EXPECT_EQ(ours[0].endsWith(advice), each.exitCode == 2) << ours[0].toStdString();
+            EXPECT_EQ(ours[0].endsWith(advice), each.advised) << ours[0].toStdString();
             EXPECT_FALSE(ours[0].contains(QStringLiteral("offscreen"))) << ours[0].toStdString();
         }
         // Qt's abort message never shows.
@@ -308,6 +431,9 @@ TEST(CommandLineTest, AFileNamedInBytesThatAreNoUtf8IsTheFileTried) {
         // The name as shown: decoded, with a replacement character.
         EXPECT_TRUE(ours[0].contains(QStringLiteral("\ufffd"))) << ours[0].toStdString();
     }
+    // QTemporaryDir removes by decoded names, which name other files.
+    ::rmdir((base + "/caf\xe9").constData());
+    ::unlink((base + "/pip\xe9").constData());
 }
 
 TEST(CommandLineTest, TheScreenshotToolWritesThePictures) {

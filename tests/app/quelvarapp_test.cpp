@@ -242,6 +242,8 @@ TEST_F(QuelvarAppTest, AFileNamedInAnyBytesOpensAndOnlyNamesHeldWithoutLossAreLi
         EXPECT_EQ(listed.contains(QFile::decodeName(path)), each.listed);
         EXPECT_EQ(listed.filter(QStringLiteral("\ufffd")), QStringList{});
         m_app.reset();
+        // QTemporaryDir removes by decoded names, which name other files.
+        ::unlink(path.constData());
     }
 }
 
