@@ -1,5 +1,6 @@
 #include "app/quelvarapp.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -7,9 +8,11 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProxyStyle>
 #include <QPushButton>
 
 #include <array>
+#include <map>
 
 #include "app/childframe.h"
 #include "app/mainframe.h"
@@ -43,9 +46,41 @@ QString documentName() {
 
 QString displayName(const QString& path) { return QDir::toNativeSeparators(path); }
 
+// The application's style, each title bar icon made once. Qt's styles make
+// a new icon from the same picture each time a maximised simulator's window
+// buttons in the menu bar (or a restored one's title bar) are painted, and
+// every new icon leaves its scaled pixmaps in Qt's pixmap cache under a key
+// of its own: memory that grew with every window opened until the cache was
+// full. One icon per button hits the same cache entries.
+class TitleBarIconCache : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (which < SP_TitleBarMenuButton || which > SP_TitleBarContextHelpButton) {
+            return QProxyStyle::standardIcon(which, option, widget);
+        }
+        auto found = m_icons.find(which);
+        if (found == m_icons.end()) {
+            found = m_icons.emplace(which, QProxyStyle::standardIcon(which, option, widget)).first;
+        }
+        return found->second;
+    }
+
+private:
+    mutable std::map<StandardPixmap, QIcon> m_icons;
+};
+
+void cacheTitleBarIcons() {
+    if (dynamic_cast<TitleBarIconCache*>(QApplication::style()) == nullptr) {
+        QApplication::setStyle(new TitleBarIconCache(QApplication::style()->name()));
+    }
+}
+
 }  // namespace
 
-CQuelvarApp::CQuelvarApp() = default;
+CQuelvarApp::CQuelvarApp() { cacheTitleBarIcons(); }
 
 CQuelvarApp::~CQuelvarApp() = default;
 

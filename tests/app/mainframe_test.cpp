@@ -444,6 +444,29 @@ TEST_F(MainFrameTest, SimulatorWindowsGoCleanlyInAnyState) {
     }
 }
 
+// Qt caches the pixmaps it scales from an icon under that icon's key: a new
+// icon for every window (its own, or the window buttons the style paints)
+// would leave new entries in the cache with each window opened. The memory
+// itself is measured by bench/app's app_windowcycle_bench.
+TEST_F(MainFrameTest, EveryWindowSharesTheSameIcons) {
+    start();
+    CChildFrame* first = mainFrame().activeChild();
+    newSimulator();
+    CChildFrame* second = mainFrame().activeChild();
+    ASSERT_TRUE(first != nullptr && second != nullptr && first != second);
+    EXPECT_FALSE(first->windowIcon().isNull());
+    EXPECT_EQ(first->windowIcon().cacheKey(), second->windowIcon().cacheKey());
+    for (const QStyle::StandardPixmap button :
+         {QStyle::SP_TitleBarMinButton, QStyle::SP_TitleBarNormalButton,
+          QStyle::SP_TitleBarCloseButton, QStyle::SP_TitleBarMaxButton}) {
+        SCOPED_TRACE(button);
+        const QIcon once = QApplication::style()->standardIcon(button, nullptr, first);
+        EXPECT_FALSE(once.isNull());
+        EXPECT_EQ(once.cacheKey(),
+                  QApplication::style()->standardIcon(button, nullptr, second).cacheKey());
+    }
+}
+
 TEST_F(MainFrameTest, LockIndicatorsFollowTheLockKeys) {
     start();
     auto* caps = mainFrame().findChild<QLabel*>(QStringLiteral("ID_INDICATOR_CAPS"));
