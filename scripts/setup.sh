@@ -2,18 +2,29 @@
 # Shared set-up of scripts/run and scripts/test: installs the Debian packages
 # that are missing, then configures and builds one build tree.
 #
-#   scripts/setup.sh BUILD_DIR [CMAKE_OPTION...]
+#   scripts/setup.sh BUILD_DIR [CMAKE_OPTION...] [--target=NAME]
 #
+# --target builds that target (and what it needs) instead of everything.
 # Quick when nothing changed: the package check is one dpkg-query and the
 # build is a Ninja no-op.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build_dir=${1:?usage: scripts/setup.sh BUILD_DIR [CMAKE_OPTION...]}
+build_dir=${1:?usage: scripts/setup.sh BUILD_DIR [CMAKE_OPTION...] [--target=NAME]}
 shift
+options=()
+targets=()
+for argument in "$@"; do
+  case "$argument" in
+    --target=*) targets+=(--target "${argument#--target=}") ;;
+    *) options+=("$argument") ;;
+  esac
+done
 
+# clang-14 and its runtimes (libclang-rt-14-dev holds libFuzzer's) build the
+# fuzz targets.
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libx11-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-dejavu-core)
+          libbenchmark-dev fonts-dejavu-core clang-14 libclang-rt-14-dev)
 
 missing=()
 for package in "${packages[@]}"; do
@@ -37,6 +48,6 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 if [ ! -f "$build_dir/build.ninja" ]; then
-  cmake -S "$root" -B "$build_dir" -G Ninja "$@"
+  cmake -S "$root" -B "$build_dir" -G Ninja "${options[@]}"
 fi
-cmake --build "$build_dir" --parallel "$(nproc)"
+cmake --build "$build_dir" --parallel "$(nproc)" "${targets[@]}"

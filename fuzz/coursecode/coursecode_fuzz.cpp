@@ -7,18 +7,17 @@
 
 #include "training/coursecode.h"
 
-using namespace training;
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    CourseCodeError error;
-    const std::optional<GeneratorSettings> settings = readCourseCode(text, &error);
+    training::CourseCodeError error;
+    const std::optional<training::GeneratorSettings> settings =
+        training::readCourseCode(text, &error);
     if (!settings) {
         if (error.message.empty()) __builtin_trap();
         return 0;
     }
-    if (generatorSettingsFault(*settings)) __builtin_trap();
-    const std::optional<std::string> code = courseCode(*settings);
-    if (!code || readCourseCode(*code) != settings) __builtin_trap();
+    if (training::generatorSettingsFault(*settings)) __builtin_trap();
+    const std::optional<std::string> code = training::courseCode(*settings);
+    if (!code || training::readCourseCode(*code) != settings) __builtin_trap();
     return 0;
 }

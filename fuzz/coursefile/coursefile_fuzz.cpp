@@ -9,14 +9,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    CourseFileError error;
-    const std::optional<CourseFile> file = readCourseFile(text, &error);
+    training::CourseFileError error;
+    const std::optional<training::CourseFile> file = training::readCourseFile(text, &error);
     if (!file) {
         if (error.message.empty()) __builtin_trap();
         return 0;
     }
-    if (courseFileFault(*file)) __builtin_trap();
-    const std::optional<std::string> written = writeCourseFile(*file);
-    if (!written || readCourseFile(*written) != file) __builtin_trap();
+    if (training::courseFileFault(*file)) __builtin_trap();
+    const std::optional<std::string> written = training::writeCourseFile(*file);
+    if (!written || training::readCourseFile(*written) != file) __builtin_trap();
     return 0;
 }
