@@ -25,7 +25,7 @@ bool namesPlatform(const QStringList& arguments) {
 }
 
 // The plugin a -platform argument names, as Qt reads it: the next argument
-// (Qt takes no '=' form); null when `argument` is no -platform.
+// (Qt takes no '=' form); null when the argument at `index` is no -platform.
 std::optional<QString> platformOption(const QStringList& arguments, qsizetype& index) {
     const QString& argument = arguments[index];
     if (argument != QLatin1String("-platform") && argument != QLatin1String("--platform")) {
