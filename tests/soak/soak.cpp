@@ -163,10 +163,10 @@ void nudge(Soak& soak) {
 void aim(Soak& soak) {
     if (CShotDialog1* view = soak.view()) {
         // Inside the scope circle mostly, anywhere in the view sometimes.
-        const QPoint point = soak.chance(80)
-                                 ? QPoint(200 + soak.pick(-125, 125), 140 + soak.pick(-125, 125))
-                                 : QPoint(soak.pick(0, view->width() - 1),
-                                          soak.pick(0, view->height() - 1));
+        const QPoint point =
+            soak.chance(80)
+                ? QPoint(200 + soak.pick(-125, 125), 140 + soak.pick(-125, 125))
+                : QPoint(soak.pick(0, view->width() - 1), soak.pick(0, view->height() - 1));
         QTest::mouseClick(view, Qt::LeftButton, {}, point);
     }
     soak.settle();
@@ -234,10 +234,28 @@ const Command kCommands[] = {
 // Text for an edit: a number within the dialogs' bounds or near them, or
 // something no integer field takes.
 QString Soak::someText(const QLineEdit&) {
-    static const char* const kBad[] = {
-        "", " ", "-", "+", "abc", "12.5", "1e3", "0x10", "--5", "+-3", "99999999999999999999",
-        "2147483648", "-2147483649", "3 4", "\t7\t", " +0 ", "\u0663\u0663", "\u00a012",
-        "\xef\xbc\x91\xef\xbc\x92", "1,000", "NaN", "\u202e12"};
+    static const char* const kBad[] = {"",
+                                       " ",
+                                       "-",
+                                       "+",
+                                       "abc",
+                                       "12.5",
+                                       "1e3",
+                                       "0x10",
+                                       "--5",
+                                       "+-3",
+                                       "99999999999999999999",
+                                       "2147483648",
+                                       "-2147483649",
+                                       "3 4",
+                                       "\t7\t",
+                                       " +0 ",
+                                       "\u0663\u0663",
+                                       "\u00a012",
+                                       "\xef\xbc\x91\xef\xbc\x92",
+                                       "1,000",
+                                       "NaN",
+                                       "\u202e12"};
     if (chance(55)) {
         return QString::number(pick(-1100, 1100) / (chance(50) ? 1 : 3));
     }
@@ -365,7 +383,8 @@ std::string Soak::check() {
             return which + "elevation " + std::to_string(state.m_nElevation);
         if (state.m_nWindage < -1000 || state.m_nWindage > 1000)
             return which + "windage " + std::to_string(state.m_nWindage);
-        if (!whole(state.m_dRange, 100, 1000)) return which + "range " + std::to_string(state.m_dRange);
+        if (!whole(state.m_dRange, 100, 1000))
+            return which + "range " + std::to_string(state.m_dRange);
         if (!whole(state.m_dWindSpeed, 0, 40))
             return which + "wind speed " + std::to_string(state.m_dWindSpeed);
         if (!whole(state.m_dWindDir, 0, 359))
@@ -473,16 +492,17 @@ int main(int argc, char** argv) {
     soak.settle();
     const double heapAsAtStart = heapInUse();
     soak.stop();
-    std::printf("soak: seed %u, %ld commands in %.1f s, %ld dialogs and message boxes answered "
-                "(%ld messages), %ld windows opened; nothing found\n",
-                options.seed, done, seconds, soak.dialogsAnswered, soak.refusalsSeen,
-                soak.windowsOpened);
+    std::printf(
+        "soak: seed %u, %ld commands in %.1f s, %ld dialogs and message boxes answered "
+        "(%ld messages), %ld windows opened; nothing found\n",
+        options.seed, done, seconds, soak.dialogsAnswered, soak.refusalsSeen, soak.windowsOpened);
 #ifndef QUELVAR_SOAK_SANITIZED
     // A sanitizer's allocator holds freed memory back on purpose: only a
     // plain tree's figure means anything.
-    std::printf("soak: heap in use %.2f MB at the first command, %.2f MB after the last, "
-                "%.2f MB with one new window at the first size again\n",
-                heapAtStart / 1e6, heapAtEnd / 1e6, heapAsAtStart / 1e6);
+    std::printf(
+        "soak: heap in use %.2f MB at the first command, %.2f MB after the last, "
+        "%.2f MB with one new window at the first size again\n",
+        heapAtStart / 1e6, heapAtEnd / 1e6, heapAsAtStart / 1e6);
 #else
     (void)heapAtStart;
     (void)heapAtEnd;
