@@ -60,7 +60,12 @@ CChildFrame::CChildFrame(std::unique_ptr<CQuelvarDoc> document, std::unique_ptr<
     setUpSystemMenu();
 }
 
-CChildFrame::~CChildFrame() = default;
+CChildFrame::~CChildFrame() {
+    // QMdiSubWindow's destructor deactivates the window and reports the
+    // change of state after this frame and its document are gone; the caption
+    // handler must not hear it.
+    disconnect(this, &QMdiSubWindow::windowStateChanged, this, nullptr);
+}
 
 void CChildFrame::setUpSystemMenu() {
     // Qt's menu keeps its entries (Move and Size enter its keyboard mode, and

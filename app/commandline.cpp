@@ -2,6 +2,10 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <optional>
 
 namespace {
 
@@ -78,6 +82,16 @@ const QtOption* qtOptionOf(const QString& argument, bool* valueInside) {
     return nullptr;
 }
 
+// The plugin a -platform argument names, as Qt reads it: the next argument
+// (Qt takes no '=' form); null when the argument at `index` is no -platform.
+std::optional<QString> platformOption(const QStringList& arguments, qsizetype& index) {
+    const QString& argument = arguments[index];
+    if (argument != QLatin1String("-platform") && argument != QLatin1String("--platform")) {
+        return std::nullopt;
+    }
+    return ++index < arguments.size() ? arguments[index] : QString();
+}
+
 }  // namespace
 
 QStringList withoutQtOptions(const QStringList& arguments) {
@@ -152,7 +166,26 @@ bool ParseCommandLine(const QStringList& arguments, CCommandLineInfo& info, QStr
     info = CCommandLineInfo{};
     if (!files.isEmpty()) {
         info.m_fileName = files.constFirst();
+        info.m_encodedFileName = QFile::encodeName(info.m_fileName);
     }
+    return true;
+}
+
+bool ParseCommandLine(const QList<QByteArray>& arguments, CCommandLineInfo& info, QString* error) {
+    // Read once as the user's text, for the messages, and once byte for byte
+    // as Latin-1, which gives every byte of the file's name back. The
+    // options are ASCII, so both readings split the arguments alike.
+    QStringList shown;
+    QStringList exact;
+    for (const QByteArray& argument : arguments) {
+        shown << QFile::decodeName(argument);
+        exact << QString::fromLatin1(argument);
+    }
+    CCommandLineInfo bytes;
+    if (!ParseCommandLine(shown, info, error) || !ParseCommandLine(exact, bytes, error)) {
+        return false;
+    }
+    info.m_encodedFileName = bytes.m_fileName.toLatin1();
     return true;
 }
 
@@ -174,4 +207,61 @@ QString displayProblem(const QStringList& arguments, const QProcessEnvironment& 
 QString displayAdvice() {
     return QCoreApplication::translate(
         "quelvar", "run it where DISPLAY or WAYLAND_DISPLAY names a running display");
+}
+
+QString namedPlatform(const QStringList& arguments, const QProcessEnvironment& environment) {
+    std::optional<QString> named;
+    for (qsizetype index = 1; index < arguments.size(); ++index) {
+        if (arguments[index] == QLatin1String("--")) {
+            break;
+        }
+        if (std::optional<QString> platform = platformOption(arguments, index)) {
+            named = std::move(platform);
+        }
+    }
+    return named ? *named : environment.value(QStringLiteral("QT_QPA_PLATFORM"));
+}
+
+QString platformFailure(const QString& platform, const QStringList& qtSaid,
+                        const QString& display) {
+    // Qt names the plugin it tried, and whether it was there at all.
+    static const QRegularExpression tried(
+        QStringLiteral("Could not (find|load) the Qt platform plugin \"([^\"]*)\""));
+    static const QRegularExpression installed(
+        QStringLiteral("Available platform plugins are: ([^\n]*[^.\n])"));
+    QString plugin = platform;
+    bool missing = false;
+    QString available;
+    for (const QString& message : qtSaid) {
+        if (const QRegularExpressionMatch match = tried.match(message); match.hasMatch()) {
+            missing = match.captured(1) == QLatin1String("find");
+            plugin = match.captured(2);
+        }
+        if (const QRegularExpressionMatch match = installed.match(message); match.hasMatch()) {
+            // Only those that show the window to someone: on a platform
+            // without a screen nobody could answer the About box.
+            QStringList shown = match.captured(1).split(QStringLiteral(", "));
+            shown.removeAll(QStringLiteral("offscreen"));
+            shown.removeAll(QStringLiteral("minimal"));
+            available = shown.join(QStringLiteral(", "));
+        }
+    }
+    if (missing) {
+        QString line =
+            QCoreApplication::translate("quelvar", "there is no window platform plugin \"%1\"")
+                .arg(plugin);
+        if (!available.isEmpty()) {
+            line +=
+                QCoreApplication::translate("quelvar", "; those that can show the window are %1")
+                    .arg(available);
+        }
+        return line;
+    }
+    if (plugin.isEmpty() || plugin == QLatin1String("xcb")) {
+        return QCoreApplication::translate("quelvar", "the display%1 cannot be opened; %2")
+            .arg(display.isEmpty() ? QString() : QStringLiteral(" ") + display, displayAdvice());
+    }
+    return QCoreApplication::translate(
+               "quelvar", "the window platform plugin \"%1\" was found but could not start; %2")
+        .arg(plugin, displayAdvice());
 }

@@ -2,6 +2,8 @@
 // The command line: quelvar [FILE], --help, --version, and the checks made
 // before any window can exist (is there a display at all?).
 
+#include <QByteArray>
+#include <QList>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -11,8 +13,12 @@ class QCommandLineParser;
 // What the command line asks for.
 struct CCommandLineInfo {
     // A file to open in the first simulator window (its content is never
-    // read); empty for a new, untitled simulator.
+    // read), as decoded for display; empty for a new, untitled simulator.
     QString m_fileName;
+    // The same name byte for byte as the system has it, which is what is
+    // opened: a name that is no UTF-8 decodes with a loss, and the decoded
+    // text would name another file. Empty: encode m_fileName.
+    QByteArray m_encodedFileName;
 };
 
 // The program's options and arguments, for parsing and for --help.
@@ -25,6 +31,9 @@ bool asksForHelpOrVersion(const QStringList& arguments);
 // with a one-line reason in `error`, for an unknown option or more than one
 // file.
 bool ParseCommandLine(const QStringList& arguments, CCommandLineInfo& info, QString* error);
+// The same from the arguments' own bytes (the program's argv once Qt has
+// taken its options out), keeping the file's name exactly as given.
+bool ParseCommandLine(const QList<QByteArray>& arguments, CCommandLineInfo& info, QString* error);
 
 // The arguments without the options that Qt's application object takes for
 // itself (-platform NAME, -style NAME, -reverse and the rest), as
@@ -39,3 +48,16 @@ QString displayProblem(const QStringList& arguments, const QProcessEnvironment& 
 // What to do about a missing display, for the end of the line that says so:
 // the program is only of use where its window can be seen.
 QString displayAdvice();
+
+// The window platform plugin that Qt will try: the one named after the last
+// -platform (or --platform) before "--", else QT_QPA_PLATFORM; empty when
+// neither names one and Qt chooses.
+QString namedPlatform(const QStringList& arguments, const QProcessEnvironment& environment);
+
+// Why the window platform could not start, in one line: `platform` as
+// namedPlatform gives it, `qtSaid` Qt's messages meanwhile (its fatal one
+// last), `display` the DISPLAY variable. Names the plugin that failed: one
+// that is not installed (with those installed that show a window), one that
+// was found but could not start, or, for X11 and Qt's own choice, the
+// display that cannot be opened (ending with displayAdvice).
+QString platformFailure(const QString& platform, const QStringList& qtSaid, const QString& display);

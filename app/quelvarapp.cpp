@@ -1,14 +1,18 @@
 #include "app/quelvarapp.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProxyStyle>
 #include <QPushButton>
 
 #include <array>
+#include <map>
 
 #include "app/childframe.h"
 #include "app/mainframe.h"
@@ -59,9 +63,41 @@ public:
     }
 };
 
+// The application's style, each title bar icon made once. Qt's styles make
+// a new icon from the same picture each time a maximised simulator's window
+// buttons in the menu bar (or a restored one's title bar) are painted, and
+// every new icon leaves its scaled pixmaps in Qt's pixmap cache under a key
+// of its own: memory that grew with every window opened until the cache was
+// full. One icon per button hits the same cache entries.
+class TitleBarIconCache : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (which < SP_TitleBarMenuButton || which > SP_TitleBarContextHelpButton) {
+            return QProxyStyle::standardIcon(which, option, widget);
+        }
+        auto found = m_icons.find(which);
+        if (found == m_icons.end()) {
+            found = m_icons.emplace(which, QProxyStyle::standardIcon(which, option, widget)).first;
+        }
+        return found->second;
+    }
+
+private:
+    mutable std::map<StandardPixmap, QIcon> m_icons;
+};
+
+void cacheTitleBarIcons() {
+    if (dynamic_cast<TitleBarIconCache*>(QApplication::style()) == nullptr) {
+        QApplication::setStyle(new TitleBarIconCache(QApplication::style()->name()));
+    }
+}
+
 }  // namespace
 
-CQuelvarApp::CQuelvarApp() = default;
+CQuelvarApp::CQuelvarApp() { cacheTitleBarIcons(); }
 
 CQuelvarApp::~CQuelvarApp() = default;
 
@@ -78,11 +114,14 @@ bool CQuelvarApp::InitInstance(const CCommandLineInfo& info) {
 }
 
 bool CQuelvarApp::ProcessShellCommand(const CCommandLineInfo& info) {
-    if (info.m_fileName.isEmpty()) {
+    const QByteArray encodedName = info.m_encodedFileName.isEmpty()
+                                       ? QFile::encodeName(info.m_fileName)
+                                       : info.m_encodedFileName;
+    if (encodedName.isEmpty()) {
         return openNewDocument() != nullptr;
     }
     QString error;
-    if (openDocumentFile(info.m_fileName, &error) == nullptr) {
+    if (openEncodedDocumentFile(encodedName, &error) == nullptr) {
         m_startupError = tr("cannot open %1: %2").arg(displayName(info.m_fileName), error);
         return false;
     }
@@ -115,15 +154,19 @@ CQuelvarDoc* CQuelvarApp::openNewDocument() {
 }
 
 CQuelvarDoc* CQuelvarApp::openDocumentFile(const QString& path, QString* error) {
+    return openEncodedDocumentFile(QFile::encodeName(path), error);
+}
+
+CQuelvarDoc* CQuelvarApp::openEncodedDocumentFile(const QByteArray& encodedName, QString* error) {
     // The file must open, though nothing is ever read from it. Checked first,
     // so a file that cannot be opened leaves no window behind.
-    if (!CQuelvarDoc::canOpen(path, error)) {
+    if (!CQuelvarDoc::canOpen(encodedName, error)) {
         return nullptr;
     }
     auto document = std::make_unique<CQuelvarDoc>();
     CQuelvarDoc* opened = document.get();
     createNewFrame(std::move(document));
-    opened->openDocument(path);
+    opened->openDocument(encodedName);
     return opened;
 }
 

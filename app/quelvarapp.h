@@ -51,6 +51,9 @@ public:
     // A new simulator window on `path`, after checking that the file opens
     // (nothing is read). Null, with the reason in `error`, if it does not.
     CQuelvarDoc* openDocumentFile(const QString& path, QString* error);
+    // The same for the file the system names `encodedName` (its bytes, as
+    // QFile::encodeName gives them, whether they decode without loss or not).
+    CQuelvarDoc* openEncodedDocumentFile(const QByteArray& encodedName, QString* error);
 
     CMainFrame* mainFrame() const { return m_pMainWnd.get(); }
     const RecentFileList& recentFiles() const { return m_recentFiles; }

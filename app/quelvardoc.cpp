@@ -8,6 +8,11 @@
 #include <QPushButton>
 
 #include <array>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/widgets/modal.h"
 #include "res/resourcetable.h"
@@ -19,6 +24,64 @@ constexpr auto kMessageMap = std::to_array<MessageMapEntry<CQuelvarDoc>>({
 });
 
 QString displayName(const QString& path) { return QDir::toNativeSeparators(path); }
+
+QString notRegularFile() { return CQuelvarDoc::tr("not a regular file"); }
+
+// Opens the file named `encodedName` with `flags` (O_RDONLY, or O_WRONLY with
+// O_CREAT and O_TRUNC) and returns its descriptor, or -1 with the reason in
+// `reason`. Only a regular file (or a link to one) is ever opened: a name
+// that is something else already is refused unopened (opening a device can
+// do something of its own), and the open never waits, so a named pipe put in
+// its place meanwhile is refused too instead of waiting for the other side
+// for ever.
+int openRegularFile(const QByteArray& encodedName, int flags, QString* reason) {
+    struct stat before {};
+    if (::stat(encodedName.constData(), &before) == 0 && !S_ISREG(before.st_mode)) {
+        *reason = notRegularFile();
+        return -1;
+    }
+    const int descriptor =
+        ::open(encodedName.constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+        *reason = qt_error_string(errno);
+        return -1;
+    }
+    struct stat opened {};
+    if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(descriptor);
+        *reason = notRegularFile();
+        return -1;
+    }
+    return descriptor;
+}
+
+// Hands `descriptor` to a QFile (which closes it) in `mode`; false, with
+// the reason, if Qt cannot take it.
+bool takeDescriptor(QFile& file, int descriptor, QIODevice::OpenMode mode, QString* reason) {
+    if (!file.open(descriptor, mode, QFileDevice::AutoCloseHandle)) {
+        *reason = file.errorString();
+        ::close(descriptor);
+        return false;
+    }
+    return true;
+}
+
+// Whether the absolute name of `encodedName` survives being held as a
+// QString: decoding it for display and encoding it again gives the same
+// bytes, for the name and, when it is relative, the folder it is in.
+bool heldWithoutLoss(const QByteArray& encodedName) {
+    const auto survives = [](const QByteArray& bytes) {
+        return QFile::encodeName(QFile::decodeName(bytes)) == bytes;
+    };
+    if (!survives(encodedName)) {
+        return false;
+    }
+    if (encodedName.startsWith('/')) {
+        return true;
+    }
+    char folder[4096];
+    return ::getcwd(folder, sizeof folder) != nullptr && survives(QByteArray(folder));
+}
 
 }  // namespace
 
@@ -38,48 +101,48 @@ bool CQuelvarDoc::OnNewDocument(const QString& title) {
     return true;
 }
 
-bool CQuelvarDoc::canOpen(const QString& path, QString* error) {
-    const auto refuse = [error](const QString& reason) {
-        if (error != nullptr) {
-            *error = reason;
+bool CQuelvarDoc::canOpen(const QByteArray& encodedName, QString* error) {
+    QString reason;
+    if (encodedName.isEmpty()) {
+        reason = tr("no file name given");
+    } else if (const int descriptor = openRegularFile(encodedName, O_RDONLY, &reason);
+               descriptor >= 0) {
+        QFile file;
+        if (takeDescriptor(file, descriptor, QIODevice::ReadOnly, &reason)) {
+            file.close();
+            return true;
         }
-        return false;
-    };
-    if (path.isEmpty()) {
-        return refuse(tr("no file name given"));
     }
-    // Only a regular file (or a link to one) is tried: opening a named pipe
-    // would wait for a writer for ever, and a folder or a device is no file
-    // of the user's.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        return refuse(tr("not a regular file"));
+    if (error != nullptr) {
+        *error = reason;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return refuse(file.errorString());
-    }
-    file.close();
-    return true;
+    return false;
 }
 
-bool CQuelvarDoc::openDocument(const QString& path) {
-    setPathName(path);
+bool CQuelvarDoc::openDocument(const QByteArray& encodedName) {
+    setPathName(encodedName);
     m_cameFromExistingFile = true;
     return true;
 }
 
 bool CQuelvarDoc::saveDocument(const QString& path, QString* error) {
     // The document holds nothing, so what it writes is nothing.
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        if (error != nullptr) {
-            *error = file.errorString();
+    QString reason;
+    if (path.isEmpty()) {
+        reason = tr("no file name given");
+    } else if (const int descriptor =
+                   openRegularFile(QFile::encodeName(path), O_WRONLY | O_CREAT | O_TRUNC, &reason);
+               descriptor >= 0) {
+        QFile file;
+        if (takeDescriptor(file, descriptor, QIODevice::WriteOnly, &reason)) {
+            file.close();
+            return true;
         }
-        return false;
     }
-    file.close();
-    return true;
+    if (error != nullptr) {
+        *error = reason;
+    }
+    return false;
 }
 
 void CQuelvarDoc::onFileSave() {
@@ -89,7 +152,14 @@ void CQuelvarDoc::onFileSave() {
         if (target.isEmpty()) {
             return;
         }
-        if (QFileInfo::exists(target) && !confirmReplace(target)) {
+        // Nothing but a regular file is ever replaced: anything else is
+        // refused before the question.
+        const QFileInfo existing(target);
+        if (existing.exists() && !existing.isFile()) {
+            reportSaveFailure(target, notRegularFile());
+            return;
+        }
+        if (existing.exists() && !confirmReplace(target)) {
             return;
         }
     }
@@ -98,7 +168,7 @@ void CQuelvarDoc::onFileSave() {
         reportSaveFailure(target, error);
         return;
     }
-    setPathName(target);
+    setPathName(QFile::encodeName(target));
     m_cameFromExistingFile = false;
 }
 
@@ -141,9 +211,14 @@ void CQuelvarDoc::reportSaveFailure(const QString& path, const QString& error) c
     platform::runModal(box);
 }
 
-void CQuelvarDoc::setPathName(const QString& path) {
-    m_pathName = QFileInfo(path).absoluteFilePath();
-    m_title = QFileInfo(path).fileName();
+void CQuelvarDoc::setPathName(const QByteArray& encodedName) {
+    const QFileInfo file(QFile::decodeName(encodedName));
+    m_pathName = file.absoluteFilePath();
+    m_title = file.fileName();
     emit titleChanged(m_title);
-    emit fileNamed(m_pathName);
+    // The recent file list holds names as Qt does; one that would come back
+    // as another name (bytes that are no UTF-8) is left out of it.
+    if (heldWithoutLoss(encodedName)) {
+        emit fileNamed(m_pathName);
+    }
 }

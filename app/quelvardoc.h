@@ -7,6 +7,8 @@
 // unasked: Save asks for a name as Save As does, and replacing any file
 // needs the user's confirmation.
 
+#include <QByteArray>
+#include <QFile>
 #include <QObject>
 #include <QString>
 
@@ -24,18 +26,28 @@ public:
 
     // A new, untitled document named `title` ("Quelvar1", ...).
     bool OnNewDocument(const QString& title);
-    // Takes `path` as the document's file. The caller has checked that it
-    // opens (canOpen); nothing is read from it.
-    bool openDocument(const QString& path);
+    // Takes the file named `encodedName` (the system's bytes for its name,
+    // as QFile::encodeName gives them) as the document's file. The caller has
+    // checked that it opens (canOpen); nothing is read from it. The title is
+    // the name as decoded for display; a name that Qt cannot hold without
+    // loss is not offered to the recent file list (fileNamed is not sent).
+    bool openDocument(const QByteArray& encodedName);
+    bool openDocument(const QString& path) { return openDocument(QFile::encodeName(path)); }
     // Writes the document to `path`: an empty file. False, with the reason
-    // in `error`, when the file cannot be written.
+    // in `error`, when the file cannot be written; anything but a regular
+    // file (a folder, a named pipe, a device) is refused, and the call never
+    // waits for a named pipe's reader.
     bool saveDocument(const QString& path, QString* error);
 
-    // Whether `path` is a regular file that can be opened for reading; the
-    // file is opened and closed again without reading a byte. Anything else
-    // (a folder, a named pipe, a device) is refused unopened. On failure
-    // `error` says why.
-    static bool canOpen(const QString& path, QString* error);
+    // Whether the file named `encodedName` is a regular file that can be
+    // opened for reading; the file is opened and closed again without
+    // reading a byte. Anything else (a folder, a named pipe, a device) is
+    // refused without waiting, and unopened where it is one already before
+    // the open. On failure `error` says why.
+    static bool canOpen(const QByteArray& encodedName, QString* error);
+    static bool canOpen(const QString& path, QString* error) {
+        return canOpen(QFile::encodeName(path), error);
+    }
 
     // ID_FILE_SAVE: writes to the document's own file when it is one this
     // program wrote; otherwise asks for a name first (see above).
@@ -62,7 +74,7 @@ private:
     // The confirmation before `path`, which exists, is replaced.
     bool confirmReplace(const QString& path) const;
     void reportSaveFailure(const QString& path, const QString& error) const;
-    void setPathName(const QString& path);
+    void setPathName(const QByteArray& encodedName);
 
     QString m_title;
     QString m_pathName;

@@ -3,8 +3,15 @@
 // saved, newest first, kept in the program's standard settings (Qt's
 // QSettings for the application, group "Recent File List", keys File1 to
 // File4) so that it survives a restart. A missing settings file gives an
-// empty list; a garbled one, or entries that are not file names, are ignored.
+// empty list; entries that are not file names are ignored.
+//
+// A settings file is unreadable when it holds a NUL byte, bytes that are no
+// UTF-8, or a line that is neither blank, a section header ("[name]") nor
+// key=value: Qt's reader would take such junk as keys and write them back.
+// The list keeps the good entries Qt's reader finds in it, and the next
+// write replaces the whole file with a clean one.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -22,9 +29,14 @@ public:
 
     // Replaces the list with what the settings hold.
     void readList();
-    // Writes the list to the settings at once. A garbled settings file is
-    // replaced by a good one.
+    // Writes the list to the settings at once. An unreadable settings file
+    // is replaced by a clean one.
     void writeList() const;
+
+    // Whether `text`, a settings file's bytes, is readable (see above).
+    static bool isReadableSettingsText(QByteArrayView text);
+    // The program's settings file, where the list is kept.
+    static QString settingsFileName();
 
     // Puts `path` (made absolute) at the top; a file already listed moves up,
     // and the oldest falls off past the list's size.

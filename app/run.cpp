@@ -1,6 +1,7 @@
 #include "app/run.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QCommandLineParser>
 #include <QList>
 #include <QMessageBox>
@@ -38,18 +39,6 @@ QStringList argumentsOf(int argc, char** argv) {
     return arguments;
 }
 
-// Why the window platform could not start, from what the environment named.
-QString platformFailure() {
-    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
-    if (!platform.isEmpty()) {
-        return QStringLiteral("cannot start: the window platform \"%1\" is not available")
-            .arg(platform);
-    }
-    const QString display = qEnvironmentVariable("DISPLAY");
-    return QStringLiteral("cannot start: the display%1 cannot be opened; %2")
-        .arg(display.isEmpty() ? QString() : QStringLiteral(" ") + display, displayAdvice());
-}
-
 // Qt's messages while the application object connects to the display. A
 // platform that cannot start makes Qt end the process with a fatal message;
 // that message, and the warnings before it, become one line of ours (exit
@@ -57,7 +46,9 @@ QString platformFailure() {
 // on as they came; the destructor does so if release() was not called.
 class StartupMessages {
 public:
-    StartupMessages() {
+    // `platform` is the plugin the command line or the environment named
+    // (namedPlatform), for the line that says why it failed.
+    explicit StartupMessages(QString platform) : m_platform(std::move(platform)) {
         s_holder = this;
         m_previous = qInstallMessageHandler(&StartupMessages::handle);
     }
@@ -91,12 +82,22 @@ private:
     };
 
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        if (type == QtFatalMsg) {
-            sayError(platformFailure());
-            std::_Exit(kExitNoDisplay);
-        }
         if (s_holder == nullptr) {
+            if (type == QtFatalMsg) {
+                sayError(QStringLiteral("cannot start: ") + message);
+                std::_Exit(kExitNoDisplay);
+            }
             return;
+        }
+        if (type == QtFatalMsg) {
+            QStringList said;
+            for (const HeldMessage& held : s_holder->m_held) {
+                said << held.text;
+            }
+            said << message;
+            sayError(QStringLiteral("cannot start: ") +
+                     platformFailure(s_holder->m_platform, said, qEnvironmentVariable("DISPLAY")));
+            std::_Exit(kExitNoDisplay);
         }
         const QString category =
             context.category != nullptr ? QString::fromLatin1(context.category) : QString();
@@ -109,6 +110,7 @@ private:
     // one holding the messages here.
     static inline StartupMessages* s_holder = nullptr;
 
+    QString m_platform;
     QtMessageHandler m_previous = nullptr;
     QList<HeldMessage> m_held;
 };
@@ -173,13 +175,20 @@ int runQuelvar(int argc, char** argv) {
         return kExitNoDisplay;
     }
 
-    StartupMessages startupMessages;
+    StartupMessages startupMessages(
+        namedPlatform(rawArguments, QProcessEnvironment::systemEnvironment()));
     QApplication application(argc, argv);
     startupMessages.release();
 
+    // Qt has taken its own options out of argv; what is left is read from
+    // its bytes, so a file whose name is no UTF-8 is still the file opened.
+    QList<QByteArray> arguments;
+    for (int index = 0; index < argc; ++index) {
+        arguments << QByteArray(argv[index]);
+    }
     CCommandLineInfo info;
     QString error;
-    if (!ParseCommandLine(application.arguments(), info, &error)) {
+    if (!ParseCommandLine(arguments, info, &error)) {
         return reportStartupFailure(error, QGuiApplication::platformName());
     }
 

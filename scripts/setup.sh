@@ -1,30 +1,39 @@
 #!/usr/bin/env bash
-# Shared set-up of scripts/run, scripts/test and scripts/bench: installs the
-# Debian packages that are missing, then configures and builds one build tree.
+# Shared set-up of scripts/run, scripts/test, scripts/bench, scripts/fuzz and
+# scripts/soak: installs the Debian packages that are missing, then
+# configures and builds one build tree.
 #
-#   scripts/setup.sh [--target TARGET] BUILD_DIR [CMAKE_OPTION...]
+#   scripts/setup.sh [--target TARGET] BUILD_DIR [CMAKE_OPTION...] [--target=TARGET]
 #
-# With --target only that target and what it needs are built (scripts/run
-# builds the program alone); without it, everything: the tests, benchmarks
+# With a target only that target and what it needs are built (scripts/run
+# builds the program alone); without one, everything: the tests, benchmarks
 # and tools too. Either way the tree and its configuration are the same, so
 # a later full build finds what the first one made.
-#
 # Quick when nothing changed: the package check is one dpkg-query and the
 # build is a Ninja no-op.
 set -euo pipefail
 
-usage="usage: scripts/setup.sh [--target TARGET] BUILD_DIR [CMAKE_OPTION...]"
+usage="usage: scripts/setup.sh [--target TARGET] BUILD_DIR [CMAKE_OPTION...] [--target=TARGET]"
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-target=()
+targets=()
 if [ "${1:-}" = --target ]; then
-  target=(--target "${2:?$usage}")
+  targets=(--target "${2:?$usage}")
   shift 2
 fi
 build_dir=${1:?$usage}
 shift
+options=()
+for argument in "$@"; do
+  case "$argument" in
+    --target=*) targets+=(--target "${argument#--target=}") ;;
+    *) options+=("$argument") ;;
+  esac
+done
 
+# clang-14 and its runtimes (libclang-rt-14-dev holds libFuzzer's) build the
+# fuzz targets; the SQLite plugin of Qt SQL holds the training history.
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libx11-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-dejavu-core libqt6sql6-sqlite)
+          libbenchmark-dev fonts-dejavu-core libqt6sql6-sqlite clang-14 libclang-rt-14-dev)
 
 missing=()
 for package in "${packages[@]}"; do
@@ -48,6 +57,6 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 if [ ! -f "$build_dir/build.ninja" ]; then
-  cmake -S "$root" -B "$build_dir" -G Ninja "$@"
+  cmake -S "$root" -B "$build_dir" -G Ninja "${options[@]}"
 fi
-cmake --build "$build_dir" --parallel "$(nproc)" "${target[@]}"
+cmake --build "$build_dir" --parallel "$(nproc)" "${targets[@]}"

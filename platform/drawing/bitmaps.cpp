@@ -1,7 +1,7 @@
 #include "platform/drawing/bitmaps.h"
 
+#include <QCoreApplication>
 #include <QImageReader>
-#include <QList>
 #include <QPixmap>
 #include <QString>
 #include <map>
@@ -24,6 +24,20 @@ QImage decode(int id) {
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
+QIcon decodeIcon(int id) {
+    const res::IconFile* file = res::findIconFile(id);
+    if (file == nullptr) return {};
+    QIcon icon;
+    QImageReader reader(resourcePath(file->resourcePath), "ico");
+    const int count = reader.imageCount();
+    for (int index = 0; index < count; ++index) {
+        reader.jumpToImage(index);
+        const QImage image = reader.read();
+        if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
 }  // namespace
 
 const QImage& bitmap(int id) {
@@ -35,27 +49,22 @@ const QImage& bitmap(int id) {
 }
 
 QIcon icon(int id) {
-    // The images are decoded once (every new simulator window takes the
-    // document icon); the pixmaps are made for each icon, as they need the
-    // application and must not outlive it.
-    static std::map<int, QList<QImage>> decoded;
-    auto found = decoded.find(id);
-    if (found == decoded.end()) {
-        QList<QImage> images;
-        if (const res::IconFile* file = res::findIconFile(id)) {
-            QImageReader reader(resourcePath(file->resourcePath), "ico");
-            const int count = reader.imageCount();
-            for (int index = 0; index < count; ++index) {
-                reader.jumpToImage(index);
-                const QImage image = reader.read();
-                if (!image.isNull()) images.append(image);
-            }
-        }
-        found = decoded.emplace(id, std::move(images)).first;
+    // Decoded once, like the bitmaps, and handed out as one shared icon: the
+    // pixmaps Qt scales from an icon are cached under that icon's own key,
+    // so a fresh icon per window would leave a new set in the cache each
+    // time.
+    // They go with the application object, while Qt can still free pixmaps.
+    static std::map<int, QIcon>* decoded = nullptr;
+    if (decoded == nullptr) {
+        decoded = new std::map<int, QIcon>;
+        qAddPostRoutine([] {
+            delete decoded;
+            decoded = nullptr;
+        });
     }
-    QIcon icon;
-    for (const QImage& image : found->second) icon.addPixmap(QPixmap::fromImage(image));
-    return icon;
+    auto found = decoded->find(id);
+    if (found == decoded->end()) found = decoded->emplace(id, decodeIcon(id)).first;
+    return found->second;
 }
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/commandline.h"
 
@@ -86,6 +87,46 @@ TEST(CommandLineTest, QtsOwnOptionsAreLeftOutAsTheApplicationLeavesThemOut) {
     }
 }
 
+TEST(CommandLineTest, TheFileNameKeepsItsOwnBytes) {
+    struct Case {
+        const char* what;
+        QList<QByteArray> arguments;
+        bool parses;
+        QByteArray encoded;  // the name that is opened
+        QString shown;       // the name as displayed
+    };
+    const Case cases[] = {
+        {"ASCII", {"quelvar", "range.txt"}, true, "range.txt", QStringLiteral("range.txt")},
+        {"UTF-8",
+         {"quelvar", "caf\xc3\xa9.txt"},
+         true,
+         "caf\xc3\xa9.txt",
+         QStringLiteral("caf\u00e9.txt")},
+        // Latin-1's e acute alone is no UTF-8: shown with a replacement
+        // character, opened by its own byte.
+        {"no UTF-8",
+         {"quelvar", "caf\xe9.txt"},
+         true,
+         "caf\xe9.txt",
+         QStringLiteral("caf\ufffd.txt")},
+        {"no UTF-8 after --", {"quelvar", "--", "-\xff"}, true, "-\xff", QStringLiteral("-\ufffd")},
+        {"no file", {"quelvar"}, true, "", QString()},
+        {"two files", {"quelvar", "a\xff", "b"}, false, "", QString()},
+        {"an unknown option", {"quelvar", "--b\xffgus"}, false, "", QString()},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        CCommandLineInfo info;
+        QString error;
+        EXPECT_EQ(ParseCommandLine(each.arguments, info, &error), each.parses);
+        EXPECT_EQ(error.isEmpty(), each.parses) << error.toStdString();
+        if (each.parses) {
+            EXPECT_EQ(info.m_encodedFileName, each.encoded);
+            EXPECT_EQ(info.m_fileName, each.shown);
+        }
+    }
+}
+
 TEST(CommandLineTest, HelpAndVersionAreRecognisedBeforeAnythingElse) {
     struct Case {
         QStringList arguments;
@@ -139,6 +180,90 @@ TEST(CommandLineTest, ADisplayIsNeededUnlessAPlatformIsNamed) {
                 << problem.toStdString();
             EXPECT_FALSE(problem.contains(QStringLiteral("offscreen"))) << problem.toStdString();
         }
+    }
+}
+
+TEST(CommandLineTest, ThePlatformTriedIsTheOneNamedLast) {
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        const char* variable;  // QT_QPA_PLATFORM; null: unset
+        const char* platform;
+    };
+    const Case cases[] = {
+        {"nothing named", commandLine({}), nullptr, ""},
+        {"the variable", commandLine({}), "offscreen", "offscreen"},
+        {"the option", commandLine({"-platform", "bogus"}), nullptr, "bogus"},
+        {"the option with two dashes", commandLine({"--platform", "bogus"}), nullptr, "bogus"},
+        {"the option over the variable", commandLine({"-platform", "bogus"}), "offscreen", "bogus"},
+        {"the last option", commandLine({"-platform", "xcb", "-platform", "vnc"}), nullptr, "vnc"},
+        {"no value", commandLine({"-platform"}), "offscreen", ""},
+        {"after --, a file", commandLine({"--", "-platform", "bogus"}), nullptr, ""},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        QProcessEnvironment environment;
+        if (each.variable != nullptr) {
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                               QString::fromLatin1(each.variable));
+        }
+        EXPECT_EQ(namedPlatform(each.arguments, environment), QString::fromLatin1(each.platform));
+    }
+}
+
+TEST(CommandLineTest, APlatformThatFailsIsNamed) {
+    const QString notFound =
+        QStringLiteral("qt.qpa.plugin: Could not find the Qt platform plugin \"bogus\" in \"\"");
+    const QString notLoaded = QStringLiteral(
+        "qt.qpa.plugin: Could not load the Qt platform plugin \"%1\" in \"\" even though it was "
+        "found.");
+    const QString fatal = QStringLiteral(
+        "This application failed to start because no Qt platform plugin could be initialized. "
+        "Reinstalling the application may fix this problem.\n\nAvailable platform plugins are: "
+        "minimal, offscreen, vnc, xcb.\n");
+    const QString advice =
+        QStringLiteral("run it where DISPLAY or WAYLAND_DISPLAY names a running display");
+    struct Case {
+        const char* what;
+        QString platform;
+        QStringList qtSaid;
+        QString display;
+        QString line;
+    };
+    const Case cases[] = {
+        {"not installed",
+         QStringLiteral("bogus"),
+         {notFound, fatal},
+         QString(),
+         // The plugins without a screen are not offered: nobody could
+         // answer the About box there.
+         QStringLiteral("there is no window platform plugin \"bogus\"; those that can show "
+                        "the window are vnc, xcb")},
+        {"not installed, no list",
+         QStringLiteral("bogus"),
+         {notFound},
+         QString(),
+         QStringLiteral("there is no window platform plugin \"bogus\"")},
+        {"X11 on no display",
+         QStringLiteral("xcb"),
+         {notLoaded.arg(QLatin1String("xcb")), fatal},
+         QStringLiteral(":97"),
+         QStringLiteral("the display :97 cannot be opened; ") + advice},
+        {"Qt's choice on no display",
+         QString(),
+         {fatal},
+         QString(),
+         QStringLiteral("the display cannot be opened; ") + advice},
+        {"another plugin that cannot start",
+         QStringLiteral("wayland"),
+         {notLoaded.arg(QLatin1String("wayland")), fatal},
+         QString(),
+         QStringLiteral("the window platform plugin \"wayland\" was found but could not start; ") +
+             advice},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        EXPECT_EQ(platformFailure(each.platform, each.qtSaid, each.display), each.line);
     }
 }
 
@@ -210,26 +335,64 @@ TEST(CommandLineTest, TheProgramSaysWhyItCannotStart) {
     QProcessEnvironment deadDisplay = noDisplay;
     deadDisplay.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
 
+    QProcessEnvironment bogusPlatform = noDisplay;
+    bogusPlatform.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("bogus"));
+
     struct Case {
         const char* what;
         QStringList arguments;
         QProcessEnvironment environment;
         int exitCode;
-        const char* outPart;  // on stdout
-        QString errPart;      // in our one line on stderr; empty: no line of ours
+        const char* outPart;   // on stdout
+        QString errPart;       // in our one line on stderr; empty: no line of ours
+        bool advised = false;  // the line ends saying where to run the program
     };
     const QString advice =
         QStringLiteral("; run it where DISPLAY or WAYLAND_DISPLAY names a running display");
     const Case cases[] = {
         {"--help", {QStringLiteral("--help")}, noDisplay, 0, "[file]", QString()},
         {"--version", {QStringLiteral("--version")}, noDisplay, 0, "quelvar 1.0.0.1", QString()},
-        {"no display", {}, noDisplay, 2, "", QStringLiteral("no display to show the window on")},
+        {"no display",
+         {},
+         noDisplay,
+         2,
+         "",
+         QStringLiteral("no display to show the window on"),
+         true},
         {"a display that is not there",
          {},
          deadDisplay,
          2,
          "",
-         QStringLiteral("display :97 cannot be opened")},
+         QStringLiteral("display :97 cannot be opened"),
+         true},
+        {"X11 named, on a display that is not there",
+         {QStringLiteral("-platform"), QStringLiteral("xcb")},
+         deadDisplay,
+         2,
+         "",
+         QStringLiteral("display :97 cannot be opened"),
+         true},
+        // The plugin that failed is named, with those that are there.
+        {"a platform option naming no plugin",
+         {QStringLiteral("-platform"), QStringLiteral("bogus")},
+         noDisplay,
+         2,
+         "",
+         QStringLiteral(
+             "there is no window platform plugin \"bogus\"; those that can show the window are ")},
+        {"the option over the environment",
+         {QStringLiteral("--platform"), QStringLiteral("bogus")},
+         offscreen,
+         2,
+         "",
+         QStringLiteral("there is no window platform plugin \"bogus\"")},
+        {"the environment naming no plugin",
+         {},
+         bogusPlatform,
+         2,
+         "",
+         QStringLiteral("there is no window platform plugin \"bogus\"")},
         {"a missing file", {missing}, offscreen, 1, "", missing},
         {"a folder", {folder.path()}, offscreen, 1, "", QStringLiteral("not a regular file")},
         {"a named pipe", {pipe}, offscreen, 1, "", QStringLiteral(": not a regular file")},
@@ -288,7 +451,7 @@ TEST(CommandLineTest, TheProgramSaysWhyItCannotStart) {
             ASSERT_EQ(ours.size(), 1) << run.err.toStdString();
             EXPECT_TRUE(ours[0].contains(each.errPart)) << ours[0].toStdString();
             // Without a display the line ends saying where to run it.
-            EXPECT_EQ(ours[0].endsWith(advice), each.exitCode == 2) << ours[0].toStdString();
+            EXPECT_EQ(ours[0].endsWith(advice), each.advised) << ours[0].toStdString();
             EXPECT_FALSE(ours[0].contains(QStringLiteral("offscreen"))) << ours[0].toStdString();
         }
         // Qt's abort message never shows.
@@ -296,6 +459,46 @@ TEST(CommandLineTest, TheProgramSaysWhyItCannotStart) {
         EXPECT_FALSE(run.err.contains(QStringLiteral("could not be initialized")))
             << run.err.toStdString();
     }
+}
+
+TEST(CommandLineTest, AFileNamedInBytesThatAreNoUtf8IsTheFileTried) {
+    QTemporaryDir folder;
+    const QByteArray base = QFile::encodeName(folder.path());
+    // A folder and a named pipe, each named with Latin-1's e acute (no
+    // UTF-8). Decoded, either name would be another that does not exist.
+    ASSERT_EQ(::mkdir((base + "/caf\xe9").constData(), 0700), 0);
+    ASSERT_EQ(::mkfifo((base + "/pip\xe9").constData(), 0600), 0);
+    QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
+    offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    struct Case {
+        const char* what;
+        const char* name;    // under the folder, as printf's format
+        const char* reason;  // in our one line on stderr
+    };
+    const Case cases[] = {
+        {"a folder", "caf\\351", "not a regular file"},
+        {"a named pipe", "pip\\351", "not a regular file"},
+        {"a missing file", "th\\351.txt", "No such file or directory"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        // QProcess passes only text; the shell puts the bytes together.
+        const ProgramRun run = runProgram(
+            {QStringLiteral("-c"),
+             QStringLiteral("exec \"$0\" \"$1/$(printf '%1')\"").arg(QLatin1String(each.name)),
+             programPath(), folder.path()},
+            offscreen, QStringLiteral("/bin/sh"));
+        ASSERT_TRUE(run.finished) << "still running: a window or dialog was left open";
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        const QStringList ours = ourLines(run.err);
+        ASSERT_EQ(ours.size(), 1) << run.err.toStdString();
+        EXPECT_TRUE(ours[0].contains(QLatin1String(each.reason))) << ours[0].toStdString();
+        // The name as shown: decoded, with a replacement character.
+        EXPECT_TRUE(ours[0].contains(QStringLiteral("\ufffd"))) << ours[0].toStdString();
+    }
+    // QTemporaryDir removes by decoded names, which name other files.
+    ::rmdir((base + "/caf\xe9").constData());
+    ::unlink((base + "/pip\xe9").constData());
 }
 
 TEST(CommandLineTest, TheScreenshotToolWritesThePictures) {

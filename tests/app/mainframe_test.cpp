@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include <functional>
+
 #include "tests/app/apptest.h"
 
 namespace {
@@ -532,6 +534,64 @@ TEST_F(MainFrameTest, TheTitleNamesTheApplicationAndTheActiveDocument) {
 
     closeAllSimulators();
     EXPECT_EQ(mainFrame().windowTitle(), QStringLiteral("quelvar"));
+}
+
+// The main window goes, and the simulator windows with it, in whatever
+// state they are: maximised, restored or minimised, active or not, closed one
+// by one or all at once when the program ends. A child frame's own handlers
+// must never run once it is being destroyed (its document is gone by then).
+TEST_F(MainFrameTest, SimulatorWindowsGoCleanlyInAnyState) {
+    struct Case {
+        const char* what;
+        std::function<void(CChildFrame&)> arrange;  // the active window, before the end
+        bool closeFirst;                            // closed one by one before the program ends
+    };
+    const Case cases[] = {
+        {"maximised", [](CChildFrame&) {}, false},
+        {"restored", [](CChildFrame& child) { child.showNormal(); }, false},
+        {"minimised", [](CChildFrame& child) { child.showMinimized(); }, false},
+        {"restored, closed first", [](CChildFrame& child) { child.showNormal(); }, true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        start();
+        newSimulator();
+        CChildFrame* active = mainFrame().activeChild();
+        ASSERT_NE(active, nullptr);
+        each.arrange(*active);
+        QApplication::processEvents();
+        if (each.closeFirst) {
+            active->close();
+            EXPECT_EVENTUALLY_EQ(mainFrame().childFrames().size(), 1);
+        }
+        // The program's end: the application object takes the main window and
+        // every simulator window still open with it.
+        m_app.reset();
+        QApplication::processEvents();
+    }
+}
+
+// Qt caches the pixmaps it scales from an icon under that icon's key: a new
+// icon for every window (its own, or the window buttons the style paints)
+// would leave new entries in the cache with each window opened. The memory
+// itself is measured by bench/app's app_windowcycle_bench.
+TEST_F(MainFrameTest, EveryWindowSharesTheSameIcons) {
+    start();
+    CChildFrame* first = mainFrame().activeChild();
+    newSimulator();
+    CChildFrame* second = mainFrame().activeChild();
+    ASSERT_TRUE(first != nullptr && second != nullptr && first != second);
+    EXPECT_FALSE(first->windowIcon().isNull());
+    EXPECT_EQ(first->windowIcon().cacheKey(), second->windowIcon().cacheKey());
+    for (const QStyle::StandardPixmap button :
+         {QStyle::SP_TitleBarMinButton, QStyle::SP_TitleBarNormalButton,
+          QStyle::SP_TitleBarCloseButton, QStyle::SP_TitleBarMaxButton}) {
+        SCOPED_TRACE(button);
+        const QIcon once = QApplication::style()->standardIcon(button, nullptr, first);
+        EXPECT_FALSE(once.isNull());
+        EXPECT_EQ(once.cacheKey(),
+                  QApplication::style()->standardIcon(button, nullptr, second).cacheKey());
+    }
 }
 
 TEST_F(MainFrameTest, LockIndicatorsFollowTheLockKeys) {

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -211,6 +212,40 @@ TEST_F(QuelvarAppTest, AFileNamedAtStartOpensTheFirstSimulator) {
     ASSERT_EQ(mainFrame().childFrames().size(), 1);
     EXPECT_EQ(mainFrame().windowTitle(), QStringLiteral("quelvar - target.dat"));
     EXPECT_EQ(m_app->recentFiles().files(), QStringList{QFileInfo(path).absoluteFilePath()});
+}
+
+TEST_F(QuelvarAppTest, AFileNamedInAnyBytesOpensAndOnlyNamesHeldWithoutLossAreListed) {
+    struct Case {
+        const char* what;
+        QByteArray name;  // under the scratch folder
+        QString title;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"UTF-8", "caf\xc3\xa9.txt", QStringLiteral("quelvar - caf\u00e9.txt"), true},
+        // Latin-1's e acute is no UTF-8: the title shows a replacement
+        // character, and the list, which holds names as Qt decodes them,
+        // leaves the file out rather than list a name that is not its own.
+        {"no UTF-8", "caf\xe9.txt", QStringLiteral("quelvar - caf\ufffd.txt"), false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        const QByteArray path = QFile::encodeName(m_scratch.path()) + "/" + each.name;
+        const int file = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(file, 0);
+        ::close(file);
+        CCommandLineInfo info;
+        ASSERT_TRUE(ParseCommandLine(QList<QByteArray>{"quelvar", path}, info, nullptr));
+        start(info);
+        ASSERT_EQ(mainFrame().childFrames().size(), 1);
+        EXPECT_EQ(mainFrame().windowTitle(), each.title);
+        const QStringList listed = m_app->recentFiles().files();
+        EXPECT_EQ(listed.contains(QFile::decodeName(path)), each.listed);
+        EXPECT_EQ(listed.filter(QStringLiteral("\ufffd")), QStringList{});
+        m_app.reset();
+        // QTemporaryDir removes by decoded names, which name other files.
+        ::unlink(path.constData());
+    }
 }
 
 TEST_F(QuelvarAppTest, AFileThatCannotBeOpenedEndsStartUpWithTheReason) {

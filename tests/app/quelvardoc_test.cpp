@@ -7,6 +7,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "tests/app/apptest.h"
 
 namespace {
@@ -169,6 +176,97 @@ TEST_F(QuelvarDocTest, SavingOverAnyExistingFileNeedsAYes) {
     EXPECT_EQ(QFileInfo(existing).size(), 0);
 }
 
+// Opens a named pipe for reading if nobody has said done() within a few
+// seconds, so a save that waits for a reader comes back and the test fails
+// instead of hanging; released() tells whether it had to.
+class PipeReleaser {
+public:
+    explicit PipeReleaser(const QString& pipe)
+        : m_pipe(QFile::encodeName(pipe)), m_thread([this] { watch(); }) {}
+    ~PipeReleaser() { done(); }
+    PipeReleaser(const PipeReleaser&) = delete;
+    PipeReleaser& operator=(const PipeReleaser&) = delete;
+    void done() {
+        m_done = true;
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+    }
+    bool released() const { return m_released; }
+
+private:
+    void watch() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!m_done && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!m_done) {
+            m_released = true;
+            const int reader = ::open(m_pipe.constData(), O_RDONLY | O_NONBLOCK);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            ::close(reader);
+        }
+    }
+    QByteArray m_pipe;
+    std::atomic<bool> m_done{false};
+    std::atomic<bool> m_released{false};
+    std::thread m_thread;
+};
+
+TEST_F(QuelvarDocTest, SavingOntoAnythingButARegularFileIsRefusedAtOnce) {
+    const QString lonePipe = scratchFile(QStringLiteral("lone pipe"));
+    const QString readPipe = scratchFile(QStringLiteral("read pipe"));
+    ASSERT_TRUE(makeFifo(lonePipe));
+    ASSERT_TRUE(makeFifo(readPipe));
+    // A reader holds this one open: opening it for writing would succeed.
+    const int reader = ::open(QFile::encodeName(readPipe).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    struct Case {
+        const char* what;
+        QString path;
+    };
+    const Case cases[] = {
+        {"a named pipe nobody reads", lonePipe},
+        {"a named pipe with a reader", readPipe},
+        {"a device that takes no data", QStringLiteral("/dev/full")},
+        {"a device that takes any", QStringLiteral("/dev/null")},
+        // A folder cannot be chosen here: the dialog opens it instead.
+    };
+    start();
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        // Every message box is recorded; a question to replace the file is
+        // answered Yes, so nothing but the refusal itself stops the save.
+        QStringList boxes;
+        QString message;
+        const ModalAnswers::Answer record = [&](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            ASSERT_NE(box, nullptr);
+            boxes << box->objectName();
+            if (box->button(QMessageBox::Yes) != nullptr) {
+                box->button(QMessageBox::Yes)->click();
+                return;
+            }
+            message = box->text();
+            dialog.reject();
+        };
+        ModalAnswers answers{saveAs(each.path), record, record};
+        PipeReleaser releaser(lonePipe);
+        saveWithCtrlS();
+        releaser.done();
+        EXPECT_FALSE(releaser.released()) << "the save waited for a reader";
+        // The refusal comes before any question about replacing the file.
+        EXPECT_EQ(boxes, QStringList{QStringLiteral("SaveFailed")});
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(each.path))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("not a regular file")))
+            << message.toStdString();
+        EXPECT_EQ(activeDocument().title(), QStringLiteral("Quelvar1"));
+        EXPECT_TRUE(activeDocument().pathName().isEmpty());
+        EXPECT_TRUE(m_app->recentFiles().files().isEmpty());
+    }
+    ::close(reader);
+}
+
 TEST_F(QuelvarDocTest, TheFileCheckOpensWithoutReading) {
     QDir(m_scratch.path()).mkdir(QStringLiteral("folder"));
     const QString file = scratchFile(QStringLiteral("present.txt"));
@@ -205,11 +303,31 @@ TEST_F(QuelvarDocTest, TheFileCheckOpensWithoutReading) {
 
 TEST_F(QuelvarDocTest, WritingWhereNoFileCanBeReportsWhy) {
     QDir(m_scratch.path()).mkdir(QStringLiteral("folder"));
-    CQuelvarDoc document;
-    QString error;
-    EXPECT_FALSE(document.saveDocument(scratchFile(QStringLiteral("folder")), &error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(document.saveDocument(scratchFile(QStringLiteral("no folder/file")), &error));
+    const QString pipe = scratchFile(QStringLiteral("pipe"));
+    ASSERT_TRUE(makeFifo(pipe));
+    struct Case {
+        const char* what;
+        QString path;
+        const char* reason;  // part of the error; empty: any reason
+    };
+    const Case cases[] = {
+        {"a folder", scratchFile(QStringLiteral("folder")), "not a regular file"},
+        // Nobody reads it: opening it for writing would wait for ever.
+        {"a named pipe", pipe, "not a regular file"},
+        {"a device", QStringLiteral("/dev/full"), "not a regular file"},
+        {"a missing folder", scratchFile(QStringLiteral("no folder/file")), ""},
+        {"no name", QString(), "no file name"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        CQuelvarDoc document;
+        QString error;
+        EXPECT_FALSE(document.saveDocument(each.path, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_TRUE(error.contains(QLatin1String(each.reason))) << error.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(scratchFile(QStringLiteral("folder"))).isDir());
+    EXPECT_FALSE(QFileInfo(pipe).isFile());
 }
 
 }  // namespace

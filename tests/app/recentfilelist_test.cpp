@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "app/recentfilelist.h"
 
 namespace {
@@ -88,9 +90,12 @@ TEST_F(RecentFileListTest, MissingOrGarbledSettingsAreIgnored) {
         QStringList expected;
     };
     const QString good = filePath("good.txt");
+    // The literal's eleven bytes, its leading NUL among them; not its terminator.
+    static constexpr char kGarbageBytes[] = "\x00\xff\x13[[[\x01\x02=\n\x7f";
+    const QByteArray kGarbage(kGarbageBytes, sizeof kGarbageBytes - 1);
     const Case cases[] = {
         {"no settings file", QByteArray(), {}},
-        {"binary garbage", QByteArray("\x00\xff\x13[[[\x01\x02=\n\x7f", 13), {}},
+        {"binary garbage", kGarbage, {}},
         {"entries that name no file",
          QByteArray(
              "[Recent File List]\nFile1=\nFile2=relative/name.txt\nFile3=@Variant(\\0\\0\\0\\x7f)\n"
@@ -122,6 +127,98 @@ TEST_F(RecentFileListTest, MissingOrGarbledSettingsAreIgnored) {
         RecentFileList reread;
         reread.readList();
         EXPECT_EQ(reread.files(), list.files());
+    }
+}
+
+QByteArray settingsBytes() {
+    QFile file(RecentFileList::settingsFileName());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no settings file>");
+}
+
+void writeSettingsFile(const QByteArray& content) {
+    const QString file = RecentFileList::settingsFileName();
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile settings(file);
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    settings.write(content);
+}
+
+TEST_F(RecentFileListTest, ASettingsFileIsReadableOnlyAsSectionsAndEntriesInUtf8) {
+    struct Case {
+        const char* what;
+        QByteArray text;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"empty", "", true},
+        {"as Qt writes it", "[Recent%20File%20List]\nFile1=/tmp/a b.txt\n", true},
+        {"blank lines, blanks and CR LF", "\r\n  [General]  \r\n\tkey = value\r\n\r\n", true},
+        {"UTF-8 of two, three and four bytes", "k=caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xaf\n",
+         true},
+        {"a NUL byte", QByteArray("k=v\n\0\n", 6), false},
+        {"a NUL inside a value", QByteArray("k=a\0b\n", 6), false},
+        {"a byte that is no UTF-8", "k=caf\xe9\n", false},
+        {"a sequence cut short", "k=\xe2\x82\n", false},
+        {"a sequence cut short at the end", "k=\xe2\x82", false},
+        {"an overlong slash", "k=\xc0\xaf\n", false},
+        {"a surrogate", "k=\xed\xa0\x80\n", false},
+        {"past U+10FFFF", "k=\xf4\x90\x80\x80\n", false},
+        {"a word alone", "[General]\nnonsense\n", false},
+        {"a value without a key", "=value\n", false},
+        {"a section never closed", "[General\nk=v\n", false},
+        {"text after a section", "[General] k=v\n", false},
+        {"a comment", "; a comment\nk=v\n", false},
+        // Qt's reader ends a line at a lone CR too.
+        {"junk after a carriage return", "k=v\rjunk\n", false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        EXPECT_EQ(RecentFileList::isReadableSettingsText(each.text), each.readable);
+    }
+}
+
+TEST_F(RecentFileListTest, AnUnreadableFileKeepsItsGoodEntriesAndIsWrittenAfresh) {
+    const QString first = filePath("first.txt");
+    const QString second = filePath("second.txt");
+    // What a clean file holding the same list looks like.
+    QFile::remove(RecentFileList::settingsFileName());
+    RecentFileList clean;
+    clean.add(second);
+    clean.add(first);
+    clean.writeList();
+    const QByteArray cleanFile = settingsBytes();
+    ASSERT_TRUE(RecentFileList::isReadableSettingsText(cleanFile));
+
+    const QByteArray entries =
+        "[Recent File List]\nFile1=" + first.toUtf8() + "\nFile2=" + second.toUtf8() + "\n";
+    // Bytes of every value, from a fixed seed, before the entries.
+    QByteArray noise;
+    std::uint32_t seed = 12720;
+    for (int index = 0; index < 600; ++index) {
+        seed = seed * 1664525u + 1013904223u;
+        noise += static_cast<char>(seed >> 24);
+    }
+    struct Case {
+        const char* what;
+        QByteArray content;
+    };
+    const Case cases[] = {
+        {"NUL bytes", QByteArray("Junk=\0\0\0\n", 9) + entries},
+        {"bytes that are no UTF-8", "Caf\xe9=\xff\xfe\n" + entries},
+        {"a line that is no setting", "this is no setting\n" + entries},
+        {"random bytes", noise + "\n\n" + entries},
+        {"junk in the list's own section", entries + "this is no setting\n"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        ASSERT_FALSE(RecentFileList::isReadableSettingsText(each.content));
+        writeSettingsFile(each.content);
+        RecentFileList list;
+        list.readList();
+        EXPECT_EQ(list.files(), (QStringList{first, second}));
+        // The next write leaves nothing of the junk.
+        list.writeList();
+        EXPECT_EQ(settingsBytes(), cleanFile);
     }
 }
 

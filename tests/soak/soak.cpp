@@ -1,0 +1,512 @@
+// quelvar-soak: a seeded run of random legal commands through the real main
+// window, headless. Each command is a row of kCommands below: aiming by
+// button and by click, shots, groups, new situations, every settings dialog
+// answered at random (good text and bad, steps and choices, and every way
+// of closing it: OK, Cancel, Escape, Enter, the close box, with the refusal
+// boxes a bad OK brings answered too), the About box, new, switched,
+// restored, minimised and closed windows, and resizes. After every command
+// the soak checks each simulator's state against its bounds, the shot log
+// (at most ten shots, the kept ones first) and that no window but the main
+// window is left open; the first fault ends the run with the seed, the
+// command's number and the commands before it.
+//
+//   quelvar-soak [--seed N] [--commands N | --seconds N]
+//
+// The same seed gives the same commands. In a tree without sanitizers the
+// soak also reports the heap in use (glibc's mallinfo2) at its start and end.
+//
+// Adding a command: one row in kCommands, a name, a weight (how often it is
+// chosen against the others) and what it does with the Soak it is given.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <malloc.h>
+
+#include "app/childframe.h"
+#include "app/mainframe.h"
+#include "app/quelvarapp.h"
+#include "app/run.h"
+#include "app/shotdialog1.h"
+#include "platform/widgets/modal.h"
+#include "res/resourcetable.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QUELVAR_SOAK_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUELVAR_SOAK_SANITIZED 1
+#endif
+#endif
+
+namespace {
+
+// More windows than this and "new window" waits for a close.
+constexpr int kMostWindows = 5;
+// What a failure report shows of the commands before it.
+constexpr std::size_t kHistory = 25;
+
+// The situation generator's draws, from the soak's own seeded sequence.
+class SeededDraws : public RandomSource {
+public:
+    explicit SeededDraws(std::mt19937& random) : m_random(random) {}
+    void seed() override {}
+    int draw() override { return static_cast<int>(m_random() & 0x7FFF); }
+
+private:
+    std::mt19937& m_random;
+};
+
+class Soak {
+public:
+    explicit Soak(std::uint32_t seed) : m_random(seed), m_draws(m_random) {}
+
+    // Whole numbers from `lowest` to `highest`, both included.
+    int pick(int lowest, int highest) {
+        return std::uniform_int_distribution<int>(lowest, highest)(m_random);
+    }
+    bool chance(int percent) { return pick(1, 100) <= percent; }
+
+    bool start() {
+        platform::setModalHook([this](QDialog& dialog) { answer(dialog); });
+        m_app = std::make_unique<CQuelvarApp>();
+        if (!m_app->InitInstance({})) {
+            return false;
+        }
+        settle();
+        firstSize = frame().size();
+        return true;
+    }
+    void stop() {
+        m_app.reset();
+        settle();
+        platform::setModalHook({});
+    }
+
+    CMainFrame& frame() { return *m_app->mainFrame(); }
+    CShotDialog1* view() { return frame().activeView(); }
+
+    // Runs command `id` as its menu entry or button would, if it is enabled.
+    void trigger(int id) {
+        QAction* action = frame().action(id);
+        if (action != nullptr && action->isEnabled()) {
+            action->trigger();
+        }
+        settle();
+    }
+    void settle() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        // Every view draws new situations from the soak's sequence.
+        if (!m_app || m_app->mainFrame() == nullptr) return;
+        for (CChildFrame* child : frame().childFrames()) {
+            child->view().setRandomSource(&m_draws);
+        }
+    }
+
+    // What the last command broke, in one line; empty when all is well.
+    std::string check();
+
+    QSize firstSize;
+    long dialogsAnswered = 0;
+    long refusalsSeen = 0;
+    long windowsOpened = 0;
+
+private:
+    void answer(QDialog& dialog);
+    void work(QDialog& dialog);
+    void closeSomehow(QDialog& dialog);
+    QString someText(const QLineEdit& edit);
+
+    std::mt19937 m_random;
+    SeededDraws m_draws;
+    std::unique_ptr<CQuelvarApp> m_app;
+};
+
+// ---------------------------------------------------------------------------
+// The commands
+
+struct Command {
+    const char* name;
+    int weight;
+    void (*run)(Soak& soak);
+};
+
+void nudge(Soak& soak) {
+    static const char* const kButtons[] = {"IDC_LEFT", "IDC_RIGHT", "IDC_UP", "IDC_DOWN"};
+    if (CShotDialog1* view = soak.view()) {
+        const char* name = kButtons[soak.pick(0, 3)];
+        if (auto* button = view->findChild<QPushButton*>(QString::fromLatin1(name))) {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+    }
+    soak.settle();
+}
+
+void aim(Soak& soak) {
+    if (CShotDialog1* view = soak.view()) {
+        // Inside the scope circle mostly, anywhere in the view sometimes.
+        const QPoint point =
+            soak.chance(80)
+                ? QPoint(200 + soak.pick(-125, 125), 140 + soak.pick(-125, 125))
+                : QPoint(soak.pick(0, view->width() - 1), soak.pick(0, view->height() - 1));
+        QTest::mouseClick(view, Qt::LeftButton, {}, point);
+    }
+    soak.settle();
+}
+
+void newWindow(Soak& soak) {
+    if (soak.frame().childFrames().size() < kMostWindows) {
+        soak.trigger(ID_FILE_NEW);
+        ++soak.windowsOpened;
+    }
+}
+
+void closeWindow(Soak& soak) {
+    if (soak.chance(10)) {
+        soak.frame().mdiArea()->closeAllSubWindows();
+    } else if (CChildFrame* child = soak.frame().activeChild()) {
+        child->close();
+    }
+    soak.settle();
+}
+
+void switchWindow(Soak& soak) {
+    soak.frame().mdiArea()->activateNextSubWindow();
+    soak.settle();
+}
+
+void windowState(Soak& soak) {
+    if (CChildFrame* child = soak.frame().activeChild()) {
+        switch (soak.pick(0, 2)) {
+        case 0: child->showNormal(); break;
+        case 1: child->showMaximized(); break;
+        default: child->showMinimized(); break;
+        }
+    }
+    soak.settle();
+}
+
+void resizeFrame(Soak& soak) {
+    soak.frame().resize(soak.pick(300, 1100), soak.pick(250, 900));
+    soak.settle();
+}
+
+const Command kCommands[] = {
+    {"nudge", 14, nudge},
+    {"aim", 10, aim},
+    {"fire", 12, [](Soak& soak) { soak.trigger(ID_FIRE_SHOT); }},
+    {"group", 5, [](Soak& soak) { soak.trigger(ID_FIRE_GROUP); }},
+    {"new situation", 6, [](Soak& soak) { soak.trigger(ID_FIRE_NEWSITUATION); }},
+    {"adjust scope (toolbar)", 5, [](Soak& soak) { soak.trigger(ID_ADJUST_SCOPE); }},
+    {"adjust scope (menu)", 4, [](Soak& soak) { soak.trigger(ID_SCOPE_ADJUST); }},
+    {"change zero", 5, [](Soak& soak) { soak.trigger(ID_SCOPE_ZERO); }},
+    {"wind", 5, [](Soak& soak) { soak.trigger(ID_SCOPE_WIND); }},
+    {"actual range", 3, [](Soak& soak) { soak.trigger(ID_SCOPE_RANGE); }},
+    {"about", 2, [](Soak& soak) { soak.trigger(ID_APP_ABOUT); }},
+    {"new window", 3, newWindow},
+    {"close window", 2, closeWindow},
+    {"switch window", 3, switchWindow},
+    {"window state", 2, windowState},
+    {"resize main window", 2, resizeFrame},
+};
+
+// ---------------------------------------------------------------------------
+// Answering the dialogs
+
+// Text for an edit: a number within the dialogs' bounds or near them, or
+// something no integer field takes.
+QString Soak::someText(const QLineEdit&) {
+    static const char* const kBad[] = {"",
+                                       " ",
+                                       "-",
+                                       "+",
+                                       "abc",
+                                       "12.5",
+                                       "1e3",
+                                       "0x10",
+                                       "--5",
+                                       "+-3",
+                                       "99999999999999999999",
+                                       "2147483648",
+                                       "-2147483649",
+                                       "3 4",
+                                       "\t7\t",
+                                       " +0 ",
+                                       "\u0663\u0663",
+                                       "\u00a012",
+                                       "\xef\xbc\x91\xef\xbc\x92",
+                                       "1,000",
+                                       "NaN",
+                                       "\u202e12"};
+    if (chance(55)) {
+        return QString::number(pick(-1100, 1100) / (chance(50) ? 1 : 3));
+    }
+    return QString::fromUtf8(kBad[pick(0, static_cast<int>(std::size(kBad)) - 1)]);
+}
+
+void Soak::work(QDialog& dialog) {
+    // Steps, choices and typing, in any order, a few times.
+    const int actions = pick(0, 6);
+    for (int index = 0; index < actions && dialog.isVisible(); ++index) {
+        if (chance(50)) {
+            QList<QLineEdit*> edits;
+            for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
+                if (!edit->isReadOnly()) edits << edit;
+            }
+            if (!edits.isEmpty()) {
+                QLineEdit* edit = edits[pick(0, static_cast<int>(edits.size()) - 1)];
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_Delete);
+                const QString text = someText(*edit);
+                bool ascii = true;
+                for (const QChar character : text) ascii = ascii && character.unicode() < 0x80;
+                if (ascii) {
+                    QTest::keyClicks(edit, text);
+                } else {
+                    edit->insert(text);  // as pasted: Qt Test types ASCII only
+                }
+            }
+        } else {
+            QList<QAbstractButton*> buttons;
+            for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+                const QString name = button->objectName();
+                if (name != QLatin1String("IDOK") && name != QLatin1String("IDCANCEL") &&
+                    button->isVisible()) {
+                    buttons << button;
+                }
+            }
+            if (!buttons.isEmpty()) {
+                QTest::mouseClick(buttons[pick(0, static_cast<int>(buttons.size()) - 1)],
+                                  Qt::LeftButton);
+            }
+        }
+    }
+}
+
+void Soak::closeSomehow(QDialog& dialog) {
+    auto* ok = dialog.findChild<QAbstractButton*>(QStringLiteral("IDOK"));
+    auto* cancel = dialog.findChild<QAbstractButton*>(QStringLiteral("IDCANCEL"));
+    switch (pick(0, 4)) {
+    case 0:
+        if (ok != nullptr) {
+            QTest::mouseClick(ok, Qt::LeftButton);
+            return;
+        }
+        break;
+    case 1:
+        if (cancel != nullptr) {
+            QTest::mouseClick(cancel, Qt::LeftButton);
+            return;
+        }
+        break;
+    case 2: QTest::keyClick(&dialog, Qt::Key_Escape); return;
+    case 3: QTest::keyClick(&dialog, Qt::Key_Return); return;
+    default: break;
+    }
+    dialog.close();  // the close box
+}
+
+void Soak::answer(QDialog& dialog) {
+    ++dialogsAnswered;
+    if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+        // A refusal (or any message): one of its buttons, Escape or the box.
+        ++refusalsSeen;
+        const QList<QAbstractButton*> buttons = box->buttons();
+        if (!buttons.isEmpty() && chance(70)) {
+            QTest::mouseClick(buttons[pick(0, static_cast<int>(buttons.size()) - 1)],
+                              Qt::LeftButton);
+        } else if (chance(50)) {
+            QTest::keyClick(box, Qt::Key_Escape);
+        } else {
+            box->close();
+        }
+    } else {
+        work(dialog);
+        // A refused OK keeps the dialog open: it is worked and closed again
+        // until it goes, as a user would, the last time by the close box.
+        for (int round = 0; round < 4 && dialog.isVisible(); ++round) {
+            closeSomehow(dialog);
+            if (dialog.isVisible() && chance(50)) {
+                work(dialog);
+            }
+        }
+    }
+    if (dialog.isVisible()) {
+        dialog.reject();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The checks
+
+std::string Soak::check() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget != &frame()) {
+            return "a window was left open: " + std::string(widget->metaObject()->className()) +
+                   " '" + widget->windowTitle().toStdString() + "'";
+        }
+    }
+    if (!frame().isVisible()) {
+        return "the main window is gone";
+    }
+    const auto whole = [](double value, double lowest, double highest) {
+        return std::isfinite(value) && value == std::trunc(value) && value >= lowest &&
+               value <= highest;
+    };
+    int index = 0;
+    for (CChildFrame* child : frame().childFrames()) {
+        const CSimulatorState& state = child->view().state();
+        const std::string which = "simulator " + std::to_string(++index) + ": ";
+        if (state.m_nCenterX != 200 || state.m_nCenterY != 140) return which + "the centre moved";
+        if (state.m_nZeroRange < 100 || state.m_nZeroRange > 1000 || state.m_nZeroRange % 100 != 0)
+            return which + "zero range " + std::to_string(state.m_nZeroRange);
+        if (state.m_nElevation < -500 || state.m_nElevation > 500)
+            return which + "elevation " + std::to_string(state.m_nElevation);
+        if (state.m_nWindage < -1000 || state.m_nWindage > 1000)
+            return which + "windage " + std::to_string(state.m_nWindage);
+        if (!whole(state.m_dRange, 100, 1000))
+            return which + "range " + std::to_string(state.m_dRange);
+        if (!whole(state.m_dWindSpeed, 0, 40))
+            return which + "wind speed " + std::to_string(state.m_dWindSpeed);
+        if (!whole(state.m_dWindDir, 0, 359))
+            return which + "wind direction " + std::to_string(state.m_dWindDir);
+        if (state.m_bmpTarget != TargetPicture::SoldierStanding &&
+            state.m_bmpTarget != TargetPicture::SoldierKneeling &&
+            state.m_bmpTarget != TargetPicture::Hostage)
+            return which + "no such target picture";
+        if (!std::isfinite(state.m_dScale) || state.m_dScale <= 0) return which + "picture scale";
+        const int shots = state.shotCount();
+        if (shots < 0 || shots > CSimulatorState::kShotSlots)
+            return which + std::to_string(shots) + " shots in the log";
+        for (int slot = 0; slot < CSimulatorState::kShotSlots; ++slot) {
+            if (slot < shots && !whole(state.m_aShotRange[slot], 100, 1000))
+                return which + "shot " + std::to_string(slot + 1) + " at no range";
+            if (slot >= shots && state.m_aShotPos[slot] != Point{})
+                return which + "an empty log slot holds a shot";
+        }
+    }
+    return {};
+}
+
+struct Options {
+    std::uint32_t seed = 1;
+    long commands = 1000;
+    double seconds = 0;  // when given, instead of a count of commands
+};
+
+bool parse(int argc, char** argv, Options& options) {
+    for (int index = 1; index < argc; ++index) {
+        const std::string argument = argv[index];
+        if (index + 1 >= argc) return false;
+        char* end = nullptr;
+        const char* value = argv[++index];
+        if (argument == "--seed") {
+            options.seed = static_cast<std::uint32_t>(std::strtoul(value, &end, 10));
+        } else if (argument == "--commands") {
+            options.commands = std::strtol(value, &end, 10);
+            options.seconds = 0;
+        } else if (argument == "--seconds") {
+            options.seconds = std::strtod(value, &end);
+        } else {
+            return false;
+        }
+        if (end == value || *end != '\0') return false;
+    }
+    return options.commands >= 0 && options.seconds >= 0;
+}
+
+double heapInUse() { return static_cast<double>(mallinfo2().uordblks); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    Options options;
+    if (!parse(argc, argv, options)) {
+        std::fprintf(stderr, "usage: quelvar-soak [--seed N] [--commands N | --seconds N]\n");
+        return 2;
+    }
+    QApplication application(argc, argv);
+    nameTheApplication();
+
+    int totalWeight = 0;
+    for (const Command& command : kCommands) totalWeight += command.weight;
+
+    Soak soak(options.seed);
+    if (!soak.start()) {
+        std::fprintf(stderr, "quelvar-soak: the application did not start\n");
+        return 1;
+    }
+    const double heapAtStart = heapInUse();
+    QElapsedTimer clock;
+    clock.start();
+    std::deque<std::string> history;
+    long done = 0;
+    std::string fault = soak.check();
+    while (fault.empty() && (options.seconds > 0 ? clock.elapsed() < options.seconds * 1000
+                                                 : done < options.commands)) {
+        int chosen = soak.pick(1, totalWeight);
+        const Command* command = kCommands;
+        while (chosen > command->weight) chosen -= (command++)->weight;
+        history.push_back(command->name);
+        if (history.size() > kHistory) history.pop_front();
+        command->run(soak);
+        ++done;
+        fault = soak.check();
+    }
+    const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
+    if (!fault.empty()) {
+        std::fprintf(stderr, "quelvar-soak: seed %u, command %ld (%s): %s\n", options.seed, done,
+                     history.empty() ? "start" : history.back().c_str(), fault.c_str());
+        std::fprintf(stderr, "  the commands before it, oldest first:\n");
+        for (const std::string& name : history) std::fprintf(stderr, "    %s\n", name.c_str());
+        return 1;
+    }
+    const double heapAtEnd = heapInUse();
+    // Back to one window at the first size, to compare with the start.
+    soak.frame().mdiArea()->closeAllSubWindows();
+    soak.settle();
+    newWindow(soak);
+    soak.frame().resize(soak.firstSize);
+    soak.settle();
+    const double heapAsAtStart = heapInUse();
+    soak.stop();
+    std::printf(
+        "soak: seed %u, %ld commands in %.1f s, %ld dialogs and message boxes answered "
+        "(%ld messages), %ld windows opened; nothing found\n",
+        options.seed, done, seconds, soak.dialogsAnswered, soak.refusalsSeen, soak.windowsOpened);
+#ifndef QUELVAR_SOAK_SANITIZED
+    // A sanitizer's allocator holds freed memory back on purpose: only a
+    // plain tree's figure means anything.
+    std::printf(
+        "soak: heap in use %.2f MB at the first command, %.2f MB after the last, "
+        "%.2f MB with one new window at the first size again\n",
+        heapAtStart / 1e6, heapAtEnd / 1e6, heapAsAtStart / 1e6);
+#else
+    (void)heapAtStart;
+    (void)heapAtEnd;
+    (void)heapAsAtStart;
+#endif
+    return 0;
+}
