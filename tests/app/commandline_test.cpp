@@ -422,13 +422,15 @@ TEST(CommandLineTest, TheProgramSaysWhyItCannotStart) {
          noDisplay,
          2,
          "",
-         QStringLiteral("no display to show the window on")},
+         QStringLiteral("no display to show the window on"),
+         true},
         {"a missing file without a display",
          {missing},
          noDisplay,
          2,
          "",
-         QStringLiteral("no display to show the window on")},
+         QStringLiteral("no display to show the window on"),
+         true},
         // Offscreen, a file that cannot be opened is told on stderr alone:
         // no box waits for an answer (the run would not finish).
         {"a missing file named with the platform",
