@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Shared set-up of scripts/run, scripts/test and scripts/bench: installs the
-# Debian packages that are missing, then configures and builds one build tree.
+# Shared set-up of scripts/run, scripts/test, scripts/bench and
+# scripts/package: installs the Debian packages that are missing, then
+# configures and builds one build tree.
 #
 #   scripts/setup.sh [--target TARGET] BUILD_DIR [CMAKE_OPTION...]
 #
@@ -23,8 +24,11 @@ fi
 build_dir=${1:?$usage}
 shift
 
+# The build's, then what the packaging checks run: the validators of the
+# desktop entry and the metainfo, man, dpkg-deb with dpkg-shlibdeps, file.
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libx11-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-dejavu-core libqt6sql6-sqlite)
+          libbenchmark-dev fonts-dejavu-core libqt6sql6-sqlite
+          desktop-file-utils appstream man-db dpkg-dev file)
 
 missing=()
 for package in "${packages[@]}"; do
