@@ -3,8 +3,10 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
+#include <QList>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -52,6 +54,20 @@ QString recentFilePlaceholder() {
     return row != nullptr ? fromTable(row->menuText) : QString();
 }
 
+// The main window's icon: icon 128 as it is, its 32 x 32 soldier and its
+// 16 x 16 emblem, and at every other size the icon theme has (24, 48, 64,
+// 128, 256) the theme's soldier drawn at that size, so that a task switcher
+// or a dock asking for a large icon gets a drawing, not the 32 enlarged.
+QIcon mainFrameIcon() {
+    QIcon icon = platform::icon(IDR_MAINFRAME);
+    const QList<QSize> own = icon.availableSizes();
+    for (const res::ThemeIconFile& file : res::themeIconFiles()) {
+        const QSize size(file.size, file.size);
+        if (!own.contains(size)) icon.addFile(fromTable(file.resourcePath), size);
+    }
+    return icon;
+}
+
 // Enough room for the form and the scope's frame, with the menus, the toolbar
 // and the status bar around them.
 constexpr QSize kInitialSize(680, 560);
@@ -60,7 +76,7 @@ constexpr QSize kInitialSize(680, 560);
 
 CMainFrame::CMainFrame(CQuelvarApp& app) : m_app(app) {
     setObjectName(QStringLiteral("CMainFrame"));
-    setWindowIcon(platform::icon(IDR_MAINFRAME));
+    setWindowIcon(mainFrameIcon());
     m_actions = std::make_unique<CommandActions>(*this, [this](int id) { routeCommand(id); });
     // The bar toggles show a check while their bar is shown.
     action(ID_VIEW_TOOLBAR)->setCheckable(true);

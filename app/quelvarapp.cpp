@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -104,7 +106,16 @@ CQuelvarApp::~CQuelvarApp() = default;
 bool CQuelvarApp::InitInstance(const CCommandLineInfo& info) {
     m_startupError.clear();
     m_recentFiles.readList();
+    // The desktop's name of the program: a window system that knows it (the
+    // app id on Wayland) finds the installed desktop entry, and with it the
+    // icon and the name in the desktop's menu.
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(
+        res::kApplicationId.data(), static_cast<qsizetype>(res::kApplicationId.size())));
     m_pMainWnd = std::make_unique<CMainFrame>(*this);
+    // The main window's icon, at every size, is the program's too: every
+    // window without one of its own shows it, the About box first of all,
+    // which is on screen before the main window.
+    QGuiApplication::setWindowIcon(m_pMainWnd->windowIcon());
     if (!ProcessShellCommand(info)) {
         m_pMainWnd.reset();
         return false;

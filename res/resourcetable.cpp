@@ -239,6 +239,16 @@ constexpr std::array kIcons = std::to_array<IconFile>({
     {IDR_SHOTTYPE, ":/icons/129.ico"},
 });
 
+constexpr std::array kThemeIcons = std::to_array<ThemeIconFile>({
+    {16, ":/icons/hicolor/16.png"},
+    {24, ":/icons/hicolor/24.png"},
+    {32, ":/icons/hicolor/32.png"},
+    {48, ":/icons/hicolor/48.png"},
+    {64, ":/icons/hicolor/64.png"},
+    {128, ":/icons/hicolor/128.png"},
+    {256, ":/icons/hicolor/256.png"},
+});
+
 constexpr std::optional<std::string_view> stringOf(int id) {
     const auto row = std::lower_bound(kStrings.begin(), kStrings.end(), id,
                                       [](const StringRow& r, int wanted) { return r.id < wanted; });
@@ -414,5 +424,7 @@ const IconFile* findIconFile(int id) {
     }
     return nullptr;
 }
+
+std::span<const ThemeIconFile> themeIconFiles() { return kThemeIcons; }
 
 }  // namespace res

@@ -138,6 +138,21 @@ struct IconFile {
 std::span<const IconFile> iconFiles();
 const IconFile* findIconFile(int id);  // nullptr if no such icon
 
+// The application's icon as the desktop's icon theme has it, one RGBA PNG a
+// size (res/icons/hicolor/<size>.png, embedded as ":/icons/hicolor/16.png"
+// and so on): at 16 pixels the emblem of icon 128's small image, from 24 on
+// the soldier of its large image drawn at that size. In ascending size.
+struct ThemeIconFile {
+    int size;  // 16, 24, 32, 48, 64, 128, 256 (pixels square)
+    std::string_view resourcePath;
+};
+std::span<const ThemeIconFile> themeIconFiles();
+
+// The program's id on the desktop: the desktop file name it gives Qt, and the
+// name its desktop entry, theme icon and metainfo are installed under. A
+// desktop finds the entry and the icon of a running window by it.
+inline constexpr std::string_view kApplicationId = "io.github.quelvar.Quelvar";
+
 }  // namespace res
 
 // The ids the program's code names directly, each written once in the two

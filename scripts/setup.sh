@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Shared set-up of scripts/run, scripts/test, scripts/bench, scripts/fuzz and
-# scripts/soak: installs the Debian packages that are missing, then
-# configures and builds one build tree.
+# Shared set-up of scripts/run, scripts/test, scripts/bench, scripts/fuzz,
+# scripts/soak and scripts/package: installs the Debian packages that are
+# missing, then configures and builds one build tree.
 #
 #   scripts/setup.sh [--target TARGET] BUILD_DIR [CMAKE_OPTION...] [--target=TARGET]
 #
@@ -31,9 +31,12 @@ for argument in "$@"; do
 done
 
 # clang-14 and its runtimes (libclang-rt-14-dev holds libFuzzer's) build the
-# fuzz targets; the SQLite plugin of Qt SQL holds the training history.
+# fuzz targets; the SQLite plugin of Qt SQL holds the training history; then
+# what the packaging checks run: the validators of the desktop entry and the
+# metainfo, man, dpkg-deb with dpkg-shlibdeps, file.
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libx11-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-dejavu-core libqt6sql6-sqlite clang-14 libclang-rt-14-dev)
+          libbenchmark-dev fonts-dejavu-core libqt6sql6-sqlite clang-14 libclang-rt-14-dev
+          desktop-file-utils appstream man-db dpkg-dev file)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -16,6 +19,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <sys/inotify.h>
@@ -168,6 +173,77 @@ TEST_F(QuelvarAppTest, TheAboutBoxComesBeforeTheMainWindowAndWithEachNewSimulato
         EXPECT_EQ(frame.activeView()->state().m_nTargetX, 200);
         EXPECT_EQ(frame.activeView()->state().shotCount(), 0);
     }
+}
+
+// The images of one icon at the sizes it holds, largest first, premultiplied
+// as a pixmap holds them.
+QList<QImage> imagesOf(const QIcon& icon) {
+    QList<QSize> sizes = icon.availableSizes();
+    std::sort(sizes.begin(), sizes.end(),
+              [](const QSize& a, const QSize& b) { return a.width() > b.width(); });
+    QList<QImage> images;
+    for (const QSize& size : sizes) {
+        images << icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    return images;
+}
+
+// An image of an embedded file, premultiplied: `index` counts an icon file's
+// images.
+QImage embeddedImage(const QString& path, int index = 0) {
+    QImageReader reader(path);
+    reader.jumpToImage(index);
+    return reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+TEST_F(QuelvarAppTest, EveryWindowShowsTheProgramsIconAtEverySizeTheSimulatorsTheirOwn) {
+    // Icon 128 as it is at 32 and 16; the theme's drawings at the other sizes.
+    const QList<QImage> expected = {
+        embeddedImage(":/icons/hicolor/256.png"), embeddedImage(":/icons/hicolor/128.png"),
+        embeddedImage(":/icons/hicolor/64.png"),  embeddedImage(":/icons/hicolor/48.png"),
+        embeddedImage(":/icons/128.ico", 0),      embeddedImage(":/icons/hicolor/24.png"),
+        embeddedImage(":/icons/128.ico", 1)};
+    for (const QImage& image : expected) ASSERT_FALSE(image.isNull());
+    ASSERT_EQ(expected[4].size(), QSize(32, 32));
+    ASSERT_EQ(expected[6].size(), QSize(16, 16));
+    // The theme's own 32 is another drawing: the window shows icon 128's.
+    ASSERT_FALSE(embeddedImage(":/icons/hicolor/32.png") == expected[4]);
+
+    QList<QImage> aboutIcon;
+    {
+        ModalAnswers answers{[&](QDialog& dialog) {
+            aboutIcon = imagesOf(dialog.windowIcon());
+            dialog.accept();
+        }};
+        m_app = std::make_unique<CQuelvarApp>();
+        ASSERT_TRUE(m_app->InitInstance({}));
+        EXPECT_EQ(answers.seen(), QStringList{QStringLiteral("CAboutDialog")});
+    }
+    // The desktop finds the installed entry and icon by this name.
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("io.github.quelvar.Quelvar"));
+
+    struct Case {
+        const char* window;
+        QList<QImage> images;
+    };
+    const Case cases[] = {
+        {"the main window", imagesOf(mainFrame().windowIcon())},
+        {"the program", imagesOf(QGuiApplication::windowIcon())},
+        {"the About box, shown before the main window", aboutIcon},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.window);
+        ASSERT_EQ(each.images.size(), expected.size());
+        for (qsizetype index = 0; index < expected.size(); ++index) {
+            SCOPED_TRACE(expected[index].width());
+            EXPECT_TRUE(each.images[index] == expected[index]);
+        }
+    }
+    // A simulator's window keeps icon 129, its two images only.
+    ASSERT_EQ(mainFrame().childFrames().size(), 1);
+    const QList<QImage> child = imagesOf(mainFrame().childFrames()[0]->windowIcon());
+    EXPECT_TRUE(child == QList<QImage>({embeddedImage(":/icons/129.ico", 0),
+                                        embeddedImage(":/icons/129.ico", 1)}));
 }
 
 TEST_F(QuelvarAppTest, OpeningAFileMakesAFreshSimulatorAndNeverReadsTheFile) {

@@ -3,9 +3,9 @@
 // a 32 x 32 and a 16 x 16 image of 16 colours. The application's icons for
 // the desktop's icon theme (res/icons/hicolor/<size>.png): RGBA PNGs, the
 // 16 the main icon's emblem, the larger ones its soldier drawn at each size.
-// And the committed files are exactly what quelvar-pictures draws (run as a
-// process, named in QUELVAR_PICTURES, compared with res/ as named in
-// QUELVAR_RES_DIR).
+// And the committed files, and the embedded copies of them, are exactly what
+// quelvar-pictures draws (run as a process, named in QUELVAR_PICTURES,
+// compared with res/ as named in QUELVAR_RES_DIR).
 #include "res/resourcetable.h"
 
 #include <QByteArray>
@@ -170,11 +170,19 @@ TEST(GeneratorTest, RedrawsTheCommittedFilesByteForByte) {
     ASSERT_TRUE(out.isValid());
     QString report;
     ASSERT_TRUE(runGenerator({out.path()}, &report));
-    const QStringList embedded = {"bitmaps/128.bmp", "bitmaps/132.bmp", "bitmaps/144.bmp",
-                                  "bitmaps/145.bmp", "bitmaps/147.bmp", "icons/128.ico",
-                                  "icons/129.ico"};
+    QStringList embedded = {"bitmaps/128.bmp", "bitmaps/132.bmp", "bitmaps/144.bmp",
+                            "bitmaps/145.bmp", "bitmaps/147.bmp", "icons/128.ico",
+                            "icons/129.ico"};
+    // The theme icons are embedded too (the main window's icon), under the
+    // names the table gives them.
+    QStringList themeIcons, embeddedThemeIcons;
+    for (int size : kThemeSizes) themeIcons << themeIconPath(size);
+    for (const res::ThemeIconFile& file : res::themeIconFiles()) {
+        embeddedThemeIcons << toQString(file.resourcePath).mid(2);  // without ":/"
+    }
+    EXPECT_EQ(embeddedThemeIcons, themeIcons);
+    embedded << themeIcons;
     QStringList expected = embedded;
-    for (int size : kThemeSizes) expected << themeIconPath(size);
     expected.sort();
     EXPECT_EQ(filesUnder(out.path()), expected);
 

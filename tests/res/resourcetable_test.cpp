@@ -579,6 +579,16 @@ TEST(PictureFilesTest, EachBitmapAndIconHasOneFileUnderItsNumber) {
     EXPECT_EQ(res::findIconFile(128)->resourcePath, ":/icons/128.ico");
     EXPECT_EQ(res::findIconFile(129)->resourcePath, ":/icons/129.ico");
     EXPECT_EQ(res::findIconFile(132), nullptr);
+
+    // The theme's sizes in ascending order, each embedded under its size.
+    const int themeSizes[] = {16, 24, 32, 48, 64, 128, 256};
+    ASSERT_EQ(res::themeIconFiles().size(), std::size(themeSizes));
+    for (std::size_t i = 0; i < std::size(themeSizes); ++i) {
+        const res::ThemeIconFile& file = res::themeIconFiles()[i];
+        SCOPED_TRACE(themeSizes[i]);
+        EXPECT_EQ(file.size, themeSizes[i]);
+        EXPECT_EQ(file.resourcePath, ":/icons/hicolor/" + std::to_string(themeSizes[i]) + ".png");
+    }
 }
 
 }  // namespace
