@@ -160,7 +160,8 @@ void ShotReportPanel::showSettings() {
         setTextOf(*m_settings, tr("No simulator is open."));
         return;
     }
-    setTextOf(*m_settings, fromWords(training::settingsWords(training::settingsOf(m_view->state()))));
+    setTextOf(*m_settings,
+              fromWords(training::settingsWords(training::settingsOf(m_view->state()))));
 }
 
 void ShotReportPanel::showSession() {

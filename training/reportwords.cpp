@@ -19,7 +19,8 @@ std::string decimal(double value) {
         value = 0.0;
     }
     char text[64];
-    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1);
+    const auto written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1);
     return written.ec == std::errc() ? std::string(text, written.ptr) : std::string("?");
 }
 
@@ -79,8 +80,8 @@ Axes pixelAxes(Offset offset) {
 Axes decimalAxes(double x, double y) {
     const std::string across = decimal(std::fabs(x));
     const std::string down = decimal(std::fabs(y));
-    return {across == "0.0" ? std::string() : across, x > 0.0,
-            down == "0.0" ? std::string() : down, y > 0.0};
+    return {across == "0.0" ? std::string() : across, x > 0.0, down == "0.0" ? std::string() : down,
+            y > 0.0};
 }
 
 // "3 px right, 4 px low (clicks: 4.2 right, 5.6 low)".
@@ -113,8 +114,8 @@ std::string settingsWords(const ShotSettings& settings) {
     words += "Wind: " + whole(settings.windSpeed) + " MPH at " + whole(settings.windDirection) +
              kDegree + ", ";
     // No speed, no drift: the direction only says how much of it there is.
-    words += settings.windSpeed == 0.0 ? std::string("no drift")
-                                       : windWords(settings.windDirection);
+    words +=
+        settings.windSpeed == 0.0 ? std::string("no drift") : windWords(settings.windDirection);
     return words;
 }
 

@@ -17,8 +17,8 @@ namespace training {
 
 // One shot and what the coach says of it.
 struct ShotReport {
-    FiredShot shot;      // the settings, true range, anchor and hit it was fired with
-    ShotAdvice advice;   // adviseShot(shot)
+    FiredShot shot;     // the settings, true range, anchor and hit it was fired with
+    ShotAdvice advice;  // adviseShot(shot)
     std::optional<RangeScore> estimate;  // the drill's estimate for it; none with the drill off
 };
 
