@@ -2,10 +2,12 @@
 
 #include <QEvent>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <string>
@@ -53,7 +55,6 @@ QLabel* addLabel(QLayout& layout, const char* name) {
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout.addWidget(label);
     return label;
 }
@@ -89,6 +90,30 @@ ShotReportPanel::ShotReportPanel(QWidget* parent) : QDockWidget(tr("Shot Report"
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     setFixedWidth(kWidth);
 
+    // However tall the texts grow, the panel scrolls them rather than grow.
+    m_scroller = new QScrollArea;
+    m_scroller->setObjectName(QStringLiteral("reportArea"));
+    m_scroller->setFrameShape(QFrame::NoFrame);
+    m_scroller->setWidgetResizable(true);
+    m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidget(m_scroller);
+}
+
+void ShotReportPanel::paintEvent(QPaintEvent* event) {
+    QDockWidget::paintEvent(event);
+    // The panel's frame is painted with the rest of the window the first
+    // time it shows, the scope among it; the texts come right after. The
+    // panel's place is taken already, so they move nothing.
+    if (m_settings == nullptr && !m_contentsDue) {
+        m_contentsDue = true;
+        QTimer::singleShot(0, this, &ShotReportPanel::createContents);
+    }
+}
+
+void ShotReportPanel::createContents() {
+    if (m_settings != nullptr) {
+        return;
+    }
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
 
@@ -96,14 +121,19 @@ ShotReportPanel::ShotReportPanel(QWidget* parent) : QDockWidget(tr("Shot Report"
     m_settings = addLabel(*settingsBox->layout(), "settings");
 
     m_drillBox = addBox(*column, tr("Ranging Drill"), "drillBox");
-    QLabel* prompt = addLabel(*m_drillBox->layout(), "estimatePrompt");
-    prompt->setText(tr("Your range estimate for the coming shot, in metres:"));
+    auto* entryRow = new QHBoxLayout;
+    auto* prompt = new QLabel(tr("Range (m):"));
+    prompt->setObjectName(QStringLiteral("estimatePrompt"));
     m_estimateField = new RangeField;
     m_estimateField->setObjectName(QStringLiteral("rangeEstimate"));
     m_estimateField->setPlaceholderText(tr("100 to 1000"));
+    m_estimateField->setToolTip(tr("Your range estimate for the coming shot, in whole metres"));
     prompt->setBuddy(m_estimateField);
-    m_drillBox->layout()->addWidget(m_estimateField);
+    entryRow->addWidget(prompt);
+    entryRow->addWidget(m_estimateField, 1);
+    static_cast<QVBoxLayout*>(m_drillBox->layout())->addLayout(entryRow);
     m_drillWord = addLabel(*m_drillBox->layout(), "drillWord");
+    m_drillWord->hide();
 
     m_shotBox = addBox(*column, tr("Last Shot"), "shotBox");
     m_verdict = addLabel(*m_shotBox->layout(), "verdict");
@@ -118,15 +148,7 @@ ShotReportPanel::ShotReportPanel(QWidget* parent) : QDockWidget(tr("Shot Report"
     m_scoreBox = addBox(*column, tr("Score"), "scoreBox");
     m_score = addLabel(*m_scoreBox->layout(), "score");
     column->addStretch(1);
-
-    // However tall the texts grow, the panel scrolls them rather than grow.
-    auto* scroller = new QScrollArea;
-    scroller->setObjectName(QStringLiteral("reportArea"));
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidgetResizable(true);
-    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller->setWidget(content);
-    setWidget(scroller);
+    m_scroller->setWidget(content);
 
     connect(m_estimateField, &QLineEdit::textEdited, this, [this](const QString& text) {
         say(QString());
@@ -146,7 +168,9 @@ void ShotReportPanel::follow(CShotDialog1* view) {
         m_view->disconnect(this);
     }
     m_view = view;
-    m_drillWord->clear();
+    if (m_drillWord != nullptr) {
+        say(QString());
+    }
     if (view != nullptr) {
         connect(view, &CShotDialog1::stateChanged, this, &ShotReportPanel::showSettings);
         connect(view, &CShotDialog1::reportChanged, this, &ShotReportPanel::showSession);
@@ -156,6 +180,9 @@ void ShotReportPanel::follow(CShotDialog1* view) {
 }
 
 void ShotReportPanel::showSettings() {
+    if (m_settings == nullptr) {
+        return;
+    }
     if (!m_view) {
         setTextOf(*m_settings, tr("No simulator is open."));
         return;
@@ -165,6 +192,9 @@ void ShotReportPanel::showSettings() {
 }
 
 void ShotReportPanel::showSession() {
+    if (m_settings == nullptr) {
+        return;
+    }
     showSettings();
     const bool open = !m_view.isNull();
     m_shotBox->setVisible(open);
@@ -203,11 +233,19 @@ void ShotReportPanel::showSession() {
     setTextOf(*m_score, fromWords(training::scoreWords(session.score(), session.drillOn())));
 }
 
-void ShotReportPanel::say(const QString& words) { setTextOf(*m_drillWord, words); }
+void ShotReportPanel::say(const QString& words) {
+    setTextOf(*m_drillWord, words);
+    m_drillWord->setVisible(!words.isEmpty());
+}
 
 void ShotReportPanel::askForEstimate() {
     if (!m_view) {
         return;
+    }
+    // The field has to be there to take the estimate.
+    createContents();
+    if (isHidden()) {
+        show();
     }
     say(refusalOf(m_view->session()));
     m_drillBox->show();

@@ -24,6 +24,7 @@ class CShotDialog1;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 
 class ShotReportPanel : public QDockWidget {
     Q_OBJECT
@@ -38,10 +39,18 @@ public:
     CShotDialog1* followed() const { return m_view; }
 
     // The drill field: Enter checks the estimate, and if it reads as a range
-    // gives the keys back to the simulator, so F fires.
+    // gives the keys back to the simulator, so F fires. Null until the
+    // panel's contents are made.
     QLineEdit* estimateField() const { return m_estimateField; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    // The boxes, labels and the field: made once the panel has first been
+    // painted (as an empty frame, with the scope beside it), so that they
+    // cost the first picture of the window nothing.
+    void createContents();
     // Every text anew from the followed session.
     void showSession();
     void showSettings();
@@ -51,7 +60,9 @@ private:
     void say(const QString& words);
 
     QPointer<CShotDialog1> m_view;
-    QLabel* m_settings = nullptr;
+    QScrollArea* m_scroller = nullptr;
+    bool m_contentsDue = false;
+    QLabel* m_settings = nullptr;  // null until createContents
     QGroupBox* m_drillBox = nullptr;
     QLineEdit* m_estimateField = nullptr;
     QLabel* m_drillWord = nullptr;

@@ -56,6 +56,14 @@ public:
     using AppTest::mainFrame;
     using AppTest::trigger;
 
+    // The program started; its panel's contents come right after the window
+    // first paints, and the tests wait for them.
+    CMainFrame& start() {
+        CMainFrame& frame = AppTest::start();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel().estimateField() != nullptr; }));
+        return frame;
+    }
+
     ShotReportPanel& panel() { return *mainFrame().shotReport(); }
     QString text(const char* name) {
         auto* label = panel().findChild<QLabel*>(QString::fromLatin1(name));
@@ -91,7 +99,19 @@ public:
 };
 
 TEST_F(ShotReportPanelTest, ShownBesideTheSimulatorAtAFixedWidth) {
-    start();
+    m_app = std::make_unique<CQuelvarApp>();
+    {
+        ModalAnswers answers{ModalAnswers::accept()};
+        ASSERT_TRUE(m_app->InitInstance({}));
+    }
+    // Nothing of the panel but its frame is made before the window first
+    // paints; its contents take their place after that and move nothing.
+    EXPECT_EQ(panel().estimateField(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainFrame()));
+    const QSize viewSize = activeView().size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel().estimateField() != nullptr; }));
+    activate();
+    EXPECT_EQ(activeView().size(), viewSize);
     EXPECT_TRUE(panel().isVisible());
     EXPECT_EQ(mainFrame().dockWidgetArea(&panel()), Qt::RightDockWidgetArea);
     EXPECT_EQ(panel().width(), ShotReportPanel::kWidth);
@@ -265,9 +285,10 @@ TEST_F(ShotReportPanelTest, AfterShotGroupTheStatisticsTillTheNextShot) {
     trigger(ID_FIRE_SHOT);
     trigger(ID_FIRE_GROUP);
     EXPECT_TRUE(shows("groupBox"));
-    EXPECT_EQ(text("group"), QStringLiteral("Shots kept: 2\n"
-                                            "Mean point of impact: 4.5 px right (clicks: 18.8 "
-                                            "right)\nExtreme spread: 9.0 px\nTo centre it: Left 19"));
+    EXPECT_EQ(text("group"),
+              QStringLiteral("Shots kept: 2\n"
+                             "Mean point of impact: 4.5 px right (clicks: 18.8 "
+                             "right)\nExtreme spread: 9.0 px\nTo centre it: Left 19"));
     // The last shot's report stays beside it.
     EXPECT_EQ(text("verdict"), QStringLiteral("Hit"));
 
@@ -401,9 +422,10 @@ TEST_F(ShotReportPanelTest, FiringWithoutAnEstimateFiresNothingAndAsksForOne) {
         {"the Fire menu", [](ShotReportPanelTest& test) { test.trigger(ID_FIRE_SHOT); }},
         {"the toolbar",
          [](ShotReportPanelTest& test) {
-             QTest::mouseClick(qobject_cast<QToolButton*>(test.mainFrame().toolBar()->widgetForAction(
-                                   test.mainFrame().action(ID_FIRE_SHOT))),
-                               Qt::LeftButton);
+             QTest::mouseClick(
+                 qobject_cast<QToolButton*>(test.mainFrame().toolBar()->widgetForAction(
+                     test.mainFrame().action(ID_FIRE_SHOT))),
+                 Qt::LeftButton);
          }},
         {"F", [](ShotReportPanelTest& test) { test.key(Qt::Key_F); }},
         {"the Training menu", [](ShotReportPanelTest& test) { test.trigger(ID_TRAINING_FIRE); }},
@@ -478,14 +500,14 @@ TEST_F(ShotReportPanelTest, EachKeyDoesWhatItsButtonOrMenuEntryDoes) {
         view.setRandomSource(&draws);
         press(3, "IDC_DOWN");
         trigger(ID_FIRE_SHOT);
-        const Outcome fired{view.state().m_nTargetX, view.state().m_nTargetY,
-                            view.state().shotCount(), view.state().m_dRange,
-                            view.clientImage().copy(), text("shot") + text("group") + text("settings")};
+        const Outcome fired{
+            view.state().m_nTargetX,   view.state().m_nTargetY,
+            view.state().shotCount(),  view.state().m_dRange,
+            view.clientImage().copy(), text("shot") + text("group") + text("settings")};
         step(*this);
-        Outcome outcome{view.state().m_nTargetX, view.state().m_nTargetY,
-                        view.state().shotCount(), view.state().m_dRange,
-                        view.clientImage().copy(),
-                        text("shot") + text("group") + text("settings")};
+        Outcome outcome{view.state().m_nTargetX,   view.state().m_nTargetY,
+                        view.state().shotCount(),  view.state().m_dRange,
+                        view.clientImage().copy(), text("shot") + text("group") + text("settings")};
         EXPECT_FALSE(outcome == fired) << "the step did nothing";
         view.setRandomSource(nullptr);
         m_app.reset();
@@ -563,8 +585,8 @@ TEST_F(ShotReportPanelTest, WithNoSimulatorTheKeysDoNothing) {
         EXPECT_FALSE(mainFrame().action(each.command)->isEnabled());
         ModalAnswers none;
         QTest::keySequence(&mainFrame(),
-                           QKeySequence(QString::fromLatin1(each.keys.data(),
-                                                            static_cast<qsizetype>(each.keys.size()))));
+                           QKeySequence(QString::fromLatin1(
+                               each.keys.data(), static_cast<qsizetype>(each.keys.size()))));
         QApplication::processEvents();
         EXPECT_TRUE(none.seen().isEmpty());
     }

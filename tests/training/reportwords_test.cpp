@@ -36,7 +36,8 @@ TEST(SettingsWords, TheZeroTheClicksAndWhatTheWindDoes) {
         {{500, 0, 0, 0, 90},
          "Zero: 500 m\nElevation: 0 clicks\nWindage: 0 clicks\nWind: 0 MPH at 90\u00B0, no drift"},
         {{500, 0, 0, 15, 180},
-         "Zero: 500 m\nElevation: 0 clicks\nWindage: 0 clicks\nWind: 15 MPH at 180\u00B0, no drift"},
+         "Zero: 500 m\nElevation: 0 clicks\nWindage: 0 clicks\nWind: 15 MPH at 180\u00B0, no "
+         "drift"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.settings));
