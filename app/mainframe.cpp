@@ -24,6 +24,7 @@
 #include "app/quelvarapp.h"
 #include "app/quelvardoc.h"
 #include "app/shotdialog1.h"
+#include "app/shotreportpanel.h"
 #include "platform/drawing/bitmaps.h"
 #include "platform/widgets/menustyle.h"
 #include "res/resourcetable.h"
@@ -33,6 +34,7 @@ namespace {
 constexpr auto kMessageMap = std::to_array<MessageMapEntry<CMainFrame>>({
     {ID_VIEW_TOOLBAR, &CMainFrame::onViewToolbar},
     {ID_VIEW_STATUS_BAR, &CMainFrame::onViewStatusBar},
+    {ID_TRAINING_REPORT, &CMainFrame::onTrainingReport},
 });
 
 QString stringOf(int id) {
@@ -69,7 +71,7 @@ QIcon mainFrameIcon() {
 }
 
 // Enough room for the form and the scope's frame, with the menus, the toolbar
-// and the status bar around them.
+// and the status bar around them, and the Shot Report panel beside them.
 constexpr QSize kInitialSize(680, 560);
 
 }  // namespace
@@ -81,9 +83,13 @@ CMainFrame::CMainFrame(CQuelvarApp& app) : m_app(app) {
     // The bar toggles show a check while their bar is shown.
     action(ID_VIEW_TOOLBAR)->setCheckable(true);
     action(ID_VIEW_STATUS_BAR)->setCheckable(true);
+    // So do the panel's and the drill's, while they are on.
+    action(ID_TRAINING_REPORT)->setCheckable(true);
+    action(ID_TRAINING_DRILL)->setCheckable(true);
     OnCreate();
 
     createMdiArea();
+    createShotReport();
 
     m_mainFrameMenus = buildMenu(res::mainFrameMenu());
     m_shotTypeMenus = buildMenu(res::shotTypeMenu());
@@ -97,7 +103,10 @@ CMainFrame::~CMainFrame() {
     // still whole; their last signals reach nothing.
     for (CChildFrame* child : childFrames()) {
         child->disconnect(this);
+        child->view().disconnect(this);
     }
+    m_shotReport->disconnect(this);
+    m_shotReport->follow(nullptr);
     m_mdiArea->disconnect(this);
     delete m_mdiArea;
     m_mdiArea = nullptr;
@@ -136,6 +145,13 @@ void CMainFrame::createWindowKeys() {
         [this] { m_mdiArea->activateNextSubWindow(); });
     key("SC_PREVWINDOW", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6),
         [this] { m_mdiArea->activatePreviousSubWindow(); });
+}
+
+void CMainFrame::createShotReport() {
+    m_shotReport = new ShotReportPanel(this);
+    addDockWidget(Qt::RightDockWidgetArea, m_shotReport);
+    // Its close box hides it as the menu entry does.
+    connect(m_shotReport, &QDockWidget::visibilityChanged, this, &CMainFrame::updateTrainingChecks);
 }
 
 // ---------------------------------------------------------------------------
@@ -306,12 +322,20 @@ bool CMainFrame::hasHandler(int id) { return routeThrough(*this, m_app, id, fals
 
 void CMainFrame::updateCommands() {
     showMenu(activeChild() != nullptr ? IDR_SHOTTYPE : IDR_MAINFRAME);
+    m_shotReport->follow(activeView());
     for (const int id : m_actions->ids()) {
         action(id)->setEnabled(hasHandler(id));
     }
     action(ID_VIEW_TOOLBAR)->setChecked(!m_wndToolBar->isHidden());
     action(ID_VIEW_STATUS_BAR)->setChecked(!m_wndStatusBar->isHidden());
+    updateTrainingChecks();
     updateFrameTitle();
+}
+
+void CMainFrame::updateTrainingChecks() {
+    action(ID_TRAINING_REPORT)->setChecked(!m_shotReport->isHidden());
+    const CShotDialog1* view = activeView();
+    action(ID_TRAINING_DRILL)->setChecked(view != nullptr && view->session().drillOn());
 }
 
 void CMainFrame::updateFrameTitle() {
@@ -332,6 +356,7 @@ void CMainFrame::addChild(std::unique_ptr<CChildFrame> child) {
             Qt::QueuedConnection);
     // Once a closed window is gone, the next one (or none) is the active one.
     connect(window, &QObject::destroyed, this, &CMainFrame::updateCommands, Qt::QueuedConnection);
+    connect(&window->view(), &CShotDialog1::reportChanged, this, &CMainFrame::updateTrainingChecks);
     window->showMaximized();
     m_mdiArea->setActiveSubWindow(window);
     updateCommands();
@@ -372,6 +397,14 @@ void CMainFrame::onViewToolbar() {
 void CMainFrame::onViewStatusBar() {
     m_wndStatusBar->setVisible(m_wndStatusBar->isHidden());
     updateCommands();
+}
+
+// ---------------------------------------------------------------------------
+// Training menu
+
+void CMainFrame::onTrainingReport() {
+    m_shotReport->setVisible(m_shotReport->isHidden());
+    updateTrainingChecks();
 }
 
 // ---------------------------------------------------------------------------

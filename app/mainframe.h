@@ -12,6 +12,10 @@
 // The MDI area's own keys act on the active simulator window: Ctrl+F4 closes
 // it, Ctrl+F6 and Ctrl+Shift+F6 go to the next and the previous one. The
 // area shows scroll bars when a restored window reaches beyond it.
+//
+// Beside the MDI area, on the right, the Shot Report panel follows the
+// active simulator; it is shown at start, and Training > Shot Report hides
+// and shows it.
 
 #include <QMainWindow>
 
@@ -30,6 +34,7 @@ class QMdiArea;
 class QMenu;
 class QStatusBar;
 class QToolBar;
+class ShotReportPanel;
 
 namespace res {
 struct Menu;
@@ -59,6 +64,7 @@ public:
 
     QMdiArea* mdiArea() const { return m_mdiArea; }
     QToolBar* toolBar() const { return m_wndToolBar; }
+    ShotReportPanel* shotReport() const { return m_shotReport; }
     QAction* action(int id) const { return m_actions->action(id); }
     const CommandActions& actions() const { return *m_actions; }
     // The menu resource shown now: 128 or 129.
@@ -69,6 +75,8 @@ public:
     // View menu.
     void onViewToolbar();
     void onViewStatusBar();
+    // Training menu: the Shot Report panel hidden or shown.
+    void onTrainingReport();
 
     // Enables each action by whether its command reaches a handler, marks the
     // bar toggles, swaps the menus for the active window and sets the title.
@@ -91,6 +99,9 @@ private:
     void createWindowKeys();
     void createToolBar();
     void createStatusBar();
+    void createShotReport();
+    // The check marks of Shot Report and Ranging Drill.
+    void updateTrainingChecks();
     QList<QMenu*> buildMenu(const res::Menu& menu);
     void showMenu(int id);
     void showLockKeys(platform::LockKeyState state);
@@ -104,6 +115,7 @@ private:
     QStatusBar* m_wndStatusBar = nullptr;
     QToolBar* m_wndToolBar = nullptr;
     QMdiArea* m_mdiArea = nullptr;
+    ShotReportPanel* m_shotReport = nullptr;
     QLabel* m_messagePane = nullptr;
     QLabel* m_capsIndicator = nullptr;
     QLabel* m_numIndicator = nullptr;

@@ -26,6 +26,8 @@
 #include "platform/widgets/dialogunits.h"
 #include "platform/widgets/modal.h"
 #include "res/resourcetable.h"
+#include "training/coach.h"
+#include "training/group.h"
 
 namespace {
 
@@ -53,6 +55,20 @@ constexpr auto kMessageMap = std::to_array<MessageMapEntry<CShotDialog1>>({
     {ID_FIRE_GROUP, &CShotDialog1::OnFireGroup},
     {ID_SCOPE_WIND, &CShotDialog1::OnScopeWind},
     {ID_APP_ABOUT, &CShotDialog1::OnAppAbout},
+    // The Training menu: the drill, and the keys, each on the handler of
+    // the button or the Fire menu entry it stands for.
+    {ID_TRAINING_DRILL, &CShotDialog1::onTrainingDrill},
+    {ID_TRAINING_LEFT, &CShotDialog1::OnLeft},
+    {ID_TRAINING_RIGHT, &CShotDialog1::OnRight},
+    {ID_TRAINING_UP, &CShotDialog1::OnUp},
+    {ID_TRAINING_DOWN, &CShotDialog1::OnDown},
+    {ID_TRAINING_LEFT_TEN, &CShotDialog1::onTrainingLeftTen},
+    {ID_TRAINING_RIGHT_TEN, &CShotDialog1::onTrainingRightTen},
+    {ID_TRAINING_UP_TEN, &CShotDialog1::onTrainingUpTen},
+    {ID_TRAINING_DOWN_TEN, &CShotDialog1::onTrainingDownTen},
+    {ID_TRAINING_FIRE, &CShotDialog1::OnFireShot},
+    {ID_TRAINING_GROUP, &CShotDialog1::OnFireGroup},
+    {ID_TRAINING_NEWSITUATION, &CShotDialog1::OnFireNewSituation},
 });
 
 // The name the resources give `id`, as the widget's object name.
@@ -246,6 +262,20 @@ void CShotDialog1::OnUp() {
     drawScene();
 }
 
+void CShotDialog1::nudgeTen(void (CSimulatorState::*nudge)()) {
+    // Each press draws the scene anew over the last, so ten presses show
+    // what one scene at the tenth anchor shows.
+    for (int press = 0; press < 10; ++press) {
+        (m_state.*nudge)();
+    }
+    drawScene();
+}
+
+void CShotDialog1::onTrainingLeftTen() { nudgeTen(&CSimulatorState::NudgeLeft); }
+void CShotDialog1::onTrainingRightTen() { nudgeTen(&CSimulatorState::NudgeRight); }
+void CShotDialog1::onTrainingUpTen() { nudgeTen(&CSimulatorState::NudgeUp); }
+void CShotDialog1::onTrainingDownTen() { nudgeTen(&CSimulatorState::NudgeDown); }
+
 // ---------------------------------------------------------------------------
 // Fire menu
 
@@ -256,19 +286,46 @@ void CShotDialog1::OnFireNewSituation() {
         m_state.GenerateSituation();
     }
     drawScene();
+    // The last shot's report and the estimate belonged to the old target.
+    m_session.newSituation();
+    emit stateChanged();
+    emit reportChanged();
 }
 
 void CShotDialog1::OnFireShot() {
+    // With the ranging drill on, the shot waits for the shooter's estimate.
+    if (!m_session.mayFire()) {
+        emit estimateWanted();
+        return;
+    }
     // The solution logs the shot before it returns; the impact view then
     // shows where it went, red on the figure and black beside it.
     const Point impact = m_state.ComputeImpact(m_state.m_dRange);
-    DrawImpact(m_state, m_clientImage, impact.x, impact.y);
+    const bool hit = DrawImpact(m_state, m_clientImage, impact.x, impact.y);
     present();
+
+    // The coach's report on it: computed first, then shown.
+    m_session.addShot(training::firedShotOf(m_state, hit));
+    emit reportChanged();
 }
 
 void CShotDialog1::OnFireGroup() {
     display::drawShotGroup(m_state, m_clientImage);
     present();
+    m_session.setGroup(training::groupOf(training::loggedShots(m_state)));
+    emit reportChanged();
+}
+
+// ---------------------------------------------------------------------------
+// Training menu
+
+void CShotDialog1::onTrainingDrill() {
+    m_session.setDrillOn(!m_session.drillOn());
+    emit reportChanged();
+}
+
+void CShotDialog1::setEstimateText(const QString& text) {
+    m_session.setEstimateText(text.toStdString());
 }
 
 // ---------------------------------------------------------------------------
@@ -297,6 +354,7 @@ void CShotDialog1::OnAdjustScope() {
         const ScopeFields chosen{dialog.m_nUp, dialog.m_nDown, dialog.m_nLeft, dialog.m_nRight};
         m_state.m_nElevation = elevationOf(chosen);
         m_state.m_nWindage = windageOf(chosen);
+        emit stateChanged();
     }
 }
 
@@ -310,6 +368,7 @@ void CShotDialog1::OnScopeZero() {
     CSetBdcDialog dialog;
     if (dialog.DoModal() == platform::kIdOk && dialog.m_nBdcRange) {
         m_state.m_nZeroRange = *dialog.m_nBdcRange;
+        emit stateChanged();
     }
 }
 
@@ -322,6 +381,7 @@ void CShotDialog1::OnScopeWind() {
     if (dialog.DoModal() == platform::kIdOk) {
         m_state.m_dWindSpeed = static_cast<double>(dialog.m_nWindSpeed);
         m_state.m_dWindDir = static_cast<double>(dialog.m_nWindDir);
+        emit stateChanged();
     }
 }
 

@@ -18,12 +18,21 @@
 // only present the image again, and the drawing commands draw only what they
 // draw, so an impact view or a shot group stays until something draws over
 // it.
+//
+// Beside the simulator the view keeps its training session: the coach's
+// report on each shot, the last group's figures, the score and the ranging
+// drill. A shot is fired, drawn, then reported: the session takes the shot
+// and computes its report, and only then does reportChanged() let the Shot
+// Report panel show it. With the drill on, a shot waits for a range
+// estimate: firing without one fires nothing and asks for it
+// (estimateWanted()).
 
 #include <QImage>
 #include <QWidget>
 
 #include "app/commandtarget.h"
 #include "core/simulatorstate.h"
+#include "training/session.h"
 
 class QPushButton;
 
@@ -63,6 +72,14 @@ public:
     void OnScopeWind();
     void OnScopeRange();
 
+    // The Training menu's own commands: the drill on or off, and the aim
+    // moved by ten presses of a button at once.
+    void onTrainingDrill();
+    void onTrainingLeftTen();
+    void onTrainingRightTen();
+    void onTrainingUpTen();
+    void onTrainingDownTen();
+
     const CSimulatorState& state() const { return m_state; }
     CSimulatorState& state() { return m_state; }
     // The client area as last drawn.
@@ -76,6 +93,20 @@ public:
     // smallest client area that shows the whole scope with its frame.
     static QSize formSize();
     static QSize scopeAreaSize();
+
+    const training::Session& session() const { return m_session; }
+    // The drill field's text for the coming shot, as typed.
+    void setEstimateText(const QString& text);
+
+signals:
+    // The zero, the clicks, the wind or the situation may have changed: a
+    // settings dialog closed with OK, or a new situation was drawn.
+    void stateChanged();
+    // The session changed: a shot's report, a group's figures, a new
+    // situation that cleared the last shot's report, the drill on or off.
+    void reportChanged();
+    // The drill held a shot back: its estimate is missing or refused.
+    void estimateWanted();
 
 protected:
     bool event(QEvent* event) override;
@@ -93,8 +124,11 @@ private:
     void redrawClientArea();
     void drawScene();
     void present();
+    // Ten presses of one of the four buttons' nudges, then one scene.
+    void nudgeTen(void (CSimulatorState::*nudge)());
 
     CSimulatorState m_state;
+    training::Session m_session;
     QImage m_clientImage;
     RandomSource* m_randomSource = nullptr;
 };

@@ -4,8 +4,8 @@
 #include "display/geometry.h"
 #include "platform/drawing/bitmaps.h"
 
-void DrawImpact(const CSimulatorState& state, QImage& client, int dx, int dy) {
-    DrawImpact(state, client, dx, dy, platform::bitmap(static_cast<int>(state.m_bmpTarget)));
+bool DrawImpact(const CSimulatorState& state, QImage& client, int dx, int dy) {
+    return DrawImpact(state, client, dx, dy, platform::bitmap(static_cast<int>(state.m_bmpTarget)));
 }
 
 bool DrawImpact(const CSimulatorState& state, QImage& client, int dx, int dy,

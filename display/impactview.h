@@ -11,9 +11,9 @@
 // to the right, dy downwards, view pixels) on `client`, the view's client
 // image (at least 401 x 351). Uses the scale of the last scene drawing
 // (m_dScale) and the target anchor; changes nothing in the state. No reticle.
-void DrawImpact(const CSimulatorState& state, QImage& client, int dx, int dy);
-// The same with the target picture given. True when the shot hit: the pixel
-// under the impact, read back after the picture was copied, was not the
-// field grey.
+// True when the shot hit: the pixel under the impact, read back after the
+// picture was copied, was not the field grey.
+bool DrawImpact(const CSimulatorState& state, QImage& client, int dx, int dy);
+// The same with the target picture given.
 bool DrawImpact(const CSimulatorState& state, QImage& client, int dx, int dy,
                 const QImage& picture);

@@ -45,6 +45,20 @@ constexpr std::array kStrings = std::to_array<StringRow>({
     {ID_FIRE_SHOT, "Fire One Shot\nFIRE!!!"},
     {ID_FIRE_GROUP, "Show Last 10 Shot Gouping\nShot Group"},
     {ID_SCOPE_WIND, "Wind Velocity and Direction\nWind"},
+    {ID_TRAINING_REPORT, "Show or hide the shot report beside the simulator\nShot Report"},
+    {ID_TRAINING_DRILL,
+     "Estimate the range before each shot and see how close it was\nRanging Drill"},
+    {ID_TRAINING_LEFT, "Move the point of aim one pixel to the left\nAim Left"},
+    {ID_TRAINING_RIGHT, "Move the point of aim one pixel to the right\nAim Right"},
+    {ID_TRAINING_UP, "Move the point of aim one pixel up\nAim Up"},
+    {ID_TRAINING_DOWN, "Move the point of aim one pixel down\nAim Down"},
+    {ID_TRAINING_LEFT_TEN, "Move the point of aim ten pixels to the left\nAim Left 10"},
+    {ID_TRAINING_RIGHT_TEN, "Move the point of aim ten pixels to the right\nAim Right 10"},
+    {ID_TRAINING_UP_TEN, "Move the point of aim ten pixels up\nAim Up 10"},
+    {ID_TRAINING_DOWN_TEN, "Move the point of aim ten pixels down\nAim Down 10"},
+    {ID_TRAINING_FIRE, "Fire one shot from the keyboard\nFire"},
+    {ID_TRAINING_GROUP, "Show the last 10 shots on the bullseye\nShot Group"},
+    {ID_TRAINING_NEWSITUATION, "Draw a new range, wind and target\nNew Situation"},
     {AFX_IDS_APP_TITLE, "quelvar"},
     {AFX_IDS_IDLEMESSAGE, "Ready"},
     {ID_FILE_NEW, "Create a new document\nNew"},
@@ -165,12 +179,33 @@ constexpr std::array kFire = std::to_array<MenuEntry>({
     {"New Situation", ID_FIRE_NEWSITUATION},
     {"Shot Group", ID_FIRE_GROUP},
 });
+// The Training popup, the one added after the simulator's own: the report
+// and the drill, then the keyboard's aiming and firing with their keys.
+constexpr std::array kTraining = std::to_array<MenuEntry>({
+    {"Shot Report", ID_TRAINING_REPORT},
+    {"Ranging Drill", ID_TRAINING_DRILL},
+    {"", 0},
+    {"Aim Left\tLeft", ID_TRAINING_LEFT},
+    {"Aim Right\tRight", ID_TRAINING_RIGHT},
+    {"Aim Up\tUp", ID_TRAINING_UP},
+    {"Aim Down\tDown", ID_TRAINING_DOWN},
+    {"", 0},
+    {"Aim Left 10\tShift+Left", ID_TRAINING_LEFT_TEN},
+    {"Aim Right 10\tShift+Right", ID_TRAINING_RIGHT_TEN},
+    {"Aim Up 10\tShift+Up", ID_TRAINING_UP_TEN},
+    {"Aim Down 10\tShift+Down", ID_TRAINING_DOWN_TEN},
+    {"", 0},
+    {"Fire\tF", ID_TRAINING_FIRE},
+    {"Shot Group\tG", ID_TRAINING_GROUP},
+    {"New Situation\tN", ID_TRAINING_NEWSITUATION},
+});
 constexpr std::array kShotPopups = std::to_array<Popup>({
     {"&File", kShotFile},
     {"&View", kView},
     {"&Help", kHelp},
     {"Scope", kScope},
     {"Fire", kFire},
+    {"Training", kTraining},
 });
 constexpr Menu kShotTypeMenu{IDR_SHOTTYPE, kShotPopups};
 
@@ -190,6 +225,44 @@ constexpr std::array kAccelerators = std::to_array<Accelerator>({
     {"F6", ID_NEXT_PANE},
     {"Shift+F6", ID_PREV_PANE},
 });
+
+// The Training keys, apart from the accelerator table: each is a command
+// that only the simulator's view handles, so with no simulator active it is
+// disabled and does nothing. None is one of the accelerators' keys.
+constexpr std::array kTrainingKeys = std::to_array<Accelerator>({
+    {"Left", ID_TRAINING_LEFT},
+    {"Right", ID_TRAINING_RIGHT},
+    {"Up", ID_TRAINING_UP},
+    {"Down", ID_TRAINING_DOWN},
+    {"Shift+Left", ID_TRAINING_LEFT_TEN},
+    {"Shift+Right", ID_TRAINING_RIGHT_TEN},
+    {"Shift+Up", ID_TRAINING_UP_TEN},
+    {"Shift+Down", ID_TRAINING_DOWN_TEN},
+    {"F", ID_TRAINING_FIRE},
+    {"G", ID_TRAINING_GROUP},
+    {"N", ID_TRAINING_NEWSITUATION},
+});
+constexpr std::array kKeyTables = {std::span<const Accelerator>(kAccelerators),
+                                   std::span<const Accelerator>(kTrainingKeys)};
+
+constexpr std::size_t timesBound(std::span<const Accelerator> table, std::string_view keys) {
+    std::size_t count = 0;
+    for (const Accelerator& accelerator : table) {
+        if (accelerator.keys == keys) ++count;
+    }
+    return count;
+}
+
+constexpr bool trainingKeysClashWithNothing() {
+    for (const Accelerator& key : kTrainingKeys) {
+        if (timesBound(kAccelerators, key.keys) != 0 || timesBound(kTrainingKeys, key.keys) != 1) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(trainingKeysClashWithNothing(),
+              "a Training key is bound twice, or is one of the accelerators' keys");
 
 constexpr std::array kToolbar = std::to_array<int>({
     ID_APP_ABOUT,
@@ -300,17 +373,22 @@ constexpr int toolbarCellOf(int id) {
 
 constexpr std::size_t keyCountOf(int id) {
     std::size_t count = 0;
-    for (const Accelerator& accelerator : kAccelerators) {
-        if (accelerator.command == id) ++count;
+    for (const std::span<const Accelerator> table : kKeyTables) {
+        for (const Accelerator& accelerator : table) {
+            if (accelerator.command == id) ++count;
+        }
     }
     return count;
 }
 
+// The accelerators' keys first, then the Training keys.
 constexpr std::array<std::string_view, CommandRow::kMaxKeys> keysOf(int id) {
     std::array<std::string_view, CommandRow::kMaxKeys> keys{};
     std::size_t count = 0;
-    for (const Accelerator& accelerator : kAccelerators) {
-        if (accelerator.command == id && count < keys.size()) keys[count++] = accelerator.keys;
+    for (const std::span<const Accelerator> table : kKeyTables) {
+        for (const Accelerator& accelerator : table) {
+            if (accelerator.command == id && count < keys.size()) keys[count++] = accelerator.keys;
+        }
     }
     return keys;
 }
@@ -341,8 +419,10 @@ constexpr bool tablesNameCommandsOnly() {
             }
         }
     }
-    for (const Accelerator& accelerator : kAccelerators) {
-        if (!isCommand(accelerator.command)) return false;
+    for (const std::span<const Accelerator> table : kKeyTables) {
+        for (const Accelerator& accelerator : table) {
+            if (!isCommand(accelerator.command)) return false;
+        }
     }
     for (const int entry : kToolbar) {
         if (entry != kSeparator && !isCommand(entry)) return false;
@@ -391,6 +471,8 @@ const Menu& mainFrameMenu() { return kMainFrameMenu; }
 const Menu& shotTypeMenu() { return kShotTypeMenu; }
 
 std::span<const Accelerator> accelerators() { return kAccelerators; }
+
+std::span<const Accelerator> trainingKeys() { return kTrainingKeys; }
 
 std::span<const int> toolbarEntries() { return kToolbar; }
 

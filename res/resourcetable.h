@@ -70,6 +70,10 @@ struct Accelerator {
     int command;
 };
 std::span<const Accelerator> accelerators();
+// The Training menu's keys (the arrows, Shift with an arrow, F, G and N):
+// apart from the accelerator table and clashing with none of its keys. Each
+// names a command that only a simulator's view handles.
+std::span<const Accelerator> trainingKeys();
 
 // Toolbar 128: eleven entries, 0 for a separator. Button images lie side by
 // side in bitmap 128, 21 x 15 each, in the order of the non-separator entries.
@@ -93,7 +97,8 @@ struct CommandRow {
     // Its button's image in bitmap 128, counted from 0 at the left (the
     // separators take no image); kNoToolbarCell if it has no button.
     int toolbarCell = kNoToolbarCell;
-    // The keys of its accelerators, in the table's order; the unused ones empty.
+    // The keys of its accelerators, in the table's order, then its Training
+    // keys; the unused ones empty.
     std::array<std::string_view, kMaxKeys> keys{};
 
     // Whether a menu, a toolbar button or a key offers the command.

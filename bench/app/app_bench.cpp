@@ -5,12 +5,17 @@
 // ratio is what handling and drawing the command adds to one present. The
 // nudge's own goal is absolute: under a millisecond.
 //
+// And a shot from the fire command to the Shot Report panel laid out and
+// painted, beside the same shot with the panel hidden: the difference is
+// the report's share of a shot, which has to stay well under a frame.
+//
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QPushButton>
 
 #include <cstdio>
@@ -21,6 +26,7 @@
 #include "app/mainframe.h"
 #include "app/quelvarapp.h"
 #include "app/shotdialog1.h"
+#include "app/shotreportpanel.h"
 #include "bench/support/figures.h"
 #include "platform/widgets/modal.h"
 #include "res/resourcetable.h"
@@ -64,12 +70,38 @@ void runCommand(benchmark::State& state, int id) {
 void FireShot(benchmark::State& state) { runCommand(state, ID_FIRE_SHOT); }
 void FireGroup(benchmark::State& state) { runCommand(state, ID_FIRE_GROUP); }
 
+// The fire command, then what the event loop does next: the layouts the new
+// texts asked for, and the painting of whatever changed, the impact view and
+// (when shown) the panel. The windage goes back and forth, so that every
+// shot has a report of its own to show.
+void shotWithReport(benchmark::State& state, bool shown) {
+    ShotReportPanel& panel = *mainFrame().shotReport();
+    panel.setVisible(shown);
+    QApplication::processEvents();
+    CShotDialog1& view = activeView();
+    QAction* action = mainFrame().action(ID_FIRE_SHOT);
+    bool rightward = true;
+    for (auto _ : state) {
+        view.state().m_nWindage = rightward ? 40 : 0;
+        rightward = !rightward;
+        action->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    }
+    view.state().m_nWindage = 0;
+}
+
+void FireShotReportShown(benchmark::State& state) { shotWithReport(state, true); }
+void FireShotReportHidden(benchmark::State& state) { shotWithReport(state, false); }
+
 }  // namespace
 
 BENCHMARK(PresentOnly);
 BENCHMARK(NudgeButton);
 BENCHMARK(FireShot);
 BENCHMARK(FireGroup);
+BENCHMARK(FireShotReportShown);
+BENCHMARK(FireShotReportHidden);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -81,7 +113,10 @@ int main(int argc, char** argv) {
     if (!theApp->InitInstance(CCommandLineInfo{})) {
         return 1;
     }
-    QApplication::processEvents();
+    // The window painted, then the Shot Report's contents made.
+    while (theApp->mainFrame()->shotReport()->estimateField() == nullptr) {
+        QApplication::processEvents();
+    }
     // Ten shots in the log, so the group draws ten dots.
     for (int shot = 0; shot < 10; ++shot) {
         activeView().state().m_nWindage = (shot - 5) * 20;
@@ -104,6 +139,16 @@ int main(int argc, char** argv) {
         quelvartest::printFigure("one nudge with drawing and present", quelvartest::duration(nudge),
                                  quelvartest::duration(present) + ", one present of the view",
                                  nudge / present, "<= 1 ms", nudge <= 1000.0);
+    }
+    // A quarter of a frame at 60 Hz.
+    constexpr double kReportShare = 1e6 / 60.0 / 4.0;
+    const double shown = medians.microseconds("FireShotReportShown");
+    const double hidden = medians.microseconds("FireShotReportHidden");
+    if (shown > 0.0 && hidden > 0.0) {
+        quelvartest::printFigure(
+            "a shot with the shot report laid out, painted", quelvartest::duration(shown),
+            quelvartest::duration(hidden) + ", the same shot, report hidden", shown / hidden,
+            "report <= 4.2 ms", shown - hidden <= kReportShare);
     }
     return 0;
 }

@@ -84,6 +84,24 @@ TEST_F(MainFrameTest, MenusFollowTheActiveWindow) {
         QStringLiteral("  Make the Shot"),
         QStringLiteral("  New Situation"),
         QStringLiteral("  Shot Group"),
+        // The one menu added beside the simulator's own.
+        QStringLiteral("Training"),
+        QStringLiteral("  Shot Report"),
+        QStringLiteral("  Ranging Drill"),
+        QStringLiteral("  -"),
+        QStringLiteral("  Aim Left\tLeft"),
+        QStringLiteral("  Aim Right\tRight"),
+        QStringLiteral("  Aim Up\tUp"),
+        QStringLiteral("  Aim Down\tDown"),
+        QStringLiteral("  -"),
+        QStringLiteral("  Aim Left 10\tShift+Left"),
+        QStringLiteral("  Aim Right 10\tShift+Right"),
+        QStringLiteral("  Aim Up 10\tShift+Up"),
+        QStringLiteral("  Aim Down 10\tShift+Down"),
+        QStringLiteral("  -"),
+        QStringLiteral("  Fire\tF"),
+        QStringLiteral("  Shot Group\tG"),
+        QStringLiteral("  New Situation\tN"),
     };
     const QStringList mainFrameMenu = {
         QStringLiteral("&File"),
@@ -197,9 +215,14 @@ TEST_F(MainFrameTest, TwoSeparatorsShowAsTwoLines) {
 
 TEST_F(MainFrameTest, WithNoSimulatorOpenItsCommandsAreDisabled) {
     start();
-    const int simulatorCommands[] = {ID_SCOPE_ZERO, ID_SCOPE_RANGE,       ID_ADJUST_SCOPE,
-                                     ID_SCOPE_WIND, ID_FIRE_NEWSITUATION, ID_FIRE_SHOT,
-                                     ID_FIRE_GROUP, ID_SCOPE_ADJUST,      ID_FILE_SAVE};
+    const int simulatorCommands[] = {
+        ID_SCOPE_ZERO,         ID_SCOPE_RANGE,       ID_ADJUST_SCOPE,
+        ID_SCOPE_WIND,         ID_FIRE_NEWSITUATION, ID_FIRE_SHOT,
+        ID_FIRE_GROUP,         ID_SCOPE_ADJUST,      ID_FILE_SAVE,
+        ID_TRAINING_DRILL,     ID_TRAINING_LEFT,     ID_TRAINING_RIGHT,
+        ID_TRAINING_UP,        ID_TRAINING_DOWN,     ID_TRAINING_LEFT_TEN,
+        ID_TRAINING_RIGHT_TEN, ID_TRAINING_UP_TEN,   ID_TRAINING_DOWN_TEN,
+        ID_TRAINING_FIRE,      ID_TRAINING_GROUP,    ID_TRAINING_NEWSITUATION};
     for (const int id : simulatorCommands) {
         EXPECT_TRUE(mainFrame().action(id)->isEnabled()) << id;
     }

@@ -491,6 +491,10 @@ TEST_F(SettingsTest, TheKeyboardAloneSetsTheZero) {
     });
     EXPECT_EQ(reached, QStringLiteral("IDC_BDC_100"));
     EXPECT_EQ(state().m_nZeroRange, 700);
+    // The arrows stayed in the dialog: the main window's Training keys did
+    // not aim the scope behind it.
+    EXPECT_EQ(state().m_nTargetX, 200);
+    EXPECT_EQ(state().m_nTargetY, 140);
 
     // Reaching the group marks nothing: Enter there keeps the zero.
     runCommand(ID_SCOPE_ZERO, [&](QDialog& dialog) {

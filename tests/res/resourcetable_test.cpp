@@ -266,8 +266,42 @@ TEST(MenusTest, ShotTypeMenuIsAsListed) {
         "Fire|Make the Shot|32784",
         "Fire|New Situation|32780",
         "Fire|Shot Group|32785",
+        // The one popup added beside the simulator's own, after them.
+        "Training|Shot Report|33000",
+        "Training|Ranging Drill|33001",
+        "Training||0",
+        "Training|Aim Left\tLeft|33002",
+        "Training|Aim Right\tRight|33003",
+        "Training|Aim Up\tUp|33004",
+        "Training|Aim Down\tDown|33005",
+        "Training||0",
+        "Training|Aim Left 10\tShift+Left|33006",
+        "Training|Aim Right 10\tShift+Right|33007",
+        "Training|Aim Up 10\tShift+Up|33008",
+        "Training|Aim Down 10\tShift+Down|33009",
+        "Training||0",
+        "Training|Fire\tF|33010",
+        "Training|Shot Group\tG|33011",
+        "Training|New Situation\tN|33012",
     };
     EXPECT_EQ(linesOf(res::shotTypeMenu()), expected);
+}
+
+TEST(MenusTest, TheSimulatorsOwnPopupsKeepNoKeyTextAndNoMnemonic) {
+    // Scope, Fire and the added Training popup carry no mnemonic; only the
+    // Training entries show keys, which are theirs.
+    for (const res::Popup& popup : res::shotTypeMenu().popups) {
+        const std::string_view title = popup.text;
+        if (title != "Scope" && title != "Fire" && title != "Training") continue;
+        SCOPED_TRACE(std::string(title));
+        EXPECT_EQ(title.find('&'), std::string_view::npos);
+        for (const res::MenuEntry& entry : popup.entries) {
+            EXPECT_EQ(entry.text.find('&'), std::string_view::npos) << entry.text;
+            if (title != "Training") {
+                EXPECT_EQ(entry.text.find('\t'), std::string_view::npos) << entry.text;
+            }
+        }
+    }
 }
 
 TEST(MenusTest, EveryMenuCommandIsANamedCommandWithAPrompt) {
@@ -312,6 +346,56 @@ TEST(AcceleratorsTest, KeysAreAsListedAndReadAsSingleKeySequences) {
         EXPECT_EQ(sequence.toString(QKeySequence::PortableText), text);
         EXPECT_TRUE(seen.insert(sequence.toString(QKeySequence::PortableText)).second)
             << "key bound twice";
+    }
+}
+
+TEST(TrainingKeysTest, AreAsListedEachTheKeyTextOfItsEntry) {
+    struct Case {
+        std::string_view keys;
+        int command;
+    };
+    const Case expected[] = {
+        {"Left", 33002},       {"Right", 33003},       {"Up", 33004},       {"Down", 33005},
+        {"Shift+Left", 33006}, {"Shift+Right", 33007}, {"Shift+Up", 33008}, {"Shift+Down", 33009},
+        {"F", 33010},          {"G", 33011},           {"N", 33012},
+    };
+    const auto table = res::trainingKeys();
+    ASSERT_EQ(table.size(), std::size(expected));
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        SCOPED_TRACE(std::string(expected[i].keys));
+        EXPECT_EQ(table[i].keys, expected[i].keys);
+        EXPECT_EQ(table[i].command, expected[i].command);
+        // The Training entry of the command shows exactly this key.
+        const res::CommandRow* row = res::findCommandRow(table[i].command);
+        ASSERT_NE(row, nullptr);
+        const std::size_t tab = row->menuText.find('\t');
+        ASSERT_NE(tab, std::string_view::npos) << row->menuText;
+        EXPECT_EQ(row->menuText.substr(tab + 1), table[i].keys);
+    }
+}
+
+TEST(TrainingKeysTest, NoneIsBoundTwiceOrClashesWithTheAccelerators) {
+    // As the shell reads them: one key sequence each, distinct across both
+    // tables, and none that the accelerators or the window keys use.
+    const auto sequenceOf = [](std::string_view keys) {
+        return QKeySequence::fromString(
+            QString::fromUtf8(keys.data(), static_cast<qsizetype>(keys.size())),
+            QKeySequence::PortableText);
+    };
+    std::set<QString> bound;
+    for (const res::Accelerator& accelerator : res::accelerators()) {
+        bound.insert(sequenceOf(accelerator.keys).toString(QKeySequence::PortableText));
+    }
+    for (const char* windowKey : {"Ctrl+F4", "Ctrl+F6", "Ctrl+Shift+F6"}) {
+        bound.insert(sequenceOf(windowKey).toString(QKeySequence::PortableText));
+    }
+    for (const res::Accelerator& key : res::trainingKeys()) {
+        SCOPED_TRACE(std::string(key.keys));
+        const QKeySequence sequence = sequenceOf(key.keys);
+        EXPECT_EQ(sequence.count(), 1);
+        EXPECT_FALSE(sequence.isEmpty());
+        EXPECT_TRUE(bound.insert(sequence.toString(QKeySequence::PortableText)).second)
+            << "bound twice, or one of the accelerators";
     }
 }
 
@@ -423,6 +507,31 @@ TEST(CommandRowsTest, RowsAreAsTheTablesGiveThem) {
          {},
          true},
         {57616, "ID_FILE_MRU_FILE1", "Recent File", "Open this document", "", noCell, {}, true},
+        // The Training menu's: entries, and keys of their own.
+        {33000,
+         "ID_TRAINING_REPORT",
+         "Shot Report",
+         "Show or hide the shot report beside the simulator",
+         "Shot Report",
+         noCell,
+         {},
+         true},
+        {33006,
+         "ID_TRAINING_LEFT_TEN",
+         "Aim Left 10\tShift+Left",
+         "Move the point of aim ten pixels to the left",
+         "Aim Left 10",
+         noCell,
+         {"Shift+Left"},
+         true},
+        {33010,
+         "ID_TRAINING_FIRE",
+         "Fire\tF",
+         "Fire one shot from the keyboard",
+         "Fire",
+         noCell,
+         {"F"},
+         true},
         // Listed commands that no menu, key or button offers.
         {57617, "ID_FILE_MRU_FILE2", "", "Open this document", "", noCell, {}, false},
         {57602, "ID_FILE_CLOSE", "", "Close the active document", "Close", noCell, {}, false},
@@ -478,9 +587,12 @@ TEST(CommandRowsTest, EachCommandHasOneRowAndEachRowOneCommand) {
 // row, and the row carries that entry's text, that key and that button's
 // image, whichever of the tables lists it.
 TEST(CommandRowsTest, EveryOfferedCommandHasARowThatAgreesWithTheTables) {
+    // A row's keys: the accelerators' first, then the Training keys.
     std::map<int, std::vector<std::string_view>> keysOf;
-    for (const res::Accelerator& accelerator : res::accelerators()) {
-        keysOf[accelerator.command].push_back(accelerator.keys);
+    for (const auto table : {res::accelerators(), res::trainingKeys()}) {
+        for (const res::Accelerator& accelerator : table) {
+            keysOf[accelerator.command].push_back(accelerator.keys);
+        }
     }
     for (const auto& [id, keys] : keysOf) {
         SCOPED_TRACE(id);

@@ -4,8 +4,9 @@
 //   quelvar-screenshots FOLDER
 //
 // writes FOLDER/startup.png (the main window after start-up), shot.png
-// (after one shot at a known situation) and group.png (with a shot group
-// shown). Every dialog, the About box first, is answered with OK. It runs on
+// (after one shot at a known situation), group.png (with a shot group
+// shown) and report.png (a miss in the ranging drill, with the Shot Report
+// saying why). Every dialog, the About box first, is answered with OK. It runs on
 // Qt's offscreen platform unless QT_QPA_PLATFORM (or -platform) names
 // another, so the pictures do not depend on the desktop they are made on.
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include "app/quelvarapp.h"
 #include "app/run.h"
 #include "app/shotdialog1.h"
+#include "app/shotreportpanel.h"
 #include "core/simulatorstate.h"
 #include "platform/widgets/modal.h"
 #include "res/resourcetable.h"
@@ -48,8 +50,22 @@ private:
     int m_next = 0;
 };
 
+// Presses of Up that bring the point of aim from the rifleman's centre to
+// his head.
+constexpr int kHoldOnTheHead = 15;
+// The main window's height for report.png.
+constexpr int kReportHeight = 720;
+
 void settle() {
     for (int round = 0; round < 5; ++round) {
+        QApplication::processEvents();
+    }
+}
+
+// The window painted once, and the Shot Report's contents, which come right
+// after that, made.
+void settleReport(CMainFrame& frame) {
+    for (int round = 0; round < 100 && frame.shotReport()->estimateField() == nullptr; ++round) {
         QApplication::processEvents();
     }
 }
@@ -67,6 +83,7 @@ bool save(QWidget& window, const QDir& folder, const char* name) {
 // Start-up, one shot at a known situation, then a group: the main window
 // after each.
 bool takeScreenshots(CMainFrame& frame, const QDir& folder) {
+    settleReport(frame);
     bool written = save(frame, folder, "startup.png");
 
     // A new situation, then one shot at it with the scope zeroed at 100 m.
@@ -88,7 +105,25 @@ bool takeScreenshots(CMainFrame& frame, const QDir& folder) {
         frame.routeCommand(ID_FIRE_SHOT);
     }
     frame.routeCommand(ID_FIRE_GROUP);
-    return save(frame, folder, "group.png") && written;
+    written = save(frame, folder, "group.png") && written;
+
+    // The drill at the known situation (300 m): the shooter judges 400 m,
+    // zeroes for it and holds on the rifleman's head; the shot flies high.
+    // The window is taller, so that the whole report shows.
+    frame.resize(frame.width(), kReportHeight);
+    frame.activeView()->setRandomSource(&situation);
+    frame.routeCommand(ID_FIRE_NEWSITUATION);
+    frame.activeView()->setRandomSource(nullptr);
+    state.m_nWindage = 0;
+    state.m_nElevation = 0;
+    state.m_nZeroRange = 400;
+    frame.activeView()->setEstimateText(QStringLiteral("400"));
+    frame.routeCommand(ID_TRAINING_DRILL);
+    for (int press = 0; press < kHoldOnTheHead; ++press) {
+        frame.routeCommand(ID_TRAINING_UP);
+    }
+    frame.routeCommand(ID_FIRE_SHOT);
+    return save(frame, folder, "report.png") && written;
 }
 
 }  // namespace

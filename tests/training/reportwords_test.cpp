@@ -1,0 +1,189 @@
+// The Shot Report panel's words: the settings, a shot's report with and
+// without an estimate, a group and the score, each as the panel shows it.
+#include "training/reportwords.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/training/printers.h"
+
+namespace {
+
+using training::FiredShot;
+using training::LoggedShot;
+using training::Session;
+using training::ShotSettings;
+
+TEST(SettingsWords, TheZeroTheClicksAndWhatTheWindDoes) {
+    struct Case {
+        ShotSettings settings;
+        const char* words;
+    };
+    const Case cases[] = {
+        {{300, 11, -4, 10, 90},
+         "Zero: 300 m\nElevation: Up 11 clicks\nWindage: Left 4 clicks\n"
+         "Wind: 10 MPH at 90\u00B0, pushes right, full value"},
+        {{100, 0, 0, 0, 0},
+         "Zero: 100 m\nElevation: 0 clicks\nWindage: 0 clicks\nWind: 0 MPH at 0\u00B0, no drift"},
+        {{1000, -1, 1, 30, 300},
+         "Zero: 1000 m\nElevation: Down 1 click\nWindage: Right 1 click\n"
+         "Wind: 30 MPH at 300\u00B0, pushes left, 3/4 value"},
+        {{200, 500, -1000, 20, 20},
+         "Zero: 200 m\nElevation: Up 500 clicks\nWindage: Left 1000 clicks\n"
+         "Wind: 20 MPH at 20\u00B0, pushes right, 1/4 value"},
+        // A calm drifts nothing, whichever way it was set to blow.
+        {{500, 0, 0, 0, 90},
+         "Zero: 500 m\nElevation: 0 clicks\nWindage: 0 clicks\nWind: 0 MPH at 90\u00B0, no drift"},
+        {{500, 0, 0, 15, 180},
+         "Zero: 500 m\nElevation: 0 clicks\nWindage: 0 clicks\nWind: 15 MPH at 180\u00B0, no "
+         "drift"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.settings));
+        EXPECT_EQ(training::settingsWords(c.settings), c.words);
+    }
+}
+
+TEST(VerdictWords, HitOrMiss) {
+    EXPECT_EQ(training::verdictWords(true), "Hit");
+    EXPECT_EQ(training::verdictWords(false), "Miss");
+}
+
+TEST(ShotWords, WhereTheShotWentAndWhatWouldHaveHit) {
+    // The shots of the coach's worked cases (training/coach_test.cpp):
+    //  dead on at the defaults; right and low at 300 m, (6, 13) from the aim
+    //  and (16, 23) from the anchor (190, 130), 8.38 / 18.15 and 22.34 /
+    //  32.11 clicks; high at 1000 m with zero 1000, (0, -21), the anchor
+    //  (200, 150) 31 above, -8.80 and -12.98 clicks, the dial level nowhere.
+    struct Case {
+        const char* name;
+        FiredShot shot;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"dead on",
+         {{100, 0, 0, 0, 0}, 100, 200, 140, true},
+         "True range: 100 m\nThe dial fits: 100 m\nFrom the aim: dead on\n"
+         "From the target's centre: dead on\nSolution: no clicks\nCorrection: No change"},
+        {"right and low",
+         {{100, 0, 0, 10, 90}, 300, 190, 130, false},
+         "True range: 300 m\nThe dial fits: 100 m\n"
+         "From the aim: 6 px right, 13 px low (clicks: 8.4 right, 18.2 low)\n"
+         "From the target's centre: 16 px right, 23 px low (clicks: 22.3 right, 32.1 low)\n"
+         "Solution: Up 17, Left 7\nCorrection: Up 17, Left 7"},
+        {"high",
+         {{1000, 0, 0, 0, 0}, 1000, 200, 150, false},
+         "True range: 1000 m\nThe dial fits: 998 m at best, 21 px high there\n"
+         "From the aim: 21 px high (clicks: 8.8 high)\n"
+         "From the target's centre: 31 px high (clicks: 13.0 high)\n"
+         "Solution: Down 9\nCorrection: Down 9"},
+        {"dialled",
+         {{100, 17, -7, 10, 90}, 300, 200, 140, true},
+         "True range: 300 m\nThe dial fits: 258 m\nFrom the aim: dead on\n"
+         "From the target's centre: dead on\nSolution: Up 17, Left 7\nCorrection: No change"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session session;
+        const training::ShotReport& report = session.addShot(c.shot);
+        EXPECT_EQ(training::shotWords(report, session.score()), c.words);
+    }
+}
+
+TEST(ShotWords, AnEstimateIsScoredWithTheDrillsRunningMean) {
+    // 437 m with zero 400: y0 7 -> dy 6, 5.75 clicks low; solution Up 5
+    // (y1 = trunc(7 - 5.4625) = 1 -> 0); the dial fits 376 m (the drop
+    // -1.883 -> y0 -1 -> dy 0; at 375 m -2.013 -> -2 -> dy -1).
+    const char* const shotPart =
+        "True range: 437 m\nThe dial fits: 376 m\n"
+        "From the aim: 6 px low (clicks: 5.8 low)\n"
+        "From the target's centre: 6 px low (clicks: 5.8 low)\n"
+        "Solution: Up 5\nCorrection: Up 5\n";
+    // The estimates in turn, and the mean of the absolute per cents so far:
+    // 450: +13 m, 2.975 %; 400: -37 m, -8.467 %, mean 5.721; 437 exact,
+    // mean 3.814; 600: +163 m, 37.300 %, mean 12.185.
+    struct Case {
+        const char* estimate;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"450",
+         "Your estimate: 450 m, 13 m too far (+3.0 %), within 10 %\n"
+         "Mean ranging error so far: 3.0 %"},
+        {"400",
+         "Your estimate: 400 m, 37 m too near (-8.5 %), within 10 %\n"
+         "Mean ranging error so far: 5.7 %"},
+        {"437",
+         "Your estimate: 437 m, exact (0.0 %), within 10 %\nMean ranging error so far: 3.8 %"},
+        {"600",
+         "Your estimate: 600 m, 163 m too far (+37.3 %), not within 10 %\n"
+         "Mean ranging error so far: 12.2 %"},
+    };
+    Session session;
+    session.setDrillOn(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.estimate);
+        session.setEstimateText(c.estimate);
+        const training::ShotReport& report =
+            session.addShot({{400, 0, 0, 0, 0}, 437, 200, 140, false});
+        EXPECT_EQ(training::shotWords(report, session.score()), std::string(shotPart) + c.words);
+    }
+}
+
+TEST(GroupWords, TheKeptShotsFigures) {
+    // One shot at (205, 150), 100 m: 20.94 and 41.88 clicks, Up 42, Left 21.
+    // Three at three ranges (training/group_test.cpp): mean (5/3, -10/3)
+    // pixels but (5.58, 11.17) clicks, each shot at its own range; spread
+    // sqrt(925) = 30.41.
+    struct Case {
+        const char* name;
+        std::vector<LoggedShot> shots;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"none", {}, "No shots kept yet."},
+        {"one",
+         {{205, 150, 100}},
+         "Shots kept: 1\n"
+         "Mean point of impact: 5.0 px right, 10.0 px low (clicks: 20.9 right, 41.9 low)\n"
+         "Extreme spread: 0.0 px\nTo centre it: Up 42, Left 21"},
+        {"three",
+         {{205, 150, 100}, {190, 140, 500}, {210, 120, 1000}},
+         "Shots kept: 3\n"
+         "Mean point of impact: 1.7 px right, 3.3 px high (clicks: 5.6 right, 11.2 low)\n"
+         "Extreme spread: 30.4 px\nTo centre it: Up 11, Left 6"},
+        {"centred",
+         {{203, 144, 300}, {197, 136, 300}},
+         "Shots kept: 2\nMean point of impact: dead on\nExtreme spread: 10.0 px\n"
+         "To centre it: No change"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(training::groupWords(training::groupOf(c.shots)), c.words);
+    }
+}
+
+TEST(ScoreWords, ShotsHitsAndWithTheDrillTheEstimates) {
+    training::DrillTally none;
+    EXPECT_EQ(training::scoreWords(none, false), "Shots: 0");
+    EXPECT_EQ(training::scoreWords(none, true), "Shots: 0\nEstimates: 0");
+
+    training::DrillTally plain;
+    plain.addShot(true);
+    plain.addShot(false);
+    plain.addShot(true);
+    EXPECT_EQ(training::scoreWords(plain, false), "Shots: 3, hits: 2 (67 %)");
+    EXPECT_EQ(training::scoreWords(plain, true), "Shots: 3, hits: 2 (67 %)\nEstimates: 0");
+
+    // 450 and 600 for 437: 2.975 % and 37.300 %, mean 20.137 %; one within.
+    training::DrillTally drill;
+    drill.addShot(false, training::scoreEstimate(450, 437));
+    drill.addShot(true, training::scoreEstimate(600, 437));
+    drill.addShot(true);
+    EXPECT_EQ(training::scoreWords(drill, true),
+              "Shots: 3, hits: 2 (67 %)\nEstimates: 2, 1 within 10 %\nMean ranging error: 20.1 %");
+    EXPECT_EQ(training::scoreWords(drill, false), "Shots: 3, hits: 2 (67 %)");
+}
+
+}  // namespace

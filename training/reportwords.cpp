@@ -1,0 +1,185 @@
+// The Shot Report panel's texts, from the coach's figures.
+#include "training/reportwords.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "training/windwords.h"
+
+namespace training {
+namespace {
+
+constexpr const char* kDegree = "\xC2\xB0";  // U+00B0, in UTF-8
+
+// One place of decimals with a point, whatever the locale; -0.0 as 0.0.
+std::string decimal(double value) {
+    if (value == 0.0 || std::fabs(value) < 0.05) {
+        value = 0.0;
+    }
+    char text[64];
+    const auto written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1);
+    return written.ec == std::errc() ? std::string(text, written.ptr) : std::string("?");
+}
+
+std::string signedDecimal(double value) {
+    const std::string text = decimal(value);
+    return text[0] == '-' || text == "0.0" ? text : "+" + text;
+}
+
+std::string whole(double value) {
+    return std::to_string(static_cast<long long>(value));  // truncated, as the dialogs show it
+}
+
+std::string magnitude(std::int32_t value) { return std::to_string(std::llabs(value)); }
+
+// "11 clicks", "1 click".
+std::string clicks(std::int32_t count) {
+    return magnitude(count) + (std::llabs(count) == 1 ? " click" : " clicks");
+}
+
+// "Up 11 clicks", "Down 1 click", "0 clicks".
+std::string dialWords(std::int32_t count, const char* more, const char* fewer) {
+    if (count == 0) {
+        return "0 clicks";
+    }
+    return std::string(count > 0 ? more : fewer) + " " + clicks(count);
+}
+
+// "Up 17, Left 7"; "no clicks" when both are 0.
+std::string clickWords(Clicks dial) {
+    return dial == Clicks{} ? std::string("no clicks") : correctionText(dial);
+}
+
+// An offset's two axes in words, x first: "3 px right, 4 px low"; an axis
+// at 0 is left out, and "dead on" when both are. `unit` follows each number.
+struct Axes {
+    std::string x;  // the number written, no sign; empty for 0
+    bool right;
+    std::string y;
+    bool low;
+};
+std::string axesWords(const Axes& axes, const std::string& unit) {
+    std::string words;
+    if (!axes.x.empty()) {
+        words += axes.x + unit + (axes.right ? " right" : " left");
+    }
+    if (!axes.y.empty()) {
+        words += (words.empty() ? "" : ", ") + axes.y + unit + (axes.low ? " low" : " high");
+    }
+    return words.empty() ? std::string("dead on") : words;
+}
+
+Axes pixelAxes(Offset offset) {
+    return {offset.dx == 0 ? std::string() : magnitude(offset.dx), offset.dx > 0,
+            offset.dy == 0 ? std::string() : magnitude(offset.dy), offset.dy > 0};
+}
+
+Axes decimalAxes(double x, double y) {
+    const std::string across = decimal(std::fabs(x));
+    const std::string down = decimal(std::fabs(y));
+    return {across == "0.0" ? std::string() : across, x > 0.0, down == "0.0" ? std::string() : down,
+            y > 0.0};
+}
+
+// "3 px right, 4 px low (clicks: 4.2 right, 5.6 low)".
+std::string offsetWords(const Axes& pixels, const ClickOffset& offset) {
+    const std::string inPixels = axesWords(pixels, " px");
+    if (inPixels == "dead on") {
+        return inPixels;
+    }
+    return inPixels + " (clicks: " + axesWords(decimalAxes(offset.x, offset.y), "") + ")";
+}
+
+std::string estimateWords(const RangeScore& score) {
+    std::string words = "Your estimate: " + std::to_string(score.estimate) + " m, ";
+    if (score.error == 0) {
+        words += "exact";
+    } else {
+        words += magnitude(score.error) + (score.error > 0 ? " m too far" : " m too near");
+    }
+    words += " (" + signedDecimal(score.percentError) + " %), ";
+    words += score.withinTenPercent ? "within 10 %" : "not within 10 %";
+    return words;
+}
+
+}  // namespace
+
+std::string settingsWords(const ShotSettings& settings) {
+    std::string words = "Zero: " + std::to_string(settings.zeroRange) + " m\n";
+    words += "Elevation: " + dialWords(settings.elevation, "Up", "Down") + "\n";
+    words += "Windage: " + dialWords(settings.windage, "Right", "Left") + "\n";
+    words += "Wind: " + whole(settings.windSpeed) + " MPH at " + whole(settings.windDirection) +
+             kDegree + ", ";
+    // No speed, no drift: the direction only says how much of it there is.
+    words +=
+        settings.windSpeed == 0.0 ? std::string("no drift") : windWords(settings.windDirection);
+    return words;
+}
+
+std::string verdictWords(bool hit) { return hit ? "Hit" : "Miss"; }
+
+std::string shotWords(const ShotReport& report, const DrillTally& score) {
+    const ShotAdvice& advice = report.advice;
+    std::string words = "True range: " + whole(report.shot.range) + " m\n";
+    words += "The dial fits: " + std::to_string(advice.dialFit.range) + " m";
+    if (advice.dialFit.dy != 0) {
+        words += " at best, " + magnitude(advice.dialFit.dy) + " px " +
+                 (advice.dialFit.dy > 0 ? "low" : "high") + " there";
+    }
+    words += "\nFrom the aim: " +
+             offsetWords(pixelAxes(advice.miss.fromAim), advice.miss.fromAimClicks) + "\n";
+    words += "From the target's centre: " +
+             offsetWords(pixelAxes(advice.miss.fromAnchor), advice.miss.fromAnchorClicks) + "\n";
+    words += "Solution: " + clickWords(advice.solution.clicks) + "\n";
+    words += "Correction: " + advice.solution.advice;
+    if (report.estimate) {
+        words += "\n" + estimateWords(*report.estimate);
+        if (const std::optional<double> mean = score.meanAbsolutePercentError()) {
+            words += "\nMean ranging error so far: " + decimal(*mean) + " %";
+        }
+    }
+    return words;
+}
+
+std::string groupWords(const Group& group) {
+    if (group.shots.empty()) {
+        return "No shots kept yet.";
+    }
+    std::string words = "Shots kept: " + std::to_string(group.shots.size()) + "\n";
+    const Axes mean = decimalAxes(group.meanDx, group.meanDy);
+    const std::string inPixels = axesWords(mean, " px");
+    words += "Mean point of impact: " + inPixels;
+    if (inPixels != "dead on") {
+        words +=
+            " (clicks: " + axesWords(decimalAxes(group.meanClicks.x, group.meanClicks.y), "") + ")";
+    }
+    words += "\nExtreme spread: " + decimal(group.extremeSpread) + " px\n";
+    words += "To centre it: " + correctionText(group.correction);
+    return words;
+}
+
+std::string scoreWords(const DrillTally& score, bool drillOn) {
+    std::string words = "Shots: " + std::to_string(score.shots());
+    if (const std::optional<double> rate = score.hitRate()) {
+        char percent[32];
+        const auto written = std::to_chars(percent, percent + sizeof percent, *rate * 100.0,
+                                           std::chars_format::fixed, 0);
+        words += ", hits: " + std::to_string(score.hits()) + " (" +
+                 std::string(percent, written.ptr) + " %)";
+    }
+    if (drillOn) {
+        words += "\nEstimates: " + std::to_string(score.drillShots());
+        if (score.drillShots() > 0) {
+            words += ", " + std::to_string(score.withinTenPercent()) + " within 10 %";
+        }
+        if (const std::optional<double> mean = score.meanAbsolutePercentError()) {
+            words += "\nMean ranging error: " + decimal(*mean) + " %";
+        }
+    }
+    return words;
+}
+
+}  // namespace training

@@ -1,0 +1,55 @@
+#pragma once
+// The shot report in words: the texts of the Shot Report panel, one line
+// per '\n', UTF-8, in the simulator's units (metres, MPH, degrees, clicks of
+// 1/4 MOA, view pixels as "px"). Decimals are written with a point whatever
+// the locale, to one place; every figure is the coach's own, only rounded
+// for showing.
+
+#include <string>
+
+#include "training/clicksearch.h"
+#include "training/drill.h"
+#include "training/group.h"
+#include "training/session.h"
+
+namespace training {
+
+// The zero, the clicks and the wind, and what the wind does to a shot:
+//   Zero: 300 m
+//   Elevation: Up 11 clicks
+//   Windage: Left 4 clicks
+//   Wind: 10 MPH at 90°, pushes right, full value
+// A calm wind (0 MPH) says "no drift" whatever its direction.
+std::string settingsWords(const ShotSettings& settings);
+
+// "Hit" or "Miss", as the impact view decided.
+std::string verdictWords(bool hit);
+
+// Everything else the coach says of a shot:
+//   True range: 437 m
+//   The dial fits: 300 m
+//   From the aim: 3 px right, 4 px low (clicks: 4.2 right, 5.6 low)
+//   From the target's centre: 8 px right, 6 px high (clicks: 11.2 right, 8.4 high)
+//   Solution: Up 17, Left 7
+//   Correction: Up 6, Left 3
+// and, when the drill scored an estimate for it, with the drill's running
+// mean from `score`:
+//   Your estimate: 450 m, 13 m too far (+3.0 %), within 10 %
+//   Mean ranging error so far: 3.0 %
+// A dial that no range from 100 to 1000 m fits level says where it comes
+// nearest: "The dial fits: 100 m at best, 118 px low there".
+std::string shotWords(const ShotReport& report, const DrillTally& score);
+
+// The kept shots' figures:
+//   Shots kept: 3
+//   Mean point of impact: 1.7 px right, 3.3 px high (clicks: 5.6 right, 11.2 low)
+//   Extreme spread: 30.4 px
+//   To centre it: Up 11, Left 6
+// or "No shots kept yet." for an empty log.
+std::string groupWords(const Group& group);
+
+// The session's score: "Shots: 5, hits: 3 (60 %)", and with the drill on
+// "Estimates: 4, 3 within 10 %" and "Mean ranging error: 6.1 %".
+std::string scoreWords(const DrillTally& score, bool drillOn);
+
+}  // namespace training

@@ -1,0 +1,28 @@
+// A simulator's session: reports, group, score and the drill's estimate.
+#include "training/session.h"
+
+namespace training {
+
+bool Session::mayFire() const { return !m_drillOn || estimate().refusal == EntryRefusal::None; }
+
+const ShotReport& Session::addShot(const FiredShot& shot) {
+    ShotReport report{shot, adviseShot(shot), std::nullopt};
+    const RangeEntry entry = estimate();
+    if (m_drillOn && entry.refusal == EntryRefusal::None) {
+        report.estimate = scoreEstimate(entry.metres, shot.range);
+        m_score.addShot(shot.hit, *report.estimate);
+    } else {
+        m_score.addShot(shot.hit);
+    }
+    m_estimateText.clear();
+    m_group.reset();
+    m_lastShot = std::move(report);
+    return *m_lastShot;
+}
+
+void Session::newSituation() {
+    m_lastShot.reset();
+    m_estimateText.clear();
+}
+
+}  // namespace training
