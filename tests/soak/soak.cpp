@@ -4,7 +4,8 @@
 // answered at random (good text and bad, steps and choices, and every way
 // of closing it: OK, Cancel, Escape, Enter, the close box, with the refusal
 // boxes a bad OK brings answered too), the About box, new, switched,
-// restored, minimised and closed windows, and resizes. After every command
+// restored, minimised and closed windows, resizes, the Training menu's keys,
+// the shot report and the ranging drill with estimates good and bad. After every command
 // the soak checks each simulator's state against its bounds, the shot log
 // (at most ten shots, the kept ones first) and that no window but the main
 // window is left open; the first fault ends the run with the seed, the
@@ -45,6 +46,7 @@
 #include "app/quelvarapp.h"
 #include "app/run.h"
 #include "app/shotdialog1.h"
+#include "app/shotreportpanel.h"
 #include "platform/widgets/modal.h"
 #include "res/resourcetable.h"
 
@@ -209,6 +211,34 @@ void resizeFrame(Soak& soak) {
     soak.settle();
 }
 
+// The Training menu's keys, pressed on the main window as a user would,
+// whatever has the focus (the drill's field among them, where they must not act).
+void trainingKey(Soak& soak) {
+    static const Qt::Key kKeys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down,
+                                    Qt::Key_F,    Qt::Key_G,     Qt::Key_N};
+    const Qt::Key key = kKeys[soak.pick(0, 6)];
+    const Qt::KeyboardModifiers modifiers =
+        key <= Qt::Key_Down && soak.chance(30) ? Qt::ShiftModifier : Qt::NoModifier;
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target != nullptr ? target : &soak.frame(), key, modifiers);
+    soak.settle();
+}
+
+// The ranging drill's field: a whole range, one near the bounds, or text no
+// range field takes, then Enter.
+void typeEstimate(Soak& soak) {
+    static const char* const kTexts[] = {"437",   "100",        "1000", "99",  "1001",
+                                         " 250 ", "+800",       "-300", "abc", "",
+                                         "12.5",  "4294967746", "3 4"};
+    QLineEdit* field = soak.frame().shotReport()->estimateField();
+    if (field->isVisible() && field->isEnabled()) {
+        field->setFocus();
+        field->setText(QString::fromUtf8(kTexts[soak.pick(0, 12)]));
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    soak.settle();
+}
+
 const Command kCommands[] = {
     {"nudge", 14, nudge},
     {"aim", 10, aim},
@@ -226,6 +256,10 @@ const Command kCommands[] = {
     {"switch window", 3, switchWindow},
     {"window state", 2, windowState},
     {"resize main window", 2, resizeFrame},
+    {"training key", 10, trainingKey},
+    {"shot report", 2, [](Soak& soak) { soak.trigger(ID_TRAINING_REPORT); }},
+    {"ranging drill", 3, [](Soak& soak) { soak.trigger(ID_TRAINING_DRILL); }},
+    {"range estimate", 5, typeEstimate},
 };
 
 // ---------------------------------------------------------------------------
