@@ -96,25 +96,34 @@ std::string csvField(std::string_view text) {
     return field + "\"";
 }
 
-std::string writeScoreSheetCsv(const ScoreSheet& sheet) {
-    std::string csv = csvRow({"Course", "Problem", "Range (m)", "Picture", "Estimate (m)", "Result",
-                              "Ranging error (m)", "Ranging error (%)", "Time (s)"});
+std::vector<std::vector<std::string>> scoreSheetTable(const ScoreSheet& sheet) {
+    std::vector<std::vector<std::string>> table;
+    table.push_back({"Course", "Problem", "Range (m)", "Picture", "Estimate (m)", "Result",
+                     "Ranging error (m)", "Ranging error (%)", "Time (s)"});
     for (const ScoreLine& line : sheet.lines) {
         const char* result = line.outOfTime ? "out of time" : (line.hit ? "hit" : "miss");
-        csv += csvRow({sheet.courseName, std::to_string(line.number), std::to_string(line.range),
-                       std::string(pictureName(line.picture)), optionalNumber(line.estimate),
-                       result, optionalNumber(line.rangingError),
-                       optionalDecimal(line.rangingErrorPercent), seconds(line.timeTaken)});
+        table.push_back({sheet.courseName, std::to_string(line.number), std::to_string(line.range),
+                         std::string(pictureName(line.picture)), optionalNumber(line.estimate),
+                         result, optionalNumber(line.rangingError),
+                         optionalDecimal(line.rangingErrorPercent), seconds(line.timeTaken)});
     }
     const ScoreTotals& totals = sheet.totals;
     std::string hits = std::to_string(totals.hits) + " of " + std::to_string(totals.problems);
     if (totals.hitRatePercent) {
         hits += " (" + oneDecimal(*totals.hitRatePercent) + " %)";
     }
-    csv += csvRow({sheet.courseName, "Total", "", "", "", hits,
-                   optionalDecimal(totals.meanAbsoluteRangingError),
-                   optionalDecimal(totals.meanAbsoluteRangingErrorPercent),
-                   seconds(totals.totalTime)});
+    table.push_back({sheet.courseName, "Total", "", "", "", hits,
+                     optionalDecimal(totals.meanAbsoluteRangingError),
+                     optionalDecimal(totals.meanAbsoluteRangingErrorPercent),
+                     seconds(totals.totalTime)});
+    return table;
+}
+
+std::string writeScoreSheetCsv(const ScoreSheet& sheet) {
+    std::string csv;
+    for (const std::vector<std::string>& row : scoreSheetTable(sheet)) {
+        csv += csvRow(row);
+    }
     return csv;
 }
 

@@ -70,6 +70,11 @@ ScoreSheet makeScoreSheet(const Course& course, const std::vector<ProblemResult>
 // errors have one decimal; times are seconds to the millisecond.
 std::string writeScoreSheetCsv(const ScoreSheet& sheet);
 
+// The same rows as text, cell by cell: the header, one row per line, the
+// Total row. The score sheet window, its PDF and its print show these texts,
+// so they read as the CSV does.
+std::vector<std::vector<std::string>> scoreSheetTable(const ScoreSheet& sheet);
+
 // One CSV field, quoted when it needs to be.
 std::string csvField(std::string_view text);
 

@@ -100,6 +100,23 @@ TEST(ScoreSheet, CsvReadsBackRowByRow) {
     EXPECT_EQ(readCsv(csv), expected);
 }
 
+TEST(ScoreSheet, TheTableHoldsTheCsvsTextsCellByCell) {
+    // The window, its PDF and its print show the table: the same texts as
+    // the CSV, which may need quoting there, and none here.
+    for (const char* name : {"Drill", "Long, \"slow\" drill"}) {
+        SCOPED_TRACE(name);
+        Course named = kCourse;
+        named.name = name;
+        for (const std::size_t shot : {std::size_t{0}, std::size_t{2}, std::size_t{4}}) {
+            std::vector<ProblemResult> some = results();
+            some.resize(shot);
+            const ScoreSheet sheet = makeScoreSheet(named, some);
+            EXPECT_EQ(scoreSheetTable(sheet), readCsv(writeScoreSheetCsv(sheet)));
+            EXPECT_EQ(scoreSheetTable(sheet).size(), shot + 2);
+        }
+    }
+}
+
 TEST(ScoreSheet, CsvOfASheetWithoutShots) {
     const std::string csv = writeScoreSheetCsv(makeScoreSheet(kCourse, {}));
     const auto records = readCsv(csv);

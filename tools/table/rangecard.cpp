@@ -5,7 +5,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "training/clicksearch.h"
+#include "training/rangecard.h"
 
 namespace table {
 
@@ -170,23 +170,9 @@ std::string textCard(const CardSettings& settings, const std::vector<CardRow>& r
     return card.finish();
 }
 
-std::string csvCard(const std::vector<CardRow>& rows) {
-    CardWriter card(64 + rows.size() * 32);
-    card.text("range,dx,dy,elevation_clicks,windage_clicks\n");
-    for (const CardRow& row : rows) {
-        card.number(row.range)
-            .text(",")
-            .number(row.dx)
-            .text(",")
-            .number(row.dy)
-            .text(",")
-            .number(row.elevationClicks)
-            .text(",")
-            .number(row.windageClicks)
-            .text("\n");
-    }
-    return card.finish();
-}
+// The card's CSV is the training layer's, so the range card window saves
+// the same bytes.
+std::string csvCard(const std::vector<CardRow>& rows) { return training::writeRangeCardCsv(rows); }
 
 std::string jsonCard(const std::vector<CardRow>& rows) {
     CardWriter card(8 + rows.size() * 96);
@@ -215,10 +201,7 @@ CardRow computeRow(const CardSettings& settings, std::int32_t range) {
     const training::ShotSettings shot{settings.zeroRange, settings.elevation, settings.windage,
                                       static_cast<double>(settings.windSpeed),
                                       static_cast<double>(settings.windDirection)};
-    const training::ShotAtRange atRange(shot, static_cast<double>(range));
-    const training::Offset impact = atRange.impact({settings.elevation, settings.windage});
-    const training::Clicks clicks = atRange.nearestClicks();
-    return {range, impact.dx, impact.dy, clicks.elevation, clicks.windage};
+    return training::rangeCardRow(shot, range);
 }
 
 std::string formatCard(const CardSettings& settings, const std::vector<CardRow>& rows) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "training/rangecard.h"
+
 namespace table {
 
 enum class CardFormat { Text, Csv, Json };
@@ -21,18 +23,12 @@ struct CardSettings {
     CardFormat format = CardFormat::Text;
 };
 
-struct CardRow {
-    std::int32_t range = 0;
-    std::int32_t dx = 0;  // impact right of the point of aim, view pixels
-    std::int32_t dy = 0;  // impact below the point of aim, view pixels
-    // The settings that put this shot nearest the point of aim with the
-    // card's zero and wind: the smallest |dy| (|dx|), then the fewest clicks,
-    // then the positive of two equal ones.
-    std::int32_t elevationClicks = 0;
-    std::int32_t windageClicks = 0;
-};
+// A row of the card: the training layer's, which the range card window
+// shows too.
+using CardRow = training::RangeCardRow;
 
-// One row: the simulator's own shot and the training layer's click search.
+// One row: the simulator's own shot and the training layer's click search
+// (training::rangeCardRow).
 CardRow computeRow(const CardSettings& settings, std::int32_t range);
 
 // The whole card in the settings' format, ending in a newline.
