@@ -1,6 +1,7 @@
 #include "app/childframe.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeySequence>
@@ -9,6 +10,7 @@
 
 #include <string_view>
 
+#include "app/courserunner.h"
 #include "app/quelvardoc.h"
 #include "app/shotdialog1.h"
 #include "platform/drawing/bitmaps.h"
@@ -109,6 +111,19 @@ bool CChildFrame::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QMdiSubWindow::eventFilter(watched, event);
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+    // A course on is the one thing a simulator window holds that closing
+    // would lose.
+    if (m_view->courseRunner().isRunning()) {
+        if (!m_view->confirmStopCourse()) {
+            event->ignore();
+            return;
+        }
+        m_view->courseRunner().stop();
+    }
+    QMdiSubWindow::closeEvent(event);
 }
 
 void CChildFrame::updateCaption() {

@@ -12,6 +12,9 @@
 // its prompt from the string table in the message pane while highlighted.
 // The keys are the main frame's (they act on the active child); the menu
 // only shows them.
+//
+// Closing it while its simulator runs a course of fire asks first; the
+// course is stopped when the user agrees, and the window stays otherwise.
 
 #include <QMdiSubWindow>
 
@@ -34,6 +37,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void setUpSystemMenu();

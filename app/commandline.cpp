@@ -124,6 +124,13 @@ void describeCommandLine(QCommandLineParser& parser) {
         "quelvar", "A trainer for long-range rifle shooting through a telescopic sight."));
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("course"),
+        QCoreApplication::translate(
+            "quelvar",
+            "Shoot a course of fire in the first simulator: a course file (when a path of that "
+            "name exists) or a course code, such as QC1-03NQK8N-020-070-T0060-1."),
+        QStringLiteral("file|code")));
     parser.addPositionalArgument(
         QStringLiteral("file"),
         QCoreApplication::translate(
@@ -168,6 +175,17 @@ bool ParseCommandLine(const QStringList& arguments, CCommandLineInfo& info, QStr
         info.m_fileName = files.constFirst();
         info.m_encodedFileName = QFile::encodeName(info.m_fileName);
     }
+    if (parser.isSet(QStringLiteral("course"))) {
+        info.m_course = parser.value(QStringLiteral("course"));
+        if (info.m_course.isEmpty()) {
+            if (error != nullptr) {
+                *error = QCoreApplication::translate(
+                    "quelvar", "--course names a course file or a course code, not nothing");
+            }
+            return false;
+        }
+        info.m_encodedCourse = QFile::encodeName(info.m_course);
+    }
     return true;
 }
 
@@ -186,6 +204,7 @@ bool ParseCommandLine(const QList<QByteArray>& arguments, CCommandLineInfo& info
         return false;
     }
     info.m_encodedFileName = bytes.m_fileName.toLatin1();
+    info.m_encodedCourse = bytes.m_course.toLatin1();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The command line: quelvar [FILE], --help, --version, and the checks made
-// before any window can exist (is there a display at all?).
+// The command line: quelvar [--course FILE|CODE] [FILE], --help, --version,
+// and the checks made before any window can exist (is there a display at
+// all?).
 
 #include <QByteArray>
 #include <QList>
@@ -19,6 +20,11 @@ struct CCommandLineInfo {
     // opened: a name that is no UTF-8 decodes with a loss, and the decoded
     // text would name another file. Empty: encode m_fileName.
     QByteArray m_encodedFileName;
+    // --course: a course to run in the first simulator, a course file when a
+    // path of that name exists, a course code otherwise; empty for none.
+    QString m_course;
+    // Its bytes as the system has them, as for the file. Empty: encode m_course.
+    QByteArray m_encodedCourse;
 };
 
 // The program's options and arguments, for parsing and for --help.
@@ -28,8 +34,8 @@ void describeCommandLine(QCommandLineParser& parser);
 bool asksForHelpOrVersion(const QStringList& arguments);
 
 // Fills `info` from `arguments` (Qt's own options already taken out). False,
-// with a one-line reason in `error`, for an unknown option or more than one
-// file.
+// with a one-line reason in `error`, for an unknown option, more than one
+// file, or --course without its value.
 bool ParseCommandLine(const QStringList& arguments, CCommandLineInfo& info, QString* error);
 // The same from the arguments' own bytes (the program's argv once Qt has
 // taken its options out), keeping the file's name exactly as given.

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
@@ -11,7 +12,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -21,10 +24,14 @@
 #include <array>
 
 #include "app/childframe.h"
+#include "app/courserunner.h"
 #include "app/quelvarapp.h"
 #include "app/quelvardoc.h"
+#include "app/rangecardwindow.h"
+#include "app/scoresheetwindow.h"
 #include "app/shotdialog1.h"
 #include "app/shotreportpanel.h"
+#include "platform/widgets/modal.h"
 #include "platform/drawing/bitmaps.h"
 #include "platform/widgets/menustyle.h"
 #include "res/resourcetable.h"
@@ -357,6 +364,19 @@ void CMainFrame::addChild(std::unique_ptr<CChildFrame> child) {
     // Once a closed window is gone, the next one (or none) is the active one.
     connect(window, &QObject::destroyed, this, &CMainFrame::updateCommands, Qt::QueuedConnection);
     connect(&window->view(), &CShotDialog1::reportChanged, this, &CMainFrame::updateTrainingChecks);
+    // A course's phase decides which commands are open; its end brings the
+    // score sheet.
+    CShotDialog1* view = &window->view();
+    CourseRunner* course = &view->courseRunner();
+    connect(course, &CourseRunner::phaseChanged, this, &CMainFrame::updateCommands);
+    connect(course, &CourseRunner::courseEnded, this,
+            [this, view](const CourseSource& source, bool finished,
+                         const training::ScoreSheet& sheet) {
+                if (!m_closing) {
+                    showScoreSheet(*view, source, finished, sheet);
+                }
+            });
+    connect(view, &CShotDialog1::rangeCardWanted, this, [this, view] { openRangeCard(*view); });
     window->showMaximized();
     m_mdiArea->setActiveSubWindow(window);
     updateCommands();
@@ -405,6 +425,80 @@ void CMainFrame::onViewStatusBar() {
 void CMainFrame::onTrainingReport() {
     m_shotReport->setVisible(m_shotReport->isHidden());
     updateTrainingChecks();
+}
+
+// ---------------------------------------------------------------------------
+// Courses of fire and range cards
+
+namespace {
+// The name of the simulator `view` is, as its window's document has it.
+QString simulatorName(const CMainFrame& frame, const CShotDialog1& view) {
+    for (CChildFrame* child : frame.childFrames()) {
+        if (&child->view() == &view) {
+            return child->document().title();
+        }
+    }
+    return QString();
+}
+}  // namespace
+
+ScoreSheetWindow* CMainFrame::showScoreSheet(CShotDialog1& view, const CourseSource& source,
+                                             bool finished, const training::ScoreSheet& sheet) {
+    auto* window =
+        new ScoreSheetWindow(source, sheet, finished, simulatorName(*this, view),
+                             QDateTime::currentDateTime(), [this] { return choosePrinter(); }, this);
+    QPointer<CShotDialog1> from(&view);
+    connect(window, &ScoreSheetWindow::repeatWanted, this,
+            [this, from](const CourseSource& again) { repeatCourse(again, from.data()); });
+    window->show();
+    return window;
+}
+
+RangeCardWindow* CMainFrame::openRangeCard(CShotDialog1& view) {
+    auto* window = new RangeCardWindow(view, simulatorName(*this, view),
+                                       [this] { return choosePrinter(); }, this);
+    window->show();
+    return window;
+}
+
+QList<ScoreSheetWindow*> CMainFrame::scoreSheets() const {
+    return findChildren<ScoreSheetWindow*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+QList<RangeCardWindow*> CMainFrame::rangeCards() const {
+    return findChildren<RangeCardWindow*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void CMainFrame::repeatCourse(const CourseSource& source, CShotDialog1* view) {
+    CShotDialog1* target = view != nullptr ? view : activeView();
+    QString refusal;
+    if (target == nullptr) {
+        refusal = tr("Open a simulator first (File, New): the course runs in one.");
+    } else if (target->courseRunner().isRunning()) {
+        refusal = tr("%1 runs a course already; stop it first, or open another simulator.")
+                      .arg(simulatorName(*this, *target));
+    }
+    if (!refusal.isEmpty()) {
+        QMessageBox box(QMessageBox::Information, tr("Repeat Course"), refusal, QMessageBox::Ok,
+                        this);
+        box.setObjectName(QStringLiteral("CannotRepeat"));
+        platform::runModal(box);
+        return;
+    }
+    for (CChildFrame* child : childFrames()) {
+        if (&child->view() == target) {
+            m_mdiArea->setActiveSubWindow(child);
+        }
+    }
+    activateWindow();
+    target->startCourse(source);
+}
+
+QPrinter* CMainFrame::choosePrinter() {
+    if (m_app.printer() == nullptr && !m_app.runPrintSetup()) {
+        return nullptr;
+    }
+    return m_app.printer();
 }
 
 // ---------------------------------------------------------------------------
@@ -474,7 +568,20 @@ QMenu* CMainFrame::createPopupMenu() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    // The documents never hold anything unsaved, so nothing is asked.
+    // The documents never hold anything unsaved; a simulator that runs a
+    // course asks, and one that stays open keeps the main window open.
+    m_closing = true;
     m_mdiArea->closeAllSubWindows();
+    if (!childFrames().isEmpty()) {
+        m_closing = false;
+        event->ignore();
+        return;
+    }
+    for (ScoreSheetWindow* sheet : scoreSheets()) {
+        sheet->close();
+    }
+    for (RangeCardWindow* card : rangeCards()) {
+        card->close();
+    }
     event->accept();
 }

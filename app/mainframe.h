@@ -16,6 +16,12 @@
 // Beside the MDI area, on the right, the Shot Report panel follows the
 // active simulator; it is shown at start, and Training > Shot Report hides
 // and shows it.
+//
+// The windows a simulator's course and range card open beside it (the score
+// sheet at each course's end, the range card) are the main frame's: they
+// outlive the simulator they came from and close with the main window.
+// Closing the main window closes every simulator window first, each asking
+// when it runs a course; one that stays keeps the main window open.
 
 #include <QMainWindow>
 
@@ -33,8 +39,16 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class QStatusBar;
+struct CourseSource;
+class QPrinter;
 class QToolBar;
+class RangeCardWindow;
+class ScoreSheetWindow;
 class ShotReportPanel;
+
+namespace training {
+struct ScoreSheet;
+}
 
 namespace res {
 struct Menu;
@@ -77,6 +91,21 @@ public:
     void onViewStatusBar();
     // Training menu: the Shot Report panel hidden or shown.
     void onTrainingReport();
+
+    // The score sheet of a course `view` ran, in a window of its own.
+    ScoreSheetWindow* showScoreSheet(CShotDialog1& view, const CourseSource& source,
+                                     bool finished, const training::ScoreSheet& sheet);
+    // A range card of `view`'s settings, in a window of its own.
+    RangeCardWindow* openRangeCard(CShotDialog1& view);
+    QList<ScoreSheetWindow*> scoreSheets() const;
+    QList<RangeCardWindow*> rangeCards() const;
+    // "Repeat Course": `source`'s course again in `view` if it is still
+    // open, else in the active simulator; a message says why when there is
+    // none, or when a course is on there already.
+    void repeatCourse(const CourseSource& source, CShotDialog1* view);
+    // The printer Print Setup chose; when none has been chosen yet, Print
+    // Setup first. Null when it was cancelled.
+    QPrinter* choosePrinter();
 
     // Enables each action by whether its command reaches a handler, marks the
     // bar toggles, swaps the menus for the active window and sets the title.
@@ -125,4 +154,7 @@ private:
     QList<QMenu*> m_shotTypeMenus;
     int m_menuId = 0;
     bool m_watchingHover = false;
+    // The main window is closing: the courses its simulators stop show no
+    // score sheet.
+    bool m_closing = false;
 };

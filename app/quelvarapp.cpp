@@ -15,8 +15,10 @@
 
 #include <array>
 #include <map>
+#include <optional>
 
 #include "app/childframe.h"
+#include "app/coursesource.h"
 #include "app/mainframe.h"
 #include "app/quelvardoc.h"
 #include "app/shotdialog1.h"
@@ -105,6 +107,19 @@ CQuelvarApp::~CQuelvarApp() = default;
 
 bool CQuelvarApp::InitInstance(const CCommandLineInfo& info) {
     m_startupError.clear();
+    // A course that cannot be read starts nothing, as a file that cannot be
+    // opened does.
+    std::optional<CourseSource> course;
+    if (!info.m_course.isEmpty()) {
+        QString error;
+        const QByteArray encoded =
+            info.m_encodedCourse.isEmpty() ? QFile::encodeName(info.m_course) : info.m_encodedCourse;
+        course = courseFromArgument(encoded, info.m_course, &error);
+        if (!course) {
+            m_startupError = tr("cannot start the course: %1").arg(error);
+            return false;
+        }
+    }
     m_recentFiles.readList();
     // The desktop's name of the program: a window system that knows it (the
     // app id on Wayland) finds the installed desktop entry, and with it the
@@ -121,6 +136,9 @@ bool CQuelvarApp::InitInstance(const CCommandLineInfo& info) {
         return false;
     }
     m_pMainWnd->show();
+    if (course && m_pMainWnd->activeView() != nullptr) {
+        m_pMainWnd->activeView()->startCourse(std::move(*course));
+    }
     return true;
 }
 
@@ -245,7 +263,9 @@ void CQuelvarApp::onOpenRecentFile(int index) {
     }
 }
 
-void CQuelvarApp::OnFilePrintSetup() {
+void CQuelvarApp::OnFilePrintSetup() { runPrintSetup(); }
+
+bool CQuelvarApp::runPrintSetup() {
     // The printer chosen and its settings are kept for the whole run; the
     // dialog changes them only on OK.
     if (!m_printer) {
@@ -265,7 +285,7 @@ void CQuelvarApp::OnFilePrintSetup() {
             ok->setText(tr("OK"));
         }
     }
-    platform::runModal(dialog);
+    return platform::runModal(dialog) == platform::kIdOk;
 }
 
 void CQuelvarApp::onAppExit() {

@@ -11,6 +11,10 @@
 //
 // Each new or opened document gets one child window with its own view and
 // simulator state. Documents are numbered "Quelvar1", "Quelvar2", ...
+//
+// With --course, the course (a file, or a code) is read before anything is
+// made: one that cannot be read fails the start-up, naming the place; one
+// that can is started in the first simulator once the main window shows.
 
 #include <QObject>
 #include <QString>
@@ -43,6 +47,8 @@ public:
     void OnFileNew();
     void OnFileOpen();
     void OnFilePrintSetup();
+    // Print Setup run, and whether it ended with OK.
+    bool runPrintSetup();
     void onAppExit();
     void onOpenRecentFile(int index);
 

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -10,6 +11,8 @@
 
 #include <array>
 
+#include "app/courserunner.h"
+#include "app/startcoursedialog.h"
 #include "dialogs/aboutdialog.h"
 #include "dialogs/actualrangedialog.h"
 #include "dialogs/adjustscope.h"
@@ -27,6 +30,7 @@
 #include "platform/widgets/modal.h"
 #include "res/resourcetable.h"
 #include "training/coach.h"
+#include "training/course.h"
 #include "training/group.h"
 
 namespace {
@@ -69,6 +73,10 @@ constexpr auto kMessageMap = std::to_array<MessageMapEntry<CShotDialog1>>({
     {ID_TRAINING_FIRE, &CShotDialog1::OnFireShot},
     {ID_TRAINING_GROUP, &CShotDialog1::OnFireGroup},
     {ID_TRAINING_NEWSITUATION, &CShotDialog1::OnFireNewSituation},
+    {ID_TRAINING_STARTCOURSE, &CShotDialog1::onTrainingStartCourse},
+    {ID_TRAINING_NEXTPROBLEM, &CShotDialog1::onTrainingNextProblem},
+    {ID_TRAINING_STOPCOURSE, &CShotDialog1::onTrainingStopCourse},
+    {ID_TRAINING_RANGECARD, &CShotDialog1::onTrainingRangeCard},
 });
 
 // The name the resources give `id`, as the widget's object name.
@@ -96,6 +104,20 @@ protected:
 }  // namespace
 
 CShotDialog1::CShotDialog1() {
+    // No course is on yet; the runner waits for one.
+    m_course = new CourseRunner(this);
+    m_course->setEstimateSource([this]() -> std::optional<int> {
+        // The estimate typed for the shot counts when the time runs out first.
+        const training::RangeEntry entry = m_session.estimate();
+        if (m_session.drillOn() && entry.refusal == training::EntryRefusal::None) {
+            return entry.metres;
+        }
+        return std::nullopt;
+    });
+    connect(m_course, &CourseRunner::problemStarted, this,
+            [this](int, const training::Problem& problem) { putProblemOn(problem); });
+    connect(m_course, &CourseRunner::courseEnded, this, &CShotDialog1::endCourse);
+    connect(m_course, &CourseRunner::phaseChanged, this, &CShotDialog1::updateButtons);
     // The state already holds its construction values (anchor and centre
     // (200, 140), 100 m, no wind, zero 100 m, no clicks). The About box comes
     // next; the view goes on only once it is closed.
@@ -123,7 +145,51 @@ QSize CShotDialog1::scopeAreaSize() {
 }
 
 bool CShotDialog1::onCommand(int id, bool run) {
-    return dispatchCommand<CShotDialog1>(*this, kMessageMap, id, run);
+    // A command the course on does not allow reaches no handler here, and
+    // no other target has one: its entries, buttons and keys are disabled.
+    return allowedNow(id) && dispatchCommand<CShotDialog1>(*this, kMessageMap, id, run);
+}
+
+bool CShotDialog1::showingCourseShot() const {
+    return m_course->phase() == CourseRunner::Phase::Shown;
+}
+
+bool CShotDialog1::allowedNow(int id) const {
+    const bool courseOn = m_course->isRunning();
+    switch (id) {
+    case ID_TRAINING_STARTCOURSE: return !courseOn;
+    case ID_TRAINING_NEXTPROBLEM: return showingCourseShot();
+    case ID_TRAINING_STOPCOURSE: return courseOn;
+    // The range is the problem.
+    case ID_FIRE_NEWSITUATION:
+    case ID_TRAINING_NEWSITUATION:
+    case ID_SCOPE_RANGE: return !courseOn;
+    // One shot per problem, and its impact view stays until Next Problem:
+    // nothing fires, aims or draws over it.
+    case ID_FIRE_SHOT:
+    case ID_TRAINING_FIRE:
+    case ID_FIRE_GROUP:
+    case ID_TRAINING_GROUP:
+    case IDC_LEFT:
+    case IDC_RIGHT:
+    case IDC_UP:
+    case IDC_DOWN:
+    case ID_TRAINING_LEFT:
+    case ID_TRAINING_RIGHT:
+    case ID_TRAINING_UP:
+    case ID_TRAINING_DOWN:
+    case ID_TRAINING_LEFT_TEN:
+    case ID_TRAINING_RIGHT_TEN:
+    case ID_TRAINING_UP_TEN:
+    case ID_TRAINING_DOWN_TEN: return !showingCourseShot();
+    default: return true;
+    }
+}
+
+void CShotDialog1::updateButtons() {
+    for (auto* button : findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        button->setEnabled(!showingCourseShot());
+    }
 }
 
 void CShotDialog1::createButtons() {
@@ -159,6 +225,12 @@ void CShotDialog1::OnUpdate() {}
 void CShotDialog1::redrawClientArea() {
     m_clientImage.fill(palette().color(backgroundRole()));
     OnDraw();
+    // A course's shot stays on show until Next Problem, whatever made the
+    // window draw itself anew.
+    if (m_shownImpact && showingCourseShot()) {
+        DrawImpact(m_state, m_clientImage, m_shownImpact->x, m_shownImpact->y);
+        present();
+    }
 }
 
 void CShotDialog1::drawScene() {
@@ -220,7 +292,9 @@ void CShotDialog1::showEvent(QShowEvent* event) {
 void CShotDialog1::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         const QPoint point = event->position().toPoint();
-        OnLButtonDown(point.x(), point.y());
+        if (!showingCourseShot()) {
+            OnLButtonDown(point.x(), point.y());
+        }
     }
     QWidget::mousePressEvent(event);
 }
@@ -280,6 +354,9 @@ void CShotDialog1::onTrainingDownTen() { nudgeTen(&CSimulatorState::NudgeDown); 
 // Fire menu
 
 void CShotDialog1::OnFireNewSituation() {
+    if (m_course->isRunning()) {
+        return;  // the course sets the situations
+    }
     if (m_randomSource != nullptr) {
         m_state.GenerateSituation(*m_randomSource);
     } else {
@@ -293,6 +370,9 @@ void CShotDialog1::OnFireNewSituation() {
 }
 
 void CShotDialog1::OnFireShot() {
+    if (showingCourseShot()) {
+        return;  // one shot per problem
+    }
     // With the ranging drill on, the shot waits for the shooter's estimate.
     if (!m_session.mayFire()) {
         emit estimateWanted();
@@ -305,7 +385,14 @@ void CShotDialog1::OnFireShot() {
     present();
 
     // The coach's report on it: computed first, then shown.
-    m_session.addShot(training::firedShotOf(m_state, hit));
+    const training::ShotReport& report = m_session.addShot(training::firedShotOf(m_state, hit));
+    // A course's problem ends with its shot, which stays on show.
+    if (m_course->phase() == CourseRunner::Phase::Aiming) {
+        m_shownImpact = impact;
+        m_course->recordShot(hit, impact,
+                             report.estimate ? std::optional<int>(report.estimate->estimate)
+                                             : std::nullopt);
+    }
     emit reportChanged();
 }
 
@@ -327,6 +414,77 @@ void CShotDialog1::onTrainingDrill() {
 void CShotDialog1::setEstimateText(const QString& text) {
     m_session.setEstimateText(text.toStdString());
 }
+
+// ---------------------------------------------------------------------------
+// Courses of fire
+
+void CShotDialog1::onTrainingStartCourse() {
+    if (m_course->isRunning()) {
+        return;
+    }
+    StartCourseDialog dialog(window());
+    if (platform::runModal(dialog) == platform::kIdOk && dialog.chosen()) {
+        startCourse(*dialog.chosen());
+    }
+}
+
+bool CShotDialog1::startCourse(CourseSource source) { return m_course->start(std::move(source)); }
+
+void CShotDialog1::setCourseClock(std::function<std::chrono::steady_clock::time_point()> clock) {
+    m_course->setClock(std::move(clock));
+}
+
+void CShotDialog1::putProblemOn(const training::Problem& problem) {
+    // As New Situation sets a situation: the range, the wind and the picture,
+    // then the scene; the report and the estimate of the last go with it.
+    m_shownImpact.reset();
+    training::applyProblem(problem, m_state);
+    drawScene();
+    m_session.newSituation();
+    emit stateChanged();
+    emit reportChanged();
+}
+
+void CShotDialog1::onTrainingNextProblem() {
+    if (showingCourseShot()) {
+        m_course->nextProblem();
+    }
+}
+
+bool CShotDialog1::confirmStopCourse() {
+    if (!m_course->isRunning()) {
+        return true;
+    }
+    const QString name = QString::fromStdString(m_course->run()->course().name);
+    QMessageBox ask(QMessageBox::Question, tr("Stop Course"),
+                    tr("Stop the course \"%1\"? The problems ended so far go on its score "
+                       "sheet.")
+                        .arg(name),
+                    QMessageBox::Yes | QMessageBox::No, window());
+    ask.setObjectName(QStringLiteral("StopCourse"));
+    ask.setDefaultButton(QMessageBox::No);
+    // A message box ends its run with the button's own code, not OK's: the
+    // button clicked says.
+    platform::runModal(ask);
+    return ask.clickedButton() == ask.button(QMessageBox::Yes);
+}
+
+void CShotDialog1::onTrainingStopCourse() {
+    if (m_course->isRunning() && confirmStopCourse()) {
+        m_course->stop();
+    }
+}
+
+void CShotDialog1::endCourse() {
+    // The last shot's impact view goes, as Next Problem has asked for what
+    // comes after it; the simulator is its own again.
+    if (m_shownImpact) {
+        m_shownImpact.reset();
+        drawScene();
+    }
+}
+
+void CShotDialog1::onTrainingRangeCard() { emit rangeCardWanted(); }
 
 // ---------------------------------------------------------------------------
 // Help and Scope menus
@@ -378,7 +536,9 @@ void CShotDialog1::OnScopeWind() {
     CWindDialog dialog;
     dialog.m_nWindSpeed = static_cast<int>(m_state.m_dWindSpeed);
     dialog.m_nWindDir = static_cast<int>(m_state.m_dWindDir);
-    if (dialog.DoModal() == platform::kIdOk) {
+    // During a course the wind is the problem's: it is read as always, and
+    // what is typed over it is not taken.
+    if (dialog.DoModal() == platform::kIdOk && !m_course->isRunning()) {
         m_state.m_dWindSpeed = static_cast<double>(dialog.m_nWindSpeed);
         m_state.m_dWindDir = static_cast<double>(dialog.m_nWindDir);
         emit stateChanged();
@@ -386,6 +546,9 @@ void CShotDialog1::OnScopeWind() {
 }
 
 void CShotDialog1::OnScopeRange() {
+    if (m_course->isRunning()) {
+        return;  // the range is the problem
+    }
     // Only shows the true range in whole metres; however it closes, nothing
     // changes.
     CActualRangeDialog dialog;

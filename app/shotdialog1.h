@@ -26,14 +26,29 @@
 // Report panel show it. With the drill on, a shot waits for a range
 // estimate: firing without one fires nothing and asks for it
 // (estimateWanted()).
+//
+// A course of fire runs in the view through its CourseRunner: each problem
+// is put on the state as New Situation puts a situation (range, wind,
+// picture; the clicks, the zero and the aim kept), one shot per problem.
+// While a course is on, New Situation and Actual Range reach no handler (the
+// range is the problem), nor does a wind set in the Wind dialog (it is the
+// problem's too; the dialog shows it as always). Once the problem's shot is
+// fired its impact view stays, drawn again at every whole redraw, and Fire,
+// the aiming commands and Shot Group reach no handler until Next Problem.
 
 #include <QImage>
 #include <QWidget>
 
+#include <chrono>
+#include <functional>
+#include <optional>
+
 #include "app/commandtarget.h"
+#include "app/coursesource.h"
 #include "core/simulatorstate.h"
 #include "training/session.h"
 
+class CourseRunner;
 class QPushButton;
 
 class CShotDialog1 : public QWidget, public CommandTarget {
@@ -79,6 +94,24 @@ public:
     void onTrainingRightTen();
     void onTrainingUpTen();
     void onTrainingDownTen();
+    // Courses of fire: the Start Course dialog, the next problem once the
+    // shot has been seen, the course stopped (after asking), and the range
+    // card of the settings (rangeCardWanted()).
+    void onTrainingStartCourse();
+    void onTrainingNextProblem();
+    void onTrainingStopCourse();
+    void onTrainingRangeCard();
+
+    // The course of fire of this simulator: none on, or one running.
+    CourseRunner& courseRunner() const { return *m_course; }
+    // Starts `source`'s course here; false while one is on.
+    bool startCourse(CourseSource source);
+    // The course's countdowns from `clock` for the courses started from now
+    // on (tests fix the time); empty: the steady clock.
+    void setCourseClock(std::function<std::chrono::steady_clock::time_point()> clock);
+    // Asks whether to stop the course on (through the modal door); true when
+    // none is on or the user said to stop it. Stopping is the caller's.
+    bool confirmStopCourse();
 
     const CSimulatorState& state() const { return m_state; }
     CSimulatorState& state() { return m_state; }
@@ -107,6 +140,8 @@ signals:
     void reportChanged();
     // The drill held a shot back: its estimate is missing or refused.
     void estimateWanted();
+    // Range Card: a card of this simulator's settings is wanted.
+    void rangeCardWanted();
 
 protected:
     bool event(QEvent* event) override;
@@ -126,9 +161,20 @@ private:
     void present();
     // Ten presses of one of the four buttons' nudges, then one scene.
     void nudgeTen(void (CSimulatorState::*nudge)());
+    // Whether command `id` may run now, as the course on allows.
+    bool allowedNow(int id) const;
+    // A course's shot is on show: its impact view stays until Next Problem.
+    bool showingCourseShot() const;
+    void putProblemOn(const training::Problem& problem);
+    void endCourse();
+    void updateButtons();
 
     CSimulatorState m_state;
     training::Session m_session;
     QImage m_clientImage;
     RandomSource* m_randomSource = nullptr;
+    CourseRunner* m_course = nullptr;  // a child of the view
+    // The impact of the course's shot on show, drawn again with every whole
+    // redraw until Next Problem.
+    std::optional<Point> m_shownImpact;
 };

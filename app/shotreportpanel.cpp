@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "app/courserunner.h"
 #include "app/shotdialog1.h"
 #include "training/reportwords.h"
 #include "training/session.h"
@@ -117,6 +118,15 @@ void ShotReportPanel::createContents() {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
 
+    m_courseBox = addBox(*column, tr("Course"), "courseBox");
+    m_courseProblem = addLabel(*m_courseBox->layout(), "courseProblem");
+    m_countdown = addLabel(*m_courseBox->layout(), "countdown");
+    QFont large = m_countdown->font();
+    large.setBold(true);
+    large.setPointSizeF(large.pointSizeF() * 1.5);
+    m_countdown->setFont(large);
+    m_courseWord = addLabel(*m_courseBox->layout(), "courseWord");
+
     QGroupBox* settingsBox = addBox(*column, tr("Settings"), "settingsBox");
     m_settings = addLabel(*settingsBox->layout(), "settings");
 
@@ -166,6 +176,7 @@ void ShotReportPanel::follow(CShotDialog1* view) {
     }
     if (m_view) {
         m_view->disconnect(this);
+        m_view->courseRunner().disconnect(this);
     }
     m_view = view;
     if (m_drillWord != nullptr) {
@@ -175,6 +186,16 @@ void ShotReportPanel::follow(CShotDialog1* view) {
         connect(view, &CShotDialog1::stateChanged, this, &ShotReportPanel::showSettings);
         connect(view, &CShotDialog1::reportChanged, this, &ShotReportPanel::showSession);
         connect(view, &CShotDialog1::estimateWanted, this, &ShotReportPanel::askForEstimate);
+        connect(&view->courseRunner(), &CourseRunner::phaseChanged, this,
+                &ShotReportPanel::showCourse);
+        connect(&view->courseRunner(), &CourseRunner::countdownChanged, this,
+                &ShotReportPanel::showCountdown);
+        connect(&view->courseRunner(), &CourseRunner::courseStarted, this, [this] {
+            // The countdown has to be in view.
+            if (isHidden()) {
+                show();
+            }
+        });
     }
     showSession();
 }
@@ -196,6 +217,7 @@ void ShotReportPanel::showSession() {
         return;
     }
     showSettings();
+    showCourse();
     const bool open = !m_view.isNull();
     m_shotBox->setVisible(open);
     m_scoreBox->setVisible(open);
@@ -231,6 +253,65 @@ void ShotReportPanel::showSession() {
         m_groupBox->hide();
     }
     setTextOf(*m_score, fromWords(training::scoreWords(session.score(), session.drillOn())));
+}
+
+void ShotReportPanel::showCourse() {
+    if (m_courseBox == nullptr) {
+        return;
+    }
+    const CourseRunner* course = m_view ? &m_view->courseRunner() : nullptr;
+    if (course == nullptr || !course->isRunning()) {
+        m_courseBox->hide();
+        return;
+    }
+    const training::CourseRun& run = *course->run();
+    m_courseBox->setTitle(tr("Course: %1").arg(QString::fromStdString(run.course().name)));
+    const int number = run.problemIndex() + 1;
+    const int problems = static_cast<int>(run.course().problems.size());
+    int hits = 0;
+    for (const training::ProblemResult& result : run.results()) {
+        hits += result.hit ? 1 : 0;
+    }
+    setTextOf(*m_courseProblem, tr("Problem %1 of %2\nHits so far: %3 of %4")
+                                    .arg(number)
+                                    .arg(problems)
+                                    .arg(hits)
+                                    .arg(run.results().size()));
+    QString word;
+    if (course->phase() == CourseRunner::Phase::Aiming) {
+        word = m_view->session().drillOn() ? tr("Judge the range, enter it, aim and fire.")
+                                           : tr("Judge the range, aim and fire.");
+    } else {
+        const training::ProblemResult& result = run.results().back();
+        word = result.outOfTime ? tr("Out of time: a miss.")
+                                : (result.hit ? tr("A hit.") : tr("A miss."));
+        word += QLatin1Char(' ');
+        word += run.isLastProblem() ? tr("Next Problem (Ctrl+Return) shows the score sheet.")
+                                    : tr("Next Problem (Ctrl+Return) goes on.");
+    }
+    setTextOf(*m_courseWord, word);
+    m_courseBox->show();
+    showCountdown();
+}
+
+void ShotReportPanel::showCountdown() {
+    if (m_countdown == nullptr) {
+        return;
+    }
+    const CourseRunner* course = m_view ? &m_view->courseRunner() : nullptr;
+    const std::optional<std::chrono::milliseconds> left =
+        course != nullptr ? course->timeLeft() : std::nullopt;
+    if (!left) {
+        m_countdown->hide();
+        return;
+    }
+    // Whole seconds, rounded up: the limit shows as it is at the start, and
+    // 0:00 only once the time is up.
+    const long long seconds = (left->count() + 999) / 1000;
+    setTextOf(*m_countdown, tr("Time left: %1:%2")
+                                .arg(seconds / 60)
+                                .arg(seconds % 60, 2, 10, QLatin1Char('0')));
+    m_countdown->show();
 }
 
 void ShotReportPanel::say(const QString& words) {

@@ -13,6 +13,10 @@
 // changes its size, and so never the simulator's: a resize of the view
 // would draw the scene anew and erase an impact view.
 //
+// While the followed simulator runs a course of fire, a Course box at the
+// top shows the course, the problem's number, its countdown when it has a
+// time limit, and what to do next.
+//
 // Each simulator keeps its own session; the panel only shows the one of
 // the active simulator and holds nothing of its own but the drill's last
 // word.
@@ -58,6 +62,10 @@ private:
     void askForEstimate();
     void checkEstimate();
     void say(const QString& words);
+    // The Course box anew from the followed simulator's course; the
+    // countdown alone as the clock moves.
+    void showCourse();
+    void showCountdown();
 
     QPointer<CShotDialog1> m_view;
     QScrollArea* m_scroller = nullptr;
@@ -73,4 +81,8 @@ private:
     QLabel* m_group = nullptr;
     QGroupBox* m_scoreBox = nullptr;
     QLabel* m_score = nullptr;
+    QGroupBox* m_courseBox = nullptr;
+    QLabel* m_courseProblem = nullptr;
+    QLabel* m_countdown = nullptr;
+    QLabel* m_courseWord = nullptr;
 };

@@ -59,6 +59,12 @@ constexpr std::array kStrings = std::to_array<StringRow>({
     {ID_TRAINING_FIRE, "Fire one shot from the keyboard\nFire"},
     {ID_TRAINING_GROUP, "Show the last 10 shots on the bullseye\nShot Group"},
     {ID_TRAINING_NEWSITUATION, "Draw a new range, wind and target\nNew Situation"},
+    {ID_TRAINING_STARTCOURSE,
+     "Shoot a course of fire from a course file or a course code\nStart Course"},
+    {ID_TRAINING_NEXTPROBLEM, "Go on to the course's next problem\nNext Problem"},
+    {ID_TRAINING_STOPCOURSE, "Stop the course and show its score sheet\nStop Course"},
+    {ID_TRAINING_RANGECARD,
+     "Show a range card for the simulator's zero, clicks and wind\nRange Card"},
     {AFX_IDS_APP_TITLE, "quelvar"},
     {AFX_IDS_IDLEMESSAGE, "Ready"},
     {ID_FILE_NEW, "Create a new document\nNew"},
@@ -180,7 +186,8 @@ constexpr std::array kFire = std::to_array<MenuEntry>({
     {"Shot Group", ID_FIRE_GROUP},
 });
 // The Training popup, the one added after the simulator's own: the report
-// and the drill, then the keyboard's aiming and firing with their keys.
+// and the drill, then the keyboard's aiming and firing with their keys, then
+// the courses of fire and the range card.
 constexpr std::array kTraining = std::to_array<MenuEntry>({
     {"Shot Report", ID_TRAINING_REPORT},
     {"Ranging Drill", ID_TRAINING_DRILL},
@@ -198,6 +205,11 @@ constexpr std::array kTraining = std::to_array<MenuEntry>({
     {"Fire\tF", ID_TRAINING_FIRE},
     {"Shot Group\tG", ID_TRAINING_GROUP},
     {"New Situation\tN", ID_TRAINING_NEWSITUATION},
+    {"", 0},
+    {"Start Course...", ID_TRAINING_STARTCOURSE},
+    {"Next Problem\tCtrl+Return", ID_TRAINING_NEXTPROBLEM},
+    {"Stop Course", ID_TRAINING_STOPCOURSE},
+    {"Range Card...", ID_TRAINING_RANGECARD},
 });
 constexpr std::array kShotPopups = std::to_array<Popup>({
     {"&File", kShotFile},
@@ -241,6 +253,9 @@ constexpr std::array kTrainingKeys = std::to_array<Accelerator>({
     {"F", ID_TRAINING_FIRE},
     {"G", ID_TRAINING_GROUP},
     {"N", ID_TRAINING_NEWSITUATION},
+    // Ctrl with it, so that it goes on from the drill's field too, and never
+    // presses the focused form button as Enter and Space do.
+    {"Ctrl+Return", ID_TRAINING_NEXTPROBLEM},
 });
 constexpr std::array kKeyTables = {std::span<const Accelerator>(kAccelerators),
                                    std::span<const Accelerator>(kTrainingKeys)};

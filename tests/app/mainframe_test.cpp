@@ -102,6 +102,13 @@ TEST_F(MainFrameTest, MenusFollowTheActiveWindow) {
         QStringLiteral("  Fire\tF"),
         QStringLiteral("  Shot Group\tG"),
         QStringLiteral("  New Situation\tN"),
+        // The courses of fire and the range card; with no course on, Next
+        // Problem and Stop Course are greyed.
+        QStringLiteral("  -"),
+        QStringLiteral("  Start Course..."),
+        QStringLiteral("  Next Problem\tCtrl+Return (grey)"),
+        QStringLiteral("  Stop Course (grey)"),
+        QStringLiteral("  Range Card..."),
     };
     const QStringList mainFrameMenu = {
         QStringLiteral("&File"),

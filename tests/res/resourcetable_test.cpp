@@ -283,6 +283,11 @@ TEST(MenusTest, ShotTypeMenuIsAsListed) {
         "Training|Fire\tF|33010",
         "Training|Shot Group\tG|33011",
         "Training|New Situation\tN|33012",
+        "Training||0",
+        "Training|Start Course...|33030",
+        "Training|Next Problem\tCtrl+Return|33031",
+        "Training|Stop Course|33032",
+        "Training|Range Card...|33033",
     };
     EXPECT_EQ(linesOf(res::shotTypeMenu()), expected);
 }
@@ -358,6 +363,7 @@ TEST(TrainingKeysTest, AreAsListedEachTheKeyTextOfItsEntry) {
         {"Left", 33002},       {"Right", 33003},       {"Up", 33004},       {"Down", 33005},
         {"Shift+Left", 33006}, {"Shift+Right", 33007}, {"Shift+Up", 33008}, {"Shift+Down", 33009},
         {"F", 33010},          {"G", 33011},           {"N", 33012},
+        {"Ctrl+Return", 33031},
     };
     const auto table = res::trainingKeys();
     ASSERT_EQ(table.size(), std::size(expected));
@@ -531,6 +537,22 @@ TEST(CommandRowsTest, RowsAreAsTheTablesGiveThem) {
          "Fire",
          noCell,
          {"F"},
+         true},
+        {33031,
+         "ID_TRAINING_NEXTPROBLEM",
+         "Next Problem\tCtrl+Return",
+         "Go on to the course's next problem",
+         "Next Problem",
+         noCell,
+         {"Ctrl+Return"},
+         true},
+        {33033,
+         "ID_TRAINING_RANGECARD",
+         "Range Card...",
+         "Show a range card for the simulator's zero, clicks and wind",
+         "Range Card",
+         noCell,
+         {},
          true},
         // Listed commands that no menu, key or button offers.
         {57617, "ID_FILE_MRU_FILE2", "", "Open this document", "", noCell, {}, false},

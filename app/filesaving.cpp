@@ -1,0 +1,107 @@
+#include "app/filesaving.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QWidget>
+
+#include "platform/widgets/modal.h"
+
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("FileSaving", text); }
+
+void say(QString* error, const QString& words) {
+    if (error != nullptr) {
+        *error = words;
+    }
+}
+
+QString titleOf(QWidget* parent) {
+    return parent != nullptr ? parent->window()->windowTitle() : QStringLiteral("quelvar");
+}
+
+}  // namespace
+
+QString chooseSavePath(QWidget* parent, const QString& title, const QString& filter,
+                       const QString& suggested) {
+    QFileDialog dialog(parent, title);
+    dialog.setObjectName(QStringLiteral("SaveFile"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The file dialog would ask in a box of its own, past the modal door;
+    // the question comes below instead.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(QFileInfo(suggested).suffix());
+    dialog.selectFile(suggested);
+    if (platform::runModal(dialog) != platform::kIdOk || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    const QString path = dialog.selectedFiles().constFirst();
+    if (QFileInfo::exists(path)) {
+        QMessageBox ask(QMessageBox::Question, title,
+                        tr("%1 already exists. Replace it?").arg(QDir::toNativeSeparators(path)),
+                        QMessageBox::Yes | QMessageBox::No, parent);
+        ask.setObjectName(QStringLiteral("ReplaceFile"));
+        ask.setDefaultButton(QMessageBox::No);
+        // A message box ends its run with the button's own code: the button
+        // clicked says.
+        platform::runModal(ask);
+        if (ask.clickedButton() != ask.button(QMessageBox::Yes)) {
+            return {};
+        }
+    }
+    return path;
+}
+
+bool saveFileWhole(const QString& path, const QByteArray& bytes, QString* error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        say(error, file.errorString());
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        say(error, file.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        say(error, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+void tellSaveFailure(QWidget* parent, const QString& path, const QString& why) {
+    QMessageBox box(QMessageBox::Warning, titleOf(parent),
+                    tr("Cannot save %1: %2.").arg(QDir::toNativeSeparators(path), why),
+                    QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("SaveFailed"));
+    platform::runModal(box);
+}
+
+void tellPrintFailure(QWidget* parent, const QString& why) {
+    QMessageBox box(QMessageBox::Warning, titleOf(parent), tr("Nothing was printed: %1.").arg(why),
+                    QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("PrintFailed"));
+    platform::runModal(box);
+}
+
+QString fileNameOf(const QString& text) {
+    QString name;
+    for (const QChar c : text.trimmed()) {
+        const bool plain = c.isLetterOrNumber() || c == QLatin1Char(' ') ||
+                           c == QLatin1Char('-') || c == QLatin1Char('_') ||
+                           c == QLatin1Char('.') || c == QLatin1Char('(') || c == QLatin1Char(')');
+        name += plain ? c : QLatin1Char('-');
+    }
+    while (name.startsWith(QLatin1Char('.'))) {
+        name.remove(0, 1);
+    }
+    return name.isEmpty() ? QStringLiteral("course") : name;
+}
