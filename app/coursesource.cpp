@@ -99,8 +99,8 @@ std::optional<CourseSource> generatedCourse(const training::GeneratorSettings& s
 std::optional<CourseSource> readCourseFileAt(const QByteArray& encodedName,
                                              const QString& shownName, QString* error) {
     QString reason;
-    const std::optional<QByteArray> bytes = readRegularFile(
-        encodedName, static_cast<qint64>(training::kCourseFileMaxBytes), &reason);
+    const std::optional<QByteArray> bytes =
+        readRegularFile(encodedName, static_cast<qint64>(training::kCourseFileMaxBytes), &reason);
     if (!bytes) {
         say(error, shownName + QStringLiteral(": ") + reason);
         return std::nullopt;

@@ -95,9 +95,9 @@ void tellPrintFailure(QWidget* parent, const QString& why) {
 QString fileNameOf(const QString& text) {
     QString name;
     for (const QChar c : text.trimmed()) {
-        const bool plain = c.isLetterOrNumber() || c == QLatin1Char(' ') ||
-                           c == QLatin1Char('-') || c == QLatin1Char('_') ||
-                           c == QLatin1Char('.') || c == QLatin1Char('(') || c == QLatin1Char(')');
+        const bool plain = c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-') ||
+                           c == QLatin1Char('_') || c == QLatin1Char('.') ||
+                           c == QLatin1Char('(') || c == QLatin1Char(')');
         name += plain ? c : QLatin1Char('-');
     }
     while (name.startsWith(QLatin1Char('.'))) {

@@ -31,9 +31,9 @@
 #include "app/scoresheetwindow.h"
 #include "app/shotdialog1.h"
 #include "app/shotreportpanel.h"
-#include "platform/widgets/modal.h"
 #include "platform/drawing/bitmaps.h"
 #include "platform/widgets/menustyle.h"
+#include "platform/widgets/modal.h"
 #include "res/resourcetable.h"
 
 namespace {
@@ -369,13 +369,13 @@ void CMainFrame::addChild(std::unique_ptr<CChildFrame> child) {
     CShotDialog1* view = &window->view();
     CourseRunner* course = &view->courseRunner();
     connect(course, &CourseRunner::phaseChanged, this, &CMainFrame::updateCommands);
-    connect(course, &CourseRunner::courseEnded, this,
-            [this, view](const CourseSource& source, bool finished,
-                         const training::ScoreSheet& sheet) {
-                if (!m_closing) {
-                    showScoreSheet(*view, source, finished, sheet);
-                }
-            });
+    connect(
+        course, &CourseRunner::courseEnded, this,
+        [this, view](const CourseSource& source, bool finished, const training::ScoreSheet& sheet) {
+            if (!m_closing) {
+                showScoreSheet(*view, source, finished, sheet);
+            }
+        });
     connect(view, &CShotDialog1::rangeCardWanted, this, [this, view] { openRangeCard(*view); });
     window->showMaximized();
     m_mdiArea->setActiveSubWindow(window);
@@ -444,9 +444,9 @@ QString simulatorName(const CMainFrame& frame, const CShotDialog1& view) {
 
 ScoreSheetWindow* CMainFrame::showScoreSheet(CShotDialog1& view, const CourseSource& source,
                                              bool finished, const training::ScoreSheet& sheet) {
-    auto* window =
-        new ScoreSheetWindow(source, sheet, finished, simulatorName(*this, view),
-                             QDateTime::currentDateTime(), [this] { return choosePrinter(); }, this);
+    auto* window = new ScoreSheetWindow(
+        source, sheet, finished, simulatorName(*this, view), QDateTime::currentDateTime(),
+        [this] { return choosePrinter(); }, this);
     QPointer<CShotDialog1> from(&view);
     connect(window, &ScoreSheetWindow::repeatWanted, this,
             [this, from](const CourseSource& again) { repeatCourse(again, from.data()); });
@@ -455,8 +455,8 @@ ScoreSheetWindow* CMainFrame::showScoreSheet(CShotDialog1& view, const CourseSou
 }
 
 RangeCardWindow* CMainFrame::openRangeCard(CShotDialog1& view) {
-    auto* window = new RangeCardWindow(view, simulatorName(*this, view),
-                                       [this] { return choosePrinter(); }, this);
+    auto* window = new RangeCardWindow(
+        view, simulatorName(*this, view), [this] { return choosePrinter(); }, this);
     window->show();
     return window;
 }

@@ -93,8 +93,8 @@ public:
     void onTrainingReport();
 
     // The score sheet of a course `view` ran, in a window of its own.
-    ScoreSheetWindow* showScoreSheet(CShotDialog1& view, const CourseSource& source,
-                                     bool finished, const training::ScoreSheet& sheet);
+    ScoreSheetWindow* showScoreSheet(CShotDialog1& view, const CourseSource& source, bool finished,
+                                     const training::ScoreSheet& sheet);
     // A range card of `view`'s settings, in a window of its own.
     RangeCardWindow* openRangeCard(CShotDialog1& view);
     QList<ScoreSheetWindow*> scoreSheets() const;

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int kPointSize = 9;
+constexpr int kSmallestPointSize = 5;
 constexpr int kTitlePointSize = 13;
 constexpr qreal kMarginMillimetres = 15.0;
 
@@ -29,28 +30,14 @@ void say(QString* error, const QString& words) {
 class TablePainter {
 public:
     TablePainter(QPainter& painter, QPagedPaintDevice& device, const PrintedTable& table)
-        : m_painter(painter),
-          m_device(device),
-          m_table(table),
-          m_font(QStringLiteral("DejaVu Sans"), kPointSize),
-          m_bold(m_font),
-          m_titleFont(m_font) {
-        m_bold.setBold(true);
-        m_titleFont.setPointSize(kTitlePointSize);
-        m_titleFont.setBold(true);
-        const QFontMetrics metrics(m_font, &device);
-        const QFontMetrics boldMetrics(m_bold, &device);
-        m_line = boldMetrics.lineSpacing();
-        m_gap = metrics.horizontalAdvance(QStringLiteral("MMM"));
-        // Each column as wide as its widest text.
-        for (qsizetype column = 0; column < table.columns.size(); ++column) {
-            int width = boldMetrics.horizontalAdvance(table.columns[column]);
-            for (const QStringList& row : table.rows) {
-                if (column < row.size()) {
-                    width = std::max(width, metrics.horizontalAdvance(row[column]));
-                }
+        : m_painter(painter), m_device(device), m_table(table) {
+        // The largest type, down to a small one, at which every column fits
+        // across the page.
+        for (int size = kPointSize; size >= kSmallestPointSize; --size) {
+            measure(size);
+            if (columnsWidth() <= device.width()) {
+                break;
             }
-            m_widths << width;
         }
     }
 
@@ -89,6 +76,31 @@ public:
     }
 
 private:
+    // The fonts at `pointSize` and the columns' widths in them: each column
+    // as wide as its widest text.
+    void measure(int pointSize) {
+        m_font = QFont(QStringLiteral("DejaVu Sans"), pointSize);
+        m_bold = m_font;
+        m_bold.setBold(true);
+        m_titleFont = m_font;
+        m_titleFont.setPointSize(kTitlePointSize);
+        m_titleFont.setBold(true);
+        const QFontMetrics metrics(m_font, &m_device);
+        const QFontMetrics boldMetrics(m_bold, &m_device);
+        m_line = boldMetrics.lineSpacing();
+        m_gap = metrics.horizontalAdvance(QStringLiteral("MM"));
+        m_widths.clear();
+        for (qsizetype column = 0; column < m_table.columns.size(); ++column) {
+            int width = boldMetrics.horizontalAdvance(m_table.columns[column]);
+            for (const QStringList& row : m_table.rows) {
+                if (column < row.size()) {
+                    width = std::max(width, metrics.horizontalAdvance(row[column]));
+                }
+            }
+            m_widths << width;
+        }
+    }
+
     // Whether `lines` more lines fit on the page.
     bool room(int lines) const { return m_y + lines * m_line <= m_device.height(); }
 

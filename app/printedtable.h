@@ -17,8 +17,8 @@ class QPrinter;
 
 struct PrintedTable {
     QString title;
-    QStringList lines;        // under the title: what the table is of
-    QStringList columns;      // the columns' names
+    QStringList lines;         // under the title: what the table is of
+    QStringList columns;       // the columns' names
     QList<bool> rightAligned;  // per column; numbers are, words are not
     QList<QStringList> rows;
     QStringList footer;  // after the rows: the totals, a legend

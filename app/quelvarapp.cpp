@@ -112,8 +112,8 @@ bool CQuelvarApp::InitInstance(const CCommandLineInfo& info) {
     std::optional<CourseSource> course;
     if (!info.m_course.isEmpty()) {
         QString error;
-        const QByteArray encoded =
-            info.m_encodedCourse.isEmpty() ? QFile::encodeName(info.m_course) : info.m_encodedCourse;
+        const QByteArray encoded = info.m_encodedCourse.isEmpty() ? QFile::encodeName(info.m_course)
+                                                                  : info.m_encodedCourse;
         course = courseFromArgument(encoded, info.m_course, &error);
         if (!course) {
             m_startupError = tr("cannot start the course: %1").arg(error);

@@ -34,8 +34,7 @@ std::optional<std::int32_t> readField(const QLineEdit& field, const QString& nam
                                       int highest, QString* words) {
     const QByteArray text = field.text().toUtf8();
     const training::IntegerEntry entry = training::readIntegerEntry(
-        std::string_view(text.constData(), static_cast<std::size_t>(text.size())), lowest,
-        highest);
+        std::string_view(text.constData(), static_cast<std::size_t>(text.size())), lowest, highest);
     switch (entry.refusal) {
     case training::EntryRefusal::None: return entry.value;
     case training::EntryRefusal::NotInteger:
@@ -152,9 +151,8 @@ void RangeCardWindow::followSettings() {
 
 void RangeCardWindow::readFields() {
     QString words;
-    const std::optional<std::int32_t> from =
-        readField(*m_from, tr("From (m)"), training::kNearestCardRange,
-                  training::kFarthestCardRange, &words);
+    const std::optional<std::int32_t> from = readField(
+        *m_from, tr("From (m)"), training::kNearestCardRange, training::kFarthestCardRange, &words);
     const std::optional<std::int32_t> to =
         from ? readField(*m_to, tr("To (m)"), training::kNearestCardRange,
                          training::kFarthestCardRange, &words)

@@ -167,8 +167,9 @@ bool ScoreSheetWindow::print(QPrinter& printer, QString* error) const {
 }
 
 void ScoreSheetWindow::onSaveCsv() {
-    const QString path = chooseSavePath(this, tr("Save Score Sheet as CSV"),
-                                        tr("CSV files (*.csv)"), suggestedName(QStringLiteral("csv")));
+    const QString path =
+        chooseSavePath(this, tr("Save Score Sheet as CSV"), tr("CSV files (*.csv)"),
+                       suggestedName(QStringLiteral("csv")));
     QString error;
     if (!path.isEmpty() && !saveCsv(path, &error)) {
         tellSaveFailure(this, path, error);
@@ -176,8 +177,9 @@ void ScoreSheetWindow::onSaveCsv() {
 }
 
 void ScoreSheetWindow::onSavePdf() {
-    const QString path = chooseSavePath(this, tr("Save Score Sheet as PDF"),
-                                        tr("PDF files (*.pdf)"), suggestedName(QStringLiteral("pdf")));
+    const QString path =
+        chooseSavePath(this, tr("Save Score Sheet as PDF"), tr("PDF files (*.pdf)"),
+                       suggestedName(QStringLiteral("pdf")));
     QString error;
     if (!path.isEmpty() && !savePdf(path, &error)) {
         tellSaveFailure(this, path, error);

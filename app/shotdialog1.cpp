@@ -389,9 +389,9 @@ void CShotDialog1::OnFireShot() {
     // A course's problem ends with its shot, which stays on show.
     if (m_course->phase() == CourseRunner::Phase::Aiming) {
         m_shownImpact = impact;
-        m_course->recordShot(hit, impact,
-                             report.estimate ? std::optional<int>(report.estimate->estimate)
-                                             : std::nullopt);
+        m_course->recordShot(
+            hit, impact,
+            report.estimate ? std::optional<int>(report.estimate->estimate) : std::nullopt);
     }
     emit reportChanged();
 }

@@ -308,9 +308,8 @@ void ShotReportPanel::showCountdown() {
     // Whole seconds, rounded up: the limit shows as it is at the start, and
     // 0:00 only once the time is up.
     const long long seconds = (left->count() + 999) / 1000;
-    setTextOf(*m_countdown, tr("Time left: %1:%2")
-                                .arg(seconds / 60)
-                                .arg(seconds % 60, 2, 10, QLatin1Char('0')));
+    setTextOf(*m_countdown,
+              tr("Time left: %1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0')));
     m_countdown->show();
 }
 

@@ -39,8 +39,7 @@ QLineEdit* addField(QGridLayout& grid, int row, const QString& label, const char
 std::optional<int> wholeNumber(const QLineEdit& field, int lowest, int highest, QString* words) {
     const QByteArray text = field.text().toUtf8();
     const training::IntegerEntry entry = training::readIntegerEntry(
-        std::string_view(text.constData(), static_cast<std::size_t>(text.size())), lowest,
-        highest);
+        std::string_view(text.constData(), static_cast<std::size_t>(text.size())), lowest, highest);
     switch (entry.refusal) {
     case training::EntryRefusal::None: return entry.value;
     case training::EntryRefusal::NotInteger:
@@ -81,7 +80,7 @@ StartCourseDialog::StartCourseDialog(QWidget* parent) : QDialog(parent) {
 
     m_fromFile = new QRadioButton(tr("A course &file"));
     m_fromFile->setObjectName(QStringLiteral("fromFile"));
-    grid->addWidget(m_fromFile, 0, 0, 1, 3);
+    grid->addWidget(m_fromFile, 0, 0, 1, 3, Qt::AlignLeft);
     m_file = addField(*grid, 1, tr("File:"), "courseFile", tr("a course file (.json)"));
     auto* browse = new QPushButton(tr("&Browse..."));
     browse->setObjectName(QStringLiteral("browse"));
@@ -90,12 +89,12 @@ StartCourseDialog::StartCourseDialog(QWidget* parent) : QDialog(parent) {
 
     m_fromCode = new QRadioButton(tr("A course &code"));
     m_fromCode->setObjectName(QStringLiteral("fromCode"));
-    grid->addWidget(m_fromCode, 2, 0, 1, 3);
+    grid->addWidget(m_fromCode, 2, 0, 1, 3, Qt::AlignLeft);
     m_code = addField(*grid, 3, tr("Code:"), "courseCode", tr("QC1-0000000-010-070-0"));
 
     m_generate = new QRadioButton(tr("A &new course"));
     m_generate->setObjectName(QStringLiteral("generate"));
-    grid->addWidget(m_generate, 4, 0, 1, 3);
+    grid->addWidget(m_generate, 4, 0, 1, 3, Qt::AlignLeft);
     m_seed = addField(*grid, 5, tr("Seed:"), "seed");
     auto* newSeed = new QPushButton(tr("New &Seed"));
     newSeed->setObjectName(QStringLiteral("newSeed"));

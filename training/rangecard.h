@@ -23,7 +23,7 @@ struct RangeSpan {
     friend bool operator==(const RangeSpan&, const RangeSpan&) = default;
 };
 
-inline constexpr std::int32_t kNearestCardRange = 100;   // metres
+inline constexpr std::int32_t kNearestCardRange = 100;    // metres
 inline constexpr std::int32_t kFarthestCardRange = 1000;  // metres
 inline constexpr std::int32_t kLongestCardStep = kFarthestCardRange - kNearestCardRange;
 

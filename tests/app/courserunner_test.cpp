@@ -162,7 +162,8 @@ TEST_F(CourseRunnerTest, ACourseRunsProblemByProblemToItsScoreSheet) {
     ASSERT_EQ(course().phase(), Phase::Shown);
     EXPECT_EQ(at(screenImage(view), 200, 140), kHitRed);
     EXPECT_EQ(panelText("countdown"), QStringLiteral("<hidden>"));
-    EXPECT_EQ(panelText("courseWord"), QStringLiteral("A hit. Next Problem (Ctrl+Return) goes on."));
+    EXPECT_EQ(panelText("courseWord"),
+              QStringLiteral("A hit. Next Problem (Ctrl+Return) goes on."));
     // One shot per problem: Fire, its key and the aiming are closed.
     EXPECT_FALSE(enabled(ID_FIRE_SHOT));
     EXPECT_FALSE(buttonOf(ID_FIRE_SHOT)->isEnabled());
@@ -195,7 +196,8 @@ TEST_F(CourseRunnerTest, ACourseRunsProblemByProblemToItsScoreSheet) {
     m_clock.advance(12345ms);
     key(Qt::Key_F);  // Fire by its key
     ASSERT_EQ(course().phase(), Phase::Shown);
-    EXPECT_EQ(panelText("courseWord"), QStringLiteral("A miss. Next Problem (Ctrl+Return) goes on."));
+    EXPECT_EQ(panelText("courseWord"),
+              QStringLiteral("A miss. Next Problem (Ctrl+Return) goes on."));
 
     // Problem 3's time runs out while a dialog is open: the problem ends
     // when the dialog has closed, not before.
@@ -215,8 +217,9 @@ TEST_F(CourseRunnerTest, ACourseRunsProblemByProblemToItsScoreSheet) {
     }
     EXPECT_EQ(whileOpen, Phase::Aiming);
     EXPECT_EVENTUALLY(course().phase() == Phase::Shown);
-    EXPECT_EQ(panelText("courseWord"),
-              QStringLiteral("Out of time: a miss. Next Problem (Ctrl+Return) shows the score sheet."));
+    EXPECT_EQ(
+        panelText("courseWord"),
+        QStringLiteral("Out of time: a miss. Next Problem (Ctrl+Return) shows the score sheet."));
     EXPECT_FALSE(enabled(ID_FIRE_SHOT));
     activate();
 
@@ -387,15 +390,15 @@ TEST_F(CourseRunnerTest, StopCourseAndClosingTheWindowAskFirst) {
         bool endsProgram;  // and the main window with it
     };
     const Case cases[] = {
-        {"Stop Course", [](CourseRunnerTest& test) { test.trigger(ID_TRAINING_STOPCOURSE); },
-         false, false},
+        {"Stop Course", [](CourseRunnerTest& test) { test.trigger(ID_TRAINING_STOPCOURSE); }, false,
+         false},
         {"the window's Close key",
          [](CourseRunnerTest& test) {
              QTest::keyClick(&test.mainFrame(), Qt::Key_F4, Qt::ControlModifier);
          },
          true, false},
-        {"closing the main window", [](CourseRunnerTest& test) { test.mainFrame().close(); },
-         true, true},
+        {"closing the main window", [](CourseRunnerTest& test) { test.mainFrame().close(); }, true,
+         true},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.how);
@@ -525,7 +528,8 @@ TEST_F(CourseRunnerTest, TheCommandLineStartsACourseFromAFileOrACode) {
         info.m_course = each.course;
         start(info);
         ASSERT_TRUE(course().isRunning());
-        EXPECT_EQ(course().run()->course().problems.size(), static_cast<std::size_t>(each.problems));
+        EXPECT_EQ(course().run()->course().problems.size(),
+                  static_cast<std::size_t>(each.problems));
         EXPECT_EQ(activeView().state().m_dRange, each.firstRange);
         ModalAnswers stop{[](QDialog& dialog) {
             qobject_cast<QMessageBox*>(&dialog)->button(QMessageBox::Yes)->click();

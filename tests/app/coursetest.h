@@ -4,6 +4,7 @@
 // a file dialog, and the text of a PDF as pdftotext reads it.
 
 #include <QDialog>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QProcess>
@@ -43,6 +44,18 @@ inline void answerFileDialog(QDialog& dialog, const QString& path) {
         ADD_FAILURE() << "the file dialog did not take " << path.toStdString();
         files->reject();
     }
+}
+
+// A file's bytes ("<cannot read>" when it cannot be read), and a file made
+// with exactly `bytes`.
+inline QByteArray readFileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<cannot read>");
+}
+inline void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
 }
 
 // The text of the PDF at `path`, its layout kept (pdftotext -layout: one

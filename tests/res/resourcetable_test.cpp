@@ -362,8 +362,7 @@ TEST(TrainingKeysTest, AreAsListedEachTheKeyTextOfItsEntry) {
     const Case expected[] = {
         {"Left", 33002},       {"Right", 33003},       {"Up", 33004},       {"Down", 33005},
         {"Shift+Left", 33006}, {"Shift+Right", 33007}, {"Shift+Up", 33008}, {"Shift+Down", 33009},
-        {"F", 33010},          {"G", 33011},           {"N", 33012},
-        {"Ctrl+Return", 33031},
+        {"F", 33010},          {"G", 33011},           {"N", 33012},        {"Ctrl+Return", 33031},
     };
     const auto table = res::trainingKeys();
     ASSERT_EQ(table.size(), std::size(expected));

@@ -36,8 +36,8 @@ TEST(RangeCard, SpansAreTakenOrRefusedNamingTheValue) {
         {{-5, 2000, -1}, "from -5 is out of bounds (100 to 1000)", {}},  // the first fault
     };
     for (const Case& each : cases) {
-        SCOPED_TRACE(::testing::Message() << each.span.from << ":" << each.span.to << ":"
-                                          << each.span.step);
+        SCOPED_TRACE(::testing::Message()
+                     << each.span.from << ":" << each.span.to << ":" << each.span.step);
         const auto fault = training::rangeSpanFault(each.span);
         if (each.fault == nullptr) {
             EXPECT_EQ(fault, std::nullopt);
