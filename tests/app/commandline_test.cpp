@@ -56,6 +56,39 @@ TEST(CommandLineTest, ReadsAtMostOneFile) {
     }
 }
 
+TEST(CommandLineTest, ReadsACourseToRun) {
+    struct Case {
+        QStringList arguments;
+        bool parses;
+        const char* course;
+        const char* file;
+        const char* errorPart;
+    };
+    const Case cases[] = {
+        {commandLine({"--course", "QC1-03NQK8N-020-070-T0060-1"}), true,
+         "QC1-03NQK8N-020-070-T0060-1", "", ""},
+        {commandLine({"--course=drill.json", "range.txt"}), true, "drill.json", "range.txt", ""},
+        {commandLine({"range.txt", "--course", "drill.json"}), true, "drill.json", "range.txt", ""},
+        {commandLine({"--course", "a.json", "--course", "b.json"}), true, "b.json", "", ""},
+        {commandLine({"--course"}), false, "", "", "course"},
+        {commandLine({"--course="}), false, "", "",
+         "--course names a course file or a course code"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.arguments.join(QLatin1Char(' ')).toStdString());
+        CCommandLineInfo info;
+        QString error;
+        EXPECT_EQ(ParseCommandLine(each.arguments, info, &error), each.parses);
+        if (each.parses) {
+            EXPECT_EQ(info.m_course, QString::fromUtf8(each.course));
+            EXPECT_EQ(info.m_encodedCourse, QByteArray(each.course));
+            EXPECT_EQ(info.m_fileName, QString::fromUtf8(each.file));
+        } else {
+            EXPECT_TRUE(error.contains(QString::fromUtf8(each.errorPart))) << error.toStdString();
+        }
+    }
+}
+
 TEST(CommandLineTest, QtsOwnOptionsAreLeftOutAsTheApplicationLeavesThemOut) {
     struct Case {
         QStringList arguments;
@@ -351,6 +384,12 @@ TEST(CommandLineTest, TheProgramSaysWhyItCannotStart) {
         QStringLiteral("; run it where DISPLAY or WAYLAND_DISPLAY names a running display");
     const Case cases[] = {
         {"--help", {QStringLiteral("--help")}, noDisplay, 0, "[file]", QString()},
+        {"--help names --course",
+         {QStringLiteral("--help")},
+         noDisplay,
+         0,
+         "--course <file|code>",
+         QString()},
         {"--version", {QStringLiteral("--version")}, noDisplay, 0, "quelvar 1.0.0.1", QString()},
         {"no display",
          {},
@@ -403,6 +442,33 @@ TEST(CommandLineTest, TheProgramSaysWhyItCannotStart) {
          "",
          QStringLiteral("bogus")},
         {"two files", {missing, missing}, offscreen, 1, "", QStringLiteral("at most one file")},
+        // A course that cannot be read starts nothing, as such a file.
+        {"a course code that does not check out",
+         {QStringLiteral("--course"), QStringLiteral("QC1-03NQK8N-020-070-T0060-2")},
+         offscreen,
+         1,
+         "",
+         QStringLiteral("cannot start the course: course code \"QC1-03NQK8N-020-070-T0060-2\": "
+                        "the course code does not check out")},
+        {"a course file that is a folder",
+         {QStringLiteral("--course"), folder.path()},
+         offscreen,
+         1,
+         "",
+         QStringLiteral("cannot start the course: ") + folder.path() +
+             QStringLiteral(": not a regular file")},
+        {"a course file that is a named pipe",
+         {QStringLiteral("--course"), pipe},
+         offscreen,
+         1,
+         "",
+         QStringLiteral(": not a regular file")},
+        {"--course without its value",
+         {QStringLiteral("--course")},
+         offscreen,
+         1,
+         "",
+         QStringLiteral("course")},
         // Without a display a wrong command line is named first, as it is
         // with one; Qt's own options are no wrong ones.
         {"an unknown option without a display",

@@ -89,10 +89,9 @@ TEST_F(RangeCardWindowTest, ItsRowsAreQuelvarTablesForTheSameSettings) {
         int from, to, step;
     };
     const Case cases[] = {
-        {100, 0, 0, 0, 0, 100, 1000, 100},     // the card at start
+        {100, 0, 0, 0, 0, 100, 1000, 100},      // the card at start
         {300, -12, 35, 25, 250, 100, 1000, 1},  // every metre
-        {600, 500, -1000, 13, 165, 100, 1000, 37},
-        {1000, 7, -40, 40, 20, 550, 550, 1},
+        {600, 500, -1000, 13, 165, 100, 1000, 37}, {1000, 7, -40, 40, 20, 550, 550, 1},
         {200, 0, 0, 40, 105, 150, 950, 900},
     };
     start();
@@ -101,10 +100,10 @@ TEST_F(RangeCardWindowTest, ItsRowsAreQuelvarTablesForTheSameSettings) {
     EXPECT_EQ(card.windowTitle(), QStringLiteral("Range Card - Quelvar1"));
     EXPECT_FALSE(card.isModal());
     for (const Case& each : cases) {
-        SCOPED_TRACE(::testing::Message() << each.zero << " m, " << each.elevation << ", "
-                                          << each.windage << ", " << each.windSpeed << " at "
-                                          << each.windDirection << ", " << each.from << ":"
-                                          << each.to << ":" << each.step);
+        SCOPED_TRACE(::testing::Message()
+                     << each.zero << " m, " << each.elevation << ", " << each.windage << ", "
+                     << each.windSpeed << " at " << each.windDirection << ", " << each.from << ":"
+                     << each.to << ":" << each.step);
         view.state().m_nZeroRange = each.zero;
         view.state().m_nElevation = each.elevation;
         view.state().m_nWindage = each.windage;
@@ -119,9 +118,8 @@ TEST_F(RangeCardWindowTest, ItsRowsAreQuelvarTablesForTheSameSettings) {
             {"--zero", QString::number(each.zero), "--elevation", QString::number(each.elevation),
              "--windage", QString::number(each.windage), "--wind-speed",
              QString::number(each.windSpeed), "--wind-dir", QString::number(each.windDirection),
-             "--range",
-             QStringLiteral("%1:%2:%3").arg(each.from).arg(each.to).arg(each.step), "--format",
-             "csv"});
+             "--range", QStringLiteral("%1:%2:%3").arg(each.from).arg(each.to).arg(each.step),
+             "--format", "csv"});
         ASSERT_FALSE(expected.isEmpty());
         EXPECT_EQ(savedCsv(card), expected);
         // The window shows the same numbers.

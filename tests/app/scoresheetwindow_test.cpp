@@ -271,7 +271,8 @@ TEST_F(ScoreSheetWindowTest, AFailedSaveLeavesNothingAndSaysWhy) {
         EXPECT_TRUE(said.startsWith(QStringLiteral("Cannot save ") + path + QStringLiteral(": ")))
             << said.toStdString();
         EXPECT_TRUE(said.endsWith(QLatin1Char('.')));
-        EXPECT_GT(said.size(), (QStringLiteral("Cannot save ") + path + QStringLiteral(": .")).size());
+        EXPECT_GT(said.size(),
+                  (QStringLiteral("Cannot save ") + path + QStringLiteral(": .")).size());
         EXPECT_FALSE(QFile::exists(path));
         EXPECT_EQ(quelvartest::readFileBytes(regular), QByteArray("not a folder"));
         // Nothing beside it either: no temporary file is left.
