@@ -39,8 +39,8 @@ TEST_F(CourseSourceTest, AFileIsReadWholeOrRefusedNamingThePlace) {
         R"({"version": 1, "name": "Padded", "problems": [{"range": 300, "windSpeed": 1, )"
         R"("windDirection": 2, "picture": "kneeling"}]})";
     QByteArray padded = atTheLimit;
-    padded.append(QByteArray(static_cast<qsizetype>(training::kCourseFileMaxBytes) - padded.size(),
-                             '\n'));
+    padded.append(
+        QByteArray(static_cast<qsizetype>(training::kCourseFileMaxBytes) - padded.size(), '\n'));
     const QString pipe = path("pipe");
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     struct Case {
@@ -104,8 +104,11 @@ TEST_F(CourseSourceTest, CommandLinesCourseIsAFileWhenThePathExistsAndACodeOther
     };
     const Case cases[] = {
         {"a code", code, QString(), "Course " + code.toStdString(), {}},
-        {"a code in lower case with blanks", QStringLiteral(" qc1 03nqk8n 020 070 t0060 1 "),
-         QString(), "Course " + code.toStdString(), {}},
+        {"a code in lower case with blanks",
+         QStringLiteral(" qc1 03nqk8n 020 070 t0060 1 "),
+         QString(),
+         "Course " + code.toStdString(),
+         {}},
         {"a file named as the code", code, m_scratch.path(), "",
          code + QStringLiteral(": line 1, column 1: expected a value, found 'n'")},
         {"a path that is not there", path("course.json"), QString(), "",

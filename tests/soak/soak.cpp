@@ -5,11 +5,17 @@
 // of closing it: OK, Cancel, Escape, Enter, the close box, with the refusal
 // boxes a bad OK brings answered too), the About box, new, switched,
 // restored, minimised and closed windows, resizes, the Training menu's keys,
-// the shot report and the ranging drill with estimates good and bad. After every command
-// the soak checks each simulator's state against its bounds, the shot log
-// (at most ten shots, the kept ones first) and that no window but the main
-// window is left open; the first fault ends the run with the seed, the
-// command's number and the commands before it.
+// the shot report and the ranging drill with estimates good and bad, and the
+// courses of fire: Start Course answered with course files, codes and new
+// courses good and bad, shots, Next Problem, time running out on the soak's
+// own clock, Stop Course, the score sheets and range cards with their fields,
+// saves (good paths and paths that cannot be written), prints into a PDF
+// file and Repeat Course. After every command the soak checks each
+// simulator's state against its bounds, the shot log (at most ten shots, the
+// kept ones first), a course's problem on its simulator and the commands it
+// closes, and that no window but the main window (and the score sheets and
+// range cards beside it) is left open; the first fault ends the run with the
+// seed, the command's number and the commands before it.
 //
 //   quelvar-soak [--seed N] [--commands N | --seconds N]
 //
@@ -22,13 +28,21 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -42,13 +56,17 @@
 #include <malloc.h>
 
 #include "app/childframe.h"
+#include "app/courserunner.h"
 #include "app/mainframe.h"
 #include "app/quelvarapp.h"
+#include "app/rangecardwindow.h"
 #include "app/run.h"
+#include "app/scoresheetwindow.h"
 #include "app/shotdialog1.h"
 #include "app/shotreportpanel.h"
 #include "platform/widgets/modal.h"
 #include "res/resourcetable.h"
+#include "training/coursecode.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QUELVAR_SOAK_SANITIZED 1
@@ -62,6 +80,8 @@ namespace {
 
 // More windows than this and "new window" waits for a close.
 constexpr int kMostWindows = 5;
+// More score sheets and range cards than this and the oldest are closed.
+constexpr int kMostWindowsBeside = 6;
 // What a failure report shows of the commands before it.
 constexpr std::size_t kHistory = 25;
 
@@ -87,6 +107,9 @@ public:
     bool chance(int percent) { return pick(1, 100) <= percent; }
 
     bool start() {
+        if (!m_scratch.isValid() || !makeCourseFiles()) {
+            return false;
+        }
         platform::setModalHook([this](QDialog& dialog) { answer(dialog); });
         m_app = std::make_unique<CQuelvarApp>();
         if (!m_app->InitInstance({})) {
@@ -94,6 +117,16 @@ public:
         }
         settle();
         firstSize = frame().size();
+        // A printer chosen once, which prints into a file: the score
+        // sheets and range cards print on it.
+        m_choosingPrinter = true;
+        m_app->runPrintSetup();
+        m_choosingPrinter = false;
+        if (m_app->printer() == nullptr) {
+            return false;
+        }
+        m_app->printer()->setOutputFormat(QPrinter::PdfFormat);
+        m_app->printer()->setOutputFileName(scratch(QStringLiteral("printed.pdf")));
         return true;
     }
     void stop() {
@@ -120,7 +153,20 @@ public:
         if (!m_app || m_app->mainFrame() == nullptr) return;
         for (CChildFrame* child : frame().childFrames()) {
             child->view().setRandomSource(&m_draws);
+            child->view().setCourseClock([this] { return m_now; });
         }
+    }
+
+    // The soak's clock, which the courses' countdowns run on: it moves only
+    // when a command moves it.
+    void passTime(std::chrono::milliseconds time) { m_now += time; }
+    QString scratch(const QString& name) const { return QDir(m_scratch.path()).filePath(name); }
+    // The score sheets and range cards open beside the main window.
+    QList<QWidget*> windowsBeside() {
+        QList<QWidget*> windows;
+        for (ScoreSheetWindow* sheet : frame().scoreSheets()) windows << sheet;
+        for (RangeCardWindow* card : frame().rangeCards()) windows << card;
+        return windows;
     }
 
     // What the last command broke, in one line; empty when all is well.
@@ -130,15 +176,29 @@ public:
     long dialogsAnswered = 0;
     long refusalsSeen = 0;
     long windowsOpened = 0;
+    long coursesStarted = 0;
+
+    // Text for a course code: good, mistyped, or no code at all.
+    QString someCode();
+    // A path for a file dialog: a course file good or bad, one that is not
+    // there, a folder, one through a regular file, a place to save.
+    QString somePath();
 
 private:
+    bool makeCourseFiles();
     void answer(QDialog& dialog);
+    void answerStartCourse(QDialog& dialog);
+    void answerFileDialog(QFileDialog& dialog);
     void work(QDialog& dialog);
     void closeSomehow(QDialog& dialog);
     QString someText(const QLineEdit& edit);
 
     std::mt19937 m_random;
     SeededDraws m_draws;
+    QTemporaryDir m_scratch;
+    QStringList m_paths;
+    std::chrono::steady_clock::time_point m_now{std::chrono::hours(1000)};
+    bool m_choosingPrinter = false;
     std::unique_ptr<CQuelvarApp> m_app;
 };
 
@@ -239,6 +299,100 @@ void typeEstimate(Soak& soak) {
     soak.settle();
 }
 
+// Courses of fire. Start Course's dialog is answered by answerStartCourse.
+void startCourse(Soak& soak) {
+    // Too many score sheets and range cards beside: the oldest go first.
+    QList<QWidget*> beside = soak.windowsBeside();
+    while (beside.size() > kMostWindowsBeside) {
+        beside.takeFirst()->close();
+    }
+    CShotDialog1* view = soak.view();
+    const bool wasRunning = view != nullptr && view->courseRunner().isRunning();
+    soak.trigger(ID_TRAINING_STARTCOURSE);
+    if (view != nullptr && !wasRunning && soak.view() == view && view->courseRunner().isRunning()) {
+        ++soak.coursesStarted;
+    }
+}
+
+void nextProblem(Soak& soak) {
+    if (soak.chance(50)) {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target != nullptr ? target : &soak.frame(), Qt::Key_Return,
+                        Qt::ControlModifier);
+        soak.settle();
+    } else {
+        soak.trigger(ID_TRAINING_NEXTPROBLEM);
+    }
+}
+
+// Time passes on the soak's clock, and the countdowns look at it, as their
+// timers do: a problem's limit runs out now and then.
+void passTime(Soak& soak) {
+    soak.passTime(std::chrono::milliseconds(soak.pick(0, 25000)));
+    for (CChildFrame* child : soak.frame().childFrames()) {
+        child->view().courseRunner().tick();
+    }
+    soak.settle();
+}
+
+void rangeCard(Soak& soak) {
+    QList<QWidget*> beside = soak.windowsBeside();
+    while (beside.size() > kMostWindowsBeside) {
+        beside.takeFirst()->close();
+    }
+    soak.trigger(ID_TRAINING_RANGECARD);
+}
+
+// A range card's fields: whole ranges, ones near the bounds, or text no
+// field takes, typed or pasted.
+void rangeCardField(Soak& soak) {
+    const QList<RangeCardWindow*> cards = soak.frame().rangeCards();
+    if (cards.isEmpty()) return;
+    RangeCardWindow* card = cards[soak.pick(0, static_cast<int>(cards.size()) - 1)];
+    static const char* const kFields[] = {"from", "to", "step"};
+    static const char* const kTexts[] = {"100", "1000", "250", "37",  "1",    "900", "99",
+                                         "901", "0",    "",    "abc", "12.5", "-5",  "1001"};
+    auto* field = card->findChild<QLineEdit*>(QString::fromLatin1(kFields[soak.pick(0, 2)]));
+    if (field == nullptr) return;
+    field->setFocus();
+    field->selectAll();
+    const QString text = QString::fromLatin1(kTexts[soak.pick(0, 13)]);
+    if (soak.chance(50)) {
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, text);
+    } else {
+        field->insert(text);
+    }
+    soak.settle();
+}
+
+// One of a score sheet's or a range card's buttons: the saves (their file
+// dialogs answered at random), Print, Repeat Course, Close.
+void besideButton(Soak& soak) {
+    const QList<QWidget*> beside = soak.windowsBeside();
+    if (beside.isEmpty()) return;
+    QWidget* window = beside[soak.pick(0, static_cast<int>(beside.size()) - 1)];
+    QList<QPushButton*> buttons;
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->isVisible() && button->isEnabled()) buttons << button;
+    }
+    if (!buttons.isEmpty()) {
+        QTest::mouseClick(buttons[soak.pick(0, static_cast<int>(buttons.size()) - 1)],
+                          Qt::LeftButton);
+    }
+    soak.settle();
+}
+
+void closeBeside(Soak& soak) {
+    const QList<QWidget*> beside = soak.windowsBeside();
+    if (beside.isEmpty()) return;
+    if (soak.chance(20)) {
+        QTest::keyClick(beside.constLast(), Qt::Key_W, Qt::ControlModifier);  // nothing
+    }
+    beside[soak.pick(0, static_cast<int>(beside.size()) - 1)]->close();
+    soak.settle();
+}
+
 const Command kCommands[] = {
     {"nudge", 14, nudge},
     {"aim", 10, aim},
@@ -260,6 +414,14 @@ const Command kCommands[] = {
     {"shot report", 2, [](Soak& soak) { soak.trigger(ID_TRAINING_REPORT); }},
     {"ranging drill", 3, [](Soak& soak) { soak.trigger(ID_TRAINING_DRILL); }},
     {"range estimate", 5, typeEstimate},
+    {"start course", 4, startCourse},
+    {"next problem", 7, nextProblem},
+    {"stop course", 2, [](Soak& soak) { soak.trigger(ID_TRAINING_STOPCOURSE); }},
+    {"time passes", 5, passTime},
+    {"range card", 2, rangeCard},
+    {"range card field", 3, rangeCardField},
+    {"score sheet or range card button", 4, besideButton},
+    {"close a score sheet or range card", 2, closeBeside},
 };
 
 // ---------------------------------------------------------------------------
@@ -359,9 +521,119 @@ void Soak::closeSomehow(QDialog& dialog) {
     dialog.close();  // the close box
 }
 
+bool Soak::makeCourseFiles() {
+    const auto write = [this](const char* name, const QByteArray& content) {
+        QFile file(scratch(QString::fromLatin1(name)));
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) return false;
+        m_paths << file.fileName();
+        return true;
+    };
+    return write("listed.json", R"({"version": 1, "name": "Soak, listed", "problems": [
+      {"range": 100, "windSpeed": 0, "windDirection": 0, "picture": "standing", "timeLimit": 5},
+      {"range": 1000, "windSpeed": 40, "windDirection": 359, "picture": "kneeling"},
+      {"range": 250, "windSpeed": 12, "windDirection": 90, "picture": "hostage", "timeLimit": 30}
+    ]})") &&
+           write(
+               "generated.json",
+               R"({"version": 1, "name": "Soak, drawn", "generator": {"seed": 7, "count": 4, "nearPercent": 60, "timeLimit": 12}})") &&
+           write("broken.json", "{\"version\": 1, \"name\": \"x\",\n  [") &&
+           write("later.json", R"({"version": 2, "name": "x", "problems": []})") &&
+           write("outofbounds.json", R"({"version": 1, "name": "x", "problems": [
+             {"range": 1200, "windSpeed": 0, "windDirection": 0, "picture": "standing"}]})") &&
+           write("large.json", QByteArray(70000, ' ')) && write("regular", "a file");
+}
+
+QString Soak::somePath() {
+    const QStringList more = {scratch(QStringLiteral("missing.json")), m_scratch.path(),
+                              scratch(QStringLiteral("regular/course.json")),
+                              scratch(QStringLiteral("saved.file")),
+                              scratch(QStringLiteral("regular/saved.file"))};
+    const QStringList all = m_paths + more;
+    return all[pick(0, static_cast<int>(all.size()) - 1)];
+}
+
+QString Soak::someCode() {
+    static const char* const kCodes[] = {"QC1-U",
+                                         "",
+                                         "QC2-0000000-010-070-0",
+                                         "hello",
+                                         "QC1-03NQK8N-020-070-T0060-2",
+                                         "QC1-03NQK8N-020-070"};
+    if (chance(60)) {
+        training::GeneratorSettings settings;
+        settings.seed = static_cast<std::uint32_t>(pick(0, 1 << 30));
+        settings.count = pick(1, 12);
+        settings.nearPercent = pick(0, 100);
+        if (chance(60)) settings.timeLimitSeconds = pick(1, 40);
+        QString code = QString::fromStdString(*training::courseCode(settings));
+        return chance(30) ? code.toLower().remove(QLatin1Char('-')) : code;
+    }
+    return QString::fromLatin1(kCodes[pick(0, static_cast<int>(std::size(kCodes)) - 1)]);
+}
+
+void Soak::answerFileDialog(QFileDialog& dialog) {
+    if (chance(15)) {
+        closeSomehow(dialog);
+    } else if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+        name->setText(somePath());
+        static_cast<QDialog&>(dialog).accept();
+    }
+}
+
+void Soak::answerStartCourse(QDialog& dialog) {
+    // A way chosen and filled in, mostly well, then the dialog closed one
+    // of the ways; a refusal keeps it open for another try.
+    for (int round = 0; round < 4 && dialog.isVisible(); ++round) {
+        const auto fill = [&](const char* name, const QString& text) {
+            if (auto* field = dialog.findChild<QLineEdit*>(QString::fromLatin1(name))) {
+                field->setFocus();
+                field->selectAll();
+                field->insert(text);
+            }
+        };
+        switch (pick(0, 3)) {
+        case 0: fill("courseFile", chance(50) ? m_paths[pick(0, 1)] : somePath()); break;
+        case 1:
+            if (auto* browse = dialog.findChild<QPushButton*>(QStringLiteral("browse"))) {
+                QTest::mouseClick(browse, Qt::LeftButton);
+            }
+            break;
+        case 2: fill("courseCode", someCode()); break;
+        default:
+            fill("seed", chance(90) ? QString::number(pick(0, 1 << 30)) : QStringLiteral("x"));
+            fill("count", QString::number(pick(chance(90) ? 1 : -5, chance(90) ? 8 : 200)));
+            fill("nearPercent", QString::number(pick(0, chance(90) ? 100 : 150)));
+            fill("timeLimit", chance(40) ? QString() : QString::number(pick(0, 60)));
+            if (chance(20)) work(dialog);
+            break;
+        }
+        if (!dialog.isVisible()) break;
+        if (auto* start = dialog.findChild<QAbstractButton*>(QStringLiteral("IDOK"));
+            start != nullptr && chance(60)) {
+            QTest::mouseClick(start, Qt::LeftButton);
+        } else {
+            closeSomehow(dialog);
+        }
+    }
+}
+
 void Soak::answer(QDialog& dialog) {
     ++dialogsAnswered;
-    if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+    if (m_choosingPrinter) {
+        dialog.accept();
+        return;
+    }
+    if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+        answerFileDialog(*files);
+    } else if (qobject_cast<QPrintDialog*>(&dialog) != nullptr) {
+        // Its own buttons (Properties) would run a dialog past the modal door.
+        if (chance(50))
+            dialog.accept();
+        else
+            dialog.reject();
+    } else if (dialog.objectName() == QLatin1String("StartCourseDialog")) {
+        answerStartCourse(dialog);
+    } else if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
         // A refusal (or any message): one of its buttons, Escape or the box.
         ++refusalsSeen;
         const QList<QAbstractButton*> buttons = box->buttons();
@@ -393,8 +665,9 @@ void Soak::answer(QDialog& dialog) {
 // The checks
 
 std::string Soak::check() {
+    const QList<QWidget*> beside = windowsBeside();
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && widget != &frame()) {
+        if (widget->isVisible() && widget != &frame() && !beside.contains(widget)) {
             return "a window was left open: " + std::string(widget->metaObject()->className()) +
                    " '" + widget->windowTitle().toStdString() + "'";
         }
@@ -428,6 +701,27 @@ std::string Soak::check() {
             state.m_bmpTarget != TargetPicture::Hostage)
             return which + "no such target picture";
         if (!std::isfinite(state.m_dScale) || state.m_dScale <= 0) return which + "picture scale";
+        // A course on: its problem is on the simulator, and the commands it
+        // closes are closed while this simulator is the active one.
+        const CourseRunner& course = child->view().courseRunner();
+        if (course.isRunning()) {
+            const training::Problem& problem = course.run()->currentProblem();
+            if (state.m_dRange != problem.range || state.m_dWindSpeed != problem.windSpeed ||
+                state.m_dWindDir != problem.windDirection || state.m_bmpTarget != problem.picture)
+                return which + "the course's problem is not the one on the simulator";
+            if (&child->view() == view()) {
+                for (const int id : {ID_FIRE_NEWSITUATION, ID_TRAINING_NEWSITUATION, ID_SCOPE_RANGE,
+                                     ID_TRAINING_STARTCOURSE}) {
+                    if (frame().action(id)->isEnabled())
+                        return which + "a course is on, and " + res::commandName(id).data() +
+                               " is open";
+                }
+                if (course.phase() == CourseRunner::Phase::Shown &&
+                    (frame().action(ID_FIRE_SHOT)->isEnabled() ||
+                     frame().action(ID_TRAINING_FIRE)->isEnabled()))
+                    return which + "a course's shot is shown, and Fire is open";
+            }
+        }
         const int shots = state.shotCount();
         if (shots < 0 || shots > CSimulatorState::kShotSlots)
             return which + std::to_string(shots) + " shots in the log";
@@ -519,6 +813,7 @@ int main(int argc, char** argv) {
     }
     const double heapAtEnd = heapInUse();
     // Back to one window at the first size, to compare with the start.
+    for (QWidget* beside : soak.windowsBeside()) beside->close();
     soak.frame().mdiArea()->closeAllSubWindows();
     soak.settle();
     newWindow(soak);
@@ -528,8 +823,9 @@ int main(int argc, char** argv) {
     soak.stop();
     std::printf(
         "soak: seed %u, %ld commands in %.1f s, %ld dialogs and message boxes answered "
-        "(%ld messages), %ld windows opened; nothing found\n",
-        options.seed, done, seconds, soak.dialogsAnswered, soak.refusalsSeen, soak.windowsOpened);
+        "(%ld messages), %ld windows opened, %ld courses started; nothing found\n",
+        options.seed, done, seconds, soak.dialogsAnswered, soak.refusalsSeen, soak.windowsOpened,
+        soak.coursesStarted);
 #ifndef QUELVAR_SOAK_SANITIZED
     // A sanitizer's allocator holds freed memory back on purpose: only a
     // plain tree's figure means anything.
