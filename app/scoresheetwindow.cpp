@@ -78,6 +78,7 @@ ScoreSheetWindow::ScoreSheetWindow(CourseSource source, training::ScoreSheet she
         }
     }
     m_table->resizeColumnsToContents();
+    m_table->setCurrentItem(nullptr);
     column->addWidget(m_table, 1);
 
     auto* totals = new QLabel(printedTable().footer.join(QLatin1Char('\n')));
@@ -110,19 +111,22 @@ ScoreSheetWindow::~ScoreSheetWindow() = default;
 QStringList ScoreSheetWindow::headingLines() const {
     QStringList lines;
     lines << tr("Course: %1").arg(fromUtf8(m_sheet.courseName));
-    if (m_source.generator) {
-        lines << tr("Course code: %1").arg(m_source.code());
+    // A course made from its code is named after it already.
+    const QString code = m_source.code();
+    if (!code.isEmpty() && !fromUtf8(m_sheet.courseName).contains(code)) {
+        lines << tr("Course code: %1").arg(code);
     }
     if (!m_source.file.isEmpty()) {
         lines << tr("Course file: %1").arg(QDir::toNativeSeparators(m_source.file));
     }
+    const QString ended = m_ended.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     lines << (m_finished ? tr("Finished: all %1 problems, in %2, %3")
                                .arg(m_sheet.courseProblems)
-                               .arg(m_simulator, m_ended.toString(Qt::ISODate))
+                               .arg(m_simulator, ended)
                          : tr("Stopped after %1 of %2 problems, in %3, %4")
                                .arg(m_sheet.totals.problems)
                                .arg(m_sheet.courseProblems)
-                               .arg(m_simulator, m_ended.toString(Qt::ISODate)));
+                               .arg(m_simulator, ended));
     return lines;
 }
 

@@ -119,6 +119,7 @@ void ShotReportPanel::createContents() {
     auto* column = new QVBoxLayout(content);
 
     m_courseBox = addBox(*column, tr("Course"), "courseBox");
+    m_courseName = addLabel(*m_courseBox->layout(), "courseName");
     m_courseProblem = addLabel(*m_courseBox->layout(), "courseProblem");
     m_countdown = addLabel(*m_courseBox->layout(), "countdown");
     QFont large = m_countdown->font();
@@ -265,7 +266,7 @@ void ShotReportPanel::showCourse() {
         return;
     }
     const training::CourseRun& run = *course->run();
-    m_courseBox->setTitle(tr("Course: %1").arg(QString::fromStdString(run.course().name)));
+    setTextOf(*m_courseName, QString::fromStdString(run.course().name));
     const int number = run.problemIndex() + 1;
     const int problems = static_cast<int>(run.course().problems.size());
     int hits = 0;

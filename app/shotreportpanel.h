@@ -82,6 +82,7 @@ private:
     QGroupBox* m_scoreBox = nullptr;
     QLabel* m_score = nullptr;
     QGroupBox* m_courseBox = nullptr;
+    QLabel* m_courseName = nullptr;
     QLabel* m_courseProblem = nullptr;
     QLabel* m_countdown = nullptr;
     QLabel* m_courseWord = nullptr;

@@ -152,6 +152,7 @@ TEST_F(CourseRunnerTest, ACourseRunsProblemByProblemToItsScoreSheet) {
     EXPECT_EQ(view.state().m_dWindSpeed, 0.0);
     EXPECT_EQ(view.state().m_bmpTarget, TargetPicture::SoldierStanding);
     EXPECT_TRUE(courseBoxShown());
+    EXPECT_EQ(panelText("courseName"), QStringLiteral("Three of a kind"));
     EXPECT_EQ(panelText("courseProblem"), QStringLiteral("Problem 1 of 3\nHits so far: 0 of 0"));
     EXPECT_EQ(panelText("countdown"), QStringLiteral("Time left: 0:30"));
     m_clock.advance(4200ms);
@@ -483,8 +484,11 @@ TEST_F(CourseRunnerTest, RepeatCourseRunsTheSameProblemsAgain) {
     }
     ScoreSheetWindow* sheet = onlyScoreSheet();
     ASSERT_NE(sheet, nullptr);
+    // Named after its code, which it does not repeat.
     EXPECT_TRUE(labelText(*sheet, "heading")
-                    .contains(QStringLiteral("Course code: ") + QString::fromStdString(code)));
+                    .startsWith(QStringLiteral("Course: Course ") + QString::fromStdString(code) +
+                                QStringLiteral("\n")));
+    EXPECT_FALSE(labelText(*sheet, "heading").contains(QStringLiteral("Course code:")));
     QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("repeatCourse")),
                       Qt::LeftButton);
     ASSERT_TRUE(course().isRunning());

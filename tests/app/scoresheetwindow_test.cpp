@@ -130,7 +130,7 @@ TEST_F(ScoreSheetWindowTest, ShowsEachProblemAndTheTotals) {
                              "Total time: 27.544 s"));
     EXPECT_EQ(sheet->findChild<QLabel*>(QStringLiteral("heading"))->text(),
               QStringLiteral("Course: Drill, \"long\"\n"
-                             "Finished: all 4 problems, in Quelvar1, 2024-05-01T14:03:22"));
+                             "Finished: all 4 problems, in Quelvar1, 2024-05-01 14:03"));
     sheet->close();
 
     // Stopped early: the problems ended, and how many there were.
@@ -138,7 +138,7 @@ TEST_F(ScoreSheetWindowTest, ShowsEachProblemAndTheTotals) {
     EXPECT_EQ(stopped->findChild<QTableWidget*>(QStringLiteral("sheetTable"))->rowCount(), 2);
     EXPECT_EQ(stopped->findChild<QLabel*>(QStringLiteral("heading"))->text(),
               QStringLiteral("Course: Drill, \"long\"\n"
-                             "Stopped after 2 of 4 problems, in Quelvar1, 2024-05-01T14:03:22"));
+                             "Stopped after 2 of 4 problems, in Quelvar1, 2024-05-01 14:03"));
     stopped->close();
 }
 

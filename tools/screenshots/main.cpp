@@ -5,22 +5,31 @@
 //
 // writes FOLDER/startup.png (the main window after start-up), shot.png
 // (after one shot at a known situation), group.png (with a shot group
-// shown) and report.png (a miss in the ranging drill, with the Shot Report
-// saying why). Every dialog, the About box first, is answered with OK. It runs on
+// shown), report.png (a miss in the ranging drill, with the Shot Report
+// saying why), course.png (a course of fire from a course code, its first
+// shot shown) and scoresheet.png (that course's score sheet). Every dialog,
+// the About box first, is answered with OK. It runs on
 // Qt's offscreen platform unless QT_QPA_PLATFORM (or -platform) names
 // another, so the pictures do not depend on the desktop they are made on.
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QPixmap>
+#include <QSize>
 #include <QStringList>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 
+#include "app/courserunner.h"
+#include "app/coursesource.h"
 #include "app/mainframe.h"
 #include "app/quelvarapp.h"
 #include "app/run.h"
+#include "app/scoresheetwindow.h"
 #include "app/shotdialog1.h"
 #include "app/shotreportpanel.h"
 #include "core/simulatorstate.h"
@@ -55,6 +64,8 @@ private:
 constexpr int kHoldOnTheHead = 15;
 // The main window's height for report.png.
 constexpr int kReportHeight = 720;
+// The score sheet's window for scoresheet.png: all five problems in view.
+constexpr QSize kScoreSheetSize(720, 330);
 
 void settle() {
     for (int round = 0; round < 5; ++round) {
@@ -78,6 +89,51 @@ bool save(QWidget& window, const QDir& folder, const char* name) {
         return false;
     }
     return true;
+}
+
+// A course of fire from the documented course code's seed (five problems,
+// 70 per cent near, a minute each), shot with the drill on as a shooter
+// would: each range judged a little off, the zero set to the hundred nearest
+// the guess. The main window after the first shot, then the score sheet.
+// The course runs on a clock of its own, so the times are the same at every
+// run.
+bool takeCourseScreenshots(CMainFrame& frame, const QDir& folder) {
+    CShotDialog1& view = *frame.activeView();
+    std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
+    view.setCourseClock([&now] { return now; });
+    QString error;
+    std::optional<CourseSource> course =
+        courseFromCode(QStringLiteral("QC1-03NQK8N-005-070-T0060-V"), &error);
+    if (!course || !view.startCourse(std::move(*course))) {
+        sayError(QStringLiteral("cannot start the course: ") + error);
+        return false;
+    }
+    // Seconds taken and the metres the guess is off, problem by problem.
+    constexpr int kSeconds[] = {14, 22, 9, 31, 17};
+    constexpr int kGuessOff[] = {-17, 40, 8, -60, 25};
+    CSimulatorState& state = view.state();
+    bool written = true;
+    for (int problem = 0; view.courseRunner().isRunning(); ++problem) {
+        const int guess = static_cast<int>(state.m_dRange) + kGuessOff[problem % 5];
+        view.setEstimateText(QString::number(guess));
+        state.m_nZeroRange = std::clamp((guess + 50) / 100 * 100, 100, 1000);
+        now += std::chrono::seconds(kSeconds[problem % 5]);
+        frame.routeCommand(ID_FIRE_SHOT);
+        if (problem == 0) {
+            written = save(frame, folder, "course.png") && written;
+        }
+        frame.routeCommand(ID_TRAINING_NEXTPROBLEM);
+    }
+    const QList<ScoreSheetWindow*> sheets = frame.scoreSheets();
+    if (sheets.isEmpty()) {
+        sayError(QStringLiteral("the course ended without a score sheet"));
+        return false;
+    }
+    ScoreSheetWindow& sheet = *sheets.constLast();
+    sheet.resize(kScoreSheetSize);
+    written = save(sheet, folder, "scoresheet.png") && written;
+    sheet.close();
+    return written;
 }
 
 // Start-up, one shot at a known situation, then a group: the main window
@@ -123,7 +179,8 @@ bool takeScreenshots(CMainFrame& frame, const QDir& folder) {
         frame.routeCommand(ID_TRAINING_UP);
     }
     frame.routeCommand(ID_FIRE_SHOT);
-    return save(frame, folder, "report.png") && written;
+    written = save(frame, folder, "report.png") && written;
+    return takeCourseScreenshots(frame, folder) && written;
 }
 
 }  // namespace
