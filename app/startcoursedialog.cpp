@@ -124,8 +124,8 @@ StartCourseDialog::StartCourseDialog(QWidget* parent) : QDialog(parent) {
     connect(buttons, &QDialogButtonBox::rejected, this, &StartCourseDialog::reject);
 
     // Typing into a way's fields chooses that way.
-    const auto chooses = [this](QLineEdit* field, QRadioButton* way) {
-        connect(field, &QLineEdit::textEdited, way, [way] { way->setChecked(true); });
+    const auto chooses = [](QLineEdit* field, QRadioButton* way) {
+        QObject::connect(field, &QLineEdit::textEdited, way, [way] { way->setChecked(true); });
     };
     chooses(m_file, m_fromFile);
     chooses(m_code, m_fromCode);
