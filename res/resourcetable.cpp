@@ -59,6 +59,10 @@ constexpr std::array kStrings = std::to_array<StringRow>({
     {ID_TRAINING_FIRE, "Fire one shot from the keyboard\nFire"},
     {ID_TRAINING_GROUP, "Show the last 10 shots on the bullseye\nShot Group"},
     {ID_TRAINING_NEWSITUATION, "Draw a new range, wind and target\nNew Situation"},
+    {ID_TRAINING_PROGRESS,
+     "Show the hit rate and the ranging error of the shots kept over the days\nProgress"},
+    {ID_TRAINING_EXPORT, "Write every shot kept in the history to a CSV file\nExport History"},
+    {ID_TRAINING_CLEAR, "Delete every shot and course run kept in the history\nClear History"},
     {AFX_IDS_APP_TITLE, "quelvar"},
     {AFX_IDS_IDLEMESSAGE, "Ready"},
     {ID_FILE_NEW, "Create a new document\nNew"},
@@ -154,10 +158,18 @@ constexpr std::array kView = std::to_array<MenuEntry>({
 constexpr std::array kHelp = std::to_array<MenuEntry>({
     {"&About quelvar...", ID_APP_ABOUT},
 });
+// The training history's commands, which need no simulator: the one popup
+// added to this menu, after the program's own.
+constexpr std::array kMainTraining = std::to_array<MenuEntry>({
+    {"Progress...", ID_TRAINING_PROGRESS},
+    {"Export History...", ID_TRAINING_EXPORT},
+    {"Clear History...", ID_TRAINING_CLEAR},
+});
 constexpr std::array kMainPopups = std::to_array<Popup>({
     {"&File", kMainFile},
     {"&View", kView},
     {"&Help", kHelp},
+    {"Training", kMainTraining},
 });
 constexpr Menu kMainFrameMenu{IDR_MAINFRAME, kMainPopups};
 
@@ -180,7 +192,8 @@ constexpr std::array kFire = std::to_array<MenuEntry>({
     {"Shot Group", ID_FIRE_GROUP},
 });
 // The Training popup, the one added after the simulator's own: the report
-// and the drill, then the keyboard's aiming and firing with their keys.
+// and the drill, then the keyboard's aiming and firing with their keys, then
+// the training history's commands.
 constexpr std::array kTraining = std::to_array<MenuEntry>({
     {"Shot Report", ID_TRAINING_REPORT},
     {"Ranging Drill", ID_TRAINING_DRILL},
@@ -198,6 +211,10 @@ constexpr std::array kTraining = std::to_array<MenuEntry>({
     {"Fire\tF", ID_TRAINING_FIRE},
     {"Shot Group\tG", ID_TRAINING_GROUP},
     {"New Situation\tN", ID_TRAINING_NEWSITUATION},
+    {"", 0},
+    {"Progress...", ID_TRAINING_PROGRESS},
+    {"Export History...", ID_TRAINING_EXPORT},
+    {"Clear History...", ID_TRAINING_CLEAR},
 });
 constexpr std::array kShotPopups = std::to_array<Popup>({
     {"&File", kShotFile},

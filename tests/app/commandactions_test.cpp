@@ -140,6 +140,10 @@ TEST_F(CommandActionsTest, TheOfferedCommandsGetOneActionEachFromTheirRows) {
         ID_TRAINING_FIRE,
         ID_TRAINING_GROUP,
         ID_TRAINING_NEWSITUATION,
+        // The training history's, in both menus' Training popups.
+        ID_TRAINING_PROGRESS,
+        ID_TRAINING_EXPORT,
+        ID_TRAINING_CLEAR,
         ID_FILE_NEW,
         ID_FILE_OPEN,
         ID_FILE_SAVE,

@@ -102,6 +102,10 @@ TEST_F(MainFrameTest, MenusFollowTheActiveWindow) {
         QStringLiteral("  Fire\tF"),
         QStringLiteral("  Shot Group\tG"),
         QStringLiteral("  New Situation\tN"),
+        QStringLiteral("  -"),
+        QStringLiteral("  Progress..."),
+        QStringLiteral("  Export History..."),
+        QStringLiteral("  Clear History..."),
     };
     const QStringList mainFrameMenu = {
         QStringLiteral("&File"),
@@ -118,6 +122,11 @@ TEST_F(MainFrameTest, MenusFollowTheActiveWindow) {
         QStringLiteral("  &Status Bar"),
         QStringLiteral("&Help"),
         QStringLiteral("  &About quelvar..."),
+        // The training history's commands work with no simulator open.
+        QStringLiteral("Training"),
+        QStringLiteral("  Progress..."),
+        QStringLiteral("  Export History..."),
+        QStringLiteral("  Clear History..."),
     };
     start();
     EXPECT_EQ(mainFrame().menuId(), IDR_SHOTTYPE);

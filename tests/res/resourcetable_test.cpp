@@ -246,6 +246,11 @@ TEST(MenusTest, MainFrameMenuIsAsListed) {
         "&View|&Toolbar|59392",
         "&View|&Status Bar|59393",
         "&Help|&About quelvar...|57664",
+        // The one popup added after the program's own: the training
+        // history's commands, which need no simulator.
+        "Training|Progress...|33020",
+        "Training|Export History...|33021",
+        "Training|Clear History...|33022",
     };
     EXPECT_EQ(linesOf(res::mainFrameMenu()), expected);
 }
@@ -283,6 +288,10 @@ TEST(MenusTest, ShotTypeMenuIsAsListed) {
         "Training|Fire\tF|33010",
         "Training|Shot Group\tG|33011",
         "Training|New Situation\tN|33012",
+        "Training||0",
+        "Training|Progress...|33020",
+        "Training|Export History...|33021",
+        "Training|Clear History...|33022",
     };
     EXPECT_EQ(linesOf(res::shotTypeMenu()), expected);
 }
