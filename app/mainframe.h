@@ -15,7 +15,8 @@
 //
 // Beside the MDI area, on the right, the Shot Report panel follows the
 // active simulator; it is shown at start, and Training > Shot Report hides
-// and shows it.
+// and shows it. The training history's notices go there and to the status
+// bar.
 
 #include <QMainWindow>
 
@@ -77,6 +78,13 @@ public:
     void onViewStatusBar();
     // Training menu: the Shot Report panel hidden or shown.
     void onTrainingReport();
+
+    // What the training history has to tell, once: at the Shot Report
+    // panel's top and in the status bar's message pane (until the next
+    // prompt), never in a dialog.
+    void showNotice(const QString& notice);
+    // One line in the message pane, until the next prompt takes its place.
+    void showMessage(const QString& message);
 
     // Enables each action by whether its command reaches a handler, marks the
     // bar toggles, swaps the menus for the active window and sets the title.

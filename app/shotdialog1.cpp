@@ -165,6 +165,7 @@ void CShotDialog1::drawScene() {
     DrawScene(m_state, m_clientImage, static_cast<double>(m_state.m_nTargetX),
               static_cast<double>(m_state.m_nTargetY));
     present();
+    emit sceneDrawn();
 }
 
 void CShotDialog1::present() { update(); }
@@ -304,8 +305,10 @@ void CShotDialog1::OnFireShot() {
     const bool hit = DrawImpact(m_state, m_clientImage, impact.x, impact.y);
     present();
 
-    // The coach's report on it: computed first, then shown.
+    // The coach's report on it: computed first, kept in the history, then
+    // shown.
     m_session.addShot(training::firedShotOf(m_state, hit));
+    emit shotReported();
     emit reportChanged();
 }
 

@@ -15,7 +15,8 @@
 //
 // Each simulator keeps its own session; the panel only shows the one of
 // the active simulator and holds nothing of its own but the drill's last
-// word.
+// word and the training history's last notice, which stays at its top
+// whatever simulator is active.
 
 #include <QDockWidget>
 #include <QPointer>
@@ -42,6 +43,11 @@ public:
     // gives the keys back to the simulator, so F fires. Null until the
     // panel's contents are made.
     QLineEdit* estimateField() const { return m_estimateField; }
+
+    // What the training history has to say (a file moved aside, no history
+    // for this run), at the panel's top until the next notice.
+    void showNotice(const QString& notice);
+    const QString& notice() const { return m_notice; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -73,4 +79,7 @@ private:
     QLabel* m_group = nullptr;
     QGroupBox* m_scoreBox = nullptr;
     QLabel* m_score = nullptr;
+    QString m_notice;
+    QGroupBox* m_noticeBox = nullptr;
+    QLabel* m_noticeLabel = nullptr;
 };
