@@ -42,6 +42,7 @@ constexpr int kPollMs = 50;
 // A burst of shots reads the history once, this long after the last.
 constexpr int kReloadDelayMs = 400;
 
+const QColor kBarBlue(0x2e, 0x6d, 0xb4);
 const QColor kHitRed(255, 0, 0);
 const QColor kMissBlack(0, 0, 0);
 const QColor kAimGrey(128, 128, 128);
@@ -89,14 +90,12 @@ double roundUp(double value) {
     return step;
 }
 
-// The band's name on its axis, with its shots: "300-399\n3 of 4".
+// The band's name on its axis, its first metre over its hits of its shots:
+// "300<br>3/4" (the axis takes rich text), or "none" without shots.
 QString bandLabel(const history::BandFigures& band) {
-    const QString range = QStringLiteral("%1-%2").arg(band.from).arg(band.to);
-    if (band.shots == 0) {
-        return range + QStringLiteral("\n") + ProgressWindow::tr("none");
-    }
-    return range + QStringLiteral("\n") +
-           ProgressWindow::tr("%1 of %2").arg(band.hits).arg(band.shots);
+    const QString shots = band.shots == 0 ? ProgressWindow::tr("none")
+                                          : QStringLiteral("%1/%2").arg(band.hits).arg(band.shots);
+    return QStringLiteral("%1<br>%2").arg(band.from).arg(shots);
 }
 
 }  // namespace
@@ -342,28 +341,39 @@ void ProgressWindow::showFigures() {
 }
 
 void ProgressWindow::showBands() {
-    QChart* chart = newChart(tr("Hit rate by range (m)"));
+    QChart* chart = newChart(tr("Hit rate in each 100 m band of the range"));
     chart->legend()->hide();
     auto* rates = new QBarSet(tr("Hit rate"));
-    rates->setColor(QColor(0x2e, 0x6d, 0xb4));
+    rates->setColor(kBarBlue);
+    rates->setLabelColor(Qt::black);
     QStringList bands;
     for (const history::BandFigures& band : m_figures.bands) {
-        *rates << band.hitRate().value_or(0.0) * 100.0;
+        // In whole per cent, as the bar's label shows it.
+        *rates << std::round(band.hitRate().value_or(0.0) * 100.0);
         bands << bandLabel(band);
     }
     auto* series = new QBarSeries;
     series->append(rates);
     series->setLabelsVisible(true);
-    series->setLabelsFormat(QStringLiteral("@value"));
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    series->setLabelsFormat(QStringLiteral("@value %"));
     series->setLabelsPrecision(3);
     chart->addSeries(series);
     auto* across = new QBarCategoryAxis;
-    across->setObjectName(QStringLiteral("bands"));
     across->append(bands);
+    // Nine bands side by side, each with its count of shots in full.
+    QFont small = across->labelsFont();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+    across->setLabelsFont(small);
+    across->setTitleText(tr("band from (m): hits/shots"));
     chart->addAxis(across, Qt::AlignBottom);
     series->attachAxis(across);
+    // Room above 100 % for the label of a full bar.
     auto* up = new QValueAxis;
-    up->setRange(0.0, 100.0);
+    up->setRange(0.0, 112.0);
+    up->setTickType(QValueAxis::TicksDynamic);
+    up->setTickAnchor(0.0);
+    up->setTickInterval(25.0);
     up->setTitleText(tr("hits, %"));
     up->setLabelFormat(QStringLiteral("%d"));
     chart->addAxis(up, Qt::AlignLeft);
@@ -381,13 +391,15 @@ void ProgressWindow::showDays() {
     auto* marks = new QScatterSeries;
     marks->setMarkerSize(7.0);
     double highest = 0.0;
+    QList<QPointF> points;
     for (const history::DayFigures& day : m_figures.days) {
         const double x = static_cast<double>(QDateTime(day.day, QTime(12, 0)).toMSecsSinceEpoch());
         const double error = std::isfinite(day.meanAbsoluteError) ? day.meanAbsoluteError : 0.0;
-        line->append(x, error);
-        marks->append(x, error);
+        points.append(QPointF(x, error));
         highest = std::max(highest, error);
     }
+    line->replace(points);
+    marks->replace(points);
     marks->setColor(line->color());
     chart->addSeries(line);
     chart->addSeries(marks);
@@ -401,7 +413,7 @@ void ProgressWindow::showDays() {
     auto* up = new QValueAxis;
     up->setRange(0.0, roundUp(highest * 1.1));
     up->setTitleText(tr("metres"));
-    up->setLabelFormat(QStringLiteral("%d"));
+    up->setLabelFormat(QStringLiteral("%.3g"));
     chart->addAxis(up, Qt::AlignLeft);
     for (QAbstractSeries* series :
          {static_cast<QAbstractSeries*>(line), static_cast<QAbstractSeries*>(marks)}) {
@@ -432,14 +444,19 @@ void ProgressWindow::showImpacts() {
     misses->setBorderColor(kMissBlack);
     misses->setMarkerSize(6.0);
     double reach = 0.0;
+    QList<QPointF> hitPoints;
+    QList<QPointF> missPoints;
     for (auto point = impacts.end() - static_cast<std::ptrdiff_t>(shown); point != impacts.end();
          ++point) {
         const double x = point->impact.dx;
         const double y = point->impact.dy;
-        if (!std::isfinite(x) || !std::isfinite(y)) continue;
-        (point->hit ? hits : misses)->append(x, y);
+        (point->hit ? hitPoints : missPoints).append(QPointF(x, y));
         reach = std::max({reach, std::abs(x), std::abs(y)});
     }
+    // All at once: a series told of each point on its own redoes its items
+    // at every one.
+    hits->replace(hitPoints);
+    misses->replace(missPoints);
     const double end = roundUp(std::max(reach * 1.1, 10.0));
     // The point of aim's cross.
     auto* across = new QLineSeries;

@@ -131,15 +131,16 @@ TEST_F(ProgressWindowTest, TheFiguresOfAHistoryMadeHere) {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Progress"));
     EXPECT_EQ(window.period(), history::Period::All);
 
-    // Each band: its range, its hits of its shots, and the rate as the bar.
-    EXPECT_EQ(bandsOf(window), (QStringList{"100-199\n3 of 4", "200-299\nnone", "300-399\n0 of 2",
-                                            "400-499\nnone", "500-599\nnone", "600-699\nnone",
-                                            "700-799\nnone", "800-899\nnone", "900-1000\n2 of 3"}));
+    // Each band: its first metre, its hits of its shots, and the rate as the bar.
+    EXPECT_EQ(bandsOf(window),
+              (QStringList{"100<br>3/4", "200<br>none", "300<br>0/2", "400<br>none", "500<br>none",
+                           "600<br>none", "700<br>none", "800<br>none", "900<br>2/3"}));
+    // In whole per cent; 1000 m counts in the last band.
     const std::vector<double> rates = ratesOf(window);
     ASSERT_EQ(rates.size(), 9u);
-    EXPECT_DOUBLE_EQ(rates[0], 75.0);
-    EXPECT_DOUBLE_EQ(rates[2], 0.0);
-    EXPECT_NEAR(rates[8], 200.0 / 3.0, 1e-9);
+    EXPECT_EQ(rates[0], 75.0);
+    EXPECT_EQ(rates[2], 0.0);
+    EXPECT_EQ(rates[8], 67.0);
     for (const int empty : {1, 3, 4, 5, 6, 7}) EXPECT_EQ(rates[empty], 0.0) << empty;
 
     // The drill shots' mean absolute error, day by day: (15 + 50) / 2, then 50.
@@ -226,7 +227,7 @@ TEST_F(ProgressWindowTest, RowsEditedByHandAreLeftOutAndTheChartsStandUp) {
     EXPECT_EQ(totalsOf(window),
               QStringLiteral("1 shot, 1 hit (100.0 %). 1 drill shot: mean ranging error 20.0 m "
                              "(4.4 %), 1 within 10 %. 3 damaged rows were left out."));
-    EXPECT_EQ(bandsOf(window)[3], QStringLiteral("400-499\n1 of 1"));
+    EXPECT_EQ(bandsOf(window)[3], QStringLiteral("400<br>1/1"));
     window.close();
 }
 
@@ -362,14 +363,16 @@ TEST_F(LargeHistoryTest, ItLoadsOnAWorkerThreadWhileTheWindowAnswersAndShowsHowF
     EXPECT_EQ(window->figures().totals.shots, kShots);
     EXPECT_EQ(window->figures().totals.hits, kShots - kShots / 4);
     EXPECT_EQ(bandsOf(*window)[3],
-              QStringLiteral("400-499\n%1 of %2").arg(kShots - kShots / 4).arg(kShots));
+              QStringLiteral("400<br>%1/%2").arg(kShots - kShots / 4).arg(kShots));
     // The impact chart draws only the latest of them, and says so.
     auto* hits = seriesNamed<QScatterSeries>(*window, "impactChart", "hits");
     auto* misses = seriesNamed<QScatterSeries>(*window, "impactChart", "misses");
     ASSERT_TRUE(hits != nullptr && misses != nullptr);
     EXPECT_EQ(hits->count() + misses->count(), ProgressWindow::kMostImpacts);
     EXPECT_TRUE(
-        chartOf(*window, "impactChart").title().contains(QStringLiteral("latest 2000 of 100000")));
+        chartOf(*window, "impactChart")
+            .title()
+            .contains(QStringLiteral("the latest %1 of 100000").arg(ProgressWindow::kMostImpacts)));
     window->close();
 }
 
