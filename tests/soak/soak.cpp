@@ -5,11 +5,18 @@
 // of closing it: OK, Cancel, Escape, Enter, the close box, with the refusal
 // boxes a bad OK brings answered too), the About box, new, switched,
 // restored, minimised and closed windows, resizes, the Training menu's keys,
-// the shot report and the ranging drill with estimates good and bad. After every command
+// the shot report and the ranging drill with estimates good and bad, and the
+// training history's commands: the Progress window opened, its choices
+// changed, its charts saved and the window closed, the history exported
+// (the file dialog answered with a good name, a name without its suffix, a
+// place that cannot be written, or not at all) and cleared (asked first,
+// answered every way). The history is a file in a temporary folder of the
+// soak's own unless QUELVAR_HISTORY names one. After every command
 // the soak checks each simulator's state against its bounds, the shot log
-// (at most ten shots, the kept ones first) and that no window but the main
-// window is left open; the first fault ends the run with the seed, the
-// command's number and the commands before it.
+// (at most ten shots, the kept ones first), the Progress window's figures
+// (no more hits than shots, in the bands or in all) and that no window but
+// the main window and the Progress window is left open; the first fault ends the run with the seed,
+// the command's number and the commands before it.
 //
 //   quelvar-soak [--seed N] [--commands N | --seconds N]
 //
@@ -21,12 +28,15 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -43,10 +53,12 @@
 
 #include "app/childframe.h"
 #include "app/mainframe.h"
+#include "app/progresswindow.h"
 #include "app/quelvarapp.h"
 #include "app/run.h"
 #include "app/shotdialog1.h"
 #include "app/shotreportpanel.h"
+#include "history/history.h"
 #include "platform/widgets/modal.h"
 #include "res/resourcetable.h"
 
@@ -78,7 +90,9 @@ private:
 
 class Soak {
 public:
-    explicit Soak(std::uint32_t seed) : m_random(seed), m_draws(m_random) {}
+    // `folder` takes what the history's commands write.
+    Soak(std::uint32_t seed, QString folder)
+        : m_random(seed), m_draws(m_random), m_folder(std::move(folder)) {}
 
     // Whole numbers from `lowest` to `highest`, both included.
     int pick(int lowest, int highest) {
@@ -104,6 +118,7 @@ public:
 
     CMainFrame& frame() { return *m_app->mainFrame(); }
     CShotDialog1* view() { return frame().activeView(); }
+    ProgressWindow* progress() { return m_app->progressWindow(); }
 
     // Runs command `id` as its menu entry or button would, if it is enabled.
     void trigger(int id) {
@@ -130,15 +145,18 @@ public:
     long dialogsAnswered = 0;
     long refusalsSeen = 0;
     long windowsOpened = 0;
+    long filesChosen = 0;
 
 private:
     void answer(QDialog& dialog);
+    void chooseFile(QFileDialog& dialog);
     void work(QDialog& dialog);
     void closeSomehow(QDialog& dialog);
     QString someText(const QLineEdit& edit);
 
     std::mt19937 m_random;
     SeededDraws m_draws;
+    QString m_folder;
     std::unique_ptr<CQuelvarApp> m_app;
 };
 
@@ -239,6 +257,39 @@ void typeEstimate(Soak& soak) {
     soak.settle();
 }
 
+// The Progress window: opened (or brought to the front), then a few of its
+// choices and its buttons, then left open or closed.
+void progressWindow(Soak& soak) {
+    soak.trigger(ID_TRAINING_PROGRESS);
+    ProgressWindow* window = soak.progress();
+    if (window == nullptr) return;
+    for (int step = soak.pick(0, 3); step > 0 && soak.progress() != nullptr; --step) {
+        switch (soak.pick(0, 2)) {
+        case 0: {
+            auto* box = window->findChild<QComboBox*>(
+                QString::fromLatin1(soak.chance(50) ? "period" : "picture"));
+            box->setCurrentIndex(soak.pick(0, box->count() - 1));
+            break;
+        }
+        case 1: {
+            const QList<QPushButton*> saves = window->findChildren<QPushButton*>();
+            QPushButton* save = saves[soak.pick(0, static_cast<int>(saves.size()) - 1)];
+            if (save->isEnabled()) QTest::mouseClick(save, Qt::LeftButton);
+            break;
+        }
+        default:
+            // Let a load run on for a while, or come to its end.
+            QTest::qWait(soak.pick(0, 30));
+            break;
+        }
+        soak.settle();
+    }
+    if (soak.chance(40) && soak.progress() != nullptr) {
+        soak.progress()->close();
+    }
+    soak.settle();
+}
+
 const Command kCommands[] = {
     {"nudge", 14, nudge},
     {"aim", 10, aim},
@@ -260,6 +311,14 @@ const Command kCommands[] = {
     {"shot report", 2, [](Soak& soak) { soak.trigger(ID_TRAINING_REPORT); }},
     {"ranging drill", 3, [](Soak& soak) { soak.trigger(ID_TRAINING_DRILL); }},
     {"range estimate", 5, typeEstimate},
+    {"progress window", 3, progressWindow},
+    {"close progress window", 1,
+     [](Soak& soak) {
+         if (ProgressWindow* window = soak.progress()) window->close();
+         soak.settle();
+     }},
+    {"export history", 2, [](Soak& soak) { soak.trigger(ID_TRAINING_EXPORT); }},
+    {"clear history", 1, [](Soak& soak) { soak.trigger(ID_TRAINING_CLEAR); }},
 };
 
 // ---------------------------------------------------------------------------
@@ -359,9 +418,27 @@ void Soak::closeSomehow(QDialog& dialog) {
     dialog.close();  // the close box
 }
 
+// A file to write: a new name in the soak's folder, one used before (which
+// brings the replace question), a name without its suffix, a place that
+// cannot be written (through a regular file), or no choice at all.
+void Soak::chooseFile(QFileDialog& dialog) {
+    const QString folder = m_folder;
+    switch (pick(0, 5)) {
+    case 0: dialog.selectFile(folder + QStringLiteral("/written-%1.out").arg(++filesChosen)); break;
+    case 1: dialog.selectFile(folder + QStringLiteral("/again.out")); break;
+    case 2: dialog.selectFile(folder + QStringLiteral("/no-suffix")); break;
+    case 3: dialog.selectFile(folder + QStringLiteral("/plain-file/inside.out")); break;
+    case 4: QTest::keyClick(&dialog, Qt::Key_Escape); return;
+    default: dialog.reject(); return;
+    }
+    static_cast<QDialog&>(dialog).accept();  // its Save button
+}
+
 void Soak::answer(QDialog& dialog) {
     ++dialogsAnswered;
-    if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+    if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+        chooseFile(*files);
+    } else if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
         // A refusal (or any message): one of its buttons, Escape or the box.
         ++refusalsSeen;
         const QList<QAbstractButton*> buttons = box->buttons();
@@ -394,13 +471,23 @@ void Soak::answer(QDialog& dialog) {
 
 std::string Soak::check() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && widget != &frame()) {
+        if (widget->isVisible() && widget != &frame() && widget != progress()) {
             return "a window was left open: " + std::string(widget->metaObject()->className()) +
                    " '" + widget->windowTitle().toStdString() + "'";
         }
     }
     if (!frame().isVisible()) {
         return "the main window is gone";
+    }
+    if (ProgressWindow* window = progress(); window != nullptr && !window->isLoading()) {
+        const history::Totals& totals = window->figures().totals;
+        int banded = 0;
+        for (const history::BandFigures& band : window->figures().bands) {
+            if (band.hits < 0 || band.hits > band.shots) return "a band with more hits than shots";
+            banded += band.shots;
+        }
+        if (totals.hits < 0 || totals.hits > totals.shots || banded != totals.shots)
+            return "the Progress window's totals do not add up";
     }
     const auto whole = [](double value, double lowest, double highest) {
         return std::isfinite(value) && value == std::trunc(value) && value >= lowest &&
@@ -483,11 +570,29 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     nameTheApplication();
+    // What the history's commands write goes into a folder of the soak's
+    // own, with a regular file in it to write through; the history too,
+    // unless QUELVAR_HISTORY names another scratch file.
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        std::fprintf(stderr, "quelvar-soak: no temporary folder\n");
+        return 1;
+    }
+    QFile plain(scratch.filePath(QStringLiteral("plain-file")));
+    if (!plain.open(QIODevice::WriteOnly) || plain.write("a file, not a folder") < 0) {
+        std::fprintf(stderr, "quelvar-soak: cannot write in %s\n", qPrintable(scratch.path()));
+        return 1;
+    }
+    plain.close();
+    if (qEnvironmentVariableIsEmpty(history::kPathVariable)) {
+        qputenv(history::kPathVariable,
+                QFile::encodeName(scratch.filePath(QStringLiteral("history.sqlite"))));
+    }
 
     int totalWeight = 0;
     for (const Command& command : kCommands) totalWeight += command.weight;
 
-    Soak soak(options.seed);
+    Soak soak(options.seed, scratch.path());
     if (!soak.start()) {
         std::fprintf(stderr, "quelvar-soak: the application did not start\n");
         return 1;
@@ -528,8 +633,9 @@ int main(int argc, char** argv) {
     soak.stop();
     std::printf(
         "soak: seed %u, %ld commands in %.1f s, %ld dialogs and message boxes answered "
-        "(%ld messages), %ld windows opened; nothing found\n",
-        options.seed, done, seconds, soak.dialogsAnswered, soak.refusalsSeen, soak.windowsOpened);
+        "(%ld messages), %ld windows opened, %ld files chosen; nothing found\n",
+        options.seed, done, seconds, soak.dialogsAnswered, soak.refusalsSeen, soak.windowsOpened,
+        soak.filesChosen);
 #ifndef QUELVAR_SOAK_SANITIZED
     // A sanitizer's allocator holds freed memory back on purpose: only a
     // plain tree's figure means anything.
