@@ -246,9 +246,12 @@ void ProgressWindow::closeEvent(QCloseEvent* event) {
 void ProgressWindow::reload() {
     stopLoad();
     m_reloadSoon->stop();
-    if (!m_history.open()) {
+    // A history that cannot be written in this run (a full disk) is read all
+    // the same, as far as its file can be.
+    m_history.open();
+    if (m_history.path().isEmpty()) {
         m_figures = {};
-        m_problem = tr("There is no training history in this run: %1").arg(m_history.reason());
+        m_problem = noHistory();
         showFigures();
         emit loaded();
         return;
@@ -315,8 +318,13 @@ void ProgressWindow::finishLoad(int generation) {
     m_poll->stop();
     m_indicator->hide();
     m_figures = std::move(result.figures);
-    m_problem =
-        result.complete ? QString() : tr("The history could not be read: %1").arg(result.error);
+    if (result.complete) {
+        m_problem.clear();
+    } else if (!m_history.isReady()) {
+        m_problem = noHistory();
+    } else {
+        m_problem = tr("The history could not be read: %1").arg(result.error);
+    }
     showFigures();
     emit loaded();
 }
@@ -330,8 +338,18 @@ void ProgressWindow::replaceChart(QChartView& view, QChart* chart) {
     delete old;
 }
 
+QString ProgressWindow::noHistory() const {
+    return tr("There is no training history in this run: %1").arg(m_history.reason());
+}
+
 void ProgressWindow::showFigures() {
-    m_totals->setText(m_problem.isEmpty() ? history::totalsText(m_figures.totals) : m_problem);
+    QString totals = m_problem.isEmpty() ? history::totalsText(m_figures.totals) : m_problem;
+    if (m_problem.isEmpty() && m_history.isDisabled()) {
+        totals += QStringLiteral("\n\n") +
+                  tr("These are the shots kept before the history stopped being written: %1.")
+                      .arg(m_history.reason());
+    }
+    m_totals->setText(totals);
     for (QPushButton* save : m_saveButtons) {
         save->setEnabled(m_problem.isEmpty());
     }

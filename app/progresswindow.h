@@ -18,7 +18,9 @@
 // window stops its load.
 //
 // An ordinary top-level window, not modal: the simulators go on beside it.
-// Without a history it says why, and shows empty charts.
+// Without a history it says why, and shows empty charts; a history that
+// stopped being written during the run (a full disk) is shown as far as it
+// was kept, and the window says so.
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -71,6 +73,8 @@ private:
     void stopLoad();
     void showLoadProgress();
     void finishLoad(int generation);
+    // Why there is nothing to show without a history.
+    QString noHistory() const;
     void showFigures();
     void showBands();
     void showDays();

@@ -286,6 +286,14 @@ TEST_F(TrainingHistoryTest, AFullDiskIsToldOnceAndNotRightAfterTheShot) {
     }
     EXPECT_EQ(history().notices().size(), 1);
 
+    // The Progress window shows what was kept, and says the rest was not.
+    ProgressWindow& window = openProgress();
+    EXPECT_EQ(window.figures().totals.shots, written);
+    EXPECT_TRUE(totalsOf(window).contains(
+        QStringLiteral("These are the shots kept before the history stopped being written")))
+        << totalsOf(window).toStdString();
+    window.close();
+
     // Every shot reported written is in the file, and the file is whole.
     m_app.reset();
     EXPECT_GT(written, 0);
