@@ -203,6 +203,9 @@ void CMainFrame::createStatusBar() {
 
     m_messagePane = new QLabel(stringOf(AFX_IDS_IDLEMESSAGE), m_wndStatusBar);
     m_messagePane->setObjectName(nameOf(ID_SEPARATOR));
+    // A long message is cut at the pane's edge: it never widens the window,
+    // which would draw the scope anew.
+    m_messagePane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_wndStatusBar->addWidget(m_messagePane, 1);
 
     const auto indicator = [this](int id) {
@@ -427,6 +430,16 @@ void CMainFrame::onTrainingReport() {
     updateTrainingChecks();
 }
 
+void CMainFrame::showNotice(const QString& notice) {
+    m_shotReport->showNotice(notice);
+    showMessage(notice);
+}
+
+void CMainFrame::showMessage(const QString& message) {
+    m_messagePane->setText(message);
+    m_messagePane->setToolTip(message);
+}
+
 // ---------------------------------------------------------------------------
 // Courses of fire and range cards
 
@@ -508,6 +521,7 @@ void CMainFrame::showPrompt(const QString& tip) {
     // The message pane shows a command's prompt while its entry is
     // highlighted or the mouse rests on its button, and "Ready" otherwise.
     m_messagePane->setText(tip.isEmpty() ? stringOf(AFX_IDS_IDLEMESSAGE) : tip);
+    m_messagePane->setToolTip(QString());
 }
 
 bool CMainFrame::event(QEvent* event) {

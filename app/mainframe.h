@@ -15,7 +15,8 @@
 //
 // Beside the MDI area, on the right, the Shot Report panel follows the
 // active simulator; it is shown at start, and Training > Shot Report hides
-// and shows it.
+// and shows it. The training history's notices go there and to the status
+// bar.
 //
 // The windows a simulator's course and range card open beside it (the score
 // sheet at each course's end, the range card) are the main frame's: they
@@ -106,6 +107,12 @@ public:
     // The printer Print Setup chose; when none has been chosen yet, Print
     // Setup first. Null when it was cancelled.
     QPrinter* choosePrinter();
+    // What the training history has to tell, once: at the Shot Report
+    // panel's top and in the status bar's message pane (until the next
+    // prompt), never in a dialog.
+    void showNotice(const QString& notice);
+    // One line in the message pane, until the next prompt takes its place.
+    void showMessage(const QString& message);
 
     // Enables each action by whether its command reaches a handler, marks the
     // bar toggles, swaps the menus for the active window and sets the title.

@@ -20,8 +20,11 @@
 #include "app/childframe.h"
 #include "app/coursesource.h"
 #include "app/mainframe.h"
+#include "app/progresswindow.h"
 #include "app/quelvardoc.h"
+#include "app/savename.h"
 #include "app/shotdialog1.h"
+#include "app/traininghistory.h"
 #include "dialogs/aboutdialog.h"
 #include "platform/widgets/modal.h"
 #include "res/resourcetable.h"
@@ -34,6 +37,9 @@ constexpr auto kMessageMap = std::to_array<MessageMapEntry<CQuelvarApp>>({
     {ID_FILE_OPEN, &CQuelvarApp::OnFileOpen},
     {ID_FILE_PRINT_SETUP, &CQuelvarApp::OnFilePrintSetup},
     {ID_APP_EXIT, &CQuelvarApp::onAppExit},
+    {ID_TRAINING_PROGRESS, &CQuelvarApp::onTrainingProgress},
+    {ID_TRAINING_EXPORT, &CQuelvarApp::onTrainingExport},
+    {ID_TRAINING_CLEAR, &CQuelvarApp::onTrainingClear},
 });
 
 // The document name of the simulator's document string (string 129, its
@@ -101,7 +107,9 @@ void cacheTitleBarIcons() {
 
 }  // namespace
 
-CQuelvarApp::CQuelvarApp() { cacheTitleBarIcons(); }
+CQuelvarApp::CQuelvarApp() : m_history(std::make_unique<TrainingHistory>()) {
+    cacheTitleBarIcons();
+}
 
 CQuelvarApp::~CQuelvarApp() = default;
 
@@ -127,6 +135,9 @@ bool CQuelvarApp::InitInstance(const CCommandLineInfo& info) {
     QGuiApplication::setDesktopFileName(QString::fromUtf8(
         res::kApplicationId.data(), static_cast<qsizetype>(res::kApplicationId.size())));
     m_pMainWnd = std::make_unique<CMainFrame>(*this);
+    connect(m_history.get(), &TrainingHistory::noticed, m_pMainWnd.get(), &CMainFrame::showNotice);
+    connect(m_history.get(), &TrainingHistory::readinessChanged, m_pMainWnd.get(),
+            &CMainFrame::updateCommands);
     // The main window's icon, at every size, is the program's too: every
     // window without one of its own shows it, the About box first of all,
     // which is on screen before the main window.
@@ -158,6 +169,10 @@ bool CQuelvarApp::ProcessShellCommand(const CCommandLineInfo& info) {
 }
 
 bool CQuelvarApp::onCommand(int id, bool run) {
+    // Without a history there is nothing to export or clear.
+    if ((id == ID_TRAINING_EXPORT || id == ID_TRAINING_CLEAR) && m_history->isDisabled()) {
+        return false;
+    }
     if (dispatchCommand<CQuelvarApp>(*this, kMessageMap, id, run)) {
         return true;
     }
@@ -203,7 +218,10 @@ void CQuelvarApp::createNewFrame(std::unique_ptr<CQuelvarDoc> document) {
     document->setDialogParent(m_pMainWnd.get());
     connect(document.get(), &CQuelvarDoc::fileNamed, this, &CQuelvarApp::addToRecentFileList);
     auto view = std::make_unique<CShotDialog1>();
+    CShotDialog1& shooter = *view;
+    m_history->attach(shooter);
     m_pMainWnd->addChild(std::make_unique<CChildFrame>(std::move(document), std::move(view)));
+    m_history->openAfterFirstPaint(shooter);
 }
 
 void CQuelvarApp::addToRecentFileList(const QString& path) {
@@ -292,4 +310,68 @@ void CQuelvarApp::onAppExit() {
     if (m_pMainWnd) {
         m_pMainWnd->close();
     }
+}
+
+// ---------------------------------------------------------------------------
+// The training history's commands
+
+ProgressWindow* CQuelvarApp::progressWindow() const { return m_progressWindow.data(); }
+
+void CQuelvarApp::onTrainingProgress() {
+    m_history->releaseNotices();
+    if (!m_progressWindow) {
+        m_progressWindow = new ProgressWindow(*m_history, m_pMainWnd.get());
+    }
+    m_progressWindow->show();
+    m_progressWindow->raise();
+    m_progressWindow->activateWindow();
+}
+
+void CQuelvarApp::onTrainingExport() {
+    m_history->releaseNotices();
+    const QString caption = tr("Export History");
+    const QString path =
+        askSaveName(m_pMainWnd.get(), {caption, tr("CSV files (*.csv)"), QStringLiteral("csv"),
+                                       QStringLiteral("quelvar-history.csv")});
+    if (path.isEmpty()) {
+        return;
+    }
+    const history::ExportResult result = m_history->exportCsv(path);
+    if (!result.written) {
+        reportWriteFailure(m_pMainWnd.get(), QStringLiteral("ExportFailed"), caption,
+                           tr("The history could not be exported to %1: %2.")
+                               .arg(displayName(path), result.error));
+        return;
+    }
+    QString message = result.shots == 1
+                          ? tr("1 shot exported to %1.").arg(displayName(path))
+                          : tr("%1 shots exported to %2.").arg(result.shots).arg(displayName(path));
+    if (result.skipped == 1) {
+        message += tr(" 1 damaged row was left out.");
+    } else if (result.skipped > 1) {
+        message += tr(" %1 damaged rows were left out.").arg(result.skipped);
+    }
+    m_pMainWnd->showMessage(message);
+}
+
+void CQuelvarApp::onTrainingClear() {
+    m_history->releaseNotices();
+    const QString caption = tr("Clear History");
+    QMessageBox question(QMessageBox::Warning, caption,
+                         tr("Delete every shot and course run kept in the training history?\n"
+                            "This cannot be undone; Export History... keeps a copy first."),
+                         QMessageBox::Yes | QMessageBox::No, m_pMainWnd.get());
+    question.setObjectName(QStringLiteral("ConfirmClear"));
+    question.setDefaultButton(QMessageBox::No);
+    platform::runModal(question);
+    if (question.clickedButton() != question.button(QMessageBox::Yes)) {
+        return;
+    }
+    QString error;
+    if (!m_history->clear(&error)) {
+        reportWriteFailure(m_pMainWnd.get(), QStringLiteral("ClearFailed"), caption,
+                           tr("The history could not be cleared: %1.").arg(error));
+        return;
+    }
+    m_pMainWnd->showMessage(tr("The training history was cleared."));
 }

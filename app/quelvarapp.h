@@ -15,8 +15,19 @@
 // With --course, the course (a file, or a code) is read before anything is
 // made: one that cannot be read fails the start-up, naming the place; one
 // that can is started in the first simulator once the main window shows.
+//
+// The application owns the training history for the whole run
+// (app/traininghistory.h): it is opened once the first simulator window has
+// been painted, every simulator's shots are written to it, and its notices go
+// to the main window's panel and status bar. The history's commands reach
+// the application, so they work with no simulator open: Progress... opens the
+// Progress window (one at a time; again, it comes to the front), Export
+// History... writes every shot as CSV where the file dialog says, and Clear
+// History... asks first and then empties it. Export and Clear are disabled
+// once the history is known to be unusable in this run.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -27,7 +38,9 @@
 
 class CMainFrame;
 class CQuelvarDoc;
+class ProgressWindow;
 class QPrinter;
+class TrainingHistory;
 
 class CQuelvarApp : public QObject, public CommandTarget {
     Q_OBJECT
@@ -51,6 +64,10 @@ public:
     bool runPrintSetup();
     void onAppExit();
     void onOpenRecentFile(int index);
+    // The Training menu's history commands.
+    void onTrainingProgress();
+    void onTrainingExport();
+    void onTrainingClear();
 
     // A new untitled simulator window.
     CQuelvarDoc* openNewDocument();
@@ -66,6 +83,10 @@ public:
     // The printer Print Setup chose, with its settings, kept for the run for
     // whatever prints; null until Print Setup has been opened.
     QPrinter* printer() const { return m_printer.get(); }
+    // The training history, for the whole run.
+    TrainingHistory& history() const { return *m_history; }
+    // The Progress window while it is open; null otherwise.
+    ProgressWindow* progressWindow() const;
     void addToRecentFileList(const QString& path);
 
 private:
@@ -75,7 +96,10 @@ private:
     void createNewFrame(std::unique_ptr<CQuelvarDoc> document);
     void reportOpenFailure(const QString& path, const QString& error);
 
+    // Made first and gone last: the windows report their shots to it.
+    std::unique_ptr<TrainingHistory> m_history;
     std::unique_ptr<CMainFrame> m_pMainWnd;
+    QPointer<ProgressWindow> m_progressWindow;
     RecentFileList m_recentFiles;
     int m_untitledCount = 0;
     std::unique_ptr<QPrinter> m_printer;

@@ -237,6 +237,7 @@ void CShotDialog1::drawScene() {
     DrawScene(m_state, m_clientImage, static_cast<double>(m_state.m_nTargetX),
               static_cast<double>(m_state.m_nTargetY));
     present();
+    emit sceneDrawn();
 }
 
 void CShotDialog1::present() { update(); }
@@ -384,14 +385,17 @@ void CShotDialog1::OnFireShot() {
     const bool hit = DrawImpact(m_state, m_clientImage, impact.x, impact.y);
     present();
 
-    // The coach's report on it: computed first, then shown.
+    // The coach's report on it: computed first, kept in the history, then
+    // shown.
     const training::ShotReport& report = m_session.addShot(training::firedShotOf(m_state, hit));
-    // A course's problem ends with its shot, which stays on show.
+    const std::optional<int> estimate =
+        report.estimate ? std::optional<int>(report.estimate->estimate) : std::nullopt;
+    emit shotReported();
+    // A course's problem ends with its shot, which stays on show; the shot is
+    // in the history by now, so the problem's record can name it.
     if (m_course->phase() == CourseRunner::Phase::Aiming) {
         m_shownImpact = impact;
-        m_course->recordShot(
-            hit, impact,
-            report.estimate ? std::optional<int>(report.estimate->estimate) : std::nullopt);
+        m_course->recordShot(hit, impact, estimate);
     }
     emit reportChanged();
 }

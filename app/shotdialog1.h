@@ -22,10 +22,10 @@
 // Beside the simulator the view keeps its training session: the coach's
 // report on each shot, the last group's figures, the score and the ranging
 // drill. A shot is fired, drawn, then reported: the session takes the shot
-// and computes its report, and only then does reportChanged() let the Shot
-// Report panel show it. With the drill on, a shot waits for a range
-// estimate: firing without one fires nothing and asks for it
-// (estimateWanted()).
+// and computes its report, shotReported() lets the training history keep it,
+// and only then does reportChanged() let the Shot Report panel show it.
+// With the drill on, a shot waits for a range estimate: firing without one
+// fires nothing and asks for it (estimateWanted()).
 //
 // A course of fire runs in the view through its CourseRunner: each problem
 // is put on the state as New Situation puts a situation (range, wind,
@@ -142,6 +142,12 @@ signals:
     void estimateWanted();
     // Range Card: a card of this simulator's settings is wanted.
     void rangeCardWanted();
+    // A shot was fired and its report computed (session().lastShot()), and
+    // is about to be shown: the moment the history keeps it.
+    void shotReported();
+    // The scene was drawn anew over whatever the scope showed (an aim, a new
+    // situation, a whole redraw): an impact view shown there is gone.
+    void sceneDrawn();
 
 protected:
     bool event(QEvent* event) override;

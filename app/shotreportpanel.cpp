@@ -74,6 +74,12 @@ void setTextOf(QLabel& label, const QString& text) {
     }
 }
 
+// `text` with a chance to break the line after each slash, so that a long
+// path wraps inside the panel's width instead of widening its contents.
+QString wrappable(QString text) {
+    return text.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+}
+
 // Why the drill holds the coming shot back: no estimate, or the dialogs'
 // words for the one typed.
 QString refusalOf(const training::Session& session) {
@@ -118,6 +124,10 @@ void ShotReportPanel::createContents() {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
 
+    m_noticeBox = addBox(*column, tr("History"), "historyBox");
+    m_noticeLabel = addLabel(*m_noticeBox->layout(), "historyNotice");
+    m_noticeLabel->setText(wrappable(m_notice));
+    m_noticeBox->setVisible(!m_notice.isEmpty());
     m_courseBox = addBox(*column, tr("Course"), "courseBox");
     m_courseName = addLabel(*m_courseBox->layout(), "courseName");
     m_courseProblem = addLabel(*m_courseBox->layout(), "courseProblem");
@@ -199,6 +209,14 @@ void ShotReportPanel::follow(CShotDialog1* view) {
         });
     }
     showSession();
+}
+
+void ShotReportPanel::showNotice(const QString& notice) {
+    m_notice = notice;
+    if (m_noticeLabel != nullptr) {
+        setTextOf(*m_noticeLabel, wrappable(notice));
+        m_noticeBox->setVisible(!notice.isEmpty());
+    }
 }
 
 void ShotReportPanel::showSettings() {

@@ -19,7 +19,8 @@
 //
 // Each simulator keeps its own session; the panel only shows the one of
 // the active simulator and holds nothing of its own but the drill's last
-// word.
+// word and the training history's last notice, which stays at its top
+// whatever simulator is active.
 
 #include <QDockWidget>
 #include <QPointer>
@@ -46,6 +47,11 @@ public:
     // gives the keys back to the simulator, so F fires. Null until the
     // panel's contents are made.
     QLineEdit* estimateField() const { return m_estimateField; }
+
+    // What the training history has to say (a file moved aside, no history
+    // for this run), at the panel's top until the next notice.
+    void showNotice(const QString& notice);
+    const QString& notice() const { return m_notice; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -86,4 +92,7 @@ private:
     QLabel* m_courseProblem = nullptr;
     QLabel* m_countdown = nullptr;
     QLabel* m_courseWord = nullptr;
+    QString m_notice;
+    QGroupBox* m_noticeBox = nullptr;
+    QLabel* m_noticeLabel = nullptr;
 };

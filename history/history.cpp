@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -12,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QThread>
 #include <QVariant>
 
 #include <atomic>
@@ -35,6 +37,8 @@ constexpr int kSqliteNotADatabase = 26;
 
 // Attempts of one write, each waiting up to the busy timeout for another writer.
 constexpr int kWriteAttempts = 3;
+// How long opening pauses before it asks again for a file another program has.
+constexpr unsigned long kBusyPauseMs = 10;
 
 // Rows between two calls of loadProgress's progress function.
 constexpr std::int64_t kRowsPerTick = 4096;
@@ -246,17 +250,22 @@ struct FileMark {
     bool isEmpty() const { return applicationId == 0 && version == 0 && objects == 0; }
 };
 
+// The three read in one statement, so in one read transaction: read one by
+// one, they could straddle another program's commit of a new history (no
+// mark yet, then its tables) and take it for a file that is not ours.
 std::optional<FileMark> readMark(const QSqlDatabase& db, QSqlError& error) {
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT (SELECT application_id FROM pragma_application_id), "
+                                   "(SELECT user_version FROM pragma_user_version), "
+                                   "(SELECT count(*) FROM sqlite_master)")) ||
+        !query.next()) {
+        error = query.lastError();
+        return std::nullopt;
+    }
     FileMark mark;
-    const auto applicationId = value(db, QStringLiteral("PRAGMA application_id"), error);
-    if (!applicationId) return std::nullopt;
-    const auto version = value(db, QStringLiteral("PRAGMA user_version"), error);
-    if (!version) return std::nullopt;
-    const auto objects = value(db, QStringLiteral("SELECT count(*) FROM sqlite_master"), error);
-    if (!objects) return std::nullopt;
-    mark.applicationId = applicationId->toLongLong();
-    mark.version = version->toLongLong();
-    mark.objects = objects->toLongLong();
+    mark.applicationId = query.value(0).toLongLong();
+    mark.version = query.value(1).toLongLong();
+    mark.objects = query.value(2).toLongLong();
     return mark;
 }
 
@@ -361,7 +370,7 @@ void History::openFile(const OpenOptions& options) {
 }
 
 History::Verdict History::openConnection(const OpenOptions& options) {
-    if (const Verdict verdict = inspect(); verdict != Verdict::Ready) return verdict;
+    if (const Verdict verdict = inspect(options); verdict != Verdict::Ready) return verdict;
     m_connection = connectionName();
     QString error;
     {
@@ -392,17 +401,19 @@ History::Verdict History::verdictOf(const QSqlError& error) {
     }
 }
 
-History::Verdict History::inspect() {
+History::Verdict History::inspect(const OpenOptions& options) {
     if (!QFileInfo::exists(m_path)) return Verdict::Ready;
     // A read-only connection: whatever the file turns out to be, looking at
     // it changes nothing in it, not even by playing its journal into it
-    // when the connection closes.
+    // when the connection closes. It waits as a writer does for another
+    // program that is making the file or writing to it.
     const QString name = connectionName();
     std::optional<Verdict> verdict;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(kDriver, name);
         db.setDatabaseName(m_path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1")
+                                 .arg(options.busyTimeoutMs));
         QSqlError error;
         std::optional<FileMark> mark;
         if (!db.open()) {
@@ -441,10 +452,21 @@ History::Verdict History::prepare(const OpenOptions& options) {
     // The journal first, outside any transaction: WAL lets readers go on
     // while a shot is written, and with synchronous=NORMAL a commit is in the
     // file once the call returns, whatever becomes of the program.
+    // Turning a new file's journal into WAL takes it for a moment, and SQLite
+    // answers another program that does the same at once (two trainers
+    // started together on no history) busy without waiting: that one waits
+    // here and tries again, as long as a write would wait.
     for (const QString& pragma :
          {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=NORMAL"),
           QStringLiteral("PRAGMA foreign_keys=ON")}) {
-        if (!run(db, pragma, error)) return verdictOf(error);
+        QElapsedTimer waited;
+        waited.start();
+        while (!run(db, pragma, error)) {
+            if (!isBusy(error) || waited.elapsed() >= options.busyTimeoutMs) {
+                return verdictOf(error);
+            }
+            QThread::msleep(kBusyPauseMs);
+        }
     }
     if (options.maxPageCount) {
         if (!run(db, QStringLiteral("PRAGMA max_page_count=%1").arg(*options.maxPageCount),

@@ -139,7 +139,7 @@ private:
     enum class Verdict { Ready, Disabled, Corrupt, NotADatabase, NotOurs };
     void openFile(const OpenOptions& options);
     Verdict openConnection(const OpenOptions& options);
-    Verdict inspect();
+    Verdict inspect(const OpenOptions& options);
     Verdict verdictOf(const QSqlError& error);
     Verdict prepare(const OpenOptions& options);
     bool moveAside(Verdict verdict);

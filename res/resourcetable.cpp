@@ -59,6 +59,10 @@ constexpr std::array kStrings = std::to_array<StringRow>({
     {ID_TRAINING_FIRE, "Fire one shot from the keyboard\nFire"},
     {ID_TRAINING_GROUP, "Show the last 10 shots on the bullseye\nShot Group"},
     {ID_TRAINING_NEWSITUATION, "Draw a new range, wind and target\nNew Situation"},
+    {ID_TRAINING_PROGRESS,
+     "Show the hit rate and the ranging error of the shots kept over the days\nProgress"},
+    {ID_TRAINING_EXPORT, "Write every shot kept in the history to a CSV file\nExport History"},
+    {ID_TRAINING_CLEAR, "Delete every shot and course run kept in the history\nClear History"},
     {ID_TRAINING_STARTCOURSE,
      "Shoot a course of fire from a course file or a course code\nStart Course"},
     {ID_TRAINING_NEXTPROBLEM, "Go on to the course's next problem\nNext Problem"},
@@ -160,10 +164,18 @@ constexpr std::array kView = std::to_array<MenuEntry>({
 constexpr std::array kHelp = std::to_array<MenuEntry>({
     {"&About quelvar...", ID_APP_ABOUT},
 });
+// The training history's commands, which need no simulator: the one popup
+// added to this menu, after the program's own.
+constexpr std::array kMainTraining = std::to_array<MenuEntry>({
+    {"Progress...", ID_TRAINING_PROGRESS},
+    {"Export History...", ID_TRAINING_EXPORT},
+    {"Clear History...", ID_TRAINING_CLEAR},
+});
 constexpr std::array kMainPopups = std::to_array<Popup>({
     {"&File", kMainFile},
     {"&View", kView},
     {"&Help", kHelp},
+    {"Training", kMainTraining},
 });
 constexpr Menu kMainFrameMenu{IDR_MAINFRAME, kMainPopups};
 
@@ -187,7 +199,8 @@ constexpr std::array kFire = std::to_array<MenuEntry>({
 });
 // The Training popup, the one added after the simulator's own: the report
 // and the drill, then the keyboard's aiming and firing with their keys, then
-// the courses of fire and the range card.
+// the courses of fire and the range card, then the training history's
+// commands.
 constexpr std::array kTraining = std::to_array<MenuEntry>({
     {"Shot Report", ID_TRAINING_REPORT},
     {"Ranging Drill", ID_TRAINING_DRILL},
@@ -210,6 +223,10 @@ constexpr std::array kTraining = std::to_array<MenuEntry>({
     {"Next Problem\tCtrl+Return", ID_TRAINING_NEXTPROBLEM},
     {"Stop Course", ID_TRAINING_STOPCOURSE},
     {"Range Card...", ID_TRAINING_RANGECARD},
+    {"", 0},
+    {"Progress...", ID_TRAINING_PROGRESS},
+    {"Export History...", ID_TRAINING_EXPORT},
+    {"Clear History...", ID_TRAINING_CLEAR},
 });
 constexpr std::array kShotPopups = std::to_array<Popup>({
     {"&File", kShotFile},

@@ -16,7 +16,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <filesystem>
@@ -109,6 +111,13 @@ int main(int argc, char** argv) {
     }
     platform::setModalHook([](QDialog& dialog) { dialog.accept(); });
     QApplication application(argc, argv);
+    // The program writes its training history: into a scratch file, never
+    // the user's, when scripts/bench has not named one.
+    QTemporaryDir scratch;
+    if (qEnvironmentVariableIsEmpty("QUELVAR_HISTORY")) {
+        qputenv("QUELVAR_HISTORY",
+                QFile::encodeName(scratch.filePath(QStringLiteral("history.sqlite"))));
+    }
     theApp = std::make_unique<CQuelvarApp>();
     if (!theApp->InitInstance(CCommandLineInfo{})) {
         return 1;

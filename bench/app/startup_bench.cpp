@@ -13,8 +13,10 @@
 // run on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include "bench/support/figures.h"
 
@@ -79,6 +81,13 @@ Start runOnce(const QString& program, const QStringList& arguments) {
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    // The probe writes its training history: into a scratch file, never the
+    // user's, when scripts/bench has not named one.
+    QTemporaryDir scratch;
+    if (qEnvironmentVariableIsEmpty("QUELVAR_HISTORY")) {
+        qputenv("QUELVAR_HISTORY",
+                QFile::encodeName(scratch.filePath(QStringLiteral("history.sqlite"))));
+    }
     const QStringList arguments = application.arguments();
     const qsizetype option = arguments.indexOf(QStringLiteral("--runs"));
     const int runs =

@@ -12,7 +12,9 @@
 //   windowcycle_bench [CYCLES]    (1000 unless given)
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QMdiArea>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +54,13 @@ int main(int argc, char** argv) {
     }
     const int cycles = argc > 1 ? std::atoi(argv[1]) : 1000;
     QApplication application(argc, argv);
+    // The program writes its training history: into a scratch file, never
+    // the user's, when scripts/bench has not named one.
+    QTemporaryDir scratch;
+    if (qEnvironmentVariableIsEmpty("QUELVAR_HISTORY")) {
+        qputenv("QUELVAR_HISTORY",
+                QFile::encodeName(scratch.filePath(QStringLiteral("history.sqlite"))));
+    }
     // Every About box is answered at once.
     platform::setModalHook([](QDialog& dialog) { dialog.accept(); });
 

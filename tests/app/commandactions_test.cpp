@@ -140,6 +140,11 @@ TEST_F(CommandActionsTest, TheOfferedCommandsGetOneActionEachFromTheirRows) {
         ID_TRAINING_FIRE,
         ID_TRAINING_GROUP,
         ID_TRAINING_NEWSITUATION,
+        // The training history's, in both menus' Training popups.
+        ID_TRAINING_PROGRESS,
+        ID_TRAINING_EXPORT,
+        ID_TRAINING_CLEAR,
+        // The courses of fire and the range card.
         ID_TRAINING_STARTCOURSE,
         ID_TRAINING_NEXTPROBLEM,
         ID_TRAINING_STOPCOURSE,

@@ -109,6 +109,10 @@ TEST_F(MainFrameTest, MenusFollowTheActiveWindow) {
         QStringLiteral("  Next Problem\tCtrl+Return (grey)"),
         QStringLiteral("  Stop Course (grey)"),
         QStringLiteral("  Range Card..."),
+        QStringLiteral("  -"),
+        QStringLiteral("  Progress..."),
+        QStringLiteral("  Export History..."),
+        QStringLiteral("  Clear History..."),
     };
     const QStringList mainFrameMenu = {
         QStringLiteral("&File"),
@@ -125,6 +129,11 @@ TEST_F(MainFrameTest, MenusFollowTheActiveWindow) {
         QStringLiteral("  &Status Bar"),
         QStringLiteral("&Help"),
         QStringLiteral("  &About quelvar..."),
+        // The training history's commands work with no simulator open.
+        QStringLiteral("Training"),
+        QStringLiteral("  Progress..."),
+        QStringLiteral("  Export History..."),
+        QStringLiteral("  Clear History..."),
     };
     start();
     EXPECT_EQ(mainFrame().menuId(), IDR_SHOTTYPE);

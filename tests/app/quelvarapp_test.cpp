@@ -27,10 +27,14 @@
 #include <unistd.h>
 
 #include "tests/app/apptest.h"
+#include "tests/app/historyapptest.h"
+#include "tests/support/core/csvreader.h"
+#include "tests/support/dialogdriver.h"
 
 namespace {
 
 using quelvartest::AppTest;
+using quelvartest::HistoryAppTest;
 using quelvartest::makeFifo;
 using quelvartest::ModalAnswers;
 using quelvartest::readFile;
@@ -638,6 +642,159 @@ TEST_F(QuelvarAppTest, ExitClosesEverythingWithoutAsking) {
     EXPECT_EVENTUALLY(!mainFrame().isVisible());
     EXPECT_EVENTUALLY(mainFrame().childFrames().isEmpty());
     EXPECT_TRUE(none.seen().isEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// The training history's commands: Export History... and Clear History...
+
+class HistoryCommandsTest : public HistoryAppTest {
+protected:
+    // Three shots, the last in the drill with an estimate of 437 m.
+    void fireThree() {
+        fire();
+        trigger(ID_FIRE_NEWSITUATION);
+        fire();
+        trigger(ID_TRAINING_DRILL);
+        activeView().setEstimateText(QStringLiteral("437"));
+        fire();
+        trigger(ID_TRAINING_DRILL);
+    }
+    qint64 shotsKept() { return history().history()->shots().shots.size(); }
+};
+
+TEST_F(HistoryCommandsTest, ExportWritesEveryShotAsCsvThatReadsBack) {
+    startWithHistory();
+    fireThree();
+    const QString path = scratchFile(QStringLiteral("my shots"));  // the suffix is added
+    QString caption;
+    {
+        ModalAnswers answers{chooseFile(path, &caption)};
+        trigger(ID_TRAINING_EXPORT);
+        EXPECT_EQ(answers.remaining(), 0);
+        EXPECT_EQ(answers.seen(), QStringList{QStringLiteral("QFileDialog")});
+    }
+    EXPECT_EQ(caption, QStringLiteral("Export History"));
+    const QString written = path + QStringLiteral(".csv");
+    const std::vector<std::vector<std::string>> rows =
+        quelvartest::readCsv(readFile(written).toStdString());
+    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_EQ(rows[0].size(), 25u);
+    EXPECT_EQ(rows[0][0], "Time");
+    EXPECT_EQ(rows[0][14], "Result");
+    EXPECT_EQ(rows[0][17], "Estimate (m)");
+    const history::ShotList kept = history().history()->shots();
+    ASSERT_EQ(kept.shots.size(), 3u);
+    for (std::size_t index = 0; index < 3; ++index) {
+        SCOPED_TRACE(index);
+        const history::ShotRecord& shot = kept.shots[index];
+        const std::vector<std::string>& row = rows[index + 1];
+        ASSERT_EQ(row.size(), 25u);
+        EXPECT_EQ(row[1], std::to_string(shot.session));
+        EXPECT_EQ(row[2], "1");
+        EXPECT_EQ(std::stod(row[3]), shot.fired.range);
+        EXPECT_EQ(row[14], shot.fired.hit ? "hit" : "miss");
+        EXPECT_EQ(row[17], index == 2 ? "437" : "");
+        EXPECT_EQ(QDateTime::fromString(QString::fromStdString(row[0]), Qt::ISODateWithMs)
+                      .toMSecsSinceEpoch(),
+                  shot.time.time_since_epoch().count());
+    }
+    EXPECT_EQ(mainFrame().messageText(), QStringLiteral("3 shots exported to %1.").arg(written));
+}
+
+TEST_F(HistoryCommandsTest, AnExportThatFailsSaysWhyAndLeavesNothing) {
+    startWithHistory();
+    fireThree();
+    writeFile(scratchFile(QStringLiteral("plain-file")), "not a folder");
+    writeFile(scratchFile(QStringLiteral("old.csv")), "the export of last week\r\n");
+    const auto entriesNow = [this] {
+        return QDir(m_scratch.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    const QStringList before = entriesNow();
+
+    // Into a folder that is a regular file.
+    const QString through = scratchFile(QStringLiteral("plain-file/shots.csv"));
+    QString message;
+    {
+        ModalAnswers answers{chooseFile(through), quelvartest::captureMessage(message)};
+        trigger(ID_TRAINING_EXPORT);
+        EXPECT_EQ(answers.remaining(), 0);
+    }
+    EXPECT_TRUE(message.startsWith(QStringLiteral("The history could not be exported to ") +
+                                   through + QStringLiteral(": ")))
+        << message.toStdString();
+    EXPECT_EQ(readFile(scratchFile(QStringLiteral("plain-file"))), "not a folder");
+
+    // Over an older export: asked first, and No keeps it as it was.
+    const QString old = scratchFile(QStringLiteral("old.csv"));
+    {
+        ModalAnswers answers{chooseFile(old), [](QDialog& dialog) {
+                                 auto* box = qobject_cast<QMessageBox*>(&dialog);
+                                 ASSERT_NE(box, nullptr);
+                                 EXPECT_EQ(box->objectName(), QStringLiteral("ConfirmReplace"));
+                                 box->button(QMessageBox::No)->click();
+                             }};
+        trigger(ID_TRAINING_EXPORT);
+        EXPECT_EQ(answers.remaining(), 0);
+    }
+    EXPECT_EQ(readFile(old), "the export of last week\r\n");
+    // Cancelled: nothing asked, nothing written.
+    {
+        ModalAnswers answers{ModalAnswers::reject()};
+        trigger(ID_TRAINING_EXPORT);
+        EXPECT_EQ(answers.remaining(), 0);
+    }
+    EXPECT_EQ(entriesNow(), before);
+
+    // Yes replaces it with the whole export.
+    {
+        ModalAnswers answers{
+            chooseFile(old), [](QDialog& dialog) {
+                qobject_cast<QMessageBox*>(&dialog)->button(QMessageBox::Yes)->click();
+            }};
+        trigger(ID_TRAINING_EXPORT);
+        EXPECT_EQ(answers.remaining(), 0);
+    }
+    EXPECT_EQ(quelvartest::readCsv(readFile(old).toStdString()).size(), 4u);
+    EXPECT_EQ(entriesNow(), before);
+}
+
+TEST_F(HistoryCommandsTest, ClearAsksFirstAndOnlyYesEmptiesTheHistory) {
+    startWithHistory();
+    fireThree();
+    ASSERT_EQ(shotsKept(), 3);
+    struct Case {
+        const char* how;
+        ModalAnswers::Answer answer;
+        bool cleared;
+    };
+    const auto click = [](QMessageBox::StandardButton which) {
+        return [which](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->objectName(), QStringLiteral("ConfirmClear"));
+            EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+            EXPECT_TRUE(box->text().startsWith(QStringLiteral("Delete every shot")));
+            box->button(which)->click();
+        };
+    };
+    const Case cases[] = {
+        {"No", click(QMessageBox::No), false},
+        {"Escape", [](QDialog& dialog) { quelvartest::pressEscape(dialog); }, false},
+        {"the close box", [](QDialog& dialog) { dialog.close(); }, false},
+        {"Yes", click(QMessageBox::Yes), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ModalAnswers answers{c.answer};
+        trigger(ID_TRAINING_CLEAR);
+        EXPECT_EQ(answers.remaining(), 0);
+        EXPECT_EQ(shotsKept(), c.cleared ? 0 : 3);
+    }
+    EXPECT_EQ(mainFrame().messageText(), QStringLiteral("The training history was cleared."));
+    // The run goes on writing to it.
+    fire();
+    EXPECT_EQ(shotsKept(), 1);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ using quelvartest::integrityCheck;
 using quelvartest::madeShot;
 using quelvartest::RawDatabase;
 using quelvartest::timeOf;
-using quelvartest::writeFile;
+using quelvartest::writeBytes;
 
 class HistoryTest : public ::testing::Test {
 protected:
@@ -294,10 +294,10 @@ void makeDamagedHistory(const QString& path) {
 const FoundFile kFoundFiles[] = {
     {"a text file",
      [](const QString& path) {
-         writeFile(path, QByteArray("shopping list: bread, milk, eggs\n").repeated(100));
+         writeBytes(path, QByteArray("shopping list: bread, milk, eggs\n").repeated(100));
      },
      "not-a-database"},
-    {"a file of zeros", [](const QString& path) { writeFile(path, QByteArray(8192, '\0')); },
+    {"a file of zeros", [](const QString& path) { writeBytes(path, QByteArray(8192, '\0')); },
      "not-a-database"},
     {"another program's database", makeForeignDatabase, "not-quelvar"},
     {"a database marked as another program's", makeOtherApplicationsDatabase, "not-quelvar"},
@@ -336,7 +336,7 @@ TEST_F(HistoryTest, TwoFilesMovedAsideInTheSameSecondKeepBoth) {
     const QString path = historyPath();
     QStringList asides;
     for (const char* text : {"first list\n", "second list\n"}) {
-        writeFile(path, QByteArray(text).repeated(200));
+        writeBytes(path, QByteArray(text).repeated(200));
         asides << History::open(path)->movedAside();
     }
     ASSERT_EQ(asides.size(), 2);
@@ -346,7 +346,7 @@ TEST_F(HistoryTest, TwoFilesMovedAsideInTheSameSecondKeepBoth) {
 }
 
 TEST_F(HistoryTest, AnEmptyFileOrAMissingFolderStartsANewHistory) {
-    writeFile(historyPath(), {});
+    writeBytes(historyPath(), {});
     const auto empty = openHistory();
     EXPECT_TRUE(empty->isReady());
     EXPECT_TRUE(empty->movedAside().isEmpty());
@@ -394,7 +394,7 @@ TEST_F(HistoryTest, AHistoryOfANewerSchemaIsLeftUntouched) {
 // Places the history cannot be written to: a folder through a regular file,
 // and a folder where the file should be.
 TEST_F(HistoryTest, WhereNothingCanBeWrittenTheTrainerGoesOnWithoutHistoryToldOnce) {
-    writeFile(pathOf(QStringLiteral("plain-file")), "not a folder");
+    writeBytes(pathOf(QStringLiteral("plain-file")), "not a folder");
     QDir(m_folder.path()).mkdir(QStringLiteral("a-folder"));
     struct Case {
         const char* what;
@@ -748,8 +748,8 @@ TEST_F(HistoryTest, AFailedExportLeavesNothingBehind) {
         ASSERT_TRUE(history->recordShot(madeShot(n, timeOf(1714567400000 + n))));
     QDir(m_folder.path()).mkdir(QStringLiteral("out"));
     const QString out = pathOf(QStringLiteral("out"));
-    writeFile(out + QStringLiteral("/plain-file"), "a file");
-    writeFile(out + QStringLiteral("/old.csv"), "the old export\r\n");
+    writeBytes(out + QStringLiteral("/plain-file"), "a file");
+    writeBytes(out + QStringLiteral("/old.csv"), "the old export\r\n");
     QDir(out).mkdir(QStringLiteral("a-folder"));
     struct Case {
         const char* what;
@@ -795,7 +795,7 @@ TEST_F(HistoryTest, TheEnvironmentNamesTheFileWhenNoneIsGiven) {
         EXPECT_TRUE(QFileInfo::exists(named));
     }
     // Through a regular file: the trainer goes on without history.
-    writeFile(pathOf(QStringLiteral("plain-file")), "x");
+    writeBytes(pathOf(QStringLiteral("plain-file")), "x");
     qputenv(kPathVariable, pathOf(QStringLiteral("plain-file/history.sqlite")).toLocal8Bit());
     EXPECT_EQ(History::open()->state(), State::Disabled);
 
@@ -902,6 +902,31 @@ TEST_F(HistoryTest, AJournalBesideAFileMovedAsideGoesWithIt) {
     }
     RawDatabase kept(aside);
     EXPECT_EQ(kept.value(QStringLiteral("SELECT phone FROM contacts")).toString(), "555-0100");
+}
+
+// Two trainers started together where there is no history yet: both make
+// it at the same moment, and neither takes the other's new file for one
+// that is not ours (which it would move aside, with the other's shots
+// going into the file moved aside) nor finds it too busy to open. Twenty
+// times over, each on a folder of its own.
+TEST_F(HistoryTest, TwoProgramsStartingTogetherOnNoHistoryShareOne) {
+    constexpr int kShots = 5;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("history.sqlite"));
+        quelvartest::ChildProcess first(shooter(path, 1, kShots));
+        quelvartest::ChildProcess second(shooter(path, 2, kShots));
+        ASSERT_TRUE(first.started() && second.started());
+        EXPECT_EQ(lastReported(first, 0, 60s), kShots);
+        EXPECT_EQ(lastReported(second, 0, 60s), kShots);
+        EXPECT_EQ(first.wait(), 0);
+        EXPECT_EQ(second.wait(), 0);
+        EXPECT_EQ(quelvartest::shotStamps(path).size(), 2u * kShots);
+        EXPECT_TRUE(folderEntries(folder.path()).filter(QStringLiteral(".not-")).isEmpty())
+            << folderEntries(folder.path()).join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(integrityCheck(path), "ok");
+    }
 }
 
 TEST_F(HistoryTest, TwoProgramsWritingAtOnceLoseNoShot) {

@@ -52,7 +52,7 @@ private:
 QString integrityCheck(const QString& path);
 
 QByteArray fileBytes(const QString& path);
-void writeFile(const QString& path, const QByteArray& bytes);
+void writeBytes(const QString& path, const QByteArray& bytes);
 // The names in a folder, sorted, without . and ..
 QStringList folderEntries(const QString& folder);
 

@@ -246,6 +246,11 @@ TEST(MenusTest, MainFrameMenuIsAsListed) {
         "&View|&Toolbar|59392",
         "&View|&Status Bar|59393",
         "&Help|&About quelvar...|57664",
+        // The one popup added after the program's own: the training
+        // history's commands, which need no simulator.
+        "Training|Progress...|33020",
+        "Training|Export History...|33021",
+        "Training|Clear History...|33022",
     };
     EXPECT_EQ(linesOf(res::mainFrameMenu()), expected);
 }
@@ -288,6 +293,10 @@ TEST(MenusTest, ShotTypeMenuIsAsListed) {
         "Training|Next Problem\tCtrl+Return|33031",
         "Training|Stop Course|33032",
         "Training|Range Card...|33033",
+        "Training||0",
+        "Training|Progress...|33020",
+        "Training|Export History...|33021",
+        "Training|Clear History...|33022",
     };
     EXPECT_EQ(linesOf(res::shotTypeMenu()), expected);
 }

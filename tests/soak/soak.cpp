@@ -10,12 +10,19 @@
 // courses good and bad, shots, Next Problem, time running out on the soak's
 // own clock, Stop Course, the score sheets and range cards with their fields,
 // saves (good paths and paths that cannot be written), prints into a PDF
-// file and Repeat Course. After every command the soak checks each
-// simulator's state against its bounds, the shot log (at most ten shots, the
-// kept ones first), a course's problem on its simulator and the commands it
-// closes, and that no window but the main window (and the score sheets and
-// range cards beside it) is left open; the first fault ends the run with the
-// seed, the command's number and the commands before it.
+// file and Repeat Course; and the training history's commands: the Progress
+// window opened, its choices changed, its charts saved and the window
+// closed, the history exported (the file dialog answered with a good name, a
+// name without its suffix, a place that cannot be written, or not at all)
+// and cleared (asked first, answered every way). The history is a file in a
+// temporary folder of the soak's own unless QUELVAR_HISTORY names one. After
+// every command the soak checks each simulator's state against its bounds,
+// the shot log (at most ten shots, the kept ones first), a course's problem
+// on its simulator and the commands it closes, the Progress window's figures
+// (no more hits than shots, in the bands or in all) and that no window but
+// the main window (and the score sheets, range cards and the Progress window
+// beside it) is left open; the first fault ends the run with the seed, the
+// command's number and the commands before it.
 //
 //   quelvar-soak [--seed N] [--commands N | --seconds N]
 //
@@ -27,6 +34,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -58,12 +66,14 @@
 #include "app/childframe.h"
 #include "app/courserunner.h"
 #include "app/mainframe.h"
+#include "app/progresswindow.h"
 #include "app/quelvarapp.h"
 #include "app/rangecardwindow.h"
 #include "app/run.h"
 #include "app/scoresheetwindow.h"
 #include "app/shotdialog1.h"
 #include "app/shotreportpanel.h"
+#include "history/history.h"
 #include "platform/widgets/modal.h"
 #include "res/resourcetable.h"
 #include "training/coursecode.h"
@@ -98,7 +108,9 @@ private:
 
 class Soak {
 public:
-    explicit Soak(std::uint32_t seed) : m_random(seed), m_draws(m_random) {}
+    // `folder` takes what the history's commands write.
+    Soak(std::uint32_t seed, QString folder)
+        : m_random(seed), m_draws(m_random), m_folder(std::move(folder)) {}
 
     // Whole numbers from `lowest` to `highest`, both included.
     int pick(int lowest, int highest) {
@@ -137,6 +149,7 @@ public:
 
     CMainFrame& frame() { return *m_app->mainFrame(); }
     CShotDialog1* view() { return frame().activeView(); }
+    ProgressWindow* progress() { return m_app->progressWindow(); }
 
     // Runs command `id` as its menu entry or button would, if it is enabled.
     void trigger(int id) {
@@ -183,12 +196,14 @@ public:
     // A path for a file dialog: a course file good or bad, one that is not
     // there, a folder, one through a regular file, a place to save.
     QString somePath();
+    long filesChosen = 0;
 
 private:
     bool makeCourseFiles();
     void answer(QDialog& dialog);
     void answerStartCourse(QDialog& dialog);
     void answerFileDialog(QFileDialog& dialog);
+    void chooseFile(QFileDialog& dialog);
     void work(QDialog& dialog);
     void closeSomehow(QDialog& dialog);
     QString someText(const QLineEdit& edit);
@@ -199,6 +214,7 @@ private:
     QStringList m_paths;
     std::chrono::steady_clock::time_point m_now{std::chrono::hours(1000)};
     bool m_choosingPrinter = false;
+    QString m_folder;
     std::unique_ptr<CQuelvarApp> m_app;
 };
 
@@ -335,6 +351,39 @@ void passTime(Soak& soak) {
     soak.settle();
 }
 
+// The Progress window: opened (or brought to the front), then a few of its
+// choices and its buttons, then left open or closed.
+void progressWindow(Soak& soak) {
+    soak.trigger(ID_TRAINING_PROGRESS);
+    ProgressWindow* window = soak.progress();
+    if (window == nullptr) return;
+    for (int step = soak.pick(0, 3); step > 0 && soak.progress() != nullptr; --step) {
+        switch (soak.pick(0, 2)) {
+        case 0: {
+            auto* box = window->findChild<QComboBox*>(
+                QString::fromLatin1(soak.chance(50) ? "period" : "picture"));
+            box->setCurrentIndex(soak.pick(0, box->count() - 1));
+            break;
+        }
+        case 1: {
+            const QList<QPushButton*> saves = window->findChildren<QPushButton*>();
+            QPushButton* save = saves[soak.pick(0, static_cast<int>(saves.size()) - 1)];
+            if (save->isEnabled()) QTest::mouseClick(save, Qt::LeftButton);
+            break;
+        }
+        default:
+            // Let a load run on for a while, or come to its end.
+            QTest::qWait(soak.pick(0, 30));
+            break;
+        }
+        soak.settle();
+    }
+    if (soak.chance(40) && soak.progress() != nullptr) {
+        soak.progress()->close();
+    }
+    soak.settle();
+}
+
 void rangeCard(Soak& soak) {
     QList<QWidget*> beside = soak.windowsBeside();
     while (beside.size() > kMostWindowsBeside) {
@@ -422,6 +471,14 @@ const Command kCommands[] = {
     {"range card field", 3, rangeCardField},
     {"score sheet or range card button", 4, besideButton},
     {"close a score sheet or range card", 2, closeBeside},
+    {"progress window", 3, progressWindow},
+    {"close progress window", 1,
+     [](Soak& soak) {
+         if (ProgressWindow* window = soak.progress()) window->close();
+         soak.settle();
+     }},
+    {"export history", 2, [](Soak& soak) { soak.trigger(ID_TRAINING_EXPORT); }},
+    {"clear history", 1, [](Soak& soak) { soak.trigger(ID_TRAINING_CLEAR); }},
 };
 
 // ---------------------------------------------------------------------------
@@ -572,7 +629,9 @@ QString Soak::someCode() {
 }
 
 void Soak::answerFileDialog(QFileDialog& dialog) {
-    if (chance(15)) {
+    if (dialog.acceptMode() == QFileDialog::AcceptSave && chance(50)) {
+        chooseFile(dialog);
+    } else if (chance(15)) {
         closeSomehow(dialog);
     } else if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
         name->setText(somePath());
@@ -615,6 +674,22 @@ void Soak::answerStartCourse(QDialog& dialog) {
             closeSomehow(dialog);
         }
     }
+}
+
+// A file to write: a new name in the soak's folder, one used before (which
+// brings the replace question), a name without its suffix, a place that
+// cannot be written (through a regular file), or no choice at all.
+void Soak::chooseFile(QFileDialog& dialog) {
+    const QString folder = m_folder;
+    switch (pick(0, 5)) {
+    case 0: dialog.selectFile(folder + QStringLiteral("/written-%1.out").arg(++filesChosen)); break;
+    case 1: dialog.selectFile(folder + QStringLiteral("/again.out")); break;
+    case 2: dialog.selectFile(folder + QStringLiteral("/no-suffix")); break;
+    case 3: dialog.selectFile(folder + QStringLiteral("/plain-file/inside.out")); break;
+    case 4: QTest::keyClick(&dialog, Qt::Key_Escape); return;
+    default: dialog.reject(); return;
+    }
+    static_cast<QDialog&>(dialog).accept();  // its Save button
 }
 
 void Soak::answer(QDialog& dialog) {
@@ -667,13 +742,24 @@ void Soak::answer(QDialog& dialog) {
 std::string Soak::check() {
     const QList<QWidget*> beside = windowsBeside();
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && widget != &frame() && !beside.contains(widget)) {
+        if (widget->isVisible() && widget != &frame() && widget != progress() &&
+            !beside.contains(widget)) {
             return "a window was left open: " + std::string(widget->metaObject()->className()) +
                    " '" + widget->windowTitle().toStdString() + "'";
         }
     }
     if (!frame().isVisible()) {
         return "the main window is gone";
+    }
+    if (ProgressWindow* window = progress(); window != nullptr && !window->isLoading()) {
+        const history::Totals& totals = window->figures().totals;
+        int banded = 0;
+        for (const history::BandFigures& band : window->figures().bands) {
+            if (band.hits < 0 || band.hits > band.shots) return "a band with more hits than shots";
+            banded += band.shots;
+        }
+        if (totals.hits < 0 || totals.hits > totals.shots || banded != totals.shots)
+            return "the Progress window's totals do not add up";
     }
     const auto whole = [](double value, double lowest, double highest) {
         return std::isfinite(value) && value == std::trunc(value) && value >= lowest &&
@@ -777,11 +863,29 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     nameTheApplication();
+    // What the history's commands write goes into a folder of the soak's
+    // own, with a regular file in it to write through; the history too,
+    // unless QUELVAR_HISTORY names another scratch file.
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        std::fprintf(stderr, "quelvar-soak: no temporary folder\n");
+        return 1;
+    }
+    QFile plain(scratch.filePath(QStringLiteral("plain-file")));
+    if (!plain.open(QIODevice::WriteOnly) || plain.write("a file, not a folder") < 0) {
+        std::fprintf(stderr, "quelvar-soak: cannot write in %s\n", qPrintable(scratch.path()));
+        return 1;
+    }
+    plain.close();
+    if (qEnvironmentVariableIsEmpty(history::kPathVariable)) {
+        qputenv(history::kPathVariable,
+                QFile::encodeName(scratch.filePath(QStringLiteral("history.sqlite"))));
+    }
 
     int totalWeight = 0;
     for (const Command& command : kCommands) totalWeight += command.weight;
 
-    Soak soak(options.seed);
+    Soak soak(options.seed, scratch.path());
     if (!soak.start()) {
         std::fprintf(stderr, "quelvar-soak: the application did not start\n");
         return 1;
@@ -823,9 +927,10 @@ int main(int argc, char** argv) {
     soak.stop();
     std::printf(
         "soak: seed %u, %ld commands in %.1f s, %ld dialogs and message boxes answered "
-        "(%ld messages), %ld windows opened, %ld courses started; nothing found\n",
+        "(%ld messages), %ld windows opened, %ld courses started, %ld files chosen; nothing "
+        "found\n",
         options.seed, done, seconds, soak.dialogsAnswered, soak.refusalsSeen, soak.windowsOpened,
-        soak.coursesStarted);
+        soak.coursesStarted, soak.filesChosen);
 #ifndef QUELVAR_SOAK_SANITIZED
     // A sanitizer's allocator holds freed memory back on purpose: only a
     // plain tree's figure means anything.

@@ -7,34 +7,55 @@
 // (after one shot at a known situation), group.png (with a shot group
 // shown), report.png (a miss in the ranging drill, with the Shot Report
 // saying why), course.png (a course of fire from a course code, its first
-// shot shown) and scoresheet.png (that course's score sheet). Every dialog,
-// the About box first, is answered with OK. It runs on
-// Qt's offscreen platform unless QT_QPA_PLATFORM (or -platform) names
+// shot shown), scoresheet.png (that course's score sheet) and progress.png
+// (the Progress window over four weeks of training). Every dialog, the About
+// box first, is answered with OK. It runs on Qt's offscreen platform unless
+// QT_QPA_PLATFORM (or -platform) names
 // another, so the pictures do not depend on the desktop they are made on.
+//
+// Its training history is a file in a temporary folder of its own, whatever
+// QUELVAR_HISTORY says, never the user's: it starts with four weeks of shots
+// that a shooter who judges the range better day by day fired before (each
+// shot computed by the ballistic model and decided by the impact view, as
+// the program does; only their times are set), and gets the shots of the
+// pictures above.
 #include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QPixmap>
 #include <QSize>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "app/courserunner.h"
 #include "app/coursesource.h"
 #include "app/mainframe.h"
+#include "app/progresswindow.h"
 #include "app/quelvarapp.h"
 #include "app/run.h"
 #include "app/scoresheetwindow.h"
 #include "app/shotdialog1.h"
 #include "app/shotreportpanel.h"
 #include "core/simulatorstate.h"
+#include "display/impactview.h"
+#include "display/scene.h"
+#include "history/history.h"
 #include "platform/widgets/modal.h"
 #include "res/resourcetable.h"
+#include "training/clicksearch.h"
+#include "training/coach.h"
 
 namespace {
 
@@ -58,6 +79,79 @@ private:
     static constexpr int kDraws[5] = {3, 100, 7, 90, 4};
     int m_next = 0;
 };
+
+// A new situation's draws from a seeded sequence.
+class SeededSituations : public RandomSource {
+public:
+    explicit SeededSituations(std::mt19937& random) : m_random(random) {}
+    void seed() override {}
+    int draw() override { return static_cast<int>(m_random() & 0x7FFF); }
+
+private:
+    std::mt19937& m_random;
+};
+
+// The days of training before today, and the Progress window's size.
+constexpr int kTrainingDays = 28;
+constexpr QSize kProgressSize(1000, 760);
+
+// Four weeks of training written into `path`: most days a session of 12 to
+// 24 shots at new situations. The shooter judges the range, zeroes and dials
+// for the range judged, reads the wind right and holds within a few pixels;
+// the range judging gets better day by day, and so do the hits. Each shot is
+// the model's, decided by the impact view on a drawn scene.
+bool writeFourWeeks(const QString& path) {
+    const auto history = history::History::open(path);
+    if (!history->isReady()) {
+        sayError(QStringLiteral("cannot make the history %1: %2").arg(path, history->reason()));
+        return false;
+    }
+    std::mt19937 random(20240501);
+    SeededSituations situations(random);
+    CSimulatorState state;
+    QImage client(CShotDialog1::scopeAreaSize(), QImage::Format_RGB32);
+    const QDate today = QDate::currentDate();
+    for (int daysAgo = kTrainingDays; daysAgo >= 1; --daysAgo) {
+        if (daysAgo % 5 == 2) continue;  // a day off now and then
+        const double skill = 1.0 - static_cast<double>(daysAgo) / kTrainingDays;  // 0 .. 1
+        const double judging = 0.22 - 0.16 * skill;  // spread of the estimate, of the range
+        std::normal_distribution<double> estimateError(0.0, judging);
+        std::uniform_int_distribution<int> hold(-3, 3);
+        QDateTime when(today.addDays(-daysAgo), QTime(18, 0));
+        const int shots = 12 + static_cast<int>(random() % 13);
+        for (int shot = 0; shot < shots; ++shot) {
+            state.GenerateSituation(situations);
+            const int estimate = std::clamp(
+                static_cast<int>(std::lround(state.m_dRange * (1.0 + estimateError(random)))), 100,
+                1000);
+            state.m_nZeroRange =
+                std::clamp(static_cast<int>(std::lround(estimate / 100.0)) * 100, 100, 1000);
+            const training::ShotSettings judged{state.m_nZeroRange, 0, 0, state.m_dWindSpeed,
+                                                state.m_dWindDir};
+            const training::Clicks clicks =
+                training::ShotAtRange(judged, static_cast<double>(estimate)).nearestClicks();
+            state.m_nElevation = clicks.elevation;
+            state.m_nWindage = clicks.windage;
+            state.m_nTargetX = training::kAimX + hold(random);
+            state.m_nTargetY = training::kAimY + hold(random);
+            DrawScene(state, client, state.m_nTargetX, state.m_nTargetY);
+            const Point impact = state.ComputeImpact(state.m_dRange);
+            const bool hit = DrawImpact(state, client, impact.x, impact.y);
+            const training::FiredShot fired = training::firedShotOf(state, hit);
+            const bool drill = shot % 3 != 2;
+            when = when.addSecs(40 + static_cast<int>(random() % 80));
+            const history::ShotRecord record = history::shotRecordOf(
+                fired, training::adviseShot(fired), state.m_bmpTarget,
+                drill ? std::optional<std::int32_t>(estimate) : std::nullopt,
+                history::Time(std::chrono::milliseconds(when.toMSecsSinceEpoch())), 1);
+            if (!history->recordShot(record)) {
+                sayError(QStringLiteral("cannot write a shot: ") + history->lastError());
+                return false;
+            }
+        }
+    }
+    return true;
+}
 
 // Presses of Up that bring the point of aim from the rifleman's centre to
 // his head.
@@ -183,6 +277,26 @@ bool takeScreenshots(CMainFrame& frame, const QDir& folder) {
     return takeCourseScreenshots(frame, folder) && written;
 }
 
+// The Progress window over the last 30 days, its figures read.
+bool saveProgress(CMainFrame& frame, CQuelvarApp& theApp, const QDir& folder) {
+    frame.routeCommand(ID_TRAINING_PROGRESS);
+    ProgressWindow* window = theApp.progressWindow();
+    if (window == nullptr) {
+        sayError(QStringLiteral("the Progress window did not open"));
+        return false;
+    }
+    window->resize(kProgressSize);
+    window->findChild<QComboBox*>(QStringLiteral("period"))->setCurrentIndex(2);
+    QElapsedTimer waited;
+    waited.start();
+    while (window->isLoading() && waited.elapsed() < 60000) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    const bool written = save(*window, folder, "progress.png");
+    window->close();
+    return written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -202,6 +316,14 @@ int main(int argc, char** argv) {
         return kNotWritten;
     }
 
+    // A history of the tool's own, never the user's.
+    QTemporaryDir scratch;
+    const QString historyPath = scratch.filePath(QStringLiteral("history.sqlite"));
+    qputenv(history::kPathVariable, QFile::encodeName(historyPath));
+    if (!scratch.isValid() || !writeFourWeeks(historyPath)) {
+        return kNotWritten;
+    }
+
     platform::setModalHook([](QDialog& dialog) { dialog.accept(); });
     CQuelvarApp theApp;
     if (!theApp.InitInstance(CCommandLineInfo{})) {
@@ -209,7 +331,8 @@ int main(int argc, char** argv) {
         return kNotWritten;
     }
     CMainFrame& frame = *theApp.mainFrame();
-    const bool written = takeScreenshots(frame, folder);
+    bool written = takeScreenshots(frame, folder);
+    written = saveProgress(frame, theApp, folder) && written;
     frame.close();
     settle();
     return written ? 0 : kNotWritten;

@@ -1,0 +1,549 @@
+#include "app/progresswindow.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTimeAxis>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImageWriter>
+#include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScatterSeries>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+#include "app/savename.h"
+#include "app/traininghistory.h"
+#include "history/history.h"
+
+namespace {
+
+constexpr QSize kInitialSize(980, 720);
+constexpr QSize kChartMinimum(420, 280);
+// How often the window looks at how far a load has come.
+constexpr int kPollMs = 50;
+// A burst of shots reads the history once, this long after the last.
+constexpr int kReloadDelayMs = 400;
+
+const QColor kBarBlue(0x2e, 0x6d, 0xb4);
+const QColor kHitRed(255, 0, 0);
+const QColor kMissBlack(0, 0, 0);
+const QColor kAimGrey(128, 128, 128);
+
+struct PeriodChoice {
+    const char* text;
+    history::Period period;
+};
+constexpr PeriodChoice kPeriods[] = {
+    {QT_TRANSLATE_NOOP("ProgressWindow", "Today"), history::Period::Today},
+    {QT_TRANSLATE_NOOP("ProgressWindow", "7 days"), history::Period::SevenDays},
+    {QT_TRANSLATE_NOOP("ProgressWindow", "30 days"), history::Period::ThirtyDays},
+    {QT_TRANSLATE_NOOP("ProgressWindow", "All"), history::Period::All},
+};
+constexpr int kAllPeriods = 3;
+
+struct PictureChoice {
+    const char* text;
+    std::optional<TargetPicture> picture;
+};
+const PictureChoice kPictures[] = {
+    {QT_TRANSLATE_NOOP("ProgressWindow", "All pictures"), std::nullopt},
+    {QT_TRANSLATE_NOOP("ProgressWindow", "Standing soldier"), TargetPicture::SoldierStanding},
+    {QT_TRANSLATE_NOOP("ProgressWindow", "Kneeling rifleman"), TargetPicture::SoldierKneeling},
+    {QT_TRANSLATE_NOOP("ProgressWindow", "Hostage"), TargetPicture::Hostage},
+};
+
+QChart* newChart(const QString& title) {
+    auto* chart = new QChart;
+    chart->setTitle(title);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setTheme(QChart::ChartThemeLight);
+    return chart;
+}
+
+// A round step above `value`, for the end of an axis: 10, 20, 50, 100, ...
+double roundUp(double value) {
+    double step = 10.0;
+    while (step < value) {
+        for (const double factor : {2.0, 2.5, 2.0}) {
+            step *= factor;
+            if (step >= value) break;
+        }
+    }
+    return step;
+}
+
+// The band's name on its axis, its first metre over its hits of its shots:
+// "300<br>3/4" (the axis takes rich text), or "none" without shots.
+QString bandLabel(const history::BandFigures& band) {
+    const QString shots = band.shots == 0 ? ProgressWindow::tr("none")
+                                          : QStringLiteral("%1/%2").arg(band.hits).arg(band.shots);
+    return QStringLiteral("%1<br>%2").arg(band.from).arg(shots);
+}
+
+}  // namespace
+
+// One load of the figures on its own thread. The window reads the counts
+// while it runs and the result once the thread has ended.
+struct ProgressWindow::Load {
+    int generation = 0;
+    std::atomic<bool> stop{false};
+    std::atomic<std::int64_t> read{0};
+    std::atomic<std::int64_t> total{-1};
+    history::ProgressLoad result;
+    std::thread worker;
+};
+
+ProgressWindow::ProgressWindow(TrainingHistory& history, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_history(history) {
+    setObjectName(QStringLiteral("ProgressWindow"));
+    setWindowTitle(tr("Progress"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* column = new QVBoxLayout(this);
+    auto* choices = new QHBoxLayout;
+    column->addLayout(choices);
+
+    auto* periodPrompt = new QLabel(tr("&Period:"));
+    m_periodBox = new QComboBox;
+    m_periodBox->setObjectName(QStringLiteral("period"));
+    for (const PeriodChoice& choice : kPeriods) {
+        m_periodBox->addItem(tr(choice.text));
+    }
+    m_periodBox->setCurrentIndex(kAllPeriods);
+    periodPrompt->setBuddy(m_periodBox);
+    auto* picturePrompt = new QLabel(tr("P&icture:"));
+    m_pictureBox = new QComboBox;
+    m_pictureBox->setObjectName(QStringLiteral("picture"));
+    for (const PictureChoice& choice : kPictures) {
+        m_pictureBox->addItem(tr(choice.text));
+    }
+    picturePrompt->setBuddy(m_pictureBox);
+    m_indicator = new QProgressBar;
+    m_indicator->setObjectName(QStringLiteral("loading"));
+    m_indicator->setFormat(tr("Reading the history: %p %"));
+    m_indicator->setTextVisible(true);
+    // Its place is kept while it is hidden, so nothing moves when it shows.
+    QSizePolicy keepPlace = m_indicator->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    m_indicator->setSizePolicy(keepPlace);
+    m_indicator->hide();
+    choices->addWidget(periodPrompt);
+    choices->addWidget(m_periodBox);
+    choices->addSpacing(12);
+    choices->addWidget(picturePrompt);
+    choices->addWidget(m_pictureBox);
+    choices->addSpacing(12);
+    choices->addWidget(m_indicator, 1);
+
+    auto* grid = new QGridLayout;
+    column->addLayout(grid, 1);
+    const auto place = [&](QChartView* view, int row, int column) {
+        auto* cell = new QVBoxLayout;
+        cell->addWidget(view, 1);
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        buttons->addWidget(m_saveButtons.back());
+        cell->addLayout(buttons);
+        grid->addLayout(cell, row, column);
+    };
+    m_bandChart = addChart("bandChart", "saveBandChart", QStringLiteral("hit-rate-by-range.png"));
+    place(m_bandChart, 0, 0);
+    m_dayChart = addChart("dayChart", "saveDayChart", QStringLiteral("ranging-error-by-day.png"));
+    place(m_dayChart, 0, 1);
+    m_impactChart = addChart("impactChart", "saveImpactChart", QStringLiteral("impacts.png"));
+    place(m_impactChart, 1, 0);
+
+    auto* totalsBox = new QVBoxLayout;
+    auto* totalsTitle = new QLabel(tr("Totals"));
+    QFont bold = totalsTitle->font();
+    bold.setBold(true);
+    totalsTitle->setFont(bold);
+    m_totals = new QLabel;
+    m_totals->setObjectName(QStringLiteral("totals"));
+    m_totals->setWordWrap(true);
+    m_totals->setTextFormat(Qt::PlainText);
+    m_totals->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_totals->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    totalsBox->addWidget(totalsTitle);
+    totalsBox->addWidget(m_totals, 1);
+    grid->addLayout(totalsBox, 1, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(0, 1);
+    grid->setRowStretch(1, 1);
+
+    m_poll = new QTimer(this);
+    m_poll->setInterval(kPollMs);
+    connect(m_poll, &QTimer::timeout, this, &ProgressWindow::showLoadProgress);
+    m_reloadSoon = new QTimer(this);
+    m_reloadSoon->setSingleShot(true);
+    m_reloadSoon->setInterval(kReloadDelayMs);
+    connect(m_reloadSoon, &QTimer::timeout, this, &ProgressWindow::reload);
+    connect(&m_history, &TrainingHistory::changed, m_reloadSoon,
+            static_cast<void (QTimer::*)()>(&QTimer::start));
+    connect(m_periodBox, &QComboBox::currentIndexChanged, this, &ProgressWindow::reload);
+    connect(m_pictureBox, &QComboBox::currentIndexChanged, this, &ProgressWindow::reload);
+
+    resize(kInitialSize);
+    showFigures();
+    reload();
+}
+
+ProgressWindow::~ProgressWindow() { stopLoad(); }
+
+QChartView* ProgressWindow::addChart(const char* name, const char* saveName,
+                                     const QString& fileName) {
+    auto* view = new QChartView(newChart(QString()));
+    view->setObjectName(QString::fromLatin1(name));
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(kChartMinimum);
+    auto* save = new QPushButton(tr("Save as PNG..."));
+    save->setObjectName(QString::fromLatin1(saveName));
+    connect(save, &QPushButton::clicked, this,
+            [this, view, fileName] { saveChart(*view, fileName); });
+    m_saveButtons << save;
+    return view;
+}
+
+history::Period ProgressWindow::period() const {
+    const int index = std::clamp(m_periodBox->currentIndex(), 0, kAllPeriods);
+    return kPeriods[index].period;
+}
+
+std::optional<TargetPicture> ProgressWindow::picture() const {
+    const int index =
+        std::clamp(m_pictureBox->currentIndex(), 0, static_cast<int>(std::size(kPictures)) - 1);
+    return kPictures[index].picture;
+}
+
+void ProgressWindow::closeEvent(QCloseEvent* event) {
+    stopLoad();
+    m_reloadSoon->stop();
+    QWidget::closeEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+// Loading
+
+void ProgressWindow::reload() {
+    stopLoad();
+    m_reloadSoon->stop();
+    // A history that cannot be written in this run (a full disk) is read all
+    // the same, as far as its file can be.
+    m_history.open();
+    if (m_history.path().isEmpty()) {
+        m_figures = {};
+        m_problem = noHistory();
+        showFigures();
+        emit loaded();
+        return;
+    }
+    auto load = std::make_unique<Load>();
+    load->generation = ++m_generation;
+    Load* running = load.get();
+    const QString path = m_history.path();
+    const history::ShotQuery query =
+        history::periodQuery(period(), picture(), QDateTime::currentDateTime());
+    const int generation = load->generation;
+    running->worker = std::thread([this, running, path, query, generation] {
+        running->result =
+            history::loadProgress(path, query, [running](std::int64_t read, std::int64_t total) {
+                running->read = read;
+                running->total = total;
+                return !running->stop.load();
+            });
+        // Handed to the window's own thread; a window gone by then joined
+        // this thread first, and the call is dropped with it.
+        QMetaObject::invokeMethod(
+            this, [this, generation] { finishLoad(generation); }, Qt::QueuedConnection);
+    });
+    m_load = std::move(load);
+    m_loadClock.start();
+    m_poll->start();
+}
+
+void ProgressWindow::stopLoad() {
+    if (!m_load) {
+        return;
+    }
+    m_load->stop = true;
+    if (m_load->worker.joinable()) {
+        m_load->worker.join();
+    }
+    m_load.reset();
+    m_poll->stop();
+    m_indicator->hide();
+}
+
+void ProgressWindow::showLoadProgress() {
+    if (!m_load || m_loadClock.elapsed() < kIndicatorDelayMs) {
+        return;
+    }
+    const std::int64_t total = m_load->total;
+    if (total > 0) {
+        // The bar counts in thousandths, whatever the size of the history.
+        m_indicator->setRange(0, 1000);
+        m_indicator->setValue(static_cast<int>(m_load->read * 1000 / total));
+    } else {
+        m_indicator->setRange(0, 0);
+    }
+    m_indicator->show();
+}
+
+void ProgressWindow::finishLoad(int generation) {
+    if (!m_load || m_load->generation != generation) {
+        return;  // a load that was stopped for a newer one
+    }
+    m_load->worker.join();
+    history::ProgressLoad result = std::move(m_load->result);
+    m_load.reset();
+    m_poll->stop();
+    m_indicator->hide();
+    m_figures = std::move(result.figures);
+    if (result.complete) {
+        m_problem.clear();
+    } else if (!m_history.isReady()) {
+        m_problem = noHistory();
+    } else {
+        m_problem = tr("The history could not be read: %1").arg(result.error);
+    }
+    showFigures();
+    emit loaded();
+}
+
+// ---------------------------------------------------------------------------
+// The charts
+
+void ProgressWindow::replaceChart(QChartView& view, QChart* chart) {
+    QChart* old = view.chart();
+    view.setChart(chart);
+    delete old;
+}
+
+QString ProgressWindow::noHistory() const {
+    return tr("There is no training history in this run: %1").arg(m_history.reason());
+}
+
+void ProgressWindow::showFigures() {
+    QString totals = m_problem.isEmpty() ? history::totalsText(m_figures.totals) : m_problem;
+    if (m_problem.isEmpty() && m_history.isDisabled()) {
+        totals += QStringLiteral("\n\n") +
+                  tr("These are the shots kept before the history stopped being written: %1.")
+                      .arg(m_history.reason());
+    }
+    m_totals->setText(totals);
+    for (QPushButton* save : m_saveButtons) {
+        save->setEnabled(m_problem.isEmpty());
+    }
+    showBands();
+    showDays();
+    showImpacts();
+}
+
+void ProgressWindow::showBands() {
+    QChart* chart = newChart(tr("Hit rate in each 100 m band of the range"));
+    chart->legend()->hide();
+    auto* rates = new QBarSet(tr("Hit rate"));
+    rates->setColor(kBarBlue);
+    rates->setLabelColor(Qt::black);
+    QStringList bands;
+    for (const history::BandFigures& band : m_figures.bands) {
+        // In whole per cent, as the bar's label shows it.
+        *rates << std::round(band.hitRate().value_or(0.0) * 100.0);
+        bands << bandLabel(band);
+    }
+    auto* series = new QBarSeries;
+    series->append(rates);
+    series->setLabelsVisible(true);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    series->setLabelsFormat(QStringLiteral("@value %"));
+    series->setLabelsPrecision(3);
+    chart->addSeries(series);
+    auto* across = new QBarCategoryAxis;
+    across->append(bands);
+    // Nine bands side by side, each with its count of shots in full.
+    QFont small = across->labelsFont();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+    across->setLabelsFont(small);
+    across->setTitleText(tr("band from (m): hits/shots"));
+    chart->addAxis(across, Qt::AlignBottom);
+    series->attachAxis(across);
+    // Room above 100 % for the label of a full bar.
+    auto* up = new QValueAxis;
+    up->setRange(0.0, 112.0);
+    up->setTickType(QValueAxis::TicksDynamic);
+    up->setTickAnchor(0.0);
+    up->setTickInterval(25.0);
+    up->setTitleText(tr("hits, %"));
+    up->setLabelFormat(QStringLiteral("%d"));
+    chart->addAxis(up, Qt::AlignLeft);
+    series->attachAxis(up);
+    replaceChart(*m_bandChart, chart);
+}
+
+void ProgressWindow::showDays() {
+    QChart* chart =
+        newChart(m_figures.days.empty() ? tr("Ranging error by day: no drill shots")
+                                        : tr("Mean ranging error by day (drill shots)"));
+    chart->legend()->hide();
+    auto* line = new QLineSeries;
+    line->setObjectName(QStringLiteral("meanError"));
+    auto* marks = new QScatterSeries;
+    marks->setMarkerSize(7.0);
+    double highest = 0.0;
+    QList<QPointF> points;
+    for (const history::DayFigures& day : m_figures.days) {
+        const double x = static_cast<double>(QDateTime(day.day, QTime(12, 0)).toMSecsSinceEpoch());
+        const double error = std::isfinite(day.meanAbsoluteError) ? day.meanAbsoluteError : 0.0;
+        points.append(QPointF(x, error));
+        highest = std::max(highest, error);
+    }
+    line->replace(points);
+    marks->replace(points);
+    marks->setColor(line->color());
+    chart->addSeries(line);
+    chart->addSeries(marks);
+    auto* across = new QDateTimeAxis;
+    across->setFormat(QStringLiteral("d MMM"));
+    const QDate first = m_figures.days.empty() ? QDate::currentDate() : m_figures.days.front().day;
+    const QDate last = m_figures.days.empty() ? QDate::currentDate() : m_figures.days.back().day;
+    across->setRange(first.startOfDay(), last.addDays(1).startOfDay());
+    across->setTickCount(std::clamp(static_cast<int>(first.daysTo(last)) + 2, 2, 8));
+    chart->addAxis(across, Qt::AlignBottom);
+    auto* up = new QValueAxis;
+    up->setRange(0.0, roundUp(highest * 1.1));
+    up->setTitleText(tr("metres"));
+    up->setLabelFormat(QStringLiteral("%.3g"));
+    chart->addAxis(up, Qt::AlignLeft);
+    for (QAbstractSeries* series :
+         {static_cast<QAbstractSeries*>(line), static_cast<QAbstractSeries*>(marks)}) {
+        series->attachAxis(across);
+        series->attachAxis(up);
+    }
+    replaceChart(*m_dayChart, chart);
+}
+
+void ProgressWindow::showImpacts() {
+    const std::vector<history::ImpactPoint>& impacts = m_figures.impacts;
+    const std::size_t shown = std::min(impacts.size(), static_cast<std::size_t>(kMostImpacts));
+    QChart* chart = newChart(shown < impacts.size()
+                                 ? tr("Impacts around the point of aim (the latest %1 of %2)")
+                                       .arg(shown)
+                                       .arg(impacts.size())
+                                 : tr("Impacts around the point of aim (pixels)"));
+    auto* hits = new QScatterSeries;
+    hits->setObjectName(QStringLiteral("hits"));
+    hits->setName(tr("Hits"));
+    hits->setColor(kHitRed);
+    hits->setBorderColor(kHitRed);
+    hits->setMarkerSize(6.0);
+    auto* misses = new QScatterSeries;
+    misses->setObjectName(QStringLiteral("misses"));
+    misses->setName(tr("Misses"));
+    misses->setColor(kMissBlack);
+    misses->setBorderColor(kMissBlack);
+    misses->setMarkerSize(6.0);
+    double reach = 0.0;
+    QList<QPointF> hitPoints;
+    QList<QPointF> missPoints;
+    for (auto point = impacts.end() - static_cast<std::ptrdiff_t>(shown); point != impacts.end();
+         ++point) {
+        const double x = point->impact.dx;
+        const double y = point->impact.dy;
+        (point->hit ? hitPoints : missPoints).append(QPointF(x, y));
+        reach = std::max({reach, std::abs(x), std::abs(y)});
+    }
+    // All at once: a series told of each point on its own redoes its items
+    // at every one.
+    hits->replace(hitPoints);
+    misses->replace(missPoints);
+    const double end = roundUp(std::max(reach * 1.1, 10.0));
+    // The point of aim's cross.
+    auto* across = new QLineSeries;
+    across->append(-end, 0.0);
+    across->append(end, 0.0);
+    auto* upright = new QLineSeries;
+    upright->append(0.0, -end);
+    upright->append(0.0, end);
+    for (QLineSeries* line : {across, upright}) {
+        QPen pen(kAimGrey);
+        pen.setWidthF(1.0);
+        line->setPen(pen);
+        chart->addSeries(line);
+    }
+    chart->addSeries(misses);
+    chart->addSeries(hits);
+    // Only the hits and the misses in the legend.
+    const QList<QLegendMarker*> aimMarkers =
+        chart->legend()->markers(across) + chart->legend()->markers(upright);
+    for (QLegendMarker* marker : aimMarkers) {
+        marker->setVisible(false);
+    }
+    auto* xAxis = new QValueAxis;
+    xAxis->setRange(-end, end);
+    xAxis->setTitleText(tr("right"));
+    xAxis->setLabelFormat(QStringLiteral("%d"));
+    auto* yAxis = new QValueAxis;
+    yAxis->setRange(-end, end);
+    // View pixels grow downwards: drawn reversed, a high shot is high.
+    yAxis->setReverse(true);
+    yAxis->setTitleText(tr("down"));
+    yAxis->setLabelFormat(QStringLiteral("%d"));
+    chart->addAxis(xAxis, Qt::AlignBottom);
+    chart->addAxis(yAxis, Qt::AlignLeft);
+    for (QAbstractSeries* series : chart->series()) {
+        series->attachAxis(xAxis);
+        series->attachAxis(yAxis);
+    }
+    replaceChart(*m_impactChart, chart);
+}
+
+// ---------------------------------------------------------------------------
+// Saving a chart
+
+void ProgressWindow::saveChart(QChartView& view, const QString& fileName) {
+    const QString path = askSaveName(
+        this, {tr("Save Chart"), tr("PNG images (*.png)"), QStringLiteral("png"), fileName});
+    if (path.isEmpty()) {
+        return;
+    }
+    const QImage picture = view.grab().toImage();
+    // Written beside the name chosen and renamed over it: a write that fails
+    // leaves nothing under that name.
+    QSaveFile file(path);
+    QString error;
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = file.errorString();
+    } else {
+        QImageWriter writer(&file, "png");
+        if (!writer.write(picture)) {
+            error = writer.errorString();
+            file.cancelWriting();
+        } else if (!file.commit()) {
+            error = file.errorString();
+        }
+    }
+    if (!error.isEmpty()) {
+        reportWriteFailure(this, QStringLiteral("SaveChartFailed"), tr("Save Chart"),
+                           tr("The chart could not be saved as %1: %2.")
+                               .arg(QDir::toNativeSeparators(path), error));
+    }
+}

@@ -1,0 +1,312 @@
+// What the training history costs the trainer, each beside a baseline
+// measured in the same run:
+//
+// - a shot fired through the real main window with its history written (its
+//   own transaction, committed before the report shows), beside the same
+//   shot of a simulator whose shots are not written; and the write alone,
+//   TrainingHistory::recordShot, beside that same shot without history;
+// - the Progress window opened over 100 000 recorded shots until its
+//   figures are shown and painted (read on its worker thread, then charted),
+//   beside a plain SELECT of every column of the same rows on a connection
+//   of its own; and the longest the window's event loop went without turning
+//   while it opened (making and showing the window, then charting the
+//   figures), which is what the shooter would see as a freeze.
+//
+// The histories are files in a temporary folder; QUELVAR_HISTORY points
+// there too. Runs on the offscreen platform unless QT_QPA_PLATFORM says
+// otherwise.
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QMdiArea>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVariant>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "app/childframe.h"
+#include "app/mainframe.h"
+#include "app/progresswindow.h"
+#include "app/quelvarapp.h"
+#include "app/shotdialog1.h"
+#include "app/shotreportpanel.h"
+#include "app/traininghistory.h"
+#include "bench/support/figures.h"
+#include "history/history.h"
+#include "history/rowcheck.h"
+#include "platform/widgets/modal.h"
+#include "res/resourcetable.h"
+#include "training/coach.h"
+
+namespace {
+
+constexpr int kRecordedShots = 100000;
+
+std::unique_ptr<CQuelvarApp> theApp;
+std::unique_ptr<QTemporaryDir> folder;
+CShotDialog1* withHistory = nullptr;        // its shots are written
+CShotDialog1* withoutHistory = nullptr;     // its shots are not
+std::unique_ptr<TrainingHistory> recorded;  // the history of 100 000 shots
+QString recordedPath;
+std::vector<double> longestPausesMs;  // of each opening
+
+// A shot the program could fire, different for each n.
+history::ShotRecord shotOf(int n) {
+    training::FiredShot fired;
+    fired.settings = {100 * (1 + n % 10), (n * 37) % 1001 - 500, (n * 53) % 2001 - 1000,
+                      static_cast<double>(n % 41), static_cast<double>((n * 7) % 360)};
+    fired.range = 100 + (n * 13) % 901;
+    fired.targetX = 175 + n % 50;
+    fired.targetY = 140 - n % 30;
+    fired.hit = n % 3 == 0;
+    const history::Time time(std::chrono::milliseconds(1700000000000 + 60000LL * n));
+    return history::shotRecordOf(
+        fired, training::adviseShot(fired), TargetPicture::SoldierStanding,
+        n % 2 ? std::optional(static_cast<int>(fired.range) + n % 50 - 25) : std::nullopt, time, 1);
+}
+
+// The 100 000 shots, written in one transaction as rows of the shots table.
+bool recordShots(const QString& path) {
+    if (!history::History::open(path)->isReady()) return false;
+    bool written = true;
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
+        db.setDatabaseName(path);
+        written = db.open() && db.transaction();
+        QSqlQuery insert(db);
+        insert.prepare(QStringLiteral("INSERT INTO shots VALUES (") +
+                       QStringLiteral("?, ").repeated(history::kShotColumns - 1) +
+                       QStringLiteral("?)"));
+        for (int n = 1; written && n <= kRecordedShots; ++n) {
+            history::ShotRecord shot = shotOf(n);
+            shot.id = n;
+            shot.session = 1;
+            for (const history::Cell& cell : history::shotCells(shot)) {
+                if (const auto* whole = std::get_if<std::int64_t>(&cell)) {
+                    insert.addBindValue(QVariant::fromValue<qlonglong>(*whole));
+                } else if (const auto* number = std::get_if<double>(&cell)) {
+                    insert.addBindValue(*number);
+                } else if (const auto* text = std::get_if<std::string>(&cell)) {
+                    insert.addBindValue(QString::fromStdString(*text));
+                } else {
+                    insert.addBindValue(QVariant());
+                }
+            }
+            written = insert.exec();
+        }
+        insert.finish();
+        written = written && db.commit();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+    return written;
+}
+
+void activate(CShotDialog1& view) {
+    for (CChildFrame* child : theApp->mainFrame()->childFrames()) {
+        if (&child->view() == &view) {
+            theApp->mainFrame()->mdiArea()->setActiveSubWindow(child);
+        }
+    }
+}
+
+// The fire command through the window, then the report laid out and painted.
+// The windage goes back and forth, so that each shot is a shot of its own.
+void fireShots(benchmark::State& state, CShotDialog1& view) {
+    activate(view);
+    QAction* fire = theApp->mainFrame()->action(ID_FIRE_SHOT);
+    bool rightward = true;
+    for (auto _ : state) {
+        view.state().m_nWindage = rightward ? 40 : 0;
+        rightward = !rightward;
+        fire->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    }
+    view.state().m_nWindage = 0;
+}
+
+void FireShotWithHistory(benchmark::State& state) { fireShots(state, *withHistory); }
+void FireShotWithoutHistory(benchmark::State& state) { fireShots(state, *withoutHistory); }
+
+void RecordShot(benchmark::State& state) {
+    TrainingHistory& history = theApp->history();
+    withHistory->OnFireShot();
+    const training::ShotReport report = *withHistory->session().lastShot();
+    for (auto _ : state) {
+        if (!history.recordShot(report, TargetPicture::SoldierStanding, 1)) {
+            state.SkipWithError("the shot was not written");
+            break;
+        }
+    }
+}
+
+// The window made, shown and read until its figures are on the screen, then
+// closed; meanwhile a timer of 1 ms counts how long the event loop is away.
+void OpenProgressWindow(benchmark::State& state) {
+    for (auto _ : state) {
+        QElapsedTimer sinceTick;
+        double longest = 0.0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            longest = std::max(longest, static_cast<double>(sinceTick.nsecsElapsed()) / 1e6);
+            sinceTick.start();
+        });
+        ticker.start(1);
+        sinceTick.start();
+        auto* window = new ProgressWindow(*recorded);
+        window->show();
+        while (window->isLoading()) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        QApplication::processEvents();
+        ticker.stop();
+        if (window->figures().totals.shots != kRecordedShots) {
+            state.SkipWithError("the window did not count every shot");
+        }
+        state.counters["rows"] = window->figures().totals.shots;
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        longestPausesMs.push_back(longest);
+    }
+}
+
+// Every column of every row, on a connection opened for the read as the
+// Progress window's worker opens its own.
+void PlainSelect(benchmark::State& state) {
+    for (auto _ : state) {
+        std::int64_t rows = 0;
+        {
+            QSqlDatabase db =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plain"));
+            db.setDatabaseName(recordedPath);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            db.open();
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            query.exec(QStringLiteral("SELECT * FROM shots ORDER BY time, id"));
+            while (query.next()) {
+                for (int column = 0; column < history::kShotColumns; ++column) {
+                    benchmark::DoNotOptimize(query.value(column));
+                }
+                ++rows;
+            }
+            query.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("plain"));
+        state.counters["rows"] = static_cast<double>(rows);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(FireShotWithHistory);
+BENCHMARK(FireShotWithoutHistory);
+BENCHMARK(RecordShot);
+BENCHMARK(OpenProgressWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainSelect)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    platform::setModalHook([](QDialog& dialog) { dialog.accept(); });
+    QApplication application(argc, argv);
+    folder = std::make_unique<QTemporaryDir>();
+    const QString writingPath = folder->filePath(QStringLiteral("writing.sqlite"));
+    qputenv(history::kPathVariable, writingPath.toLocal8Bit());
+    recordedPath = folder->filePath(QStringLiteral("recorded.sqlite"));
+    if (!recordShots(recordedPath)) {
+        std::fprintf(stderr, "app_history_bench: cannot make the history of %d shots in %s\n",
+                     kRecordedShots, qPrintable(folder->path()));
+        return 1;
+    }
+    recorded = std::make_unique<TrainingHistory>();
+    history::OpenOptions options;
+    options.path = recordedPath;
+    recorded->setOpenOptions(options);
+
+    theApp = std::make_unique<CQuelvarApp>();
+    if (!theApp->InitInstance(CCommandLineInfo{})) {
+        return 1;
+    }
+    // The first simulator writes its shots; a second one, whose shots the
+    // history is not told of, is the baseline.
+    while (!theApp->history().isOpened() ||
+           theApp->mainFrame()->shotReport()->estimateField() == nullptr) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    }
+    withHistory = theApp->mainFrame()->activeView();
+    theApp->mainFrame()->routeCommand(ID_FILE_NEW);
+    withoutHistory = theApp->mainFrame()->activeView();
+    QObject::disconnect(withoutHistory, &CShotDialog1::shotReported, &theApp->history(), nullptr);
+    if (!theApp->history().isReady() || !recorded->open() || withHistory == withoutHistory) {
+        std::fprintf(stderr, "app_history_bench: the histories cannot be opened\n");
+        return 1;
+    }
+    // The baseline's shots are not written, the other's are.
+    withoutHistory->OnFireShot();
+    withHistory->OnFireShot();
+    if (theApp->history().lastShotOf(*withoutHistory) ||
+        !theApp->history().lastShotOf(*withHistory)) {
+        std::fprintf(stderr, "app_history_bench: the simulators' shots are not as meant\n");
+        return 1;
+    }
+    QApplication::processEvents();
+
+    quelvartest::MedianReporter medians;
+    const bool ran = quelvartest::runInterleaved(argc, argv, medians);
+    theApp.reset();
+    recorded.reset();
+    folder.reset();
+    if (!ran) {
+        return 1;
+    }
+    // A quarter of a frame at 60 Hz, as the report's own share of a shot.
+    constexpr double kQuarterFrame = 1e6 / 60.0 / 4.0;
+    const double with = medians.microseconds("FireShotWithHistory");
+    const double without = medians.microseconds("FireShotWithoutHistory");
+    const double write = medians.microseconds("RecordShot");
+    if (with > 0.0 && without > 0.0) {
+        quelvartest::printFigure("a shot with its history written", quelvartest::duration(with),
+                                 quelvartest::duration(without) + ", the same shot, no history",
+                                 with / without, "write <= 4.2 ms",
+                                 with - without <= kQuarterFrame);
+    }
+    if (write > 0.0 && without > 0.0) {
+        quelvartest::printFigure("one shot written to the history", quelvartest::duration(write),
+                                 quelvartest::duration(without) + ", the shot without history",
+                                 write / without, "<= 4.2 ms", write <= kQuarterFrame);
+    }
+    const double window = medians.microseconds("OpenProgressWindow");
+    const double plain = medians.microseconds("PlainSelect");
+    if (window > 0.0 && plain > 0.0) {
+        quelvartest::printFigure("Progress window over 100 000 shots",
+                                 quelvartest::duration(window),
+                                 quelvartest::duration(plain) + ", a plain SELECT of the rows",
+                                 window / plain, "<= 3x", window <= 3.0 * plain);
+    }
+    // The longest pause of the event loop while the window opens (the median
+    // over the openings), beside a frame.
+    constexpr double kFrameMs = 1000.0 / 60.0;
+    const double pauseMs = quelvartest::median(longestPausesMs);
+    quelvartest::printFigure("Progress window's longest pause, 100 000 shots",
+                             quelvartest::duration(pauseMs * 1000.0),
+                             quelvartest::duration(kFrameMs * 1000.0) + ", one frame at 60 Hz",
+                             pauseMs / kFrameMs, "<= 50 ms", pauseMs <= 50.0);
+    return 0;
+}
