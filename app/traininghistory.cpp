@@ -139,8 +139,8 @@ void TrainingHistory::attach(CShotDialog1& view) {
                 }
                 const std::int64_t id = run->second;
                 m_runs.erase(run);
-                endCourseRun(id, finished ? history::RunOutcome::Finished
-                                          : history::RunOutcome::Stopped);
+                endCourseRun(
+                    id, finished ? history::RunOutcome::Finished : history::RunOutcome::Stopped);
             });
     // The impact view is gone once the scene is drawn anew: the moment for
     // what a write had to say.
