@@ -5,9 +5,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -103,7 +106,16 @@ ScoreSheetWindow::ScoreSheetWindow(CourseSource source, training::ScoreSheet she
     button("repeatCourse", tr("Repeat C&ourse"), [this] { emit repeatWanted(m_source); });
     button("close", tr("Close"), &QWidget::close);
     column->addLayout(buttons);
-    resize(640, 420);
+    // Wide enough for every column of the table, with room for its scroll
+    // bar, as far as the screen allows.
+    const QMargins margins = column->contentsMargins();
+    const int tableWidth = m_table->horizontalHeader()->length() + 2 * m_table->frameWidth() +
+                           style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    int width = std::max(640, tableWidth + margins.left() + margins.right());
+    if (const QScreen* shown = screen()) {
+        width = std::min(width, shown->availableGeometry().width());
+    }
+    resize(width, 420);
 }
 
 ScoreSheetWindow::~ScoreSheetWindow() = default;

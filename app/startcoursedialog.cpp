@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 
@@ -112,6 +114,14 @@ StartCourseDialog::StartCourseDialog(QWidget* parent) : QDialog(parent) {
     grid->addWidget(m_generatorWord, 10, 1, 1, 3);
     grid->setColumnMinimumWidth(0, 16);
     grid->setColumnStretch(2, 1);
+    // The fields are wide enough for the longest code there is, time limit
+    // and all, and for every hint: a code is read and copied whole.
+    const QFontMetrics metrics = m_code->fontMetrics();
+    int widest = metrics.horizontalAdvance(QStringLiteral("QC1-WWWWWWW-100-100-T3600-W"));
+    for (const QLineEdit* field : {m_file, m_code, m_count, m_nearPercent, m_timeLimit}) {
+        widest = std::max(widest, metrics.horizontalAdvance(field->placeholderText()));
+    }
+    grid->setColumnMinimumWidth(2, widest + 4 * metrics.averageCharWidth());
 
     auto* buttons = new QDialogButtonBox;
     QPushButton* start = buttons->addButton(tr("Start"), QDialogButtonBox::AcceptRole);

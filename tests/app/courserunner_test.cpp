@@ -7,11 +7,13 @@
 // Course, and a course named on the command line.
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -249,6 +251,12 @@ TEST_F(CourseRunnerTest, ACourseRunsProblemByProblemToItsScoreSheet) {
     EXPECT_TRUE(labelText(*sheet, "heading")
                     .startsWith(QStringLiteral("Course: Three of a kind\nCourse file: ")));
     EXPECT_TRUE(labelText(*sheet, "heading").contains(QStringLiteral("Finished: all 3 problems")));
+    // Every column shows at once: the window is as wide as its table.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    auto* table = sheet->findChild<QTableWidget*>(QStringLiteral("sheetTable"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+    EXPECT_GE(table->viewport()->width(), table->horizontalHeader()->length());
     sheet->close();
 }
 

@@ -12,6 +12,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "tests/app/coursetest.h"
 #include "tests/support/dialogdriver.h"
 #include "tests/support/modalanswers.h"
@@ -233,6 +237,35 @@ TEST_F(StartCourseDialogTest, NewSeedDrawsAnotherSeedAndItsCode) {
     }
     ASSERT_TRUE(dialog.chosen().has_value());
     EXPECT_EQ(dialog.chosen()->code(), codes.last());
+}
+
+// A code is read and copied whole: the longest one there is, time limit and
+// all, and every field's hint fit their fields as the dialog opens.
+TEST_F(StartCourseDialogTest, TheLongestCodeAndEveryHintShowWhole) {
+    StartCourseDialog dialog;
+    std::vector<std::pair<std::string, int>> cut;
+    ModalAnswers answers{[&](QDialog& d) {
+        type(d, "seed", QStringLiteral("4294967295"));
+        type(d, "count", QStringLiteral("100"));
+        type(d, "nearPercent", QStringLiteral("100"));
+        type(d, "timeLimit", QStringLiteral("3600"));
+        for (const char* name :
+             {"courseFile", "courseCode", "count", "nearPercent", "timeLimit", "generatedCode"}) {
+            auto* field = d.findChild<QLineEdit*>(QString::fromLatin1(name));
+            ASSERT_NE(field, nullptr) << name;
+            const QString shown = QString::fromLatin1(name) == QLatin1String("generatedCode")
+                                      ? field->text()
+                                      : field->placeholderText();
+            const int room = field->width() - 8;  // the frame and the text margins
+            if (field->fontMetrics().horizontalAdvance(shown) > room) {
+                cut.emplace_back(shown.toStdString(), room);
+            }
+        }
+        click(d, "IDCANCEL");
+    }};
+    platform::runModal(dialog);
+    EXPECT_EQ(answers.remaining(), 0);
+    EXPECT_TRUE(cut.empty()) << cut.front().first << " in " << cut.front().second << " px";
 }
 
 }  // namespace
