@@ -67,14 +67,13 @@ QString recentFilePlaceholder() {
 // 16 x 16 emblem, and at every other size the icon theme has (24, 48, 64,
 // 128, 256) the theme's soldier drawn at that size, so that a task switcher
 // or a dock asking for a large icon gets a drawing, not the 32 enlarged.
+// The theme's are decoded when first asked for, not at start-up.
 QIcon mainFrameIcon() {
-    QIcon icon = platform::icon(IDR_MAINFRAME);
-    const QList<QSize> own = icon.availableSizes();
+    QList<platform::IconFile> files;
     for (const res::ThemeIconFile& file : res::themeIconFiles()) {
-        const QSize size(file.size, file.size);
-        if (!own.contains(size)) icon.addFile(fromTable(file.resourcePath), size);
+        files.push_back({fromTable(file.resourcePath), QSize(file.size, file.size)});
     }
-    return icon;
+    return platform::iconWithFiles(platform::icon(IDR_MAINFRAME), files);
 }
 
 // Enough room for the form and the scope's frame, with the menus, the toolbar

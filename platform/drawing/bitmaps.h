@@ -4,6 +4,9 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QList>
+#include <QSize>
+#include <QString>
 
 namespace platform {
 
@@ -18,5 +21,18 @@ const QImage& bitmap(int id);
 // holding its 32 x 32 and 16 x 16 images; a null icon for any other number.
 // Needs the QGuiApplication.
 QIcon icon(int id);
+
+// An image file that gives an icon one more size.
+struct IconFile {
+    QString path;
+    QSize size;
+};
+
+// `base` with more sizes from image files, each file decoded only when a
+// pixmap it serves best is first asked for: the platforms that show no
+// window icons (Wayland, offscreen) never ask for the large sizes, and
+// decoding every one of them would hold up the start-up. Sizes `base`
+// has already keep its images.
+QIcon iconWithFiles(const QIcon& base, const QList<IconFile>& files);
 
 }  // namespace platform

@@ -5,9 +5,11 @@
 
 #include <QColor>
 #include <QPixmap>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -205,6 +207,54 @@ TEST(IconTest, BothIconsHaveTheirTwoSizesOnATransparentGround) {
         }
     }
     EXPECT_TRUE(platform::icon(130).isNull());
+}
+
+// A file of iconWithFiles is decoded when a size it serves is first asked
+// for, not before: each file here is written only after the icon was made,
+// so an icon that decoded them at once would show none of them. A base
+// size keeps its own image; a size between two is served by the next one up,
+// one beyond them all by the largest.
+TEST(IconTest, AnIconsFilesAreDecodedWhenTheirSizeIsFirstAskedFor) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto pathOf = [&](int size) {
+        return folder.filePath(QStringLiteral("%1.png").arg(size));
+    };
+    const QIcon base = platform::icon(128);
+    const QIcon icon = platform::iconWithFiles(
+        base,
+        {{pathOf(24), QSize(24, 24)}, {pathOf(32), QSize(32, 32)}, {pathOf(64), QSize(64, 64)}});
+    const auto colourOf = [](int size) { return QColor::fromHsv(size * 3, 200, 200).rgb(); };
+    for (int size : {24, 32, 64}) {
+        QImage image(size, size, QImage::Format_ARGB32);
+        image.fill(colourOf(size));
+        ASSERT_TRUE(image.save(pathOf(size)));
+    }
+    QList<QSize> sizes = icon.availableSizes();
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    EXPECT_EQ(sizes, (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {64, 64}}));
+
+    struct Case {
+        int asked;
+        QSize shown;
+        int from;  // the file's size, or 0 for the base's own image
+    };
+    const Case cases[] = {{16, {16, 16}, 0},  {20, {20, 20}, 24}, {24, {24, 24}, 24},
+                          {32, {32, 32}, 0},  {48, {48, 48}, 64}, {64, {64, 64}, 64},
+                          {100, {64, 64}, 64}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.asked);
+        const QImage image = icon.pixmap(each.asked, each.asked).toImage();
+        ASSERT_EQ(image.size(), each.shown);
+        const QRgb middle = image.pixel(image.width() / 2, image.height() / 2);
+        if (each.from != 0) {
+            EXPECT_EQ(middle, colourOf(each.from));
+        } else {
+            EXPECT_EQ(middle, base.pixmap(each.asked, each.asked)
+                                  .toImage()
+                                  .pixel(each.asked / 2, each.asked / 2));
+        }
+    }
 }
 
 }  // namespace
