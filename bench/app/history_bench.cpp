@@ -41,12 +41,12 @@
 #include "app/shotdialog1.h"
 #include "app/shotreportpanel.h"
 #include "app/traininghistory.h"
+#include "bench/history/recordedshots.h"
 #include "bench/support/figures.h"
 #include "history/history.h"
 #include "history/rowcheck.h"
 #include "platform/widgets/modal.h"
 #include "res/resourcetable.h"
-#include "training/coach.h"
 
 namespace {
 
@@ -59,59 +59,6 @@ CShotDialog1* withoutHistory = nullptr;     // its shots are not
 std::unique_ptr<TrainingHistory> recorded;  // the history of 100 000 shots
 QString recordedPath;
 std::vector<double> longestPausesMs;  // of each opening
-
-// A shot the program could fire, different for each n.
-history::ShotRecord shotOf(int n) {
-    training::FiredShot fired;
-    fired.settings = {100 * (1 + n % 10), (n * 37) % 1001 - 500, (n * 53) % 2001 - 1000,
-                      static_cast<double>(n % 41), static_cast<double>((n * 7) % 360)};
-    fired.range = 100 + (n * 13) % 901;
-    fired.targetX = 175 + n % 50;
-    fired.targetY = 140 - n % 30;
-    fired.hit = n % 3 == 0;
-    const history::Time time(std::chrono::milliseconds(1700000000000 + 60000LL * n));
-    return history::shotRecordOf(
-        fired, training::adviseShot(fired), TargetPicture::SoldierStanding,
-        n % 2 ? std::optional(static_cast<int>(fired.range) + n % 50 - 25) : std::nullopt, time, 1);
-}
-
-// The 100 000 shots, written in one transaction as rows of the shots table.
-bool recordShots(const QString& path) {
-    if (!history::History::open(path)->isReady()) return false;
-    bool written = true;
-    {
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
-        db.setDatabaseName(path);
-        written = db.open() && db.transaction();
-        QSqlQuery insert(db);
-        insert.prepare(QStringLiteral("INSERT INTO shots VALUES (") +
-                       QStringLiteral("?, ").repeated(history::kShotColumns - 1) +
-                       QStringLiteral("?)"));
-        for (int n = 1; written && n <= kRecordedShots; ++n) {
-            history::ShotRecord shot = shotOf(n);
-            shot.id = n;
-            shot.session = 1;
-            for (const history::Cell& cell : history::shotCells(shot)) {
-                if (const auto* whole = std::get_if<std::int64_t>(&cell)) {
-                    insert.addBindValue(QVariant::fromValue<qlonglong>(*whole));
-                } else if (const auto* number = std::get_if<double>(&cell)) {
-                    insert.addBindValue(*number);
-                } else if (const auto* text = std::get_if<std::string>(&cell)) {
-                    insert.addBindValue(QString::fromStdString(*text));
-                } else {
-                    insert.addBindValue(QVariant());
-                }
-            }
-            written = insert.exec();
-        }
-        insert.finish();
-        written = written && db.commit();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
-    return written;
-}
 
 void activate(CShotDialog1& view) {
     for (CChildFrame* child : theApp->mainFrame()->childFrames()) {
@@ -188,27 +135,7 @@ void OpenProgressWindow(benchmark::State& state) {
 // Progress window's worker opens its own.
 void PlainSelect(benchmark::State& state) {
     for (auto _ : state) {
-        std::int64_t rows = 0;
-        {
-            QSqlDatabase db =
-                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plain"));
-            db.setDatabaseName(recordedPath);
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-            db.open();
-            QSqlQuery query(db);
-            query.setForwardOnly(true);
-            query.exec(QStringLiteral("SELECT * FROM shots ORDER BY time, id"));
-            while (query.next()) {
-                for (int column = 0; column < history::kShotColumns; ++column) {
-                    benchmark::DoNotOptimize(query.value(column));
-                }
-                ++rows;
-            }
-            query.finish();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("plain"));
-        state.counters["rows"] = static_cast<double>(rows);
+        state.counters["rows"] = static_cast<double>(quelvarbench::selectEveryShot(recordedPath));
     }
 }
 
@@ -230,7 +157,7 @@ int main(int argc, char** argv) {
     const QString writingPath = folder->filePath(QStringLiteral("writing.sqlite"));
     qputenv(history::kPathVariable, writingPath.toLocal8Bit());
     recordedPath = folder->filePath(QStringLiteral("recorded.sqlite"));
-    if (!recordShots(recordedPath)) {
+    if (!quelvarbench::recordShots(recordedPath, kRecordedShots)) {
         std::fprintf(stderr, "app_history_bench: cannot make the history of %d shots in %s\n",
                      kRecordedShots, qPrintable(folder->path()));
         return 1;

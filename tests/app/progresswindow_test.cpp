@@ -302,10 +302,7 @@ protected:
         RawDatabase raw(m_historyPath);
         QSqlDatabase db = raw.database();
         ASSERT_TRUE(db.transaction());
-        QSqlQuery insert(db);
-        insert.prepare(QStringLiteral("INSERT INTO shots VALUES (") +
-                       QStringLiteral("?, ").repeated(history::kShotColumns - 1) +
-                       QStringLiteral("?)"));
+        quelvartest::ShotRowWriter writer(db);
         const qint64 start = QDateTime::currentMSecsSinceEpoch() - 60000LL * kShots;
         history::ShotRecord shot = shotAt(450, true, QDateTime::currentDateTime(), 470);
         for (int n = 1; n <= kShots; ++n) {
@@ -313,20 +310,8 @@ protected:
             shot.session = 1;
             shot.time = timeOf(start + 60000LL * n);
             shot.fired.hit = n % 4 != 0;
-            for (const history::Cell& cell : history::shotCells(shot)) {
-                if (const auto* whole = std::get_if<std::int64_t>(&cell)) {
-                    insert.addBindValue(QVariant::fromValue<qlonglong>(*whole));
-                } else if (const auto* number = std::get_if<double>(&cell)) {
-                    insert.addBindValue(*number);
-                } else if (const auto* text = std::get_if<std::string>(&cell)) {
-                    insert.addBindValue(QString::fromStdString(*text));
-                } else {
-                    insert.addBindValue(QVariant());
-                }
-            }
-            ASSERT_TRUE(insert.exec());
+            ASSERT_TRUE(writer.write(shot));
         }
-        insert.finish();
         ASSERT_TRUE(db.commit());
     }
 };

@@ -16,8 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
+#include <variant>
 
 #include "history/records.h"
+#include "history/rowcheck.h"
 #include "training/coach.h"
 
 extern char** environ;
@@ -87,6 +90,27 @@ QVariant RawDatabase::value(const QString& sql) {
         return {};
     }
     return query.value(0);
+}
+
+ShotRowWriter::ShotRowWriter(const QSqlDatabase& db) : m_insert(db) {
+    m_insert.prepare(QStringLiteral("INSERT INTO shots VALUES (") +
+                     QStringLiteral("?, ").repeated(history::kShotColumns - 1) +
+                     QStringLiteral("?)"));
+}
+
+bool ShotRowWriter::write(const history::ShotRecord& shot) {
+    for (const history::Cell& cell : history::shotCells(shot)) {
+        if (const auto* whole = std::get_if<std::int64_t>(&cell)) {
+            m_insert.addBindValue(QVariant::fromValue<qlonglong>(*whole));
+        } else if (const auto* number = std::get_if<double>(&cell)) {
+            m_insert.addBindValue(*number);
+        } else if (const auto* text = std::get_if<std::string>(&cell)) {
+            m_insert.addBindValue(QString::fromStdString(*text));
+        } else {
+            m_insert.addBindValue(QVariant());  // a shot holds no blob
+        }
+    }
+    return m_insert.exec();
 }
 
 QString integrityCheck(const QString& path) {

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -45,6 +46,20 @@ public:
 
 private:
     QString m_name;
+};
+
+// Whole rows of the shots table written on a connection of the test's own,
+// each shot's cells bound in their columns' order, as the history binds
+// them: for a file of an earlier schema, rows edited by hand, or many shots
+// in one transaction.
+class ShotRowWriter {
+public:
+    explicit ShotRowWriter(const QSqlDatabase& db);
+    // False when SQLite refuses the row.
+    bool write(const history::ShotRecord& shot);
+
+private:
+    QSqlQuery m_insert;
 };
 
 // PRAGMA integrity_check of the file, through a connection of its own: "ok"

@@ -32,22 +32,9 @@ void makeVersion1(const QString& path, const std::vector<ShotRecord>& shots) {
     raw.exec(QStringLiteral("PRAGMA user_version=1"));
     raw.exec(QStringLiteral(
         "INSERT INTO sessions (id, started, program) VALUES (1, 1700000000000, '1.0')"));
+    quelvartest::ShotRowWriter writer(raw.database());
     for (const ShotRecord& shot : shots) {
-        QSqlQuery insert(raw.database());
-        insert.prepare(QStringLiteral("INSERT INTO shots VALUES (") +
-                       QStringLiteral("?, ").repeated(kShotColumns - 1) + QStringLiteral("?)"));
-        for (const Cell& cell : shotCells(shot)) {
-            if (const auto* whole = std::get_if<std::int64_t>(&cell)) {
-                insert.addBindValue(QVariant::fromValue<qlonglong>(*whole));
-            } else if (const auto* number = std::get_if<double>(&cell)) {
-                insert.addBindValue(*number);
-            } else if (const auto* text = std::get_if<std::string>(&cell)) {
-                insert.addBindValue(QString::fromStdString(*text));
-            } else {
-                insert.addBindValue(QVariant());
-            }
-        }
-        EXPECT_TRUE(insert.exec());
+        EXPECT_TRUE(writer.write(shot));
     }
     raw.exec(QStringLiteral("COMMIT"));
 }

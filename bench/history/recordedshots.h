@@ -1,0 +1,27 @@
+#pragma once
+// The history the history's benchmarks read: shots the program could fire,
+// written as whole rows of the shots table in one transaction, as fast as
+// SQLite takes them (writing 100 000 through the history, one transaction
+// each, would take minutes).
+
+#include <QString>
+
+#include <cstdint>
+
+#include "history/records.h"
+
+namespace quelvarbench {
+
+// A shot the program could fire, different for each n.
+history::ShotRecord benchShot(int n);
+
+// A history at `path` holding benchShot(1) .. benchShot(count), all of
+// session 1; false when it cannot be made.
+bool recordShots(const QString& path, int count);
+
+// Every column of every shot at `path`, read by a plain SELECT on a read-only
+// connection of its own, as the Progress window's worker opens its own: the
+// baseline of reading the history. The count of rows read.
+std::int64_t selectEveryShot(const QString& path);
+
+}  // namespace quelvarbench
