@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 #include "tests/training/printers.h"
+#include "training/rangecard.h"
 
 namespace {
 
@@ -125,6 +127,34 @@ TEST(DialFit, IsTheShortestOfTheMostLevelRanges) {
             }
         }
     }
+}
+
+// The coach's solution and the range card are one search: for any settings
+// and range the report's clicks and impact are the card's row, as
+// quelvar-table prints it.
+TEST(Solution, IsTheRangeCardsRowForTheSameSettings) {
+    const training::ShotSettings settings[] = {
+        {100, 0, 0, 0.0, 0.0},       {1000, 0, 0, 0.0, 0.0},        {300, 12, -7, 10.0, 90.0},
+        {600, -40, 25, 25.0, 225.0}, {800, 500, -500, 40.0, 359.0}, {200, -1000, 1000, 5.0, 180.0},
+        {500, 3, 3, 17.0, 45.0},
+    };
+    int compared = 0;
+    for (const training::ShotSettings& each : settings) {
+        for (std::int32_t range = 100; range <= 1000; range += 37) {
+            SCOPED_TRACE(testing::Message()
+                         << "zero " << each.zeroRange << ", clicks " << each.elevation << "/"
+                         << each.windage << ", wind " << each.windSpeed << " at "
+                         << each.windDirection << ", range " << range);
+            const training::Solution solution = training::solutionOf(each, range);
+            const training::RangeCardRow row = training::rangeCardRow(each, range);
+            EXPECT_EQ(solution.clicks.elevation, row.elevationClicks);
+            EXPECT_EQ(solution.clicks.windage, row.windageClicks);
+            EXPECT_EQ(solution.impact.dx, row.dx);
+            EXPECT_EQ(solution.impact.dy, row.dy);
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 7 * 25);
 }
 
 }  // namespace
