@@ -2,8 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QWidget>
@@ -25,39 +23,6 @@ QString titleOf(QWidget* parent) {
 }
 
 }  // namespace
-
-QString chooseSavePath(QWidget* parent, const QString& title, const QString& filter,
-                       const QString& suggested) {
-    QFileDialog dialog(parent, title);
-    dialog.setObjectName(QStringLiteral("SaveFile"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // The file dialog would ask in a box of its own, past the modal door;
-    // the question comes below instead.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(filter);
-    dialog.setDefaultSuffix(QFileInfo(suggested).suffix());
-    dialog.selectFile(suggested);
-    if (platform::runModal(dialog) != platform::kIdOk || dialog.selectedFiles().isEmpty()) {
-        return {};
-    }
-    const QString path = dialog.selectedFiles().constFirst();
-    if (QFileInfo::exists(path)) {
-        QMessageBox ask(QMessageBox::Question, title,
-                        tr("%1 already exists. Replace it?").arg(QDir::toNativeSeparators(path)),
-                        QMessageBox::Yes | QMessageBox::No, parent);
-        ask.setObjectName(QStringLiteral("ReplaceFile"));
-        ask.setDefaultButton(QMessageBox::No);
-        // A message box ends its run with the button's own code: the button
-        // clicked says.
-        platform::runModal(ask);
-        if (ask.clickedButton() != ask.button(QMessageBox::Yes)) {
-            return {};
-        }
-    }
-    return path;
-}
 
 bool saveFileWhole(const QString& path, const QByteArray& bytes, QString* error) {
     QSaveFile file(path);

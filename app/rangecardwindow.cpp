@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "app/filesaving.h"
+#include "app/savename.h"
 #include "app/shotdialog1.h"
 #include "training/rangeentry.h"
 
@@ -231,9 +232,9 @@ bool RangeCardWindow::print(QPrinter& printer, QString* error) const {
 }
 
 void RangeCardWindow::onSaveCsv() {
-    const QString path =
-        chooseSavePath(this, tr("Save Range Card as CSV"), tr("CSV files (*.csv)"),
-                       fileNameOf(tr("Range card %1").arg(m_simulator)) + QStringLiteral(".csv"));
+    const QString path = askSaveName(
+        this, {tr("Save Range Card as CSV"), tr("CSV files (*.csv)"), QStringLiteral("csv"),
+               fileNameOf(tr("Range card %1").arg(m_simulator)) + QStringLiteral(".csv")});
     QString error;
     if (!path.isEmpty() && !saveCsv(path, &error)) {
         tellSaveFailure(this, path, error);
@@ -241,9 +242,9 @@ void RangeCardWindow::onSaveCsv() {
 }
 
 void RangeCardWindow::onSavePdf() {
-    const QString path =
-        chooseSavePath(this, tr("Save Range Card as PDF"), tr("PDF files (*.pdf)"),
-                       fileNameOf(tr("Range card %1").arg(m_simulator)) + QStringLiteral(".pdf"));
+    const QString path = askSaveName(
+        this, {tr("Save Range Card as PDF"), tr("PDF files (*.pdf)"), QStringLiteral("pdf"),
+               fileNameOf(tr("Range card %1").arg(m_simulator)) + QStringLiteral(".pdf")});
     QString error;
     if (!path.isEmpty() && !savePdf(path, &error)) {
         tellSaveFailure(this, path, error);

@@ -1,8 +1,9 @@
 #pragma once
 // Asking where to write a file, through the modal door as every question of
 // the program is: the file dialog, then, for a file that is there already,
-// whether to replace it. The history's export and the Progress window's
-// charts ask this way.
+// whether to replace it. Every save of the program's own windows asks this
+// way: the history's export, the Progress window's charts, the score
+// sheet's and the range card's saves.
 
 #include <QString>
 

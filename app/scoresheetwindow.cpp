@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/filesaving.h"
+#include "app/savename.h"
 
 namespace {
 
@@ -184,8 +185,8 @@ bool ScoreSheetWindow::print(QPrinter& printer, QString* error) const {
 
 void ScoreSheetWindow::onSaveCsv() {
     const QString path =
-        chooseSavePath(this, tr("Save Score Sheet as CSV"), tr("CSV files (*.csv)"),
-                       suggestedName(QStringLiteral("csv")));
+        askSaveName(this, {tr("Save Score Sheet as CSV"), tr("CSV files (*.csv)"),
+                           QStringLiteral("csv"), suggestedName(QStringLiteral("csv"))});
     QString error;
     if (!path.isEmpty() && !saveCsv(path, &error)) {
         tellSaveFailure(this, path, error);
@@ -194,8 +195,8 @@ void ScoreSheetWindow::onSaveCsv() {
 
 void ScoreSheetWindow::onSavePdf() {
     const QString path =
-        chooseSavePath(this, tr("Save Score Sheet as PDF"), tr("PDF files (*.pdf)"),
-                       suggestedName(QStringLiteral("pdf")));
+        askSaveName(this, {tr("Save Score Sheet as PDF"), tr("PDF files (*.pdf)"),
+                           QStringLiteral("pdf"), suggestedName(QStringLiteral("pdf"))});
     QString error;
     if (!path.isEmpty() && !savePdf(path, &error)) {
         tellSaveFailure(this, path, error);

@@ -308,7 +308,7 @@ TEST_F(ScoreSheetWindowTest, AFileIsReplacedOnlyWhenTheUserSaysSo) {
             press(*sheet, "saveCsv");
             EXPECT_EQ(answers.remaining(), 0);
         }
-        EXPECT_EQ(asked, path + QStringLiteral(" already exists. Replace it?"));
+        EXPECT_EQ(asked, path + QStringLiteral(" already exists.\nDo you want to replace it?"));
         EXPECT_EQ(quelvartest::readFileBytes(path).startsWith("Course,Problem,"), each.replaced);
     }
     // Cancelled in the file dialog: nothing asked, nothing written.
