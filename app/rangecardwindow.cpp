@@ -151,33 +151,34 @@ void RangeCardWindow::followSettings() {
 }
 
 void RangeCardWindow::readFields() {
+    // The fields are read in order, and the first that does not read is
+    // the one named.
     QString words;
-    const std::optional<std::int32_t> from = readField(
-        *m_from, tr("From (m)"), training::kNearestCardRange, training::kFarthestCardRange, &words);
-    const std::optional<std::int32_t> to =
-        from ? readField(*m_to, tr("To (m)"), training::kNearestCardRange,
-                         training::kFarthestCardRange, &words)
-             : std::nullopt;
-    const std::optional<std::int32_t> step =
-        to ? readField(*m_step, tr("Step (m)"), 1, training::kLongestCardStep, &words)
-           : std::nullopt;
-    if (step && *from > *to) {
-        words = tr("From (m): %1 is beyond To (m), %2.").arg(*from).arg(*to);
+    std::optional<training::RangeSpan> span;
+    if (const auto from = readField(*m_from, tr("From (m)"), training::kNearestCardRange,
+                                    training::kFarthestCardRange, &words)) {
+        if (const auto to = readField(*m_to, tr("To (m)"), training::kNearestCardRange,
+                                      training::kFarthestCardRange, &words)) {
+            if (const auto step =
+                    readField(*m_step, tr("Step (m)"), 1, training::kLongestCardStep, &words)) {
+                if (*from > *to) {
+                    words = tr("From (m): %1 is beyond To (m), %2.").arg(*from).arg(*to);
+                } else {
+                    span = training::RangeSpan{*from, *to, *step};
+                }
+            }
+        }
     }
-    const bool reads = step && *from <= *to;
+    const bool reads = span.has_value();
     m_word->setText(words);
     m_word->setVisible(!reads);
     for (QPushButton* button : m_cardButtons) {
         button->setEnabled(reads);
     }
-    if (!reads) {
+    if (!reads || *span == m_span) {
         return;
     }
-    const training::RangeSpan span{*from, *to, *step};
-    if (span == m_span) {
-        return;
-    }
-    m_span = span;
+    m_span = *span;
     m_rows = training::rangeCard(m_settings, m_span);
     showCard();
 }
