@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
-#include <algorithm>
 #include <array>
 
 #include "app/courserunner.h"
@@ -244,20 +243,19 @@ void CShotDialog1::drawScene() {
 void CShotDialog1::present() { update(); }
 
 void CShotDialog1::fitClientImage(QSize size) {
-    // The image only grows, and then by whole blocks: a window laid out at
-    // start-up, or dragged larger, takes a new image (fresh memory, faulted
-    // in page by page as it is first filled) once for every block rather
-    // than at each size it passes through; a window made smaller keeps the
-    // image it has. Only the window's part of it is ever shown.
-    constexpr int kBlock = 256;
+    // The image is the window's size rounded up to whole blocks: a window
+    // laid out at start-up, or dragged, takes a new image (fresh memory,
+    // faulted in page by page as it is first filled) only when it passes a
+    // block's edge, not at every size it passes through. Only the window's
+    // part of the image is ever shown.
+    constexpr int kBlock = 64;
     const QSize wanted = size.expandedTo(scopeAreaSize());
-    if (m_clientImage.width() >= wanted.width() && m_clientImage.height() >= wanted.height()) {
+    const auto blocks = [](int pixels) { return (pixels + kBlock - 1) / kBlock * kBlock; };
+    const QSize fitted(blocks(wanted.width()), blocks(wanted.height()));
+    if (m_clientImage.size() == fitted) {
         return;
     }
-    const auto blocks = [](int pixels) { return (pixels + kBlock - 1) / kBlock * kBlock; };
-    QImage grown(QSize(blocks(std::max(wanted.width(), m_clientImage.width())),
-                       blocks(std::max(wanted.height(), m_clientImage.height()))),
-                 QImage::Format_RGB32);
+    QImage grown(fitted, QImage::Format_RGB32);
     grown.fill(palette().color(QPalette::Window));
     if (!m_clientImage.isNull()) {
         QPainter painter(&grown);
