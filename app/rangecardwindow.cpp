@@ -12,9 +12,8 @@
 #include <utility>
 
 #include "app/filesaving.h"
-#include "app/savename.h"
 #include "app/shotdialog1.h"
-#include "training/rangeentry.h"
+#include "app/wholenumberfield.h"
 
 namespace {
 
@@ -33,22 +32,11 @@ QLineEdit* addField(QHBoxLayout& row, const QString& label, const char* name, in
 // name and the dialogs' words, when it does not read.
 std::optional<std::int32_t> readField(const QLineEdit& field, const QString& name, int lowest,
                                       int highest, QString* words) {
-    const QByteArray text = field.text().toUtf8();
-    const training::IntegerEntry entry = training::readIntegerEntry(
-        std::string_view(text.constData(), static_cast<std::size_t>(text.size())), lowest, highest);
-    switch (entry.refusal) {
-    case training::EntryRefusal::None: return entry.value;
-    case training::EntryRefusal::NotInteger:
-        *words = RangeCardWindow::tr("%1: Please enter an integer.").arg(name);
-        break;
-    case training::EntryRefusal::OutOfBounds:
-        *words = RangeCardWindow::tr("%1: Please enter an integer between %2 and %3.")
-                     .arg(name)
-                     .arg(lowest)
-                     .arg(highest);
-        break;
+    const std::optional<int> value = readWholeNumber(field, lowest, highest, words);
+    if (!value) {
+        *words = RangeCardWindow::tr("%1: %2").arg(name, *words);
     }
-    return std::nullopt;
+    return value;
 }
 
 QStringList cellsOf(const training::RangeCardRow& row) {
@@ -60,10 +48,9 @@ QStringList cellsOf(const training::RangeCardRow& row) {
 
 RangeCardWindow::RangeCardWindow(CShotDialog1& view, QString simulator, PrinterChoice printer,
                                  QWidget* parent)
-    : QWidget(parent, Qt::Window),
+    : TableWindow(tr("Range Card"), std::move(printer), parent),
       m_view(&view),
-      m_simulator(std::move(simulator)),
-      m_printer(std::move(printer)) {
+      m_simulator(std::move(simulator)) {
     setObjectName(QStringLiteral("RangeCardWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("Range Card - %1").arg(m_simulator));
@@ -100,20 +87,13 @@ RangeCardWindow::RangeCardWindow(CShotDialog1& view, QString simulator, PrinterC
     column->addWidget(legend);
 
     auto* buttons = new QHBoxLayout;
-    const auto button = [&](const char* name, const QString& text, auto handler) {
-        auto* made = new QPushButton(text);
-        made->setObjectName(QString::fromLatin1(name));
-        connect(made, &QPushButton::clicked, this, handler);
-        buttons->addWidget(made);
-        return made;
-    };
-    m_cardButtons << button("saveCsv", tr("Save &CSV..."), &RangeCardWindow::onSaveCsv);
-    m_cardButtons << button("savePdf", tr("Save &PDF..."), &RangeCardWindow::onSavePdf);
-    QPushButton* printButton = button("print", tr("P&rint"), &RangeCardWindow::onPrint);
-    printButton->setToolTip(tr("Print the card on the printer chosen in Print Setup"));
-    m_cardButtons << printButton;
+    m_cardButtons =
+        addSaveAndPrintButtons(*buttons, tr("Print the card on the printer chosen in Print Setup"));
     buttons->addStretch(1);
-    button("close", tr("Close"), &QWidget::close);
+    auto* close = new QPushButton(tr("Close"));
+    close->setObjectName(QStringLiteral("close"));
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    buttons->addWidget(close);
     column->addLayout(buttons);
 
     for (QLineEdit* field : {m_from, m_to, m_step}) {
@@ -219,46 +199,8 @@ PrintedTable RangeCardWindow::printedTable() const {
     return table;
 }
 
-bool RangeCardWindow::saveCsv(const QString& path, QString* error) const {
-    const std::string csv = training::writeRangeCardCsv(m_rows);
-    return saveFileWhole(path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())), error);
-}
+std::string RangeCardWindow::csv() const { return training::writeRangeCardCsv(m_rows); }
 
-bool RangeCardWindow::savePdf(const QString& path, QString* error) const {
-    return saveTablePdf(path, printedTable(), error);
-}
-
-bool RangeCardWindow::print(QPrinter& printer, QString* error) const {
-    return printTable(printer, printedTable(), error);
-}
-
-void RangeCardWindow::onSaveCsv() {
-    const QString path = askSaveName(
-        this, {tr("Save Range Card as CSV"), tr("CSV files (*.csv)"), QStringLiteral("csv"),
-               fileNameOf(tr("Range card %1").arg(m_simulator)) + QStringLiteral(".csv")});
-    QString error;
-    if (!path.isEmpty() && !saveCsv(path, &error)) {
-        tellSaveFailure(this, path, error);
-    }
-}
-
-void RangeCardWindow::onSavePdf() {
-    const QString path = askSaveName(
-        this, {tr("Save Range Card as PDF"), tr("PDF files (*.pdf)"), QStringLiteral("pdf"),
-               fileNameOf(tr("Range card %1").arg(m_simulator)) + QStringLiteral(".pdf")});
-    QString error;
-    if (!path.isEmpty() && !savePdf(path, &error)) {
-        tellSaveFailure(this, path, error);
-    }
-}
-
-void RangeCardWindow::onPrint() {
-    QPrinter* printer = m_printer ? m_printer() : nullptr;
-    if (printer == nullptr) {
-        return;
-    }
-    QString error;
-    if (!print(*printer, &error)) {
-        tellPrintFailure(this, error);
-    }
+QString RangeCardWindow::fileStem() const {
+    return fileNameOf(tr("Range card %1").arg(m_simulator));
 }

@@ -11,30 +11,27 @@
 // saving and printing wait until the fields read again. The card is saved as
 // CSV (the bytes quelvar-table --format csv prints for the same settings) and
 // as PDF, and printed on the printer chosen in Print Setup; saves are whole
-// or not at all, as the score sheet's.
+// or not at all (app/tablewindow.h).
 
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
+#include <string>
 #include <vector>
 
-#include "app/printedtable.h"
+#include "app/tablewindow.h"
 #include "training/clicksearch.h"
 #include "training/rangecard.h"
 
 class CShotDialog1;
 class QLabel;
 class QLineEdit;
-class QPrinter;
 class QPushButton;
 class QTableWidget;
 
-class RangeCardWindow : public QWidget {
+class RangeCardWindow : public TableWindow {
     Q_OBJECT
 public:
-    using PrinterChoice = std::function<QPrinter*()>;
-
     // The card of `view`'s settings, named after its simulator (`simulator`,
     // "Quelvar1"); a window of its own over `parent`, which owns it.
     RangeCardWindow(CShotDialog1& view, QString simulator, PrinterChoice printer, QWidget* parent);
@@ -44,15 +41,11 @@ public:
     const training::RangeSpan& span() const { return m_span; }
     const std::vector<training::RangeCardRow>& rows() const { return m_rows; }
     CShotDialog1* view() const { return m_view; }
-    PrintedTable printedTable() const;
+    PrintedTable printedTable() const override;
 
-    bool saveCsv(const QString& path, QString* error) const;
-    bool savePdf(const QString& path, QString* error) const;
-    bool print(QPrinter& printer, QString* error) const;
-
-    void onSaveCsv();
-    void onSavePdf();
-    void onPrint();
+protected:
+    std::string csv() const override;
+    QString fileStem() const override;
 
 private:
     // The settings anew from the simulator, if it is still there.
@@ -65,7 +58,6 @@ private:
 
     QPointer<CShotDialog1> m_view;
     QString m_simulator;
-    PrinterChoice m_printer;
     training::ShotSettings m_settings;
     training::RangeSpan m_span;
     std::vector<training::RangeCardRow> m_rows;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QSettings>
 
 namespace {
@@ -74,6 +75,21 @@ bool isUtf8(QByteArrayView text) {
     return true;
 }
 
+// The lines of a settings file, each trimmed: Qt's reader ends a line at a
+// carriage return as at a line feed.
+QList<QByteArrayView> linesOf(QByteArrayView text) {
+    QList<QByteArrayView> lines;
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r') {
+            ++end;
+        }
+        lines << text.sliced(start, end - start).trimmed();
+        start = end + 1;
+    }
+    return lines;
+}
+
 // The entries File1 to File`count` of the list's section in an unreadable
 // settings file, in order ("" where there is none), read line by line: in
 // junk, Qt's reader can take the lines after a stray quote or backslash into
@@ -84,13 +100,7 @@ bool isUtf8(QByteArrayView text) {
 QStringList plainEntries(QByteArrayView text, int count) {
     QStringList values(count);
     bool inSection = false;
-    for (qsizetype start = 0; start < text.size();) {
-        qsizetype end = start;
-        while (end < text.size() && text[end] != '\n' && text[end] != '\r') {
-            ++end;
-        }
-        const QByteArrayView line = text.sliced(start, end - start).trimmed();
-        start = end + 1;
+    for (const QByteArrayView line : linesOf(text)) {
         if (line.contains('\0') || !isUtf8(line)) {
             continue;
         }
@@ -195,14 +205,7 @@ bool RecentFileList::isReadableSettingsText(QByteArrayView text) {
     if (text.contains('\0') || !isUtf8(text)) {
         return false;
     }
-    // Qt's reader ends a line at a carriage return as at a line feed.
-    for (qsizetype start = 0; start < text.size();) {
-        qsizetype end = start;
-        while (end < text.size() && text[end] != '\n' && text[end] != '\r') {
-            ++end;
-        }
-        const QByteArrayView line = text.sliced(start, end - start).trimmed();
-        start = end + 1;
+    for (const QByteArrayView line : linesOf(text)) {
         if (line.isEmpty()) {
             continue;
         }

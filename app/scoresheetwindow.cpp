@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "app/filesaving.h"
-#include "app/savename.h"
 
 namespace {
 
@@ -47,13 +46,12 @@ const QList<bool> kRightAligned = {true, true, false, true, false, true, true, t
 ScoreSheetWindow::ScoreSheetWindow(CourseSource source, training::ScoreSheet sheet, bool finished,
                                    QString simulator, QDateTime ended, PrinterChoice printer,
                                    QWidget* parent)
-    : QWidget(parent, Qt::Window),
+    : TableWindow(tr("Score Sheet"), std::move(printer), parent),
       m_source(std::move(source)),
       m_sheet(std::move(sheet)),
       m_finished(finished),
       m_simulator(std::move(simulator)),
-      m_ended(std::move(ended)),
-      m_printer(std::move(printer)) {
+      m_ended(std::move(ended)) {
     setObjectName(QStringLiteral("ScoreSheetWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("Score Sheet - %1").arg(fromUtf8(m_sheet.courseName)));
@@ -99,10 +97,7 @@ ScoreSheetWindow::ScoreSheetWindow(CourseSource source, training::ScoreSheet she
         buttons->addWidget(made);
         return made;
     };
-    button("saveCsv", tr("Save &CSV..."), &ScoreSheetWindow::onSaveCsv);
-    button("savePdf", tr("Save &PDF..."), &ScoreSheetWindow::onSavePdf);
-    button("print", tr("P&rint"), &ScoreSheetWindow::onPrint)
-        ->setToolTip(tr("Print the sheet on the printer chosen in Print Setup"));
+    addSaveAndPrintButtons(*buttons, tr("Print the sheet on the printer chosen in Print Setup"));
     buttons->addStretch(1);
     button("repeatCourse", tr("Repeat C&ourse"), [this] { emit repeatWanted(m_source); });
     button("close", tr("Close"), &QWidget::close);
@@ -165,51 +160,8 @@ PrintedTable ScoreSheetWindow::printedTable() const {
     return table;
 }
 
-QString ScoreSheetWindow::suggestedName(const QString& suffix) const {
-    return fileNameOf(tr("Score sheet %1").arg(fromUtf8(m_sheet.courseName))) + QLatin1Char('.') +
-           suffix;
+QString ScoreSheetWindow::fileStem() const {
+    return fileNameOf(tr("Score sheet %1").arg(fromUtf8(m_sheet.courseName)));
 }
 
-bool ScoreSheetWindow::saveCsv(const QString& path, QString* error) const {
-    const std::string csv = training::writeScoreSheetCsv(m_sheet);
-    return saveFileWhole(path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())), error);
-}
-
-bool ScoreSheetWindow::savePdf(const QString& path, QString* error) const {
-    return saveTablePdf(path, printedTable(), error);
-}
-
-bool ScoreSheetWindow::print(QPrinter& printer, QString* error) const {
-    return printTable(printer, printedTable(), error);
-}
-
-void ScoreSheetWindow::onSaveCsv() {
-    const QString path =
-        askSaveName(this, {tr("Save Score Sheet as CSV"), tr("CSV files (*.csv)"),
-                           QStringLiteral("csv"), suggestedName(QStringLiteral("csv"))});
-    QString error;
-    if (!path.isEmpty() && !saveCsv(path, &error)) {
-        tellSaveFailure(this, path, error);
-    }
-}
-
-void ScoreSheetWindow::onSavePdf() {
-    const QString path =
-        askSaveName(this, {tr("Save Score Sheet as PDF"), tr("PDF files (*.pdf)"),
-                           QStringLiteral("pdf"), suggestedName(QStringLiteral("pdf"))});
-    QString error;
-    if (!path.isEmpty() && !savePdf(path, &error)) {
-        tellSaveFailure(this, path, error);
-    }
-}
-
-void ScoreSheetWindow::onPrint() {
-    QPrinter* printer = m_printer ? m_printer() : nullptr;
-    if (printer == nullptr) {
-        return;
-    }
-    QString error;
-    if (!print(*printer, &error)) {
-        tellPrintFailure(this, error);
-    }
-}
+std::string ScoreSheetWindow::csv() const { return training::writeScoreSheetCsv(m_sheet); }

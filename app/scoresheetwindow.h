@@ -5,34 +5,24 @@
 // taken, then the totals. It saves the sheet as CSV (training's writer,
 // docs/course-format.md) and as PDF, prints it on the printer chosen in
 // Print Setup, and offers the same course again ("Repeat Course").
-//
-// Saves go to a temporary file beside the name chosen and are renamed over
-// it only once whole; one that fails leaves that name as it was, and a
-// message box says why. An existing file is replaced only after asking.
-// Every modal run (the file dialogs, the questions, the messages) goes
-// through platform::runModal.
+// The saving and printing are TableWindow's (app/tablewindow.h).
 
 #include <QDateTime>
 #include <QWidget>
 
-#include <functional>
+#include <string>
 
 #include "app/coursesource.h"
-#include "app/printedtable.h"
+#include "app/tablewindow.h"
 #include "training/scoresheet.h"
 
 class QLabel;
-class QPrinter;
 class QPushButton;
 class QTableWidget;
 
-class ScoreSheetWindow : public QWidget {
+class ScoreSheetWindow : public TableWindow {
     Q_OBJECT
 public:
-    // The printer to print on, as Print Setup chose it (asking for one first
-    // when none has been chosen); null when there is none to print on.
-    using PrinterChoice = std::function<QPrinter*()>;
-
     // The sheet of a run of `source`'s course in the simulator `simulator`
     // names ("Quelvar1"), `finished` or stopped early, ended at `ended`.
     // Shown as a window of its own over `parent`, which owns it.
@@ -42,27 +32,17 @@ public:
 
     const training::ScoreSheet& sheet() const { return m_sheet; }
     const CourseSource& source() const { return m_source; }
-    // What is printed and put in the PDF.
-    PrintedTable printedTable() const;
-
-    // The buttons' work, without their dialogs: false, with the reason in
-    // `error`, when nothing was written.
-    bool saveCsv(const QString& path, QString* error) const;
-    bool savePdf(const QString& path, QString* error) const;
-    bool print(QPrinter& printer, QString* error) const;
-
-    // The buttons: each asks for what it needs through a modal run.
-    void onSaveCsv();
-    void onSavePdf();
-    void onPrint();
+    PrintedTable printedTable() const override;
 
 signals:
     // "Repeat Course": the same course again, problem for problem.
     void repeatWanted(const CourseSource& source);
 
+protected:
+    std::string csv() const override;
+    QString fileStem() const override;
+
 private:
-    // The file name a save dialog offers first.
-    QString suggestedName(const QString& suffix) const;
     // The lines over the table: the course, its code, how the run ended.
     QStringList headingLines() const;
 
@@ -71,6 +51,5 @@ private:
     bool m_finished;
     QString m_simulator;
     QDateTime m_ended;
-    PrinterChoice m_printer;
     QTableWidget* m_table = nullptr;
 };

@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <random>
 
+#include "app/wholenumberfield.h"
 #include "platform/widgets/modal.h"
-#include "training/rangeentry.h"
 
 namespace {
 
@@ -34,26 +34,6 @@ QLineEdit* addField(QGridLayout& grid, int row, const QString& label, const char
     grid.addWidget(caption, row, 1);
     grid.addWidget(field, row, 2);
     return field;
-}
-
-// A field read as the dialogs' integer fields read: none, with the dialogs'
-// own words, for text that is no whole number within the bounds.
-std::optional<int> wholeNumber(const QLineEdit& field, int lowest, int highest, QString* words) {
-    const QByteArray text = field.text().toUtf8();
-    const training::IntegerEntry entry = training::readIntegerEntry(
-        std::string_view(text.constData(), static_cast<std::size_t>(text.size())), lowest, highest);
-    switch (entry.refusal) {
-    case training::EntryRefusal::None: return entry.value;
-    case training::EntryRefusal::NotInteger:
-        *words = StartCourseDialog::tr("Please enter an integer.");
-        break;
-    case training::EntryRefusal::OutOfBounds:
-        *words = StartCourseDialog::tr("Please enter an integer between %1 and %2.")
-                     .arg(lowest)
-                     .arg(highest);
-        break;
-    }
-    return std::nullopt;
 }
 
 // The seed, a whole number of 32 bits: more than an int holds.
@@ -175,19 +155,19 @@ std::optional<training::GeneratorSettings> StartCourseDialog::generatorSettings(
     const std::optional<std::uint32_t> seed = seedOf(*m_seed, &words);
     if (!seed) return refused(m_seed, tr("Seed"));
     settings.seed = *seed;
-    const std::optional<int> count = wholeNumber(*m_count, training::courselimits::kMinProblems,
-                                                 training::courselimits::kMaxProblems, &words);
+    const std::optional<int> count = readWholeNumber(*m_count, training::courselimits::kMinProblems,
+                                                     training::courselimits::kMaxProblems, &words);
     if (!count) return refused(m_count, tr("Problems"));
     settings.count = *count;
     const std::optional<int> near =
-        wholeNumber(*m_nearPercent, training::courselimits::kMinNearPercent,
-                    training::courselimits::kMaxNearPercent, &words);
+        readWholeNumber(*m_nearPercent, training::courselimits::kMinNearPercent,
+                        training::courselimits::kMaxNearPercent, &words);
     if (!near) return refused(m_nearPercent, tr("Near share (%)"));
     settings.nearPercent = *near;
     if (!m_timeLimit->text().trimmed().isEmpty()) {
         const std::optional<int> limit =
-            wholeNumber(*m_timeLimit, training::courselimits::kMinTimeLimit,
-                        training::courselimits::kMaxTimeLimit, &words);
+            readWholeNumber(*m_timeLimit, training::courselimits::kMinTimeLimit,
+                            training::courselimits::kMaxTimeLimit, &words);
         if (!limit) return refused(m_timeLimit, tr("Time limit (s)"));
         settings.timeLimitSeconds = *limit;
     }
