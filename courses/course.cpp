@@ -1,8 +1,8 @@
-#include "training/course.h"
+#include "courses/course.h"
 
-#include "training/json.h"
+#include "courses/json.h"
 
-namespace training {
+namespace courses {
 
 namespace {
 
@@ -133,4 +133,4 @@ void applyProblem(const Problem& problem, CSimulatorState& state) {
     state.m_bmpTarget = problem.picture;
 }
 
-}  // namespace training
+}  // namespace courses

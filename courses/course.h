@@ -1,7 +1,7 @@
 #pragma once
 // A course of fire: a named list of problems, each one situation to shoot
 // once. A course is listed problem by problem or drawn by the generator
-// (training/coursegenerator.h) from a seed. Plain values; the file and code
+// (courses/coursegenerator.h) from a seed. Plain values; the file and code
 // formats that carry them live in their own units.
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 
 #include "core/simulatorstate.h"
 
-namespace training {
+namespace courses {
 
 // The bounds every course obeys, whichever way it was made. The range, the
 // wind and the direction are whole numbers, as the simulator state holds them.
@@ -75,4 +75,4 @@ std::optional<std::string> generatorSettingsFault(const GeneratorSettings& setti
 // situation keeps them.
 void applyProblem(const Problem& problem, CSimulatorState& state);
 
-}  // namespace training
+}  // namespace courses

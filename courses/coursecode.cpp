@@ -1,9 +1,9 @@
-#include "training/coursecode.h"
+#include "courses/coursecode.h"
 
 #include <cstdint>
 #include <vector>
 
-namespace training {
+namespace courses {
 
 namespace {
 
@@ -223,4 +223,4 @@ std::optional<GeneratorSettings> readCourseCode(std::string_view text, CourseCod
     return settings;
 }
 
-}  // namespace training
+}  // namespace courses

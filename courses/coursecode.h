@@ -21,9 +21,9 @@
 #include <string>
 #include <string_view>
 
-#include "training/course.h"
+#include "courses/course.h"
 
-namespace training {
+namespace courses {
 
 inline constexpr int kCourseCodeVersion = 1;
 // Longer texts are refused before anything else is looked at.
@@ -46,4 +46,4 @@ struct CourseCodeError {
 std::optional<GeneratorSettings> readCourseCode(std::string_view text,
                                                 CourseCodeError* error = nullptr);
 
-}  // namespace training
+}  // namespace courses

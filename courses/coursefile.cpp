@@ -1,12 +1,12 @@
-#include "training/coursefile.h"
+#include "courses/coursefile.h"
 
 #include <array>
 #include <cstdint>
 
-#include "training/coursegenerator.h"
-#include "training/json.h"
+#include "courses/coursegenerator.h"
+#include "courses/json.h"
 
-namespace training {
+namespace courses {
 
 namespace {
 
@@ -372,4 +372,4 @@ std::optional<std::string> writeCourseFile(const CourseFile& file) {
     return text;
 }
 
-}  // namespace training
+}  // namespace courses

@@ -11,9 +11,9 @@
 #include <variant>
 #include <vector>
 
-#include "training/course.h"
+#include "courses/course.h"
 
-namespace training {
+namespace courses {
 
 inline constexpr int kCourseFileVersion = 1;
 // Larger files are refused unread. The largest valid course is far smaller.
@@ -56,4 +56,4 @@ std::optional<std::string> courseFileFault(const CourseFile& file);
 // finds a fault.
 std::optional<std::string> writeCourseFile(const CourseFile& file);
 
-}  // namespace training
+}  // namespace courses

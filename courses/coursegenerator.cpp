@@ -1,6 +1,6 @@
-#include "training/coursegenerator.h"
+#include "courses/coursegenerator.h"
 
-namespace training {
+namespace courses {
 
 std::uint32_t CourseDraws::draw(std::uint32_t n) {
     if (n == 0) {
@@ -49,4 +49,4 @@ std::vector<Problem> generateProblems(const GeneratorSettings& settings) {
     return problems;
 }
 
-}  // namespace training
+}  // namespace courses

@@ -23,9 +23,9 @@
 #include <random>
 #include <vector>
 
-#include "training/course.h"
+#include "courses/course.h"
 
-namespace training {
+namespace courses {
 
 // The generator's draws: one std::mt19937 and the reduction above.
 class CourseDraws {
@@ -43,4 +43,4 @@ private:
 // (generatorSettingsFault says why). Every problem gets the settings' time limit.
 std::vector<Problem> generateProblems(const GeneratorSettings& settings);
 
-}  // namespace training
+}  // namespace courses

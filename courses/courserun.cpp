@@ -1,8 +1,8 @@
-#include "training/courserun.h"
+#include "courses/courserun.h"
 
 #include <utility>
 
-namespace training {
+namespace courses {
 
 CourseRun::CourseRun(Course course, Clock clock)
     : m_course(std::move(course)), m_clock(std::move(clock)) {
@@ -119,4 +119,4 @@ void CourseRun::stop() {
     }
 }
 
-}  // namespace training
+}  // namespace courses

@@ -17,10 +17,10 @@
 #include <optional>
 #include <vector>
 
-#include "training/course.h"
-#include "training/scoresheet.h"
+#include "courses/course.h"
+#include "courses/scoresheet.h"
 
-namespace training {
+namespace courses {
 
 class CourseRun {
 public:
@@ -90,4 +90,4 @@ private:
     std::vector<ProblemResult> m_results;
 };
 
-}  // namespace training
+}  // namespace courses

@@ -1,10 +1,10 @@
-#include "training/json.h"
+#include "courses/json.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <set>
 
-namespace training {
+namespace courses {
 
 namespace json {
 
@@ -581,4 +581,4 @@ std::string quoted(std::string_view text) {
 
 }  // namespace json
 
-}  // namespace training
+}  // namespace courses

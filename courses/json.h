@@ -1,5 +1,5 @@
 #pragma once
-// A small strict JSON reader (RFC 8259) for the files the training layer
+// A small strict JSON reader (RFC 8259) for the files the courses layer
 // reads, and the one quoting function its writers need. Standard C++ only, so
 // a file reader built on it can be fuzzed without Qt.
 //
@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-namespace training {
+namespace courses {
 
 namespace json {
 
@@ -93,4 +93,4 @@ std::string quoted(std::string_view text);
 
 }  // namespace json
 
-}  // namespace training
+}  // namespace courses

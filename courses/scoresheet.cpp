@@ -1,10 +1,10 @@
-#include "training/scoresheet.h"
+#include "courses/scoresheet.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 
-namespace training {
+namespace courses {
 
 namespace {
 
@@ -127,4 +127,4 @@ std::string writeScoreSheetCsv(const ScoreSheet& sheet) {
     return csv;
 }
 
-}  // namespace training
+}  // namespace courses

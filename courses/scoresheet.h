@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/simulatorstate.h"
-#include "training/course.h"
+#include "courses/course.h"
 
-namespace training {
+namespace courses {
 
 // What became of one problem of a course.
 struct ProblemResult {
@@ -78,4 +78,4 @@ std::vector<std::vector<std::string>> scoreSheetTable(const ScoreSheet& sheet);
 // One CSV field, quoted when it needs to be.
 std::string csvField(std::string_view text);
 
-}  // namespace training
+}  // namespace courses

@@ -160,7 +160,7 @@ void bindWhere(QSqlQuery& sql, const ShotQuery& query, bool withPicture) {
     if (query.from) sql.addBindValue(QVariant::fromValue<qlonglong>(millisecondsOf(*query.from)));
     if (query.to) sql.addBindValue(QVariant::fromValue<qlonglong>(millisecondsOf(*query.to)));
     if (withPicture && query.picture) {
-        sql.addBindValue(QString::fromUtf8(training::pictureName(*query.picture)));
+        sql.addBindValue(QString::fromUtf8(courses::pictureName(*query.picture)));
     }
 }
 

@@ -1,4 +1,4 @@
-#include "app/childframe.h"
+#include "app/shell/childframe.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -10,9 +10,9 @@
 
 #include <string_view>
 
-#include "app/courserunner.h"
-#include "app/quelvardoc.h"
-#include "app/shotdialog1.h"
+#include "app/shell/quelvardoc.h"
+#include "app/simulator/courserunner.h"
+#include "app/simulator/shotdialog1.h"
 #include "platform/drawing/bitmaps.h"
 #include "platform/widgets/menustyle.h"
 #include "res/resourcetable.h"

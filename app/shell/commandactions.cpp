@@ -1,4 +1,4 @@
-#include "app/commandactions.h"
+#include "app/shell/commandactions.h"
 
 #include <QAction>
 #include <QIcon>

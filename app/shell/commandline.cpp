@@ -1,4 +1,4 @@
-#include "app/commandline.h"
+#include "app/shell/commandline.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

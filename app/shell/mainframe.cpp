@@ -1,4 +1,4 @@
-#include "app/mainframe.h"
+#include "app/shell/mainframe.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -23,14 +23,14 @@
 
 #include <array>
 
-#include "app/childframe.h"
-#include "app/courserunner.h"
-#include "app/quelvarapp.h"
-#include "app/quelvardoc.h"
-#include "app/rangecardwindow.h"
-#include "app/scoresheetwindow.h"
-#include "app/shotdialog1.h"
-#include "app/shotreportpanel.h"
+#include "app/shell/childframe.h"
+#include "app/shell/quelvarapp.h"
+#include "app/shell/quelvardoc.h"
+#include "app/simulator/courserunner.h"
+#include "app/simulator/shotdialog1.h"
+#include "app/windows/rangecardwindow.h"
+#include "app/windows/scoresheetwindow.h"
+#include "app/windows/shotreportpanel.h"
 #include "platform/drawing/bitmaps.h"
 #include "platform/widgets/menustyle.h"
 #include "platform/widgets/modal.h"
@@ -373,7 +373,7 @@ void CMainFrame::addChild(std::unique_ptr<CChildFrame> child) {
     connect(course, &CourseRunner::phaseChanged, this, &CMainFrame::updateCommands);
     connect(
         course, &CourseRunner::courseEnded, this,
-        [this, view](const CourseSource& source, bool finished, const training::ScoreSheet& sheet) {
+        [this, view](const CourseSource& source, bool finished, const courses::ScoreSheet& sheet) {
             if (!m_closing) {
                 showScoreSheet(*view, source, finished, sheet);
             }
@@ -455,7 +455,7 @@ QString simulatorName(const CMainFrame& frame, const CShotDialog1& view) {
 }  // namespace
 
 ScoreSheetWindow* CMainFrame::showScoreSheet(CShotDialog1& view, const CourseSource& source,
-                                             bool finished, const training::ScoreSheet& sheet) {
+                                             bool finished, const courses::ScoreSheet& sheet) {
     auto* window = new ScoreSheetWindow(
         source, sheet, finished, simulatorName(*this, view), QDateTime::currentDateTime(),
         [this] { return choosePrinter(); }, this);

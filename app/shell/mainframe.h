@@ -28,9 +28,9 @@
 
 #include <memory>
 
-#include "app/commandactions.h"
-#include "app/commandtarget.h"
+#include "app/shell/commandactions.h"
 #include "platform/lockkeys/lockkeywatcher.h"
+#include "platform/widgets/commandtarget.h"
 
 class CChildFrame;
 class CQuelvarApp;
@@ -47,7 +47,7 @@ class RangeCardWindow;
 class ScoreSheetWindow;
 class ShotReportPanel;
 
-namespace training {
+namespace courses {
 struct ScoreSheet;
 }
 
@@ -95,7 +95,7 @@ public:
 
     // The score sheet of a course `view` ran, in a window of its own.
     ScoreSheetWindow* showScoreSheet(CShotDialog1& view, const CourseSource& source, bool finished,
-                                     const training::ScoreSheet& sheet);
+                                     const courses::ScoreSheet& sheet);
     // A range card of `view`'s settings, in a window of its own.
     RangeCardWindow* openRangeCard(CShotDialog1& view);
     QList<ScoreSheetWindow*> scoreSheets() const;

@@ -1,4 +1,4 @@
-#include "app/quelvarapp.h"
+#include "app/shell/quelvarapp.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -17,14 +17,14 @@
 #include <map>
 #include <optional>
 
-#include "app/childframe.h"
-#include "app/coursesource.h"
-#include "app/mainframe.h"
-#include "app/progresswindow.h"
-#include "app/quelvardoc.h"
-#include "app/savename.h"
-#include "app/shotdialog1.h"
-#include "app/traininghistory.h"
+#include "app/shell/childframe.h"
+#include "app/shell/mainframe.h"
+#include "app/shell/quelvardoc.h"
+#include "app/simulator/coursesource.h"
+#include "app/simulator/shotdialog1.h"
+#include "app/windows/progresswindow.h"
+#include "app/windows/savename.h"
+#include "app/windows/traininghistory.h"
 #include "dialogs/aboutdialog.h"
 #include "platform/widgets/modal.h"
 #include "res/resourcetable.h"

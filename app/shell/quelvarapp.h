@@ -17,7 +17,7 @@
 // that can is started in the first simulator once the main window shows.
 //
 // The application owns the training history for the whole run
-// (app/traininghistory.h): it is opened once the first simulator window has
+// (app/windows/traininghistory.h): it is opened once the first simulator window has
 // been painted, every simulator's shots are written to it, and its notices go
 // to the main window's panel and status bar. The history's commands reach
 // the application, so they work with no simulator open: Progress... opens the
@@ -32,9 +32,9 @@
 
 #include <memory>
 
-#include "app/commandline.h"
-#include "app/commandtarget.h"
-#include "app/recentfilelist.h"
+#include "app/shell/commandline.h"
+#include "app/shell/recentfilelist.h"
+#include "platform/widgets/commandtarget.h"
 
 class CMainFrame;
 class CQuelvarDoc;

@@ -1,4 +1,4 @@
-#include "app/quelvardoc.h"
+#include "app/shell/quelvardoc.h"
 
 #include <QDir>
 #include <QFile>

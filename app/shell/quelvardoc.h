@@ -12,7 +12,7 @@
 #include <QObject>
 #include <QString>
 
-#include "app/commandtarget.h"
+#include "platform/widgets/commandtarget.h"
 
 class QWidget;
 

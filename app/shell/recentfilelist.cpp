@@ -1,4 +1,4 @@
-#include "app/recentfilelist.h"
+#include "app/shell/recentfilelist.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/run.h"
+#include "app/shell/run.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -13,8 +13,8 @@
 #include <string>
 #include <utility>
 
-#include "app/commandline.h"
-#include "app/quelvarapp.h"
+#include "app/shell/commandline.h"
+#include "app/shell/quelvarapp.h"
 #include "platform/widgets/modal.h"
 #include "res/resourcetable.h"
 

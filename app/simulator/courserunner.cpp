@@ -1,4 +1,4 @@
-#include "app/courserunner.h"
+#include "app/simulator/courserunner.h"
 
 #include <QApplication>
 
@@ -25,7 +25,7 @@ bool CourseRunner::start(CourseSource source) {
     if (isRunning() || source.course.problems.empty()) {
         return false;
     }
-    auto run = std::make_unique<training::CourseRun>(source.course, m_clock);
+    auto run = std::make_unique<courses::CourseRun>(source.course, m_clock);
     if (!run->start()) {
         return false;
     }
@@ -116,7 +116,7 @@ void CourseRunner::end(bool finished) {
     m_countdown.stop();
     // The run is over before anyone hears of it: a handler may start the
     // next one ("Repeat Course").
-    const std::unique_ptr<training::CourseRun> run = std::move(m_run);
+    const std::unique_ptr<courses::CourseRun> run = std::move(m_run);
     const std::unique_ptr<CourseSource> source = std::move(m_source);
     emit courseEnded(*source, finished, run->scoreSheet());
     emit phaseChanged();

@@ -1,6 +1,6 @@
 #pragma once
 // CourseRunner: one simulator's course of fire, from its first problem to its
-// score sheet. It holds the training layer's CourseRun (the phases, the time
+// score sheet. It holds the courses' CourseRun (the phases, the time
 // limits, the results) and the countdown's timer, and says what happens in
 // signals; the simulator's view puts each problem on its state, fires the
 // shots and asks for the next problem, and the Shot Report panel shows the
@@ -29,15 +29,15 @@
 #include <memory>
 #include <optional>
 
-#include "app/coursesource.h"
-#include "training/courserun.h"
-#include "training/scoresheet.h"
+#include "app/simulator/coursesource.h"
+#include "courses/courserun.h"
+#include "courses/scoresheet.h"
 
 class CourseRunner : public QObject {
     Q_OBJECT
 public:
-    using Clock = training::CourseRun::Clock;
-    using Phase = training::CourseRun::Phase;
+    using Clock = courses::CourseRun::Clock;
+    using Phase = courses::CourseRun::Phase;
     // The drill's estimate for the problem on (whole metres), when its time
     // runs out before the shot; none without one.
     using EstimateSource = std::function<std::optional<int>()>;
@@ -56,7 +56,7 @@ public:
     // Ready when no course is on.
     Phase phase() const;
     // The course on and its results so far; null when none is on.
-    const training::CourseRun* run() const { return m_run.get(); }
+    const courses::CourseRun* run() const { return m_run.get(); }
     const CourseSource* source() const { return m_source.get(); }
     // What is left of the problem's time limit; none without one or outside Aiming.
     std::optional<std::chrono::milliseconds> timeLeft() const;
@@ -80,9 +80,9 @@ public:
 
 signals:
     void courseStarted(const CourseSource& source);
-    void problemStarted(int index, const training::Problem& problem);
-    void problemEnded(int index, const training::ProblemResult& result);
-    void courseEnded(const CourseSource& source, bool finished, const training::ScoreSheet& sheet);
+    void problemStarted(int index, const courses::Problem& problem);
+    void problemEnded(int index, const courses::ProblemResult& result);
+    void courseEnded(const CourseSource& source, bool finished, const courses::ScoreSheet& sheet);
     // The phase changed (what may be commanded changes with it).
     void phaseChanged();
     // The countdown moved.
@@ -96,6 +96,6 @@ private:
     Clock m_clock;
     EstimateSource m_estimateSource;
     std::unique_ptr<CourseSource> m_source;
-    std::unique_ptr<training::CourseRun> m_run;
+    std::unique_ptr<courses::CourseRun> m_run;
     QTimer m_countdown;
 };

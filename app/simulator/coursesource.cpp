@@ -1,4 +1,4 @@
-#include "app/coursesource.h"
+#include "app/simulator/coursesource.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -10,9 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "training/coursecode.h"
-#include "training/coursefile.h"
-#include "training/coursegenerator.h"
+#include "courses/coursecode.h"
+#include "courses/coursefile.h"
+#include "courses/coursegenerator.h"
 
 namespace {
 
@@ -79,20 +79,20 @@ QString CourseSource::code() const {
     if (!generator) {
         return {};
     }
-    const std::optional<std::string> text = training::courseCode(*generator);
+    const std::optional<std::string> text = courses::courseCode(*generator);
     return text ? fromUtf8(*text) : QString();
 }
 
-std::optional<CourseSource> generatedCourse(const training::GeneratorSettings& settings,
+std::optional<CourseSource> generatedCourse(const courses::GeneratorSettings& settings,
                                             QString* error) {
-    if (const auto fault = training::generatorSettingsFault(settings)) {
+    if (const auto fault = courses::generatorSettingsFault(settings)) {
         say(error, fromUtf8(*fault));
         return std::nullopt;
     }
     CourseSource source;
     source.generator = settings;
-    source.course.name = "Course " + *training::courseCode(settings);
-    source.course.problems = training::generateProblems(settings);
+    source.course.name = "Course " + *courses::courseCode(settings);
+    source.course.problems = courses::generateProblems(settings);
     return source;
 }
 
@@ -100,21 +100,21 @@ std::optional<CourseSource> readCourseFileAt(const QByteArray& encodedName,
                                              const QString& shownName, QString* error) {
     QString reason;
     const std::optional<QByteArray> bytes =
-        readRegularFile(encodedName, static_cast<qint64>(training::kCourseFileMaxBytes), &reason);
+        readRegularFile(encodedName, static_cast<qint64>(courses::kCourseFileMaxBytes), &reason);
     if (!bytes) {
         say(error, shownName + QStringLiteral(": ") + reason);
         return std::nullopt;
     }
-    training::CourseFileError fault;
-    const std::optional<training::CourseFile> file = training::readCourseFile(
+    courses::CourseFileError fault;
+    const std::optional<courses::CourseFile> file = courses::readCourseFile(
         std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())), &fault);
     if (!file) {
         say(error, shownName + QStringLiteral(": ") + fromUtf8(fault.message));
         return std::nullopt;
     }
     CourseSource source;
-    source.course = training::courseOf(*file);
-    if (const auto* settings = std::get_if<training::GeneratorSettings>(&file->content)) {
+    source.course = courses::courseOf(*file);
+    if (const auto* settings = std::get_if<courses::GeneratorSettings>(&file->content)) {
         source.generator = *settings;
     }
     source.file = shownName;
@@ -127,8 +127,8 @@ std::optional<CourseSource> readCourseFileAt(const QString& path, QString* error
 
 std::optional<CourseSource> courseFromCode(const QString& text, QString* error) {
     const QByteArray bytes = text.toUtf8();
-    training::CourseCodeError fault;
-    const std::optional<training::GeneratorSettings> settings = training::readCourseCode(
+    courses::CourseCodeError fault;
+    const std::optional<courses::GeneratorSettings> settings = courses::readCourseCode(
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), &fault);
     // The text as the message quotes it: on one line, and not a page long.
     QString shown = text.simplified();

@@ -2,7 +2,7 @@
 // Where a course of fire comes from: a course file (docs/course-format.md),
 // a course code typed or pasted, or the generator's settings chosen in the
 // Start Course dialog. This is the thin edge where the course file's bytes
-// are read; the training layer reads them into a course. Every refusal names
+// are read; the courses library reads them into a course. Every refusal names
 // its place: the file and the line and column, the problem's number, or the
 // code's column.
 
@@ -11,14 +11,14 @@
 
 #include <optional>
 
-#include "training/course.h"
+#include "courses/course.h"
 
 // A course ready to run, and what it was made from.
 struct CourseSource {
-    training::Course course;
+    courses::Course course;
     // The generator's settings of a generated course (from a code, from a
     // file's generator or from the dialog); none for a listed course.
-    std::optional<training::GeneratorSettings> generator;
+    std::optional<courses::GeneratorSettings> generator;
     // The course file it was read from; empty when it came from a code or
     // the dialog.
     QString file;
@@ -30,12 +30,12 @@ struct CourseSource {
 
 // A generated course from `settings`, named "Course " and its code; none when
 // the settings break their bounds, with the reason in `error`.
-std::optional<CourseSource> generatedCourse(const training::GeneratorSettings& settings,
+std::optional<CourseSource> generatedCourse(const courses::GeneratorSettings& settings,
                                             QString* error = nullptr);
 
 // The course in the file named `encodedName` (its bytes as the system has
 // them; `shownName` names it in messages). Only a regular file is read, and
-// one larger than training::kCourseFileMaxBytes is refused before it is read.
+// one larger than courses::kCourseFileMaxBytes is refused before it is read.
 // None, with "<file>: <why>" in `error` ("/x/c.json: line 3, column 14: ...",
 // "/x/c.json: problem 4: range 1200 is out of bounds (100 to 1000)"), for a
 // file that cannot be read or is no course file.

@@ -1,4 +1,4 @@
-#include "app/shotdialog1.h"
+#include "app/simulator/shotdialog1.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -11,8 +11,9 @@
 
 #include <array>
 
-#include "app/courserunner.h"
-#include "app/startcoursedialog.h"
+#include "app/simulator/courserunner.h"
+#include "app/simulator/startcoursedialog.h"
+#include "courses/course.h"
 #include "dialogs/aboutdialog.h"
 #include "dialogs/actualrangedialog.h"
 #include "dialogs/adjustscope.h"
@@ -30,7 +31,6 @@
 #include "platform/widgets/modal.h"
 #include "res/resourcetable.h"
 #include "training/coach.h"
-#include "training/course.h"
 #include "training/group.h"
 
 namespace {
@@ -115,7 +115,7 @@ CShotDialog1::CShotDialog1() {
         return std::nullopt;
     });
     connect(m_course, &CourseRunner::problemStarted, this,
-            [this](int, const training::Problem& problem) { putProblemOn(problem); });
+            [this](int, const courses::Problem& problem) { putProblemOn(problem); });
     connect(m_course, &CourseRunner::courseEnded, this, &CShotDialog1::endCourse);
     connect(m_course, &CourseRunner::phaseChanged, this, &CShotDialog1::updateButtons);
     // The state already holds its construction values (anchor and centre
@@ -446,11 +446,11 @@ void CShotDialog1::setCourseClock(std::function<std::chrono::steady_clock::time_
     m_course->setClock(std::move(clock));
 }
 
-void CShotDialog1::putProblemOn(const training::Problem& problem) {
+void CShotDialog1::putProblemOn(const courses::Problem& problem) {
     // As New Situation sets a situation: the range, the wind and the picture,
     // then the scene; the report and the estimate of the last go with it.
     m_shownImpact.reset();
-    training::applyProblem(problem, m_state);
+    courses::applyProblem(problem, m_state);
     drawScene();
     m_session.newSituation();
     emit stateChanged();

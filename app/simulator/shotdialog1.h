@@ -43,9 +43,9 @@
 #include <functional>
 #include <optional>
 
-#include "app/commandtarget.h"
-#include "app/coursesource.h"
+#include "app/simulator/coursesource.h"
 #include "core/simulatorstate.h"
+#include "platform/widgets/commandtarget.h"
 #include "training/session.h"
 
 class CourseRunner;
@@ -171,7 +171,7 @@ private:
     bool allowedNow(int id) const;
     // A course's shot is on show: its impact view stays until Next Problem.
     bool showingCourseShot() const;
-    void putProblemOn(const training::Problem& problem);
+    void putProblemOn(const courses::Problem& problem);
     void endCourse();
     void updateButtons();
 

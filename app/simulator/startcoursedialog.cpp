@@ -1,4 +1,4 @@
-#include "app/startcoursedialog.h"
+#include "app/simulator/startcoursedialog.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <random>
 
-#include "app/wholenumberfield.h"
+#include "app/simulator/wholenumberfield.h"
 #include "platform/widgets/modal.h"
 
 namespace {
@@ -143,9 +143,9 @@ void StartCourseDialog::drawSeed() {
     m_seed->setText(QString::number(device()));
 }
 
-std::optional<training::GeneratorSettings> StartCourseDialog::generatorSettings(
+std::optional<courses::GeneratorSettings> StartCourseDialog::generatorSettings(
     QString* fault, QLineEdit** field) const {
-    training::GeneratorSettings settings;
+    courses::GeneratorSettings settings;
     QString words;
     const auto refused = [&](QLineEdit* at, const QString& name) {
         *fault = name + QStringLiteral(": ") + words;
@@ -155,19 +155,19 @@ std::optional<training::GeneratorSettings> StartCourseDialog::generatorSettings(
     const std::optional<std::uint32_t> seed = seedOf(*m_seed, &words);
     if (!seed) return refused(m_seed, tr("Seed"));
     settings.seed = *seed;
-    const std::optional<int> count = readWholeNumber(*m_count, training::courselimits::kMinProblems,
-                                                     training::courselimits::kMaxProblems, &words);
+    const std::optional<int> count = readWholeNumber(*m_count, courses::courselimits::kMinProblems,
+                                                     courses::courselimits::kMaxProblems, &words);
     if (!count) return refused(m_count, tr("Problems"));
     settings.count = *count;
     const std::optional<int> near =
-        readWholeNumber(*m_nearPercent, training::courselimits::kMinNearPercent,
-                        training::courselimits::kMaxNearPercent, &words);
+        readWholeNumber(*m_nearPercent, courses::courselimits::kMinNearPercent,
+                        courses::courselimits::kMaxNearPercent, &words);
     if (!near) return refused(m_nearPercent, tr("Near share (%)"));
     settings.nearPercent = *near;
     if (!m_timeLimit->text().trimmed().isEmpty()) {
         const std::optional<int> limit =
-            readWholeNumber(*m_timeLimit, training::courselimits::kMinTimeLimit,
-                            training::courselimits::kMaxTimeLimit, &words);
+            readWholeNumber(*m_timeLimit, courses::courselimits::kMinTimeLimit,
+                            courses::courselimits::kMaxTimeLimit, &words);
         if (!limit) return refused(m_timeLimit, tr("Time limit (s)"));
         settings.timeLimitSeconds = *limit;
     }
@@ -177,7 +177,7 @@ std::optional<training::GeneratorSettings> StartCourseDialog::generatorSettings(
 void StartCourseDialog::showGeneratedCode() {
     QString fault;
     QLineEdit* field = nullptr;
-    const std::optional<training::GeneratorSettings> settings = generatorSettings(&fault, &field);
+    const std::optional<courses::GeneratorSettings> settings = generatorSettings(&fault, &field);
     const std::optional<CourseSource> course =
         settings ? generatedCourse(*settings, &fault) : std::nullopt;
     m_generatedCode->setText(course ? course->code() : QString());
@@ -229,7 +229,7 @@ void StartCourseDialog::accept() {
         field = m_code;
         course = courseFromCode(m_code->text(), &why);
     } else {
-        if (const std::optional<training::GeneratorSettings> settings =
+        if (const std::optional<courses::GeneratorSettings> settings =
                 generatorSettings(&why, &field)) {
             course = generatedCourse(*settings, &why);
         }

@@ -15,7 +15,7 @@
 
 #include <optional>
 
-#include "app/coursesource.h"
+#include "app/simulator/coursesource.h"
 
 class QLabel;
 class QLineEdit;
@@ -37,8 +37,8 @@ public:
 private:
     // The generator's settings from the fields, or the field at fault with
     // its words ("Problems: Please enter an integer between 1 and 100.").
-    std::optional<training::GeneratorSettings> generatorSettings(QString* fault,
-                                                                 QLineEdit** field) const;
+    std::optional<courses::GeneratorSettings> generatorSettings(QString* fault,
+                                                                QLineEdit** field) const;
     void showGeneratedCode();
     void browse();
     void drawSeed();

@@ -1,4 +1,4 @@
-#include "app/wholenumberfield.h"
+#include "app/simulator/wholenumberfield.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

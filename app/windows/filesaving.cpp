@@ -1,4 +1,4 @@
-#include "app/filesaving.h"
+#include "app/windows/filesaving.h"
 
 #include <QCoreApplication>
 #include <QDir>

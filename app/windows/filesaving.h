@@ -1,6 +1,6 @@
 #pragma once
 // Saving what a window shows (a score sheet, a range card) to a file the
-// user names (asked with askSaveName, app/savename.h): the message when a
+// user names (asked with askSaveName, app/windows/savename.h): the message when a
 // save fails, through platform::runModal, and the write itself, to a
 // temporary file beside the name chosen that is renamed over it only once
 // whole, so a save that fails never leaves half a file there.

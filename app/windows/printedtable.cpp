@@ -1,4 +1,4 @@
-#include "app/printedtable.h"
+#include "app/windows/printedtable.h"
 
 #include <QFont>
 #include <QFontMetrics>

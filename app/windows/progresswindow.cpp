@@ -1,4 +1,4 @@
-#include "app/progresswindow.h"
+#include "app/windows/progresswindow.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -29,8 +29,8 @@
 #include <cmath>
 #include <thread>
 
-#include "app/savename.h"
-#include "app/traininghistory.h"
+#include "app/windows/savename.h"
+#include "app/windows/traininghistory.h"
 #include "history/history.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/rangecardwindow.h"
+#include "app/windows/rangecardwindow.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,9 +11,9 @@
 #include <string>
 #include <utility>
 
-#include "app/filesaving.h"
-#include "app/shotdialog1.h"
-#include "app/wholenumberfield.h"
+#include "app/simulator/shotdialog1.h"
+#include "app/simulator/wholenumberfield.h"
+#include "app/windows/filesaving.h"
 
 namespace {
 
@@ -107,6 +107,8 @@ RangeCardWindow::RangeCardWindow(CShotDialog1& view, QString simulator, PrinterC
 }
 
 RangeCardWindow::~RangeCardWindow() = default;
+
+CShotDialog1* RangeCardWindow::view() const { return m_view; }
 
 QString RangeCardWindow::settingsLine() const {
     return tr("Zero %1 m, elevation %2 clicks, windage %3 clicks, wind %4 MPH at %5 degrees")

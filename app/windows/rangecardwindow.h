@@ -11,7 +11,7 @@
 // saving and printing wait until the fields read again. The card is saved as
 // CSV (the bytes quelvar-table --format csv prints for the same settings) and
 // as PDF, and printed on the printer chosen in Print Setup; saves are whole
-// or not at all (app/tablewindow.h).
+// or not at all (app/windows/tablewindow.h).
 
 #include <QPointer>
 #include <QWidget>
@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tablewindow.h"
+#include "app/windows/tablewindow.h"
 #include "training/clicksearch.h"
 #include "training/rangecard.h"
 
@@ -40,7 +40,7 @@ public:
     const training::ShotSettings& settings() const { return m_settings; }
     const training::RangeSpan& span() const { return m_span; }
     const std::vector<training::RangeCardRow>& rows() const { return m_rows; }
-    CShotDialog1* view() const { return m_view; }
+    CShotDialog1* view() const;
     PrintedTable printedTable() const override;
 
 protected:

@@ -1,4 +1,4 @@
-#include "app/savename.h"
+#include "app/windows/savename.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "app/scoresheetwindow.h"
+#include "app/windows/scoresheetwindow.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/filesaving.h"
+#include "app/windows/filesaving.h"
 
 namespace {
 
@@ -25,9 +25,9 @@ QString fromUtf8(const std::string& text) {
 
 // The sheet's table without its first column, the course's name, which the
 // heading gives once.
-QList<QStringList> cellsOf(const training::ScoreSheet& sheet) {
+QList<QStringList> cellsOf(const courses::ScoreSheet& sheet) {
     QList<QStringList> rows;
-    for (const std::vector<std::string>& row : training::scoreSheetTable(sheet)) {
+    for (const std::vector<std::string>& row : courses::scoreSheetTable(sheet)) {
         QStringList cells;
         for (std::size_t column = 1; column < row.size(); ++column) {
             cells << fromUtf8(row[column]);
@@ -43,7 +43,7 @@ const QList<bool> kRightAligned = {true, true, false, true, false, true, true, t
 
 }  // namespace
 
-ScoreSheetWindow::ScoreSheetWindow(CourseSource source, training::ScoreSheet sheet, bool finished,
+ScoreSheetWindow::ScoreSheetWindow(CourseSource source, courses::ScoreSheet sheet, bool finished,
                                    QString simulator, QDateTime ended, PrinterChoice printer,
                                    QWidget* parent)
     : TableWindow(tr("Score Sheet"), std::move(printer), parent),
@@ -164,4 +164,4 @@ QString ScoreSheetWindow::fileStem() const {
     return fileNameOf(tr("Score sheet %1").arg(fromUtf8(m_sheet.courseName)));
 }
 
-std::string ScoreSheetWindow::csv() const { return training::writeScoreSheetCsv(m_sheet); }
+std::string ScoreSheetWindow::csv() const { return courses::writeScoreSheetCsv(m_sheet); }

@@ -5,16 +5,16 @@
 // taken, then the totals. It saves the sheet as CSV (training's writer,
 // docs/course-format.md) and as PDF, prints it on the printer chosen in
 // Print Setup, and offers the same course again ("Repeat Course").
-// The saving and printing are TableWindow's (app/tablewindow.h).
+// The saving and printing are TableWindow's (app/windows/tablewindow.h).
 
 #include <QDateTime>
 #include <QWidget>
 
 #include <string>
 
-#include "app/coursesource.h"
-#include "app/tablewindow.h"
-#include "training/scoresheet.h"
+#include "app/simulator/coursesource.h"
+#include "app/windows/tablewindow.h"
+#include "courses/scoresheet.h"
 
 class QLabel;
 class QPushButton;
@@ -26,11 +26,11 @@ public:
     // The sheet of a run of `source`'s course in the simulator `simulator`
     // names ("Quelvar1"), `finished` or stopped early, ended at `ended`.
     // Shown as a window of its own over `parent`, which owns it.
-    ScoreSheetWindow(CourseSource source, training::ScoreSheet sheet, bool finished,
+    ScoreSheetWindow(CourseSource source, courses::ScoreSheet sheet, bool finished,
                      QString simulator, QDateTime ended, PrinterChoice printer, QWidget* parent);
     ~ScoreSheetWindow() override;
 
-    const training::ScoreSheet& sheet() const { return m_sheet; }
+    const courses::ScoreSheet& sheet() const { return m_sheet; }
     const CourseSource& source() const { return m_source; }
     PrintedTable printedTable() const override;
 
@@ -47,7 +47,7 @@ private:
     QStringList headingLines() const;
 
     CourseSource m_source;
-    training::ScoreSheet m_sheet;
+    courses::ScoreSheet m_sheet;
     bool m_finished;
     QString m_simulator;
     QDateTime m_ended;

@@ -1,4 +1,4 @@
-#include "app/shotreportpanel.h"
+#include "app/windows/shotreportpanel.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -12,8 +12,8 @@
 
 #include <string>
 
-#include "app/courserunner.h"
-#include "app/shotdialog1.h"
+#include "app/simulator/courserunner.h"
+#include "app/simulator/shotdialog1.h"
 #include "training/reportwords.h"
 #include "training/session.h"
 
@@ -181,6 +181,8 @@ void ShotReportPanel::createContents() {
     showSession();
 }
 
+CShotDialog1* ShotReportPanel::followed() const { return m_view; }
+
 void ShotReportPanel::follow(CShotDialog1* view) {
     if (view == m_view) {
         return;
@@ -283,12 +285,12 @@ void ShotReportPanel::showCourse() {
         m_courseBox->hide();
         return;
     }
-    const training::CourseRun& run = *course->run();
+    const courses::CourseRun& run = *course->run();
     setTextOf(*m_courseName, QString::fromStdString(run.course().name));
     const int number = run.problemIndex() + 1;
     const int problems = static_cast<int>(run.course().problems.size());
     int hits = 0;
-    for (const training::ProblemResult& result : run.results()) {
+    for (const courses::ProblemResult& result : run.results()) {
         hits += result.hit ? 1 : 0;
     }
     setTextOf(*m_courseProblem, tr("Problem %1 of %2\nHits so far: %3 of %4")
@@ -301,7 +303,7 @@ void ShotReportPanel::showCourse() {
         word = m_view->session().drillOn() ? tr("Judge the range, enter it, aim and fire.")
                                            : tr("Judge the range, aim and fire.");
     } else {
-        const training::ProblemResult& result = run.results().back();
+        const courses::ProblemResult& result = run.results().back();
         word = result.outOfTime ? tr("Out of time: a miss.")
                                 : (result.hit ? tr("A hit.") : tr("A miss."));
         word += QLatin1Char(' ');

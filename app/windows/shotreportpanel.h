@@ -41,7 +41,7 @@ public:
     // Shows the session of `view` from now on and follows its changes; null
     // when no simulator is open.
     void follow(CShotDialog1* view);
-    CShotDialog1* followed() const { return m_view; }
+    CShotDialog1* followed() const;
 
     // The drill field: Enter checks the estimate, and if it reads as a range
     // gives the keys back to the simulator, so F fires. Null until the

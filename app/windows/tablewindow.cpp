@@ -1,4 +1,4 @@
-#include "app/tablewindow.h"
+#include "app/windows/tablewindow.h"
 
 #include <QBoxLayout>
 #include <QByteArray>
@@ -6,8 +6,8 @@
 
 #include <utility>
 
-#include "app/filesaving.h"
-#include "app/savename.h"
+#include "app/windows/filesaving.h"
+#include "app/windows/savename.h"
 
 TableWindow::TableWindow(QString what, PrinterChoice printer, QWidget* parent)
     : QWidget(parent, Qt::Window), m_what(std::move(what)), m_printer(std::move(printer)) {}

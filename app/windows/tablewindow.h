@@ -17,7 +17,7 @@
 #include <functional>
 #include <string>
 
-#include "app/printedtable.h"
+#include "app/windows/printedtable.h"
 
 class QBoxLayout;
 class QPrinter;

@@ -1,4 +1,4 @@
-#include "app/traininghistory.h"
+#include "app/windows/traininghistory.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -8,9 +8,9 @@
 #include <chrono>
 #include <utility>
 
-#include "app/courserunner.h"
-#include "app/coursesource.h"
-#include "app/shotdialog1.h"
+#include "app/simulator/courserunner.h"
+#include "app/simulator/coursesource.h"
+#include "app/simulator/shotdialog1.h"
 
 TrainingHistory::TrainingHistory(QObject* parent) : QObject(parent) {}
 
@@ -118,7 +118,7 @@ void TrainingHistory::attach(CShotDialog1& view) {
                 }
             });
     connect(course, &CourseRunner::problemEnded, this,
-            [this, shooter](int index, const training::ProblemResult& result) {
+            [this, shooter](int index, const courses::ProblemResult& result) {
                 const auto run = m_runs.find(shooter);
                 if (run == m_runs.end()) {
                     return;
@@ -132,7 +132,7 @@ void TrainingHistory::attach(CShotDialog1& view) {
                 recordProblem(run->second, problem);
             });
     connect(course, &CourseRunner::courseEnded, this,
-            [this, shooter](const CourseSource&, bool finished, const training::ScoreSheet&) {
+            [this, shooter](const CourseSource&, bool finished, const courses::ScoreSheet&) {
                 const auto run = m_runs.find(shooter);
                 if (run == m_runs.end()) {
                     return;

@@ -16,7 +16,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "app/recentfilelist.h"
+#include "app/shell/recentfilelist.h"
 
 namespace {
 

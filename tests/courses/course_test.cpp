@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "tests/training/printers.h"
-#include "training/course.h"
+#include "courses/course.h"
+#include "tests/courses/printers.h"
 
-using namespace training;
+using namespace courses;
 
 namespace {
 

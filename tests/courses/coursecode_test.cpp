@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/training/printers.h"
-#include "training/coursecode.h"
+#include "courses/coursecode.h"
+#include "tests/courses/printers.h"
 
-using namespace training;
+using namespace courses;
 
 namespace {
 

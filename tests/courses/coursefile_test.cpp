@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/training/printers.h"
-#include "training/coursefile.h"
-#include "training/coursegenerator.h"
+#include "courses/coursefile.h"
+#include "courses/coursegenerator.h"
+#include "tests/courses/printers.h"
 
-using namespace training;
+using namespace courses;
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <random>
 #include <vector>
 
-#include "tests/training/printers.h"
-#include "training/coursegenerator.h"
+#include "courses/coursegenerator.h"
+#include "tests/courses/printers.h"
 
-using namespace training;
+using namespace courses;
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <chrono>
 #include <string>
 
-#include "tests/training/printers.h"
-#include "training/courserun.h"
+#include "courses/courserun.h"
+#include "tests/courses/printers.h"
 
-using namespace training;
+using namespace courses;
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "training/json.h"
+#include "courses/json.h"
 
-using namespace training;
+using namespace courses;
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "courses/scoresheet.h"
+#include "tests/courses/printers.h"
 #include "tests/support/core/csvreader.h"
-#include "tests/training/printers.h"
-#include "training/scoresheet.h"
 
-using namespace training;
+using namespace courses;
 using quelvartest::readCsv;
 
 namespace {

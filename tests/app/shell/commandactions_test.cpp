@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/commandactions.h"
+#include "app/shell/commandactions.h"
 #include "res/resourcetable.h"
 #include "tests/support/widgettest.h"
 

@@ -1,6 +1,5 @@
 // The command line: how it is read, when a display is missing, and the real
 // program's exits for each case (run as a separate process).
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/commandline.h"
+#include "app/shell/commandline.h"
 
 namespace {
 
@@ -300,11 +299,8 @@ TEST(CommandLineTest, APlatformThatFailsIsNamed) {
     }
 }
 
-// The program itself, next to this test in the build tree.
-QString programPath() {
-    return QDir(QCoreApplication::applicationDirPath())
-        .absoluteFilePath(QStringLiteral("../../app/quelvar"));
-}
+// The program itself, as the build made it.
+QString programPath() { return QStringLiteral(QUELVAR_PROGRAM); }
 
 struct ProgramRun {
     int exitCode = -1;
@@ -314,10 +310,7 @@ struct ProgramRun {
 };
 
 // The documentation's screenshot tool, which runs the real application.
-QString screenshotToolPath() {
-    return QDir(QCoreApplication::applicationDirPath())
-        .absoluteFilePath(QStringLiteral("../../tools/screenshots/quelvar-screenshots"));
-}
+QString screenshotToolPath() { return QStringLiteral(QUELVAR_SCREENSHOTS); }
 
 ProgramRun runProgram(const QStringList& arguments, const QProcessEnvironment& environment,
                       const QString& program = programPath()) {

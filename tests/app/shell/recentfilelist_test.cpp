@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "app/recentfilelist.h"
+#include "app/shell/recentfilelist.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // How a start-up that failed once the application exists is reported: on
 // stderr always, and in a message box on a real window platform only. The
 // real program's exits are run as separate processes in commandline_test.
-#include "app/run.h"
+#include "app/shell/run.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

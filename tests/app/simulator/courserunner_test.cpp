@@ -20,14 +20,14 @@
 
 #include <chrono>
 
-#include "app/courserunner.h"
-#include "app/scoresheetwindow.h"
-#include "app/shotreportpanel.h"
+#include "app/simulator/courserunner.h"
+#include "app/windows/scoresheetwindow.h"
+#include "app/windows/shotreportpanel.h"
+#include "courses/coursecode.h"
+#include "courses/coursegenerator.h"
 #include "tests/app/apptest.h"
 #include "tests/app/coursetest.h"
 #include "tests/support/dialogdriver.h"
-#include "training/coursecode.h"
-#include "training/coursegenerator.h"
 
 namespace {
 
@@ -466,10 +466,10 @@ TEST_F(CourseRunnerTest, StopCourseAndClosingTheWindowAskFirst) {
 
 TEST_F(CourseRunnerTest, RepeatCourseRunsTheSameProblemsAgain) {
     start();
-    // The code's check symbol is the training layer's; the test asks it for
+    // The code's check symbol is the courses library's; the test asks it for
     // the code of four problems of the documented seed, and types it in
     // lower case, as it may come.
-    const std::string code = *training::courseCode({123456789, 4, 70, {}});
+    const std::string code = *courses::courseCode({123456789, 4, 70, {}});
     {
         ModalAnswers answers{[&](QDialog& dialog) {
             type(dialog, "courseCode", QString::fromStdString(code).toLower());
@@ -479,8 +479,8 @@ TEST_F(CourseRunnerTest, RepeatCourseRunsTheSameProblemsAgain) {
     }
     activate();
     ASSERT_TRUE(course().isRunning());
-    const std::vector<training::Problem> problems = course().run()->course().problems;
-    EXPECT_EQ(problems, training::generateProblems({123456789, 4, 70, {}}));
+    const std::vector<courses::Problem> problems = course().run()->course().problems;
+    EXPECT_EQ(problems, courses::generateProblems({123456789, 4, 70, {}}));
     // The documented first problem of the seed.
     EXPECT_EQ(activeView().state().m_dRange, 517.0);
     EXPECT_EQ(course().source()->code(), QString::fromStdString(code));
@@ -523,7 +523,7 @@ TEST_F(CourseRunnerTest, RepeatCourseRunsTheSameProblemsAgain) {
 }
 
 TEST_F(CourseRunnerTest, TheCommandLineStartsACourseFromAFileOrACode) {
-    const std::string code = *training::courseCode({123456789, 5, 70, 60});
+    const std::string code = *courses::courseCode({123456789, 5, 70, 60});
     struct Case {
         const char* what;
         QString course;

@@ -2,7 +2,7 @@
 // files, the size limit before reading, every refusal naming the file and the
 // place), course codes, and --course's rule that a path that exists is a
 // file and anything else a code.
-#include "app/coursesource.h"
+#include "app/simulator/coursesource.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,10 +12,10 @@
 
 #include <sys/stat.h>
 
+#include "courses/coursecode.h"
+#include "courses/coursefile.h"
+#include "courses/coursegenerator.h"
 #include "tests/support/printers.h"
-#include "training/coursecode.h"
-#include "training/coursefile.h"
-#include "training/coursegenerator.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ TEST_F(CourseSourceTest, AFileIsReadWholeOrRefusedNamingThePlace) {
         R"("windDirection": 2, "picture": "kneeling"}]})";
     QByteArray padded = atTheLimit;
     padded.append(
-        QByteArray(static_cast<qsizetype>(training::kCourseFileMaxBytes) - padded.size(), '\n'));
+        QByteArray(static_cast<qsizetype>(courses::kCourseFileMaxBytes) - padded.size(), '\n'));
     const QString pipe = path("pipe");
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     struct Case {
@@ -86,7 +86,7 @@ TEST_F(CourseSourceTest, AGeneratorsFileHasItsCourseCode) {
     const std::optional<CourseSource> source = readCourseFileAt(file, &error);
     ASSERT_TRUE(source.has_value()) << error.toStdString();
     EXPECT_EQ(source->course.name, "Mixed practice");
-    EXPECT_EQ(source->course.problems, training::generateProblems({123456789, 20, 70, 60}));
+    EXPECT_EQ(source->course.problems, courses::generateProblems({123456789, 20, 70, 60}));
     // The documented code of these settings.
     EXPECT_EQ(source->code(), QStringLiteral("QC1-03NQK8N-020-070-T0060-1"));
 }
@@ -141,8 +141,8 @@ TEST_F(CourseSourceTest, GeneratedCoursesAreNamedAfterTheirCode) {
     QString error;
     const auto source = generatedCourse({42, 3, 0, {}}, &error);
     ASSERT_TRUE(source.has_value());
-    EXPECT_EQ(source->course.name, "Course " + *training::courseCode({42, 3, 0, {}}));
-    EXPECT_EQ(source->course.problems, training::generateProblems({42, 3, 0, {}}));
+    EXPECT_EQ(source->course.name, "Course " + *courses::courseCode({42, 3, 0, {}}));
+    EXPECT_EQ(source->course.problems, courses::generateProblems({42, 3, 0, {}}));
     EXPECT_FALSE(generatedCourse({42, 0, 0, {}}, &error).has_value());
     EXPECT_EQ(error, QStringLiteral("generator: count 0 is out of bounds (1 to 100)"));
 }

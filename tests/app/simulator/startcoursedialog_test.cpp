@@ -2,7 +2,7 @@
 // browsed for, a code typed or pasted, a new course's fields with the code
 // shown as they change, and every refusal, which names its place in a
 // message box and keeps the dialog open on the field at fault.
-#include "app/startcoursedialog.h"
+#include "app/simulator/startcoursedialog.h"
 
 #include <QDir>
 #include <QLabel>
@@ -16,13 +16,13 @@
 #include <utility>
 #include <vector>
 
+#include "courses/coursecode.h"
+#include "courses/coursegenerator.h"
 #include "tests/app/coursetest.h"
 #include "tests/support/dialogdriver.h"
 #include "tests/support/modalanswers.h"
 #include "tests/support/printers.h"
 #include "tests/support/widgettest.h"
-#include "training/coursecode.h"
-#include "training/coursegenerator.h"
 
 namespace {
 
@@ -50,8 +50,8 @@ protected:
     QTemporaryDir m_scratch;
 };
 
-QString codeOf(const training::GeneratorSettings& settings) {
-    return QString::fromStdString(*training::courseCode(settings));
+QString codeOf(const courses::GeneratorSettings& settings) {
+    return QString::fromStdString(*courses::courseCode(settings));
 }
 
 TEST_F(StartCourseDialogTest, StartsACourseFromAFileACodeOrTheGenerator) {
@@ -59,12 +59,12 @@ TEST_F(StartCourseDialogTest, StartsACourseFromAFileACodeOrTheGenerator) {
     const QString generated = file(
         "generated.json",
         R"({"version": 1, "name": "Mixed", "generator": {"seed": 7, "count": 3, "nearPercent": 50}})");
-    const training::GeneratorSettings fromDialog{4000000000u, 12, 35, 45};
+    const courses::GeneratorSettings fromDialog{4000000000u, 12, 35, 45};
     struct Case {
         const char* what;
         quelvartest::ModalAnswers::Answer fill;
         std::string name;
-        std::vector<training::Problem> problems;
+        std::vector<courses::Problem> problems;
         QString code;  // empty for a listed course
     };
     const Case cases[] = {
@@ -85,7 +85,7 @@ TEST_F(StartCourseDialogTest, StartsACourseFromAFileACodeOrTheGenerator) {
              EXPECT_TRUE(d.findChild<QRadioButton*>(QStringLiteral("fromFile"))->isChecked());
              click(d, "IDOK");
          },
-         "Mixed", training::generateProblems({7, 3, 50, {}}), codeOf({7, 3, 50, {}})},
+         "Mixed", courses::generateProblems({7, 3, 50, {}}), codeOf({7, 3, 50, {}})},
         {"a code pasted, with blanks and in lower case",
          [&](QDialog& d) {
              d.findChild<QLineEdit*>(QStringLiteral("courseCode"))
@@ -95,7 +95,7 @@ TEST_F(StartCourseDialogTest, StartsACourseFromAFileACodeOrTheGenerator) {
              click(d, "IDOK");
          },
          "Course " + codeOf({123456789, 20, 70, 60}).toStdString(),
-         training::generateProblems({123456789, 20, 70, 60}), codeOf({123456789, 20, 70, 60})},
+         courses::generateProblems({123456789, 20, 70, 60}), codeOf({123456789, 20, 70, 60})},
         {"a new course, its code shown",
          [&](QDialog& d) {
              type(d, "seed", QStringLiteral("4000000000"));
@@ -105,7 +105,7 @@ TEST_F(StartCourseDialogTest, StartsACourseFromAFileACodeOrTheGenerator) {
              EXPECT_EQ(fieldText(d, "generatedCode"), codeOf({4000000000u, 12, 35, 45}));
              click(d, "IDOK");
          },
-         "Course " + codeOf(fromDialog).toStdString(), training::generateProblems(fromDialog),
+         "Course " + codeOf(fromDialog).toStdString(), courses::generateProblems(fromDialog),
          codeOf(fromDialog)},
     };
     for (const Case& each : cases) {
@@ -229,7 +229,7 @@ TEST_F(StartCourseDialogTest, NewSeedDrawsAnotherSeedAndItsCode) {
     // Three draws of 32 bits: alike only by a chance too small to matter.
     EXPECT_FALSE(seeds[0] == seeds[1] && seeds[1] == seeds[2]) << seeds.join(' ').toStdString();
     for (int draw = 0; draw < 3; ++draw) {
-        const auto settings = training::readCourseCode(codes[draw].toStdString());
+        const auto settings = courses::readCourseCode(codes[draw].toStdString());
         ASSERT_TRUE(settings.has_value()) << codes[draw].toStdString();
         EXPECT_EQ(QString::number(settings->seed), seeds[draw]);
         EXPECT_EQ(settings->count, 10);

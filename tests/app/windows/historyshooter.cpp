@@ -16,11 +16,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/mainframe.h"
-#include "app/quelvarapp.h"
-#include "app/run.h"
-#include "app/shotdialog1.h"
-#include "app/traininghistory.h"
+#include "app/shell/mainframe.h"
+#include "app/shell/quelvarapp.h"
+#include "app/shell/run.h"
+#include "app/simulator/shotdialog1.h"
+#include "app/windows/traininghistory.h"
 #include "platform/widgets/modal.h"
 #include "res/resourcetable.h"
 

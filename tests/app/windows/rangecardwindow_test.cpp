@@ -3,7 +3,7 @@
 // and span, byte for byte in CSV; its PDF's text read back with pdftotext;
 // printing on the printer chosen; following the simulator's settings; and the
 // fields' refusals, which change nothing.
-#include "app/rangecardwindow.h"
+#include "app/windows/rangecardwindow.h"
 
 #include <QLabel>
 #include <QLineEdit>

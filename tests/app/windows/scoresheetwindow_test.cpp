@@ -3,7 +3,7 @@
 // back with pdftotext, printing on the printer chosen, and saves that fail
 // (through a path that runs through a regular file, since the tests run as
 // root) or that would replace a file.
-#include "app/scoresheetwindow.h"
+#include "app/windows/scoresheetwindow.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -20,13 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "courses/courserun.h"
 #include "tests/app/coursetest.h"
 #include "tests/support/core/csvreader.h"
 #include "tests/support/dialogdriver.h"
 #include "tests/support/modalanswers.h"
 #include "tests/support/printers.h"
 #include "tests/support/widgettest.h"
-#include "training/courserun.h"
 
 namespace {
 
@@ -39,14 +39,14 @@ using P = TargetPicture;
 
 // A course of four with a name that CSV has to quote, and its results: a
 // judged hit, an unjudged miss, a judged problem out of time, a near hit.
-const training::Course kCourse{"Drill, \"long\"",
-                               {{250, 5, 90, P::Hostage, 30},
-                                {620, 12, 270, P::SoldierStanding, {}},
-                                {900, 20, 45, P::SoldierKneeling, 10},
-                                {400, 0, 0, P::SoldierKneeling, {}}}};
+const courses::Course kCourse{"Drill, \"long\"",
+                              {{250, 5, 90, P::Hostage, 30},
+                               {620, 12, 270, P::SoldierStanding, {}},
+                               {900, 20, 45, P::SoldierKneeling, 10},
+                               {400, 0, 0, P::SoldierKneeling, {}}}};
 
-std::vector<training::ProblemResult> results(std::size_t count) {
-    std::vector<training::ProblemResult> all = {
+std::vector<courses::ProblemResult> results(std::size_t count) {
+    std::vector<courses::ProblemResult> all = {
         {kCourse.problems[0], true, false, 275, Point{1, 2}, 4200ms},
         {kCourse.problems[1], false, false, {}, Point{-30, 8}, 12345ms},
         {kCourse.problems[2], false, true, 850, {}, 10000ms},
@@ -65,7 +65,7 @@ protected:
         CourseSource source;
         source.course = kCourse;
         auto made = std::make_unique<ScoreSheetWindow>(
-            source, training::makeScoreSheet(kCourse, results(shot)), finished,
+            source, courses::makeScoreSheet(kCourse, results(shot)), finished,
             QStringLiteral("Quelvar1"), QDateTime(QDate(2024, 5, 1), QTime(14, 3, 22)),
             [this] { return m_printer; }, nullptr);
         made->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -196,15 +196,15 @@ TEST_F(ScoreSheetWindowTest, ItsPdfHoldsTheRowsAsText) {
 
 TEST_F(ScoreSheetWindowTest, ALongSheetGoesOnAsManyPagesAsItNeeds) {
     // The most problems a course has, each a line.
-    training::Course longest{"Longest", {}};
-    std::vector<training::ProblemResult> shot;
+    courses::Course longest{"Longest", {}};
+    std::vector<courses::ProblemResult> shot;
     for (int index = 0; index < 100; ++index) {
         longest.problems.push_back({100 + 9 * index, index % 41, 0, P::SoldierStanding, {}});
         shot.push_back({longest.problems.back(), index % 3 == 0, false, {}, Point{}, 1000ms});
     }
     CourseSource source;
     source.course = longest;
-    ScoreSheetWindow sheet(source, training::makeScoreSheet(longest, shot), true,
+    ScoreSheetWindow sheet(source, courses::makeScoreSheet(longest, shot), true,
                            QStringLiteral("Quelvar2"), QDateTime::currentDateTime(), {}, nullptr);
     const QString path = scratch(QStringLiteral("long.pdf"));
     QString error;

@@ -13,7 +13,7 @@
 
 #include <functional>
 
-#include "app/shotreportpanel.h"
+#include "app/windows/shotreportpanel.h"
 #include "tests/app/apptest.h"
 #include "tests/support/core/listeddraws.h"
 #include "tests/support/dialogdriver.h"

@@ -16,8 +16,8 @@
 #include <set>
 #include <string>
 
-#include "app/courserunner.h"
-#include "app/coursesource.h"
+#include "app/simulator/courserunner.h"
+#include "app/simulator/coursesource.h"
 #include "history/schema.h"
 #include "tests/app/coursetest.h"
 #include "tests/app/historyapptest.h"
