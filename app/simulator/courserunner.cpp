@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "res/resourcetable.h"
+
 CourseRunner::CourseRunner(QObject* parent) : QObject(parent) {
     m_countdown.setInterval(kTickMilliseconds);
     connect(&m_countdown, &QTimer::timeout, this, &CourseRunner::tick);
@@ -16,6 +18,39 @@ bool CourseRunner::isRunning() const {
 }
 
 CourseRunner::Phase CourseRunner::phase() const { return m_run ? m_run->phase() : Phase::Ready; }
+
+bool CourseRunner::allowedNow(int id) const {
+    const bool courseOn = isRunning();
+    const bool showingShot = phase() == Phase::Shown;
+    switch (id) {
+    case ID_TRAINING_STARTCOURSE: return !courseOn;
+    case ID_TRAINING_NEXTPROBLEM: return showingShot;
+    case ID_TRAINING_STOPCOURSE: return courseOn;
+    // The range is the problem.
+    case ID_FIRE_NEWSITUATION:
+    case ID_TRAINING_NEWSITUATION:
+    case ID_SCOPE_RANGE: return !courseOn;
+    // One shot per problem, and its impact view stays until Next Problem:
+    // nothing fires, aims or draws over it.
+    case ID_FIRE_SHOT:
+    case ID_TRAINING_FIRE:
+    case ID_FIRE_GROUP:
+    case ID_TRAINING_GROUP:
+    case IDC_LEFT:
+    case IDC_RIGHT:
+    case IDC_UP:
+    case IDC_DOWN:
+    case ID_TRAINING_LEFT:
+    case ID_TRAINING_RIGHT:
+    case ID_TRAINING_UP:
+    case ID_TRAINING_DOWN:
+    case ID_TRAINING_LEFT_TEN:
+    case ID_TRAINING_RIGHT_TEN:
+    case ID_TRAINING_UP_TEN:
+    case ID_TRAINING_DOWN_TEN: return !showingShot;
+    default: return true;
+    }
+}
 
 std::optional<std::chrono::milliseconds> CourseRunner::timeLeft() const {
     return m_run ? m_run->timeLeft() : std::nullopt;

@@ -1,10 +1,10 @@
 #pragma once
 // CourseRunner: one simulator's course of fire, from its first problem to its
-// score sheet. It holds the courses' CourseRun (the phases, the time
-// limits, the results) and the countdown's timer, and says what happens in
-// signals; the simulator's view puts each problem on its state, fires the
-// shots and asks for the next problem, and the Shot Report panel shows the
-// countdown.
+// score sheet. It holds the courses' CourseRun (the phases, the time limits,
+// the results) and the countdown's timer, says what happens in signals, and
+// answers which commands the course allows now; the simulator's view puts
+// each problem on its state, fires the shots and asks for the next problem,
+// and the Shot Report panel shows the countdown.
 //
 // One call site per event, for whatever keeps a record of the runs (the
 // history) as for the view and the panel:
@@ -60,6 +60,11 @@ public:
     const CourseSource* source() const { return m_source.get(); }
     // What is left of the problem's time limit; none without one or outside Aiming.
     std::optional<std::chrono::milliseconds> timeLeft() const;
+    // Whether command `id` may run now, as the course on allows: while a
+    // course is on, the range is the problem's (no New Situation, no Range),
+    // and while its shot is shown nothing fires, aims or draws over it until
+    // Next Problem. Every command the course leaves alone is allowed.
+    bool allowedNow(int id) const;
 
     // Starts `source`'s course on its first problem. False, and nothing
     // changes, while a course is on or for a course without problems.

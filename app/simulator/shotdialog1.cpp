@@ -147,43 +147,11 @@ QSize CShotDialog1::scopeAreaSize() {
 bool CShotDialog1::onCommand(int id, bool run) {
     // A command the course on does not allow reaches no handler here, and
     // no other target has one: its entries, buttons and keys are disabled.
-    return allowedNow(id) && dispatchCommand<CShotDialog1>(*this, kMessageMap, id, run);
+    return m_course->allowedNow(id) && dispatchCommand<CShotDialog1>(*this, kMessageMap, id, run);
 }
 
 bool CShotDialog1::showingCourseShot() const {
     return m_course->phase() == CourseRunner::Phase::Shown;
-}
-
-bool CShotDialog1::allowedNow(int id) const {
-    const bool courseOn = m_course->isRunning();
-    switch (id) {
-    case ID_TRAINING_STARTCOURSE: return !courseOn;
-    case ID_TRAINING_NEXTPROBLEM: return showingCourseShot();
-    case ID_TRAINING_STOPCOURSE: return courseOn;
-    // The range is the problem.
-    case ID_FIRE_NEWSITUATION:
-    case ID_TRAINING_NEWSITUATION:
-    case ID_SCOPE_RANGE: return !courseOn;
-    // One shot per problem, and its impact view stays until Next Problem:
-    // nothing fires, aims or draws over it.
-    case ID_FIRE_SHOT:
-    case ID_TRAINING_FIRE:
-    case ID_FIRE_GROUP:
-    case ID_TRAINING_GROUP:
-    case IDC_LEFT:
-    case IDC_RIGHT:
-    case IDC_UP:
-    case IDC_DOWN:
-    case ID_TRAINING_LEFT:
-    case ID_TRAINING_RIGHT:
-    case ID_TRAINING_UP:
-    case ID_TRAINING_DOWN:
-    case ID_TRAINING_LEFT_TEN:
-    case ID_TRAINING_RIGHT_TEN:
-    case ID_TRAINING_UP_TEN:
-    case ID_TRAINING_DOWN_TEN: return !showingCourseShot();
-    default: return true;
-    }
 }
 
 void CShotDialog1::updateButtons() {

@@ -167,8 +167,6 @@ private:
     void present();
     // Ten presses of one of the four buttons' nudges, then one scene.
     void nudgeTen(void (CSimulatorState::*nudge)());
-    // Whether command `id` may run now, as the course on allows.
-    bool allowedNow(int id) const;
     // A course's shot is on show: its impact view stays until Next Problem.
     bool showingCourseShot() const;
     void putProblemOn(const courses::Problem& problem);

@@ -2,9 +2,10 @@
 // test moves by hand: the problems put on the simulator, the countdown in the
 // Shot Report, one shot per problem with its impact view kept until Next
 // Problem, time running out (also while a dialog is open), the drill's
-// estimate, the commands a course closes and opens, Stop Course and closing
-// the window asking first, the score sheet's figures at the end, Repeat
-// Course, and a course named on the command line.
+// estimate, the commands a course closes and opens (asked of the runner
+// alone too), Stop Course and closing the window asking first, the score
+// sheet's figures at the end, Repeat Course, and a course named on the
+// command line.
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -56,6 +57,32 @@ const QByteArray kThreeProblems = R"({
   ]
 }
 )";
+
+// Which commands a course leaves open, by phase.
+struct GateCase {
+    int id;
+    bool beforeCourse, aiming, shown;
+};
+constexpr GateCase kGateCases[] = {
+    {ID_FIRE_NEWSITUATION, true, false, false},
+    {ID_TRAINING_NEWSITUATION, true, false, false},
+    {ID_SCOPE_RANGE, true, false, false},
+    {ID_FIRE_SHOT, true, true, false},
+    {ID_TRAINING_FIRE, true, true, false},
+    {ID_FIRE_GROUP, true, true, false},
+    {ID_TRAINING_GROUP, true, true, false},
+    {ID_TRAINING_LEFT, true, true, false},
+    {ID_TRAINING_UP_TEN, true, true, false},
+    {ID_SCOPE_WIND, true, true, true},  // the wind can be read as always
+    {ID_SCOPE_ZERO, true, true, true},
+    {ID_SCOPE_ADJUST, true, true, true},
+    {ID_ADJUST_SCOPE, true, true, true},
+    {ID_TRAINING_DRILL, true, true, true},
+    {ID_TRAINING_RANGECARD, true, true, true},
+    {ID_TRAINING_STARTCOURSE, true, false, false},
+    {ID_TRAINING_STOPCOURSE, false, true, true},
+    {ID_TRAINING_NEXTPROBLEM, false, false, true},
+};
 
 class CourseRunnerTest : public AppTest {
 public:
@@ -260,33 +287,45 @@ TEST_F(CourseRunnerTest, ACourseRunsProblemByProblemToItsScoreSheet) {
     sheet->close();
 }
 
+TEST(CourseRunnerGateTest, TheRunnerAnswersWhichCommandsItsPhaseAllows) {
+    // The question the view asks before any command, put to a runner alone:
+    // before a course, aiming, its shot shown, aiming at the next problem,
+    // and once the last shot is past (finished, as after Stop Course).
+    HandClock clock;
+    CourseRunner runner;
+    runner.setClock(clock.clock());
+    const auto check = [&](const char* phase, bool GateCase::*expected) {
+        SCOPED_TRACE(phase);
+        for (const GateCase& each : kGateCases) {
+            SCOPED_TRACE(res::commandName(each.id));
+            EXPECT_EQ(runner.allowedNow(each.id), each.*expected);
+        }
+        // The form's buttons, as the aiming keys.
+        for (int id : {IDC_LEFT, IDC_RIGHT, IDC_UP, IDC_DOWN}) {
+            EXPECT_EQ(runner.allowedNow(id), expected != &GateCase::shown) << id;
+        }
+    };
+    check("before the course", &GateCase::beforeCourse);
+    courses::Problem far;
+    far.range = 300;
+    CourseSource source;
+    source.course = {"Two", {courses::Problem{}, far}};
+    ASSERT_TRUE(runner.start(source));
+    check("aiming", &GateCase::aiming);
+    ASSERT_TRUE(runner.recordShot(true, Point{200, 140}, std::nullopt));
+    check("the shot shown", &GateCase::shown);
+    ASSERT_TRUE(runner.nextProblem());
+    check("aiming at the second", &GateCase::aiming);
+    ASSERT_TRUE(runner.recordShot(false, Point{10, 10}, std::nullopt));
+    ASSERT_TRUE(runner.nextProblem());
+    check("after the last", &GateCase::beforeCourse);
+}
+
 TEST_F(CourseRunnerTest, DuringACourseTheRangeIsTheProblemAndTheShotIsShownUntilNextProblem) {
-    // Which commands a course leaves open, by phase: their menu entries,
-    // toolbar buttons and keys alike.
-    struct Case {
-        int id;
-        bool beforeCourse, aiming, shown;
-    };
-    const Case cases[] = {
-        {ID_FIRE_NEWSITUATION, true, false, false},
-        {ID_TRAINING_NEWSITUATION, true, false, false},
-        {ID_SCOPE_RANGE, true, false, false},
-        {ID_FIRE_SHOT, true, true, false},
-        {ID_TRAINING_FIRE, true, true, false},
-        {ID_FIRE_GROUP, true, true, false},
-        {ID_TRAINING_GROUP, true, true, false},
-        {ID_TRAINING_LEFT, true, true, false},
-        {ID_TRAINING_UP_TEN, true, true, false},
-        {ID_SCOPE_WIND, true, true, true},  // the wind can be read as always
-        {ID_SCOPE_ZERO, true, true, true},
-        {ID_SCOPE_ADJUST, true, true, true},
-        {ID_ADJUST_SCOPE, true, true, true},
-        {ID_TRAINING_DRILL, true, true, true},
-        {ID_TRAINING_RANGECARD, true, true, true},
-        {ID_TRAINING_STARTCOURSE, true, false, false},
-        {ID_TRAINING_STOPCOURSE, false, true, true},
-        {ID_TRAINING_NEXTPROBLEM, false, false, true},
-    };
+    // The gate's rows below, as the user meets them: menu entries, toolbar
+    // buttons and keys alike.
+    using Case = GateCase;
+    const auto& cases = kGateCases;
     start();
     CShotDialog1& view = activeView();
     const auto check = [&](const char* phase, bool Case::*expected) {
