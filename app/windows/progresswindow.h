@@ -8,7 +8,8 @@
 //   - the mean absolute ranging error of the drill shots, day by day;
 //   - the impacts of the chosen shots around the point of aim, hits red and
 //     misses black (the latest kMostImpacts of them), up being up.
-// Each chart can be saved as a PNG picture ("Save as PNG...").
+// Each chart can be saved as a PNG picture ("Save as PNG..."). The charts
+// are built in app/windows/progresscharts.h.
 //
 // The figures are read on a worker thread, through a connection of its own
 // (history::loadProgress), so the window answers while a large history is
@@ -28,6 +29,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/windows/progresscharts.h"
 #include "core/simulatorstate.h"
 #include "history/progress.h"
 
@@ -46,7 +48,7 @@ public:
     // A load that takes longer than this shows its progress bar.
     static constexpr int kIndicatorDelayMs = 250;
     // The most impacts the impact chart draws: the latest of the chosen shots.
-    static constexpr int kMostImpacts = 500;
+    static constexpr int kMostImpacts = progresscharts::kMostImpacts;
 
     explicit ProgressWindow(TrainingHistory& history, QWidget* parent = nullptr);
     ~ProgressWindow() override;
@@ -76,10 +78,7 @@ private:
     // Why there is nothing to show without a history.
     QString noHistory() const;
     void showFigures();
-    void showBands();
-    void showDays();
-    void showImpacts();
-    void replaceChart(QChartView& view, QChart* chart);
+    void replaceChart(QChartView& view, std::unique_ptr<QChart> chart);
     void saveChart(QChartView& view, const QString& fileName);
 
     TrainingHistory& m_history;
