@@ -51,8 +51,8 @@ double roundUp(double value) {
 // The band's name on its axis, its first metre over its hits of its shots:
 // "300<br>3/4" (the axis takes rich text), or "none" without shots.
 QString bandLabel(const history::BandFigures& band) {
-    const QString shots = band.shots == 0 ? tr("none")
-                                          : QStringLiteral("%1/%2").arg(band.hits).arg(band.shots);
+    const QString shots =
+        band.shots == 0 ? tr("none") : QStringLiteral("%1/%2").arg(band.hits).arg(band.shots);
     return QStringLiteral("%1<br>%2").arg(band.from).arg(shots);
 }
 
@@ -104,7 +104,7 @@ std::unique_ptr<QChart> bandChart(const history::ProgressFigures& figures) {
 std::unique_ptr<QChart> dayChart(const history::ProgressFigures& figures, QDate today) {
     std::unique_ptr<QChart> chart =
         newChart(figures.days.empty() ? tr("Ranging error by day: no drill shots")
-                                        : tr("Mean ranging error by day (drill shots)"));
+                                      : tr("Mean ranging error by day (drill shots)"));
     chart->legend()->hide();
     auto* line = new QLineSeries;
     line->setObjectName(QStringLiteral("meanError"));
@@ -146,11 +146,11 @@ std::unique_ptr<QChart> dayChart(const history::ProgressFigures& figures, QDate 
 std::unique_ptr<QChart> impactChart(const history::ProgressFigures& figures) {
     const std::vector<history::ImpactPoint>& impacts = figures.impacts;
     const std::size_t shown = std::min(impacts.size(), static_cast<std::size_t>(kMostImpacts));
-    std::unique_ptr<QChart> chart = newChart(shown < impacts.size()
-                                 ? tr("Impacts around the point of aim (the latest %1 of %2)")
-                                       .arg(shown)
-                                       .arg(impacts.size())
-                                 : tr("Impacts around the point of aim (pixels)"));
+    std::unique_ptr<QChart> chart = newChart(
+        shown < impacts.size() ? tr("Impacts around the point of aim (the latest %1 of %2)")
+                                     .arg(shown)
+                                     .arg(impacts.size())
+                               : tr("Impacts around the point of aim (pixels)"));
     auto* hits = new QScatterSeries;
     hits->setObjectName(QStringLiteral("hits"));
     hits->setName(tr("Hits"));

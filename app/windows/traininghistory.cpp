@@ -64,13 +64,6 @@ void TrainingHistory::openNow(bool hold) {
     emit readinessChanged();
 }
 
-void TrainingHistory::afterWrite(bool wasReady) {
-    collectNotices(true);
-    if (wasReady && !isReady()) {
-        emit readinessChanged();
-    }
-}
-
 QString TrainingHistory::path() const {
     if (m_history) {
         return m_history->path();
@@ -79,6 +72,23 @@ QString TrainingHistory::path() const {
 }
 
 QString TrainingHistory::reason() const { return m_history ? m_history->reason() : QString(); }
+
+// ---------------------------------------------------------------------------
+// Writing
+
+template <typename Write>
+auto TrainingHistory::write(Write body) {
+    const bool wasReady = isReady();
+    const auto written = body(*m_history);
+    collectNotices(true);
+    if (wasReady && !isReady()) {
+        emit readinessChanged();
+    }
+    if (written) {
+        emit changed();
+    }
+    return written;
+}
 
 // ---------------------------------------------------------------------------
 // Simulators and their shots
@@ -184,14 +194,10 @@ std::optional<std::int64_t> TrainingHistory::recordShot(const training::ShotRepo
     if (report.estimate) {
         estimate = report.estimate->estimate;
     }
-    const bool wasReady = isReady();
-    const std::optional<std::int64_t> id = m_history->recordShot(
-        history::shotRecordOf(report.shot, report.advice, picture, estimate, time, simulator));
-    afterWrite(wasReady);
-    if (id) {
-        emit changed();
-    }
-    return id;
+    return write([&](history::History& file) {
+        return file.recordShot(
+            history::shotRecordOf(report.shot, report.advice, picture, estimate, time, simulator));
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -201,24 +207,14 @@ std::optional<std::int64_t> TrainingHistory::startCourseRun(const history::Cours
     if (!open()) {
         return std::nullopt;
     }
-    const std::optional<std::int64_t> id = m_history->startCourseRun(run);
-    afterWrite(true);
-    if (id) {
-        emit changed();
-    }
-    return id;
+    return write([&](history::History& file) { return file.startCourseRun(run); });
 }
 
 bool TrainingHistory::recordProblem(std::int64_t run, const history::ProblemRecord& problem) {
     if (!open()) {
         return false;
     }
-    const bool written = m_history->recordProblem(run, problem);
-    afterWrite(true);
-    if (written) {
-        emit changed();
-    }
-    return written;
+    return write([&](history::History& file) { return file.recordProblem(run, problem); });
 }
 
 bool TrainingHistory::endCourseRun(std::int64_t run, history::RunOutcome outcome) {
@@ -230,12 +226,7 @@ bool TrainingHistory::endCourseRun(std::int64_t run, history::RunOutcome outcome
     if (!open()) {
         return false;
     }
-    const bool written = m_history->endCourseRun(run, outcome, ended);
-    afterWrite(true);
-    if (written) {
-        emit changed();
-    }
-    return written;
+    return write([&](history::History& file) { return file.endCourseRun(run, outcome, ended); });
 }
 
 // ---------------------------------------------------------------------------

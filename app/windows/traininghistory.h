@@ -151,9 +151,12 @@ protected:
 private:
     // Opens the history, telling what it found now or holding it (`hold`).
     void openNow(bool hold);
-    // After a write: the notices it brought held, and if it left the history
-    // disabled, readinessChanged().
-    void afterWrite(bool wasReady);
+    // One write through the opened history, as `body` makes it (it returns
+    // what the history's call returned): the notices it brought held until
+    // the scope is drawn anew, readinessChanged() if it left the history
+    // disabled, and changed() when it wrote.
+    template <typename Write>
+    auto write(Write body);
     // The notices the history has for us: told now (`hold` false) or held
     // until the scope is drawn anew.
     void collectNotices(bool hold);

@@ -90,22 +90,47 @@ TEST(ProgressChartsTest, EachDayWithDrillShotsIsAPointAtItsNoon) {
         const char* what;
         std::vector<std::pair<int, double>> days;  // days before today, mean error (m)
         const char* title;
-        double top;     // the error axis's end: a round step past the highest, 10 %
-        int ticks;      // one a day and one more, 2 to 8
+        double top;      // the error axis's end: a round step past the highest, 10 %
+        int ticks;       // one a day and one more, 2 to 8
         QDate from, to;  // the date axis, whole days
     };
     const Case cases[] = {
-        {"no drill shots", {}, "Ranging error by day: no drill shots", 10.0, 2, today,
+        {"no drill shots",
+         {},
+         "Ranging error by day: no drill shots",
+         10.0,
+         2,
+         today,
          today.addDays(1)},
-        {"one day", {{0, 12.5}}, "Mean ranging error by day (drill shots)", 20.0, 2, today,
+        {"one day",
+         {{0, 12.5}},
+         "Mean ranging error by day (drill shots)",
+         20.0,
+         2,
+         today,
          today.addDays(1)},
         // 45.5 m and 10 %: just over 50.
-        {"three days", {{6, 45.5}, {3, 20.0}, {0, 4.0}}, "Mean ranging error by day (drill shots)",
-         100.0, 8, today.addDays(-6), today.addDays(1)},
-        {"two days apart", {{4, 9.0}, {0, 0.0}}, "Mean ranging error by day (drill shots)", 10.0,
-         6, today.addDays(-4), today.addDays(1)},
-        {"a month", {{30, 1.0}, {0, 2.0}}, "Mean ranging error by day (drill shots)", 10.0, 8,
-         today.addDays(-30), today.addDays(1)},
+        {"three days",
+         {{6, 45.5}, {3, 20.0}, {0, 4.0}},
+         "Mean ranging error by day (drill shots)",
+         100.0,
+         8,
+         today.addDays(-6),
+         today.addDays(1)},
+        {"two days apart",
+         {{4, 9.0}, {0, 0.0}},
+         "Mean ranging error by day (drill shots)",
+         10.0,
+         6,
+         today.addDays(-4),
+         today.addDays(1)},
+        {"a month",
+         {{30, 1.0}, {0, 2.0}},
+         "Mean ranging error by day (drill shots)",
+         10.0,
+         8,
+         today.addDays(-30),
+         today.addDays(1)},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
@@ -143,7 +168,7 @@ TEST(ProgressChartsTest, EachDayWithDrillShotsIsAPointAtItsNoon) {
 TEST(ProgressChartsTest, TheLatestImpactsAreDrawnHitsApartFromMisses) {
     struct Case {
         const char* what;
-        int impacts;     // every third a miss, the farthest the last
+        int impacts;   // every third a miss, the farthest the last
         int farthest;  // pixels from the point of aim
         int drawn;
         const char* title;
