@@ -35,13 +35,14 @@ done
 # Charts draws the Progress window's charts (its CMake files need Qt OpenGL's,
 # which Debian 12's qt6-charts-dev does not bring: libqt6opengl6-dev); then
 # what the packaging checks run: the validators of the desktop entry and the
-# metainfo, man, dpkg-deb with dpkg-shlibdeps, file; and pdftotext
+# metainfo, man, dpkg-deb with dpkg-shlibdeps, file; pdftotext
 # (poppler-utils), which reads the text of the score sheet's and the range
-# card's PDFs back in their tests.
+# card's PDFs back in their tests; and clang-format-14, the layout that
+# scripts/test holds every C++ file to (scripts/format).
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libx11-dev libgtest-dev libgmock-dev
           libbenchmark-dev fonts-dejavu-core libqt6sql6-sqlite qt6-charts-dev
           libqt6opengl6-dev clang-14 libclang-rt-14-dev desktop-file-utils appstream man-db dpkg-dev
-          file poppler-utils)
+          file poppler-utils clang-format-14)
 
 missing=()
 for package in "${packages[@]}"; do
