@@ -6,6 +6,9 @@
 #include <QImageReader>
 #include <QWidget>
 
+#include <string>
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 #include "app/shell/commandactions.h"
@@ -18,92 +21,66 @@ using quelvartest::WidgetTest;
 
 class CommandActionsTest : public WidgetTest {};
 
+QString fromTable(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Every action says what its row says: named after its command, with the
+// row's menu entry as its text (a command no menu lists goes by its
+// tooltip, or failing that by its name), its prompt, its tooltip, each of
+// its keys, its toolbar image if it has a button; and triggered, it hands
+// its id to the router.
 TEST_F(CommandActionsTest, EachCommandBecomesOneDescribedAction) {
     QWidget owner;
     QList<int> routed;
     CommandActions actions(owner, [&](int id) { routed << id; });
-
-    struct Case {
-        int id;
-        const char* name;
-        const char* text;
-        const char* prompt;
-        const char* tooltip;
-        QList<QKeySequence> keys;
-        bool image;
-    };
-    const Case cases[] = {
-        {ID_FIRE_SHOT, "ID_FIRE_SHOT", "Make the Shot", "Fire One Shot", "FIRE!!!", {}, true},
-        {ID_SCOPE_ADJUST,
-         "ID_SCOPE_ADJUST",
-         "Adjust Scope",
-         "Make Scope Adjustments\\Adjust Scope",
-         "Adjust Scope",
-         {},
-         false},
-        {ID_ADJUST_SCOPE,
-         "ID_ADJUST_SCOPE",
-         "Adjust Scope",
-         "Make adjustments to Scope",
-         "Adjust Scope",
-         {},
-         true},
-        {ID_FILE_NEW,
-         "ID_FILE_NEW",
-         "&New\tCtrl+N",
-         "Create a new document",
-         "New",
-         {QKeySequence(Qt::CTRL | Qt::Key_N)},
-         false},
-        {ID_EDIT_COPY,
-         "ID_EDIT_COPY",
-         "Copy",
-         "",
-         "Copy",
-         {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)},
-         false},
-        // The Training keys are the actions' shortcuts too.
-        {ID_TRAINING_LEFT_TEN,
-         "ID_TRAINING_LEFT_TEN",
-         "Aim Left 10\tShift+Left",
-         "Move the point of aim ten pixels to the left",
-         "Aim Left 10",
-         {QKeySequence(Qt::SHIFT | Qt::Key_Left)},
-         false},
-        {ID_TRAINING_FIRE,
-         "ID_TRAINING_FIRE",
-         "Fire\tF",
-         "Fire one shot from the keyboard",
-         "Fire",
-         {QKeySequence(Qt::Key_F)},
-         false},
-        {ID_APP_ABOUT,
-         "ID_APP_ABOUT",
-         "&About quelvar...",
-         "Display program information, version number and copyright",
-         "About",
-         {},
-         true},
-    };
-    for (const Case& each : cases) {
-        SCOPED_TRACE(each.name);
-        QAction* action = actions.action(each.id);
-        ASSERT_NE(action, nullptr);
-        EXPECT_EQ(action->objectName(), QString::fromLatin1(each.name));
-        EXPECT_EQ(owner.findChild<QAction*>(QString::fromLatin1(each.name)), action);
-        EXPECT_EQ(action->text(), QString::fromLatin1(each.text));
-        if (*each.prompt != '\0') {
-            EXPECT_EQ(action->statusTip(), QString::fromLatin1(each.prompt));
+    int described = 0;
+    int byTooltip = 0;
+    int withTwoKeys = 0;
+    for (const res::CommandRow& row : res::commandRows()) {
+        QAction* action = actions.action(row.id);
+        if (action == nullptr) {
+            continue;
         }
-        EXPECT_EQ(action->toolTip(), QString::fromLatin1(each.tooltip));
-        EXPECT_EQ(action->shortcuts(), each.keys);
-        EXPECT_EQ(!action->icon().isNull(), each.image);
+        SCOPED_TRACE(std::string(row.name));
+        ++described;
+        EXPECT_EQ(action->objectName(), fromTable(row.name));
+        EXPECT_EQ(owner.findChild<QAction*>(fromTable(row.name)), action);
+        if (!row.menuText.empty()) {
+            EXPECT_EQ(action->text(), fromTable(row.menuText));
+        } else if (!row.tooltip.empty()) {
+            EXPECT_EQ(action->text(), fromTable(row.tooltip));
+            ++byTooltip;
+        } else {
+            EXPECT_EQ(action->text(), fromTable(row.name));
+        }
+        EXPECT_EQ(action->statusTip(), fromTable(row.prompt));
+        if (!row.tooltip.empty()) {
+            EXPECT_EQ(action->toolTip(), fromTable(row.tooltip));
+        }
+        // Each key as the table writes it, read back: a key the table
+        // misspelt would read as none, or as another.
+        QStringList keys;
+        for (const std::string_view key : row.keys) {
+            if (!key.empty()) keys << fromTable(key);
+        }
+        QStringList shortcuts;
+        for (const QKeySequence& shortcut : action->shortcuts()) {
+            shortcuts << shortcut.toString(QKeySequence::PortableText);
+        }
+        EXPECT_EQ(shortcuts, keys);
+        withTwoKeys += keys.size() == 2 ? 1 : 0;
+        EXPECT_EQ(!action->icon().isNull(), row.toolbarCell != res::kNoToolbarCell);
         EXPECT_TRUE(owner.actions().contains(action));
 
         routed.clear();
         action->trigger();
-        EXPECT_EQ(routed, QList<int>{each.id});
+        EXPECT_EQ(routed, QList<int>{row.id});
     }
+    // The rows with more to them than a menu entry are among those seen.
+    EXPECT_EQ(described, actions.ids().size());
+    EXPECT_GT(byTooltip, 0);
+    EXPECT_GT(withTwoKeys, 0);
     // The four recent file entries have actions of their own.
     for (int index = 0; index < CommandActions::kRecentFileEntries; ++index) {
         EXPECT_NE(actions.action(CommandActions::recentFileId(index)), nullptr);

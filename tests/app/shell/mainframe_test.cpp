@@ -16,6 +16,7 @@
 #include <QToolTip>
 
 #include <functional>
+#include <string_view>
 
 #include "tests/app/apptest.h"
 
@@ -51,6 +52,33 @@ QStringList menuTextOf(CMainFrame& frame) {
     return lines;
 }
 
+QString fromTable(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A command's prompt and tooltip, as its row in the command table has them.
+QString promptOf(int id) { return fromTable(res::findCommandRow(id)->prompt); }
+QString tooltipOf(int id) { return fromTable(res::findCommandRow(id)->tooltip); }
+
+// A menu of the table in menuTextOf's form, each entry with its command's
+// menu text, those of `greyed` greyed.
+QStringList listed(const res::Menu& menu, const QList<int>& greyed) {
+    QStringList lines;
+    for (const res::Popup& popup : menu.popups) {
+        lines << fromTable(popup.text);
+        for (const res::MenuEntry& entry : popup.entries) {
+            if (entry.command == res::kSeparator) {
+                lines << QStringLiteral("  -");
+                continue;
+            }
+            lines << QStringLiteral("  ") +
+                         fromTable(res::findCommandRow(entry.command)->menuText) +
+                         (greyed.contains(entry.command) ? QStringLiteral(" (grey)") : QString());
+        }
+    }
+    return lines;
+}
+
 class MainFrameTest : public AppTest {
 protected:
     void closeAllSimulators() {
@@ -65,76 +93,23 @@ protected:
 };
 
 TEST_F(MainFrameTest, MenusFollowTheActiveWindow) {
-    const QStringList shotType = {
-        QStringLiteral("&File"),
-        QStringLiteral("  -"),
-        QStringLiteral("  -"),
-        QStringLiteral("  E&xit"),
-        QStringLiteral("&View"),
-        QStringLiteral("  &Toolbar"),
-        QStringLiteral("  &Status Bar"),
-        QStringLiteral("&Help"),
-        QStringLiteral("  &About quelvar..."),
-        QStringLiteral("Scope"),
-        QStringLiteral("  Change Zero"),
-        QStringLiteral("  Adjust Scope"),
-        QStringLiteral("  Actual Range"),
-        QStringLiteral("  Wind"),
-        QStringLiteral("Fire"),
-        QStringLiteral("  Make the Shot"),
-        QStringLiteral("  New Situation"),
-        QStringLiteral("  Shot Group"),
-        // The one menu added beside the simulator's own.
-        QStringLiteral("Training"),
-        QStringLiteral("  Shot Report"),
-        QStringLiteral("  Ranging Drill"),
-        QStringLiteral("  -"),
-        QStringLiteral("  Aim Left\tLeft"),
-        QStringLiteral("  Aim Right\tRight"),
-        QStringLiteral("  Aim Up\tUp"),
-        QStringLiteral("  Aim Down\tDown"),
-        QStringLiteral("  -"),
-        QStringLiteral("  Aim Left 10\tShift+Left"),
-        QStringLiteral("  Aim Right 10\tShift+Right"),
-        QStringLiteral("  Aim Up 10\tShift+Up"),
-        QStringLiteral("  Aim Down 10\tShift+Down"),
-        QStringLiteral("  -"),
-        QStringLiteral("  Fire\tF"),
-        QStringLiteral("  Shot Group\tG"),
-        QStringLiteral("  New Situation\tN"),
-        // The courses of fire and the range card; with no course on, Next
-        // Problem and Stop Course are greyed.
-        QStringLiteral("  -"),
-        QStringLiteral("  Start Course..."),
-        QStringLiteral("  Next Problem\tCtrl+Return (grey)"),
-        QStringLiteral("  Stop Course (grey)"),
-        QStringLiteral("  Range Card..."),
-        QStringLiteral("  -"),
-        QStringLiteral("  Progress..."),
-        QStringLiteral("  Export History..."),
-        QStringLiteral("  Clear History..."),
+    // Each menu shows every entry of its table with its command's words;
+    // with no course on, Next Problem and Stop Course are greyed, and so is
+    // Recent File with no recent file.
+    const QStringList shotType =
+        listed(res::shotTypeMenu(), {ID_TRAINING_NEXTPROBLEM, ID_TRAINING_STOPCOURSE});
+    const QStringList mainFrameMenu = listed(res::mainFrameMenu(), {ID_FILE_MRU_FILE1});
+    // The popups themselves, the one added beside the program's own last.
+    const auto popups = [](const QStringList& lines) {
+        QStringList titles;
+        for (const QString& line : lines) {
+            if (!line.startsWith(QLatin1Char(' '))) titles << line;
+        }
+        return titles;
     };
-    const QStringList mainFrameMenu = {
-        QStringLiteral("&File"),
-        QStringLiteral("  &New\tCtrl+N"),
-        QStringLiteral("  &Open...\tCtrl+O"),
-        QStringLiteral("  -"),
-        QStringLiteral("  P&rint Setup..."),
-        QStringLiteral("  -"),
-        QStringLiteral("  Recent File (grey)"),
-        QStringLiteral("  -"),
-        QStringLiteral("  E&xit"),
-        QStringLiteral("&View"),
-        QStringLiteral("  &Toolbar"),
-        QStringLiteral("  &Status Bar"),
-        QStringLiteral("&Help"),
-        QStringLiteral("  &About quelvar..."),
-        // The training history's commands work with no simulator open.
-        QStringLiteral("Training"),
-        QStringLiteral("  Progress..."),
-        QStringLiteral("  Export History..."),
-        QStringLiteral("  Clear History..."),
-    };
+    EXPECT_EQ(popups(shotType),
+              (QStringList{"&File", "&View", "&Help", "Scope", "Fire", "Training"}));
+    EXPECT_EQ(popups(mainFrameMenu), (QStringList{"&File", "&View", "&Help", "Training"}));
     start();
     EXPECT_EQ(mainFrame().menuId(), IDR_SHOTTYPE);
     EXPECT_EQ(menuTextOf(mainFrame()), shotType);
@@ -300,38 +275,25 @@ TEST_F(MainFrameTest, KeysWithoutAHandlerDoNothing) {
 }
 
 TEST_F(MainFrameTest, TheToolbarHasElevenEntriesWithImagesAndTooltips) {
+    // The entries of the toolbar's table in order, each button with its
+    // command's tooltip, prompt and image.
     start();
-    struct Entry {
-        int id;  // 0: a separator
-        const char* tooltip;
-        const char* prompt;
-    };
-    const Entry entries[] = {
-        {ID_APP_ABOUT, "About", "Display program information, version number and copyright"},
-        {0, nullptr, nullptr},
-        {ID_SCOPE_ZERO, "BDC", "Adjust the Bullet Drop Compensator"},
-        {ID_SCOPE_RANGE, "Range", "Display Actual Range (If its too tough for you!)"},
-        {ID_ADJUST_SCOPE, "Adjust Scope", "Make adjustments to Scope"},
-        {ID_SCOPE_WIND, "Wind", "Wind Velocity and Direction"},
-        {0, nullptr, nullptr},
-        {ID_FIRE_NEWSITUATION, "New Situation", "New Situation Randomly Developed"},
-        {ID_FIRE_SHOT, "FIRE!!!", "Fire One Shot"},
-        {0, nullptr, nullptr},
-        {ID_FIRE_GROUP, "Shot Group", "Show Last 10 Shot Gouping"},
-    };
+    const auto entries = res::toolbarEntries();
     const QList<QAction*> actions = mainFrame().toolBar()->actions();
+    ASSERT_EQ(entries.size(), 11u);
     ASSERT_EQ(actions.size(), 11);
     for (int index = 0; index < 11; ++index) {
         SCOPED_TRACE(index);
-        const Entry& entry = entries[index];
+        const int id = entries[static_cast<std::size_t>(index)];
         QAction* action = actions[index];
-        if (entry.id == 0) {
+        if (id == res::kSeparator) {
             EXPECT_TRUE(action->isSeparator());
             continue;
         }
-        EXPECT_EQ(action, mainFrame().action(entry.id));
-        EXPECT_EQ(action->toolTip(), QString::fromLatin1(entry.tooltip));
-        EXPECT_EQ(action->statusTip(), QString::fromLatin1(entry.prompt));
+        EXPECT_EQ(action, mainFrame().action(id));
+        EXPECT_FALSE(tooltipOf(id).isEmpty());
+        EXPECT_EQ(action->toolTip(), tooltipOf(id));
+        EXPECT_EQ(action->statusTip(), promptOf(id));
         const QPixmap image = action->icon().pixmap(QSize(21, 15));
         EXPECT_FALSE(image.isNull());
     }
@@ -358,11 +320,11 @@ TEST_F(MainFrameTest, RestingOnAButtonShowsItsTooltipAndPrompt) {
     EXPECT_EQ(buttons[6], fire);
 
     QTest::mouseMove(fire);
-    EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), QStringLiteral("Fire One Shot"));
+    EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), promptOf(ID_FIRE_SHOT));
     QHelpEvent help(QEvent::ToolTip, fire->rect().center(),
                     fire->mapToGlobal(fire->rect().center()));
     QApplication::sendEvent(fire, &help);
-    EXPECT_EVENTUALLY_EQ(QToolTip::text(), QStringLiteral("FIRE!!!"));
+    EXPECT_EVENTUALLY_EQ(QToolTip::text(), tooltipOf(ID_FIRE_SHOT));
 
     QTest::mouseMove(&activeView(), QPoint(390, 340));
     EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), QStringLiteral("Ready"));
@@ -383,14 +345,14 @@ TEST_F(MainFrameTest, HighlightingAMenuEntryShowsItsPrompt) {
     QAction* adjust = mainFrame().action(ID_SCOPE_ADJUST);
     QTest::mouseMove(scope, scope->actionGeometry(adjust).center());
     // The prompt of 32774 holds a backslash where the others break the line.
-    EXPECT_EVENTUALLY_EQ(mainFrame().messageText(),
-                         QStringLiteral("Make Scope Adjustments\\Adjust Scope"));
+    EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), promptOf(ID_SCOPE_ADJUST));
+    EXPECT_TRUE(promptOf(ID_SCOPE_ADJUST).contains(QLatin1Char('\\')));
 
     QAction* shot = mainFrame().action(ID_FIRE_SHOT);
     EXPECT_FALSE(scope->actions().contains(shot));
     QAction* wind = mainFrame().action(ID_SCOPE_WIND);
     QTest::mouseMove(scope, scope->actionGeometry(wind).center());
-    EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), QStringLiteral("Wind Velocity and Direction"));
+    EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), promptOf(ID_SCOPE_WIND));
 
     scope->close();
     EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), QStringLiteral("Ready"));
@@ -410,7 +372,7 @@ TEST_F(MainFrameTest, AGreyedEntryShowsItsPromptToo) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
     ASSERT_FALSE(recent->isEnabled());
     QTest::mouseMove(file, file->actionGeometry(recent).center());
-    EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), QStringLiteral("Open this document"));
+    EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), promptOf(ID_FILE_MRU_FILE1));
     EXPECT_EQ(file->activeAction(), recent);
     // It still cannot be chosen.
     QTest::mouseClick(file, Qt::LeftButton, Qt::NoModifier, file->actionGeometry(recent).center());
@@ -493,7 +455,7 @@ TEST_F(MainFrameTest, TheToolbarDocksOnAnySideAndFloats) {
     const QPoint byTheHandle(3, bar->height() / 2);
     QTest::mouseMove(bar, byTheHandle);
     QTest::mouseMove(fire);
-    EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), QStringLiteral("Fire One Shot"));
+    EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), promptOf(ID_FIRE_SHOT));
     QTest::mouseMove(bar, byTheHandle);
     EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), QStringLiteral("Ready"));
     // Commands still work from the floating bar.
@@ -532,8 +494,7 @@ TEST_F(MainFrameTest, AfterADragOfTheToolbarNoButtonStaysHighlighted) {
     QEnterEvent entered(QPointF(about->rect().center()), QPointF(about->rect().center()),
                         QPointF(about->mapToGlobal(about->rect().center())));
     QApplication::sendEvent(about, &entered);
-    ASSERT_EQ(mainFrame().messageText(),
-              QStringLiteral("Display program information, version number and copyright"));
+    ASSERT_EQ(mainFrame().messageText(), promptOf(ID_APP_ABOUT));
 
     // Once the pointer moves on into the simulator, the pane shows "Ready"
     // and no button stays highlighted.
@@ -548,7 +509,7 @@ TEST_F(MainFrameTest, AfterADragOfTheToolbarNoButtonStaysHighlighted) {
     bar->move(mainFrame().geometry().topRight() + QPoint(20, 20));
     ASSERT_TRUE(bar->screen()->geometry().contains(bar->frameGeometry()));
     QTest::mouseMove(buttonOf(ID_FIRE_SHOT));
-    EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), QStringLiteral("Fire One Shot"));
+    EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), promptOf(ID_FIRE_SHOT));
     EXPECT_TRUE(buttonOf(ID_FIRE_SHOT)->underMouse());
     QTest::mouseClick(buttonOf(ID_FIRE_SHOT), Qt::LeftButton);
     EXPECT_EQ(activeView().state().shotCount(), 1);
