@@ -4,7 +4,6 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QLegend>
@@ -16,17 +15,12 @@
 #include <algorithm>
 #include <cmath>
 
-namespace progresscharts {
-
 namespace {
 
 const QColor kBarBlue(0x2e, 0x6d, 0xb4);
 const QColor kHitRed(255, 0, 0);
 const QColor kMissBlack(0, 0, 0);
 const QColor kAimGrey(128, 128, 128);
-
-// The charts' words are the Progress window's.
-QString tr(const char* text) { return QCoreApplication::translate("ProgressWindow", text); }
 
 std::unique_ptr<QChart> newChart(const QString& title) {
     auto chart = std::make_unique<QChart>();
@@ -51,16 +45,16 @@ double roundUp(double value) {
 // The band's name on its axis, its first metre over its hits of its shots:
 // "300<br>3/4" (the axis takes rich text), or "none" without shots.
 QString bandLabel(const history::BandFigures& band) {
-    const QString shots =
-        band.shots == 0 ? tr("none") : QStringLiteral("%1/%2").arg(band.hits).arg(band.shots);
+    const QString shots = band.shots == 0 ? ProgressCharts::tr("none")
+                                          : QStringLiteral("%1/%2").arg(band.hits).arg(band.shots);
     return QStringLiteral("%1<br>%2").arg(band.from).arg(shots);
 }
 
 }  // namespace
 
-std::unique_ptr<QChart> emptyChart() { return newChart(QString()); }
+std::unique_ptr<QChart> ProgressCharts::emptyChart() { return newChart(QString()); }
 
-std::unique_ptr<QChart> bandChart(const history::ProgressFigures& figures) {
+std::unique_ptr<QChart> ProgressCharts::bandChart(const history::ProgressFigures& figures) {
     std::unique_ptr<QChart> chart = newChart(tr("Hit rate in each 100 m band of the range"));
     chart->legend()->hide();
     auto* rates = new QBarSet(tr("Hit rate"));
@@ -101,7 +95,8 @@ std::unique_ptr<QChart> bandChart(const history::ProgressFigures& figures) {
     return chart;
 }
 
-std::unique_ptr<QChart> dayChart(const history::ProgressFigures& figures, QDate today) {
+std::unique_ptr<QChart> ProgressCharts::dayChart(const history::ProgressFigures& figures,
+                                                 QDate today) {
     std::unique_ptr<QChart> chart =
         newChart(figures.days.empty() ? tr("Ranging error by day: no drill shots")
                                       : tr("Mean ranging error by day (drill shots)"));
@@ -143,7 +138,7 @@ std::unique_ptr<QChart> dayChart(const history::ProgressFigures& figures, QDate 
     return chart;
 }
 
-std::unique_ptr<QChart> impactChart(const history::ProgressFigures& figures) {
+std::unique_ptr<QChart> ProgressCharts::impactChart(const history::ProgressFigures& figures) {
     const std::vector<history::ImpactPoint>& impacts = figures.impacts;
     const std::size_t shown = std::min(impacts.size(), static_cast<std::size_t>(kMostImpacts));
     std::unique_ptr<QChart> chart = newChart(
@@ -217,5 +212,3 @@ std::unique_ptr<QChart> impactChart(const history::ProgressFigures& figures) {
     }
     return chart;
 }
-
-}  // namespace progresscharts

@@ -6,6 +6,7 @@
 // nothing but what they are given, so a test drives them without the window;
 // each gives a chart of its own for a QChartView to take.
 
+#include <QCoreApplication>
 #include <QDate>
 
 #include <memory>
@@ -14,21 +15,23 @@
 
 class QChart;
 
-namespace progresscharts {
+class ProgressCharts {
+    // The charts' words are the Progress window's.
+    Q_DECLARE_TR_FUNCTIONS(ProgressWindow)
 
-// The most impacts the impact chart draws: the latest of the figures'.
-inline constexpr int kMostImpacts = 500;
+public:
+    // The most impacts the impact chart draws: the latest of the figures'.
+    static constexpr int kMostImpacts = 500;
 
-// A chart with nothing in it, for a view before the first figures.
-std::unique_ptr<QChart> emptyChart();
-// One bar a band, in whole per cent, each band named on its axis by its
-// first metre over its hits of its shots ("300<br>3/4"), or "none".
-std::unique_ptr<QChart> bandChart(const history::ProgressFigures& figures);
-// The mean absolute ranging error of each day with drill shots, at its noon;
-// without any, an empty axis over `today`.
-std::unique_ptr<QChart> dayChart(const history::ProgressFigures& figures, QDate today);
-// The latest kMostImpacts impacts, in view pixels from the point of aim, on
-// square axes that end at a round step past the farthest, at least 10.
-std::unique_ptr<QChart> impactChart(const history::ProgressFigures& figures);
-
-}  // namespace progresscharts
+    // A chart with nothing in it, for a view before the first figures.
+    static std::unique_ptr<QChart> emptyChart();
+    // One bar a band, in whole per cent, each band named on its axis by its
+    // first metre over its hits of its shots ("300<br>3/4"), or "none".
+    static std::unique_ptr<QChart> bandChart(const history::ProgressFigures& figures);
+    // The mean absolute ranging error of each day with drill shots, at its
+    // noon; without any, an empty axis over `today`.
+    static std::unique_ptr<QChart> dayChart(const history::ProgressFigures& figures, QDate today);
+    // The latest kMostImpacts impacts, in view pixels from the point of aim,
+    // on square axes that end at a round step past the farthest, at least 10.
+    static std::unique_ptr<QChart> impactChart(const history::ProgressFigures& figures);
+};

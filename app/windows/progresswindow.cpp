@@ -168,7 +168,7 @@ ProgressWindow::~ProgressWindow() { stopLoad(); }
 
 QChartView* ProgressWindow::addChart(const char* name, const char* saveName,
                                      const QString& fileName) {
-    auto* view = new QChartView(progresscharts::emptyChart().release());
+    auto* view = new QChartView(ProgressCharts::emptyChart().release());
     view->setObjectName(QString::fromLatin1(name));
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(kChartMinimum);
@@ -310,9 +310,9 @@ void ProgressWindow::showFigures() {
     for (QPushButton* save : m_saveButtons) {
         save->setEnabled(m_problem.isEmpty());
     }
-    replaceChart(*m_bandChart, progresscharts::bandChart(m_figures));
-    replaceChart(*m_dayChart, progresscharts::dayChart(m_figures, QDate::currentDate()));
-    replaceChart(*m_impactChart, progresscharts::impactChart(m_figures));
+    replaceChart(*m_bandChart, ProgressCharts::bandChart(m_figures));
+    replaceChart(*m_dayChart, ProgressCharts::dayChart(m_figures, QDate::currentDate()));
+    replaceChart(*m_impactChart, ProgressCharts::impactChart(m_figures));
 }
 
 // ---------------------------------------------------------------------------

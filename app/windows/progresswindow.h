@@ -48,7 +48,7 @@ public:
     // A load that takes longer than this shows its progress bar.
     static constexpr int kIndicatorDelayMs = 250;
     // The most impacts the impact chart draws: the latest of the chosen shots.
-    static constexpr int kMostImpacts = progresscharts::kMostImpacts;
+    static constexpr int kMostImpacts = ProgressCharts::kMostImpacts;
 
     explicit ProgressWindow(TrainingHistory& history, QWidget* parent = nullptr);
     ~ProgressWindow() override;

@@ -59,7 +59,7 @@ TEST(ProgressChartsTest, EachBandIsABarInWholePerCentNamedWithItsHitsAndShots) {
     // 3 of 4 (75 %), none, 1 of 3 (33.3: 33), 2 of 3 (66.7: 67), 0 of 2, 1 of 8
     // (12.5: 13, rounded half away from zero), all of 5, and two bands
     // without shots.
-    const std::unique_ptr<QChart> chart = progresscharts::bandChart(
+    const std::unique_ptr<QChart> chart = ProgressCharts::bandChart(
         bandsOf({{4, 3}, {0, 0}, {3, 1}, {3, 2}, {2, 0}, {8, 1}, {5, 5}, {0, 0}, {0, 0}}));
     EXPECT_EQ(chart->title(), QStringLiteral("Hit rate in each 100 m band of the range"));
     auto* bands = axisOf<QBarCategoryAxis>(*chart, Qt::Horizontal);
@@ -142,7 +142,7 @@ TEST(ProgressChartsTest, EachDayWithDrillShotsIsAPointAtItsNoon) {
             day.meanAbsoluteError = error;
             figures.days.push_back(day);
         }
-        const std::unique_ptr<QChart> chart = progresscharts::dayChart(figures, today);
+        const std::unique_ptr<QChart> chart = ProgressCharts::dayChart(figures, today);
         EXPECT_EQ(chart->title(), QString::fromLatin1(each.title));
         auto* line = seriesNamed<QLineSeries>(*chart, "meanError");
         ASSERT_NE(line, nullptr);
@@ -178,9 +178,9 @@ TEST(ProgressChartsTest, TheLatestImpactsAreDrawnHitsApartFromMisses) {
         {"none", 0, 0, 0, "Impacts around the point of aim (pixels)", 10.0},
         {"close in", 3, 9, 3, "Impacts around the point of aim (pixels)", 10.0},
         {"just past ten", 3, 10, 3, "Impacts around the point of aim (pixels)", 20.0},
-        {"at the bound", progresscharts::kMostImpacts, 45, progresscharts::kMostImpacts,
+        {"at the bound", ProgressCharts::kMostImpacts, 45, ProgressCharts::kMostImpacts,
          "Impacts around the point of aim (pixels)", 50.0},
-        {"one past the bound", progresscharts::kMostImpacts + 1, 46, progresscharts::kMostImpacts,
+        {"one past the bound", ProgressCharts::kMostImpacts + 1, 46, ProgressCharts::kMostImpacts,
          "Impacts around the point of aim (the latest 500 of 501)", 100.0},
     };
     for (const Case& each : cases) {
@@ -192,7 +192,7 @@ TEST(ProgressChartsTest, TheLatestImpactsAreDrawnHitsApartFromMisses) {
             point.hit = index % 3 != 2;
             point.impact = {1, 2};
             // Past the bound the oldest is left out, and so is its reach.
-            if (index == 0 && each.impacts > progresscharts::kMostImpacts) {
+            if (index == 0 && each.impacts > ProgressCharts::kMostImpacts) {
                 point.impact = {0, -200};
             }
             if (index == each.impacts - 1) {
@@ -200,7 +200,7 @@ TEST(ProgressChartsTest, TheLatestImpactsAreDrawnHitsApartFromMisses) {
             }
             figures.impacts.push_back(point);
         }
-        const std::unique_ptr<QChart> chart = progresscharts::impactChart(figures);
+        const std::unique_ptr<QChart> chart = ProgressCharts::impactChart(figures);
         EXPECT_EQ(chart->title(), QString::fromLatin1(each.title));
         auto* hits = seriesNamed<QScatterSeries>(*chart, "hits");
         auto* misses = seriesNamed<QScatterSeries>(*chart, "misses");
