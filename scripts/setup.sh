@@ -30,22 +30,17 @@ for argument in "$@"; do
   esac
 done
 
-# clang-14 and its runtimes (libclang-rt-14-dev holds libFuzzer's) build the
-# fuzz targets; the SQLite plugin of Qt SQL holds the training history; Qt
-# Charts draws the Progress window's charts (its CMake files need Qt OpenGL's,
-# which Debian 12's qt6-charts-dev does not bring: libqt6opengl6-dev); then
-# what the packaging checks run: the validators of the desktop entry and the
-# metainfo, man, dpkg-deb with dpkg-shlibdeps, file; pdftotext
-# (poppler-utils), which reads the text of the score sheet's and the range
-# card's PDFs back in their tests; and clang-format-14, the layout that
-# scripts/test holds every C++ file to (scripts/format).
-packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libx11-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-dejavu-core libqt6sql6-sqlite qt6-charts-dev
-          libqt6opengl6-dev clang-14 libclang-rt-14-dev desktop-file-utils appstream man-db dpkg-dev
-          file poppler-utils clang-format-14)
+# The packages of the release this runs on (scripts/packages.sh says which
+# and why).
+# shellcheck source=scripts/packages.sh
+. "$root/scripts/packages.sh"
+if [ -z "$debian_release" ]; then
+  echo "quelvar set-up: $debian_release_name is not Debian 12 or 13, the releases quelvar" \
+    "is tested on; trying Debian 13's packages" >&2
+fi
 
 missing=()
-for package in "${packages[@]}"; do
+for package in "${quelvar_packages[@]}"; do
   status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
   [ "$status" = installed ] || missing+=("$package")
 done

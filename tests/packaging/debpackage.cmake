@@ -6,9 +6,10 @@
 # for a release tree, and checks it through dpkg-deb:
 # - --info: the package's name, version, architecture (dpkg's own),
 #   maintainer, section and summary; its Depends hold what dpkg-shlibdeps
-#   found for the programs (Qt's libraries, the C and C++ runtimes) and the
-#   two that no library links (Qt SQL's SQLite driver, the dialogs' font),
-#   and no development package; its changelog is of the same version;
+#   found for the programs (Qt's libraries, Qt Charts' among them, and the C
+#   and C++ runtimes, under either release's name) and the two that no
+#   library links (Qt SQL's SQLite driver, the dialogs' font), and no
+#   development package; its changelog is of the same version;
 # - --contents: exactly the files of installtree.txt, owned by root, with
 #   their modes, and no link;
 # - the unpacked tree passes the install tree's checks, its programs
@@ -63,10 +64,13 @@ foreach(dependency IN LISTS depends)
     fault("depends on a development package: ${dependency}")
   endif()
 endforeach()
+# Debian 13 renamed the libraries whose ABI the 64-bit time_t changed, with
+# "t64" after the name (libqt6core6t64); either name is the library, as the
+# release that built the package calls it.
 foreach(needed libqt6sql6-sqlite fonts-dejavu-core libqt6core6 libqt6gui6 libqt6widgets6
-    libqt6printsupport6 libc6 libstdc++6)
-  if(NOT needed IN_LIST names)
-    fault("Depends lacks ${needed}")
+    libqt6printsupport6 libqt6charts6 libc6 libstdc++6)
+  if(NOT needed IN_LIST names AND NOT "${needed}t64" IN_LIST names)
+    fault("Depends lacks ${needed} (or ${needed}t64)")
   endif()
 endforeach()
 

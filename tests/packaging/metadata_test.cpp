@@ -101,7 +101,7 @@ TEST(MetainfoTest, DescribesTheProgramUnderItsIdAndVersion) {
     QXmlStreamReader xml(contentOf(fileNamed("QUELVAR_METAINFO")));
     QMap<QString, QString> texts;  // element path -> text
     QStringList binaries, releases;
-    QString componentType, launchableType, ratingType;
+    QString componentType, launchableType, ratingType, developerId;
     QStringList path;
     while (!xml.atEnd()) {
         xml.readNext();
@@ -109,6 +109,7 @@ TEST(MetainfoTest, DescribesTheProgramUnderItsIdAndVersion) {
             path << xml.name().toString();
             const QString at = path.join('/');
             if (at == "component") componentType = xml.attributes().value("type").toString();
+            if (at == "component/developer") developerId = xml.attributes().value("id").toString();
             if (at == "component/launchable") {
                 launchableType = xml.attributes().value("type").toString();
             }
@@ -136,6 +137,11 @@ TEST(MetainfoTest, DescribesTheProgramUnderItsIdAndVersion) {
     EXPECT_EQ(texts.value("component/project_license"), "GPL-3.0-or-later");
     EXPECT_EQ(texts.value("component/metadata_license"), "CC0-1.0");
     EXPECT_EQ(ratingType, "oars-1.1");
+    // The developer in the current tag (the old <developer_name> is gone), its
+    // id the domain part of the application id, its name the maintainer's.
+    EXPECT_EQ(developerId + '.' + applicationId().section('.', -1), applicationId());
+    EXPECT_EQ(texts.value("component/developer/name"), "quelvar developers");
+    EXPECT_FALSE(texts.contains("component/developer_name"));
     EXPECT_FALSE(texts.value("component/description/p").isEmpty());
     // The newest release first, and it is the version the program reports.
     ASSERT_FALSE(releases.isEmpty());

@@ -88,6 +88,11 @@ TEST_F(ChildFrameTest, EachEntryShowsItsPromptWhileHighlighted) {
     start();
     CChildFrame* child = mainFrame().activeChild();
     ASSERT_NE(child, nullptr);
+    // A user's pointer has moved before the first menu opens. Qt 6.8 ignores
+    // hovering in a menu opened before the application saw any pointer event:
+    // without this move the pointer on Close below would leave Next
+    // highlighted, with its prompt.
+    QTest::mouseMove(&mainFrame(), QPoint(20, 20));
     // Maximised, then restored: the greyed entries (Move, Size and Maximize,
     // or Restore) are highlighted and show their prompts too.
     for (const bool maximised : {true, false}) {
