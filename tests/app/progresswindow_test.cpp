@@ -277,6 +277,40 @@ TEST_F(ProgressWindowTest, WithoutAHistoryItSaysWhy) {
     window.close();
 }
 
+// The impact chart draws the latest kMostImpacts of the shots, and says so
+// only when there are more: here the oldest shot is the one miss.
+TEST_F(ProgressWindowTest, TheImpactChartDrawsTheLatestShots) {
+    struct Case {
+        int shots;
+        int hits, misses;  // drawn
+        QString title;
+    };
+    const int most = ProgressWindow::kMostImpacts;
+    const Case cases[] = {
+        {most, most - 1, 1, QStringLiteral("Impacts around the point of aim (pixels)")},
+        {most + 1, most, 0,
+         QStringLiteral("Impacts around the point of aim (the latest %1 of %2)")
+             .arg(most)
+             .arg(most + 1)},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.shots);
+        m_historyPath = scratchFile(QStringLiteral("history-%1.sqlite").arg(each.shots));
+        qputenv(history::kPathVariable, QFile::encodeName(m_historyPath));
+        makeShotRows(each.shots, [](int n) { return n > 1; });
+        startWithHistory();
+        ProgressWindow& window = openProgress();
+        auto* hits = seriesNamed<QScatterSeries>(window, "impactChart", "hits");
+        auto* misses = seriesNamed<QScatterSeries>(window, "impactChart", "misses");
+        ASSERT_TRUE(hits != nullptr && misses != nullptr);
+        EXPECT_EQ(hits->count(), each.hits);
+        EXPECT_EQ(misses->count(), each.misses);
+        EXPECT_EQ(chartOf(window, "impactChart").title(), each.title);
+        window.close();
+        m_app.reset();
+    }
+}
+
 // Open beside the simulator: a shot fired is counted anew, and so is the
 // history cleared; and with no simulator open it is still there to be had.
 TEST_F(ProgressWindowTest, ItFollowsTheHistoryWhileOpenAndNeedsNoSimulator) {
