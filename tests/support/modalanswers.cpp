@@ -37,10 +37,11 @@ std::string describeDialog(const QDialog& dialog) {
     QString words = QString::fromLatin1(dialog.metaObject()->className()) + QStringLiteral(" '") +
                     dialog.windowTitle() + QLatin1Char('\'');
     if (const auto* box = qobject_cast<const QMessageBox*>(&dialog)) {
-        words += QStringLiteral(": ") + box->text();
+        words += QStringLiteral(": \"") + box->text();
         if (!box->informativeText().isEmpty()) {
             words += QLatin1Char(' ') + box->informativeText();
         }
+        words += QLatin1Char('"');
     }
     return words.toStdString();
 }

@@ -24,7 +24,8 @@ namespace quelvartest {
 inline constexpr int kLeftOpenMs = 3000;
 
 // The dialog as a failure names it: its class, its title and, for a message
-// box, its text ("QMessageBox 'Wind': Please enter an integer.").
+// box, its text in double quotes (QMessageBox 'Wind': "Please enter an
+// integer.").
 std::string describeDialog(const QDialog& dialog);
 
 // Reports a modal run that no answer expects as a test failure, and rejects

@@ -48,7 +48,7 @@ TEST_F(ModalAnswersTest, AnUnexpectedRunFailsAndIsRejected) {
                         QStringLiteral("Please enter an integer."), QMessageBox::Ok);
         int result = 0;
         EXPECT_NONFATAL_FAILURE(result = platform::runModal(box),
-                                "QMessageBox 'Wind': Please enter an integer.");
+                                "QMessageBox 'Wind': \"Please enter an integer.\"");
         EXPECT_EQ(result, platform::kIdCancel);
         EXPECT_FALSE(box.isVisible());
     }
@@ -72,8 +72,8 @@ TEST_F(ModalAnswersTest, ARunItsAnswerLeavesOpenFailsAndIsRejected) {
         const char* named;  // in the failure
     };
     const Case cases[] = {
-        {"an answer that does nothing", leaveOpen, "QMessageBox 'Start Course': Open it?"},
-        {"an OK refused", refuseOk, "QMessageBox 'Start Course': Open it?"},
+        {"an answer that does nothing", leaveOpen, "QMessageBox 'Start Course': \"Open it?\""},
+        {"an OK refused", refuseOk, "QMessageBox 'Start Course': \"Open it?\""},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
