@@ -519,15 +519,8 @@ void ProgressWindow::showImpacts() {
 // ---------------------------------------------------------------------------
 // Saving a chart
 
-void ProgressWindow::saveChart(QChartView& view, const QString& fileName) {
-    const QString path = askSaveName(
-        this, {tr("Save Chart"), tr("PNG images (*.png)"), QStringLiteral("png"), fileName});
-    if (path.isEmpty()) {
-        return;
-    }
-    const QImage picture = view.grab().toImage();
-    QString error;
-    const bool saved = platform::saveFile(
+bool ProgressWindow::saveChartPicture(const QImage& picture, const QString& path, QString* error) {
+    return platform::saveFile(
         path,
         [&picture](QIODevice& file, QString* why) {
             QImageWriter writer(&file, "png");
@@ -537,8 +530,17 @@ void ProgressWindow::saveChart(QChartView& view, const QString& fileName) {
             }
             return true;
         },
-        &error);
-    if (!saved) {
+        error);
+}
+
+void ProgressWindow::saveChart(QChartView& view, const QString& fileName) {
+    const QString path = askSaveName(
+        this, {tr("Save Chart"), tr("PNG images (*.png)"), QStringLiteral("png"), fileName});
+    if (path.isEmpty()) {
+        return;
+    }
+    QString error;
+    if (!saveChartPicture(view.grab().toImage(), path, &error)) {
         reportWriteFailure(this, QStringLiteral("SaveChartFailed"), tr("Save Chart"),
                            tr("The chart could not be saved as %1: %2.")
                                .arg(QDir::toNativeSeparators(path), error));

@@ -895,10 +895,8 @@ ExportResult History::exportCsv(const QString& path, const ShotQuery& query) con
     const ShotList list = shots(query);
     const RunList runs = courseRuns();
     const std::string csv = shotsCsv(list.shots, runs.runs);
-    QString error;
     if (!platform::saveFile(path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())),
-                            &error)) {
-        result.error = QStringLiteral("%1: %2").arg(native(path), error);
+                            &result.error)) {
         return result;
     }
     result.written = true;

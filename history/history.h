@@ -78,7 +78,7 @@ struct ExportResult {
     bool written = false;
     std::int32_t shots = 0;    // rows written
     std::int32_t skipped = 0;  // rows left out, failing their check
-    QString error;             // why nothing was written
+    QString error;             // why nothing was written ("it is a named pipe")
 };
 
 class History {

@@ -33,6 +33,60 @@ FileKind kindOfMode(mode_t mode) {
     }
 }
 
+// What the content is written to: the temporary file, opened unbuffered,
+// behind a buffer of this device's own whose every byte reaches the file or
+// is reported with the disk's reason. Qt's own buffer would not do: a write
+// the disk takes only in part is counted as an error "Unknown error", and
+// every write after it fails without reaching the disk, whose reason (a full
+// disk) is then never learnt; a large write taken in part is not reported
+// at all. Here a part taken is followed by the rest, which fails with the
+// disk's own reason. Sequential: the content is written once, in order.
+class WholeWrites : public QIODevice {
+public:
+    explicit WholeWrites(QSaveFile& file) : m_file(file) {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return true; }
+    // Writes what is buffered; false, with the reason, when the disk did
+    // not take it all (or an earlier write failed).
+    bool drain() {
+        if (!m_reason.isEmpty()) return false;
+        const bool whole = writeWhole(m_buffer.constData(), m_buffer.size());
+        m_buffer.clear();
+        return whole;
+    }
+    const QString& reason() const { return m_reason; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override {
+        if (!m_reason.isEmpty()) return -1;
+        m_buffer.append(data, length);
+        if (m_buffer.size() >= kBufferBytes && !drain()) return -1;
+        return length;
+    }
+
+private:
+    static constexpr qsizetype kBufferBytes = 64 * 1024;
+
+    bool writeWhole(const char* data, qint64 length) {
+        for (qint64 done = 0; done < length;) {
+            const qint64 written = m_file.write(data + done, length - done);
+            if (written <= 0) {
+                m_reason = m_file.errorString();
+                return false;
+            }
+            done += written;
+        }
+        return true;
+    }
+
+    QSaveFile& m_file;
+    QByteArray m_buffer;
+    QString m_reason;
+};
+
 }  // namespace
 
 FileKind fileKind(const QByteArray& encodedName) {
@@ -82,7 +136,7 @@ bool saveFile(const QString& path, const ContentWriter& write, QString* error) {
         return false;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         say(error, file.errorString());
         return false;
     }
@@ -93,15 +147,21 @@ bool saveFile(const QString& path, const ContentWriter& write, QString* error) {
         say(error, reason);
         return false;
     };
+    WholeWrites content(file);
     QString reason;
-    if (!write(file, &reason)) {
-        return fail(reason.isEmpty() ? file.errorString() : reason);
+    if (!write(content, &reason)) {
+        // The disk's reason first: a writer that fails because its writes
+        // did has only its own words for it.
+        return fail(!content.reason().isEmpty() ? content.reason()
+                    : !reason.isEmpty()         ? reason
+                                                : file.errorString());
     }
-    // What is still buffered goes to the disk now, where a failure is seen:
-    // commit() would flush it and go on to the rename whatever came of it.
-    // A disk that takes part of it leaves Qt with no reason ("Unknown
-    // error"); the rest is tried once more, and fails with the disk's own.
-    if (file.error() != QFileDevice::NoError || (!file.flush() && !file.flush())) {
+    // Everything on the disk now, each write's result looked at: commit()
+    // alone would flush the last bytes and rename whatever came of it.
+    if (!content.drain()) {
+        return fail(content.reason());
+    }
+    if (file.error() != QFileDevice::NoError) {
         return fail(file.errorString());
     }
     if (::fsync(file.handle()) != 0) {
@@ -121,19 +181,7 @@ bool saveFile(const QString& path, const ContentWriter& write, QString* error) {
 
 bool saveFile(const QString& path, const QByteArray& bytes, QString* error) {
     return saveFile(
-        path,
-        [&bytes](QIODevice& file, QString*) {
-            // Until all is written: after a part, the next write fails with
-            // the disk's reason.
-            for (qsizetype done = 0; done < bytes.size();) {
-                const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-                if (written <= 0) {
-                    return false;
-                }
-                done += written;
-            }
-            return true;
-        },
+        path, [&bytes](QIODevice& file, QString*) { return file.write(bytes) == bytes.size(); },
         error);
 }
 

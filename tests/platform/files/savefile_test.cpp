@@ -114,8 +114,7 @@ TEST_F(SaveFileTest, AWriterThatFailsLeavesTheOldFileAndItsReason) {
              return false;
          },
          QStringLiteral("the drawing could not be finished")},
-        {"at once, without a reason of its own",
-         [](QIODevice&, QString*) { return false; },
+        {"at once, without a reason of its own", [](QIODevice&, QString*) { return false; },
          QString()},
     };
     for (const Case& each : cases) {
@@ -166,11 +165,11 @@ TEST_P(SaveFileFaultTest, LeavesWhatWasThereAndSaysWhy) {
     const QString place = folder(QStringLiteral("fault"));
     const QString path = QDir(place).filePath(QStringLiteral("saved.csv"));
     const QByteArray written = content(each.size);
-    const ChildSave child = quelvartest::saveInChild(
-        each.fault, place, path, each.overOldFile ? kOld : QByteArray(),
-        [&written](const QString& target, QString* error) {
-            return platform::saveFile(target, written, error);
-        });
+    const ChildSave child =
+        quelvartest::saveInChild(each.fault, place, path, each.overOldFile ? kOld : QByteArray(),
+                                 [&written](const QString& target, QString* error) {
+                                     return platform::saveFile(target, written, error);
+                                 });
     ASSERT_TRUE(child.failure.isEmpty()) << child.failure.toStdString();
     if (!child.skipped.isEmpty()) GTEST_SKIP() << child.skipped.toStdString();
     EXPECT_FALSE(child.saved);

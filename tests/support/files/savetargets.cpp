@@ -32,6 +32,7 @@ namespace quelvartest {
 namespace {
 
 constexpr rlim_t kFileSizeLimit = 64;
+constexpr unsigned kChildSeconds = 60;
 constexpr const char* kTmpfsOptions = "size=64k";
 
 #if defined(__x86_64__)
@@ -59,9 +60,9 @@ QString failCalls(const std::vector<long>& calls, int error) {
     };
     for (const long call : calls) {
         program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(call), 0, 1));
-        program.push_back(BPF_STMT(BPF_RET | BPF_K,
-                                   SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) &
-                                                        SECCOMP_RET_DATA)));
+        program.push_back(
+            BPF_STMT(BPF_RET | BPF_K,
+                     SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA)));
     }
     program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
     const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
@@ -91,8 +92,7 @@ QString mountSmallTmpfs(const QString& folder) {
     }
     // Nothing mounted here reaches the namespace the child came from.
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, kTmpfsOptions) !=
-            0) {
+        ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, kTmpfsOptions) != 0) {
         return QStringLiteral("no tmpfs may be mounted here (mount: %1)").arg(systemWords(errno));
     }
     return {};
@@ -169,6 +169,8 @@ QDataStream& operator>>(QDataStream& in, Found& found) {
                            const std::function<bool(const QString&, QString*)>& save) {
     ChildSave result;
     const auto send = [&] { sendAndEnd(report, result); };
+    // A child that hangs ends on SIGALRM, and its case fails.
+    ::alarm(kChildSeconds);
     if (fault == Fault::FullDisk) {
         result.skipped = mountSmallTmpfs(folder);
         if (!result.skipped.isEmpty()) send();
@@ -235,12 +237,14 @@ QString makeTarget(Target target, const QString& path, const QByteArray& oldByte
     }
     case Target::NewName: return {};
     case Target::NamedPipe:
-        return ::mkfifo(name.constData(), 0600) == 0 ? QString()
-                                                     : QStringLiteral("mkfifo: ") + systemWords(errno);
+        return ::mkfifo(name.constData(), 0600) == 0
+                   ? QString()
+                   : QStringLiteral("mkfifo: ") + systemWords(errno);
     case Target::Device:
         // The null device's number: were it written, nothing would come of it.
         if (::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 3)) == 0) return {};
-        return QStringLiteral("no device node may be made here (mknod: %1)").arg(systemWords(errno));
+        return QStringLiteral("no device node may be made here (mknod: %1)")
+            .arg(systemWords(errno));
     case Target::Socket: {
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
@@ -298,7 +302,9 @@ void PrintTo(const Found& found, std::ostream* out) {
     switch (found.type) {
     case 0: *out << "nothing"; return;
     case S_IFREG: *out << "a regular file of " << found.bytes.size() << " bytes"; break;
-    case S_IFDIR: *out << "a folder of " << found.entries.join(QLatin1Char(',')).toStdString(); break;
+    case S_IFDIR:
+        *out << "a folder of " << found.entries.join(QLatin1Char(',')).toStdString();
+        break;
     case S_IFIFO: *out << "a named pipe"; break;
     case S_IFSOCK: *out << "a socket"; break;
     case S_IFCHR: *out << "a character device " << found.device; break;
@@ -310,9 +316,8 @@ void PrintTo(const Found& found, std::ostream* out) {
 }
 
 QStringList entriesOf(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                      QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 const char* nameOf(Fault fault) {

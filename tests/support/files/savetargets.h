@@ -24,8 +24,8 @@
 namespace quelvartest {
 
 enum class Target { Regular, NewName, NamedPipe, Device, Socket, Folder };
-inline constexpr Target kEveryTarget[] = {Target::Regular,   Target::NewName, Target::NamedPipe,
-                                          Target::Device,    Target::Socket,  Target::Folder};
+inline constexpr Target kEveryTarget[] = {Target::Regular, Target::NewName, Target::NamedPipe,
+                                          Target::Device,  Target::Socket,  Target::Folder};
 const char* nameOf(Target target);
 
 // Makes `target` at `path`: a regular file holding `oldBytes`, nothing (a
