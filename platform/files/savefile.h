@@ -49,9 +49,9 @@ QString kindWords(FileKind kind);
 // save refuses, for this path and the document's own save in place.
 QString saveRefusal(FileKind kind);
 
-// Writes the content into `file` (the temporary file); false, with the
-// reason in `error` (or none, and the file's own error is told), when it
-// could not.
+// Writes the content into `file`, a sequential device in front of the
+// temporary file; false, with the reason in `error` (or none: the disk's
+// reason is told), when it could not.
 using ContentWriter = std::function<bool(QIODevice& file, QString* error)>;
 
 // Writes what `write` writes as the file at `path`, whole or not at all.
