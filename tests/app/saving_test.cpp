@@ -85,10 +85,10 @@ protected:
         source.course = course;
         m_sheet = std::make_unique<ScoreSheetWindow>(
             source,
-            training::makeScoreSheet(
-                course, {{course.problems[0], true, false, 275, Point{1, 2}, 4200ms}}),
-            true, QStringLiteral("Quelvar1"), QDateTime::currentDateTime(),
-            [] { return nullptr; }, nullptr);
+            training::makeScoreSheet(course,
+                                     {{course.problems[0], true, false, 275, Point{1, 2}, 4200ms}}),
+            true, QStringLiteral("Quelvar1"), QDateTime::currentDateTime(), [] { return nullptr; },
+            nullptr);
         m_sheet->setAttribute(Qt::WA_DeleteOnClose, false);
         m_sheet->show();
         m_progress = &openProgress();
@@ -203,7 +203,8 @@ protected:
 
     // A folder of its own for each try, so that its names can be compared.
     QString folderFor(int save, const char* what) {
-        const QString path = scratchFile(QStringLiteral("%1 %2").arg(save).arg(QLatin1String(what)));
+        const QString path =
+            scratchFile(QStringLiteral("%1 %2").arg(save).arg(QLatin1String(what)));
         EXPECT_TRUE(QDir().mkpath(path));
         return path;
     }
@@ -219,8 +220,7 @@ TEST_F(SavingTest, EverySaveWritesOnlyOntoARegularFileOrANewName) {
         const Save& save = all[index];
         for (const Target target : quelvartest::kEveryTarget) {
             SCOPED_TRACE(std::string(save.name) + ", onto " + quelvartest::nameOf(target));
-            const QString folder =
-                folderFor(static_cast<int>(index), quelvartest::nameOf(target));
+            const QString folder = folderFor(static_cast<int>(index), quelvartest::nameOf(target));
             const QString name = QStringLiteral("target") + QLatin1String(save.suffix);
             const QString path = QDir(folder).filePath(name);
             const QString cannot = quelvartest::makeTarget(target, path, kOld);
@@ -241,10 +241,9 @@ TEST_F(SavingTest, EverySaveWritesOnlyOntoARegularFileOrANewName) {
             } else {
                 const Shown shown = byHand(save, path);
                 if (refusal.isEmpty()) {
-                    const QStringList asked =
-                        target == Target::Regular
-                            ? QStringList{"QFileDialog", "ConfirmReplace"}
-                            : QStringList{"QFileDialog"};
+                    const QStringList asked = target == Target::Regular
+                                                  ? QStringList{"QFileDialog", "ConfirmReplace"}
+                                                  : QStringList{"QFileDialog"};
                     EXPECT_EQ(shown.boxes, asked);
                     EXPECT_TRUE(shown.message.isEmpty()) << shown.message.toStdString();
                     const Found after = quelvartest::lookAt(path);
@@ -290,22 +289,22 @@ TEST_F(SavingTest, EverySaveOnAFailingDiskTellsItAndKeepsWhatWasThere) {
         for (const FaultCase& each : cases) {
             SCOPED_TRACE(std::string(save.name) + ", " + quelvartest::nameOf(each.fault) +
                          (each.overOldFile ? ", over an old file" : ", to a new name"));
-            const QString folder = folderFor(
-                static_cast<int>(index), (std::string(quelvartest::nameOf(each.fault)) +
-                                          (each.overOldFile ? " over" : " new"))
-                                             .c_str());
+            const QString folder =
+                folderFor(static_cast<int>(index), (std::string(quelvartest::nameOf(each.fault)) +
+                                                    (each.overOldFile ? " over" : " new"))
+                                                       .c_str());
             const QString path =
                 QDir(folder).filePath(QStringLiteral("target") + QLatin1String(save.suffix));
             const ChildSave child = quelvartest::saveInChild(
-                each.fault, folder, path, each.overOldFile ? kOld : QByteArray(),
-                save.write);
+                each.fault, folder, path, each.overOldFile ? kOld : QByteArray(), save.write);
             ASSERT_TRUE(child.failure.isEmpty()) << child.failure.toStdString();
             if (!child.skipped.isEmpty()) {
                 skipped << child.skipped;
                 continue;
             }
             EXPECT_FALSE(child.saved);
-            const QString words = QString::fromLocal8Bit(std::strerror(quelvartest::errnoOf(each.fault)));
+            const QString words =
+                QString::fromLocal8Bit(std::strerror(quelvartest::errnoOf(each.fault)));
             EXPECT_TRUE(child.error.contains(words)) << child.error.toStdString();
             EXPECT_EQ(child.after, child.before);
             EXPECT_EQ(child.before.bytes, each.overOldFile ? kOld : QByteArray());
