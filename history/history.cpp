@@ -5,7 +5,6 @@
 #include "history/history.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -18,6 +17,7 @@
 #include "history/rowcheck.h"
 #include "history/schema.h"
 #include "history/sql.h"
+#include "platform/files/savefile.h"
 
 namespace history {
 
@@ -401,20 +401,8 @@ ExportResult History::exportCsv(const QString& path, const ShotQuery& query) con
     const ShotList list = shots(query);
     const RunList runs = courseRuns();
     const std::string csv = shotsCsv(list.shots, runs.runs);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.error = QStringLiteral("%1: %2").arg(native(path), file.errorString());
-        return result;
-    }
-    if (file.write(csv.data(), static_cast<qint64>(csv.size())) !=
-        static_cast<qint64>(csv.size())) {
-        result.error = QStringLiteral("%1: %2").arg(native(path), file.errorString());
-        file.cancelWriting();
-        return result;
-    }
-    // commit() flushes the temporary file to the disk before it renames it.
-    if (!file.commit()) {
-        result.error = QStringLiteral("%1: %2").arg(native(path), file.errorString());
+    if (!platform::saveFile(path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())),
+                            &result.error)) {
         return result;
     }
     result.written = true;
@@ -444,6 +432,10 @@ bool History::clear() {
 ProgressLoad loadProgress(const QString& path, const ShotQuery& query,
                           const std::function<bool(std::int64_t, std::int64_t)>& onProgress) {
     ProgressLoad load;
+    if (const QString reason = notOurKind(path); !reason.isEmpty()) {
+        load.error = reason;
+        return load;
+    }
     if (!QFileInfo(path).isFile()) {
         load.error = QStringLiteral("there is no history at %1").arg(native(path));
         return load;

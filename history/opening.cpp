@@ -29,6 +29,14 @@ namespace {
 // How long opening pauses before it asks again for a file another program has.
 constexpr unsigned long kBusyPauseMs = 10;
 
+// Whether $QUELVAR_HISTORY is set in bytes that do not come back from the
+// name Qt makes of them (they are not UTF-8): the name would be another
+// file's.
+bool namedWithLoss() {
+    const QByteArray named = qgetenv(kPathVariable);
+    return !named.isEmpty() && QFile::encodeName(QFile::decodeName(named)) != named;
+}
+
 QString withoutHistory(const QString& reason) {
     return QStringLiteral("The history cannot be used (%1); the trainer goes on without history.")
         .arg(reason);
@@ -37,6 +45,7 @@ QString withoutHistory(const QString& reason) {
 }  // namespace
 
 QString defaultPath() {
+    if (namedWithLoss()) return {};
     const QString named = qEnvironmentVariable(kPathVariable);
     if (!named.isEmpty()) return named;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -63,7 +72,11 @@ QStringList History::takeNotices() { return std::exchange(m_notices, {}); }
 
 void History::openFile(const OpenOptions& options) {
     if (m_path.isEmpty()) {
-        disable(QStringLiteral("there is no folder for the program's data"), {});
+        disable(options.path.isEmpty() && namedWithLoss()
+                    ? QStringLiteral("%1 names the file in bytes that are not UTF-8")
+                          .arg(QLatin1String(kPathVariable))
+                    : QStringLiteral("there is no folder for the program's data"),
+                {});
         return;
     }
     if (!QSqlDatabase::isDriverAvailable(kDriver)) {
@@ -77,8 +90,8 @@ void History::openFile(const OpenOptions& options) {
                 {});
         return;
     }
-    if (file.isDir()) {
-        disable(QStringLiteral("%1 is a folder").arg(native(m_path)), {});
+    if (const QString reason = notOurKind(m_path); !reason.isEmpty()) {
+        disable(reason, {});
         return;
     }
     // Once more after a file was moved aside, on the new file; a second file

@@ -10,6 +10,8 @@
 #include <atomic>
 #include <string>
 
+#include "platform/files/savefile.h"
+
 namespace history::sql {
 
 QString connectionName() {
@@ -140,5 +142,24 @@ Transaction transact(const QSqlDatabase& db, const std::function<bool(QSqlError&
 }
 
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+namespace {
+
+// The names SQLite opens for the history at `path`: the file itself and
+// its journals beside it.
+constexpr const char* kFileAndJournals[] = {"", "-wal", "-shm", "-journal"};
+
+}  // namespace
+
+QString notOurKind(const QString& path) {
+    for (const char* suffix : kFileAndJournals) {
+        const QString name = path + QLatin1String(suffix);
+        const platform::FileKind kind = platform::fileKind(name);
+        if (kind != platform::FileKind::Missing && kind != platform::FileKind::Regular) {
+            return QStringLiteral("%1 is %2").arg(native(name), platform::kindWords(kind));
+        }
+    }
+    return {};
+}
 
 }  // namespace history::sql

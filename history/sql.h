@@ -1,9 +1,9 @@
 #pragma once
 // What the history's opening and its reads and writes share of Qt SQL's
 // SQLite driver: the result codes it tells apart, one statement run, one
-// transaction with its retries, the mark at the start of a file, and cells
-// to and from the driver's values. The history's own sources include it;
-// Qt SQL's classes are only named here, so its users see no SQL.
+// transaction with its retries, the mark at the start of a file, cells to
+// and from the driver's values, and the kinds of the names SQLite opens. The history's own sources
+// include it; Qt SQL's classes are only named here, so its users see no SQL.
 
 #include <QString>
 #include <QVariant>
@@ -82,5 +82,12 @@ Transaction transact(const QSqlDatabase& db, const std::function<bool(QSqlError&
 
 // A path as the user's system writes it, for messages.
 QString native(const QString& path);
+
+// Why the history at `path` is not opened: one of the names SQLite opens for
+// it (the file itself and its journals beside it) is there and is no
+// regular file (a folder, a named pipe, a socket, a device). SQLite would
+// wait in the open of a pipe for good and write into a device; neither is
+// touched. Empty when each is a regular file or absent.
+QString notOurKind(const QString& path);
 
 }  // namespace history::sql

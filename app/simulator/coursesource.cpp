@@ -13,6 +13,7 @@
 #include "courses/coursecode.h"
 #include "courses/coursefile.h"
 #include "courses/coursegenerator.h"
+#include "courses/json.h"
 
 namespace {
 
@@ -131,10 +132,8 @@ std::optional<CourseSource> courseFromCode(const QString& text, QString* error) 
     const std::optional<courses::GeneratorSettings> settings = courses::readCourseCode(
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), &fault);
     // The text as the message quotes it: on one line, and not a page long.
-    QString shown = text.simplified();
-    if (shown.size() > 40) {
-        shown = shown.left(40) + QStringLiteral("...");
-    }
+    const QString shown =
+        QString::fromStdString(courses::json::excerpt(text.simplified().toStdString()));
     if (!settings) {
         say(error, tr("course code \"%1\": %2").arg(shown, fromUtf8(fault.message)));
         return std::nullopt;

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -23,6 +22,7 @@
 #include "app/windows/savename.h"
 #include "app/windows/traininghistory.h"
 #include "history/history.h"
+#include "platform/files/savefile.h"
 
 namespace {
 
@@ -334,29 +334,28 @@ void ProgressWindow::showFigures() {
 // ---------------------------------------------------------------------------
 // Saving a chart
 
+bool ProgressWindow::saveChartPicture(const QImage& picture, const QString& path, QString* error) {
+    return platform::saveFile(
+        path,
+        [&picture](QIODevice& file, QString* why) {
+            QImageWriter writer(&file, "png");
+            if (!writer.write(picture)) {
+                *why = writer.errorString();
+                return false;
+            }
+            return true;
+        },
+        error);
+}
+
 void ProgressWindow::saveChart(QChartView& view, const QString& fileName) {
     const QString path = askSaveName(
         this, {tr("Save Chart"), tr("PNG images (*.png)"), QStringLiteral("png"), fileName});
     if (path.isEmpty()) {
         return;
     }
-    const QImage picture = view.grab().toImage();
-    // Written beside the name chosen and renamed over it: a write that fails
-    // leaves nothing under that name.
-    QSaveFile file(path);
     QString error;
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-    } else {
-        QImageWriter writer(&file, "png");
-        if (!writer.write(picture)) {
-            error = writer.errorString();
-            file.cancelWriting();
-        } else if (!file.commit()) {
-            error = file.errorString();
-        }
-    }
-    if (!error.isEmpty()) {
+    if (!saveChartPicture(view.grab().toImage(), path, &error)) {
         reportWriteFailure(this, QStringLiteral("SaveChartFailed"), tr("Save Chart"),
                            tr("The chart could not be saved as %1: %2.")
                                .arg(QDir::toNativeSeparators(path), error));
