@@ -4,19 +4,25 @@
 // Opening the file is history/opening.cpp's.
 #include "history/history.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QVariant>
 
 #include <string>
 #include <unordered_map>
 
+#include "history/columns.h"
 #include "history/csvexport.h"
 #include "history/rowcheck.h"
 #include "history/schema.h"
+#include "history/server.h"
+#include "history/spool.h"
 #include "history/sql.h"
+#include "history/writing.h"
 #include "platform/files/savefile.h"
 
 namespace history {
@@ -28,15 +34,9 @@ namespace {
 // Rows between two calls of loadProgress's progress function.
 constexpr std::int64_t kRowsPerTick = 4096;
 
-const char kShotColumnList[] =
-    "id, time, session, simulator, true_range, wind_speed, wind_direction, picture, zero_range, "
-    "elevation, windage, target_x, target_y, impact_dx, impact_dy, hit, dial_range, dial_dy, "
-    "estimate, solution_elevation, solution_windage, correction_elevation, correction_windage";
-const char kRunColumnList[] =
-    "id, session, simulator, course_name, course_code, problems, started, ended, outcome";
-const char kProblemColumnList[] =
-    "run, problem, true_range, wind_speed, wind_direction, picture, time_limit, estimate, hit, "
-    "out_of_time, impact_dx, impact_dy, time_taken, shot";
+const char* const kShotColumnList = columns::kShots;
+const char* const kRunColumnList = columns::kRuns;
+const char* const kProblemColumnList = columns::kProblems;
 
 // The WHERE clause of `query` over the column `timeColumn`, its values bound
 // in order by bindWhere.
@@ -137,6 +137,7 @@ std::optional<std::int64_t> countShots(const QSqlDatabase& db, const ShotQuery& 
 }  // namespace
 
 bool History::canWrite() {
+    absorb();
     if (m_state == State::Ready) return true;
     m_lastError = QStringLiteral("the history is not in use: %1").arg(m_reason);
     return false;
@@ -159,8 +160,9 @@ bool History::write(const std::function<bool(const QSqlDatabase&, QSqlError&)>& 
     case Transaction::Failed: break;
     }
     // A constraint is the caller's values at fault (a problem naming a shot
-    // that is not there), not the file's.
-    if (sqliteCode(error) == kSqliteConstraint) {
+    // that is not there), not the file's; and while shots go to the spool, a
+    // file that another program holds is no reason to stop.
+    if (sqliteCode(error) == kSqliteConstraint || (m_spool && isBusy(error))) {
         m_lastError = describe(error);
         return false;
     }
@@ -176,47 +178,93 @@ void History::failWrite(const QString& error) {
                 .arg(error));
 }
 
+bool History::keep(const WriteItem& item) {
+    QString error;
+    if (!m_spool || !m_spool->put(m_destination, m_session, item, error)) {
+        failWrite(error.isEmpty() ? QStringLiteral("there is no spool") : error);
+        return false;
+    }
+    ++m_kept;
+    if (m_sender) m_sender->wake();
+    return true;
+}
+
+bool History::mineWaiting() {
+    if (m_kept == 0 || !m_spool) return false;
+    QString error;
+    const std::optional<std::int64_t> waiting =
+        m_spool->count(m_destination, m_session, std::nullopt, error);
+    if (waiting && *waiting == 0) {
+        m_kept = 0;
+        return false;
+    }
+    return true;
+}
+
+bool History::submit(const WriteItem& item, int* rows) {
+    if (m_engine == Engine::Server) return keep(item);
+    // What this session wrote before and still waits in the spool comes
+    // first: the writes reach the file in the order they were made.
+    if (mineWaiting()) return keep(item);
+    if (!m_writer) m_writer = std::make_unique<sql::Writer>(m_connection, sql::Engine::File);
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlError error;
+    const Transaction outcome = transact(
+        db, sql::Engine::File, m_spool ? 1 : kWriteAttempts,
+        [&](QSqlError& bodyError) { return m_writer->apply(item, bodyError, rows); }, error);
+    if (outcome == Transaction::Committed) return true;
+    if (m_spool && isBusy(error)) {
+        // Another program holds the file longer than a frame: the write
+        // waits in the spool and the sender writes it once the file is free.
+        if (rows != nullptr) *rows = -1;
+        return keep(item);
+    }
+    if (isWritesFault(error, sql::Engine::File)) {
+        m_lastError = describe(error);
+        return false;
+    }
+    failWrite(describe(error));
+    return false;
+}
+
+std::optional<std::int64_t> History::waitingShots() {
+    if (!m_spool) return std::nullopt;
+    QString error;
+    return m_spool->count(m_destination, std::nullopt, WriteKind::Shot, error);
+}
+
+bool History::waitSent(std::chrono::milliseconds limit) {
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        absorb();
+        if (!mineWaiting()) return true;
+        if (!m_sender || m_sender->isDown() || waited.elapsed() >= limit.count()) return false;
+        m_sender->wake();
+        QThread::msleep(5);
+    }
+}
+
 std::optional<std::int64_t> History::recordShot(const ShotRecord& given) {
     if (!canWrite()) return std::nullopt;
     ShotRecord shot = given;
     shot.session = m_session;
+    shot.id = sql::newId();
     if (const auto fault = shotRecordFault(shot)) {
         m_lastError =
             QStringLiteral("the shot is out of bounds: %1").arg(QString::fromStdString(*fault));
         return std::nullopt;
     }
-    const std::vector<Cell> cells = shotCells(shot);
-    std::int64_t id = 0;
-    const bool written = write([&](const QSqlDatabase& db, QSqlError& error) {
-        // Prepared once: a shot is written many times a session.
-        if (!m_insertShot) {
-            m_insertShot = std::make_unique<QSqlQuery>(db);
-            if (!m_insertShot->prepare(QStringLiteral("INSERT INTO shots (%1) VALUES (%2)")
-                                           .arg(QLatin1String(kShotColumnList).mid(4),
-                                                QStringLiteral("?, ").repeated(kShotColumns - 2) +
-                                                    QStringLiteral("?")))) {
-                error = m_insertShot->lastError();
-                m_insertShot.reset();
-                return false;
-            }
-        }
-        QSqlQuery& insert = *m_insertShot;
-        bindCells(insert, std::span(cells).subspan(1));
-        if (!insert.exec()) {
-            error = insert.lastError();
-            return false;
-        }
-        id = insert.lastInsertId().toLongLong();
-        insert.finish();
-        return true;
-    });
-    if (!written) return std::nullopt;
-    return id;
+    m_lastError.clear();
+    if (!submit(sql::shotWrite(shot))) return std::nullopt;
+    m_shotIds.insert(shot.id);
+    return shot.id;
 }
 
 std::optional<std::int64_t> History::startCourseRun(const CourseRunRecord& given) {
     if (!canWrite()) return std::nullopt;
     CourseRunRecord run = given;
+    run.id = sql::newId();
     run.session = m_session;
     run.ended.reset();
     run.outcome = RunOutcome::Unended;
@@ -226,59 +274,50 @@ std::optional<std::int64_t> History::startCourseRun(const CourseRunRecord& given
                           .arg(QString::fromStdString(*fault));
         return std::nullopt;
     }
-    const std::vector<Cell> cells = runCells(run);
-    std::int64_t id = 0;
-    const bool written = write([&](const QSqlDatabase& db, QSqlError& error) {
-        QSqlQuery insert(db);
-        insert.prepare(
-            QStringLiteral("INSERT INTO course_runs (%1) VALUES (%2)")
-                .arg(QLatin1String(kRunColumnList).mid(4),
-                     QStringLiteral("?, ").repeated(kRunColumns - 2) + QStringLiteral("?")));
-        bindCells(insert, std::span(cells).subspan(1));
-        if (!insert.exec()) {
-            error = insert.lastError();
-            return false;
-        }
-        id = insert.lastInsertId().toLongLong();
-        return true;
-    });
-    if (!written) return std::nullopt;
-    return id;
+    m_lastError.clear();
+    if (!submit(sql::runStartWrite(run))) return std::nullopt;
+    m_runs[run.id] = RunOn{run.problems, run.started, false};
+    return run.id;
 }
 
 bool History::recordProblem(std::int64_t run, const ProblemRecord& problem) {
-    return write([&](const QSqlDatabase& db, QSqlError& error) {
-        QSqlQuery find(db);
+    if (!canWrite()) return false;
+    m_lastError.clear();
+    std::optional<std::int32_t> problems;
+    if (const auto known = m_runs.find(run); known != m_runs.end()) {
+        problems = known->second.problems;
+    } else if (m_engine == Engine::File) {
+        // A run of an earlier session: the file says how many problems it has.
+        QSqlQuery find(QSqlDatabase::database(m_connection, false));
         find.prepare(QStringLiteral("SELECT problems FROM course_runs WHERE id = ?"));
         find.addBindValue(QVariant::fromValue<qlonglong>(run));
-        if (!find.exec()) {
-            error = find.lastError();
+        if (find.exec() && find.next()) {
+            problems = static_cast<std::int32_t>(find.value(0).toLongLong());
+        }
+    }
+    if (!problems) {
+        m_lastError = QStringLiteral("there is no course run %1").arg(run);
+        return false;
+    }
+    if (const auto fault = problemRecordFault(problem, *problems)) {
+        m_lastError = QStringLiteral("the problem is out of bounds: %1")
+                          .arg(QString::fromStdString(*fault));
+        return false;
+    }
+    if (problem.shot && !m_shotIds.contains(*problem.shot)) {
+        bool found = false;
+        if (m_engine == Engine::File) {
+            QSqlQuery find(QSqlDatabase::database(m_connection, false));
+            find.prepare(QStringLiteral("SELECT 1 FROM shots WHERE id = ?"));
+            find.addBindValue(QVariant::fromValue<qlonglong>(*problem.shot));
+            found = find.exec() && find.next();
+        }
+        if (!found) {
+            m_lastError = QStringLiteral("there is no shot %1").arg(*problem.shot);
             return false;
         }
-        if (!find.next()) {
-            m_lastError = QStringLiteral("there is no course run %1").arg(run);
-            return false;
-        }
-        const auto problems = static_cast<std::int32_t>(find.value(0).toLongLong());
-        find.finish();
-        if (const auto fault = problemRecordFault(problem, problems)) {
-            m_lastError = QStringLiteral("the problem is out of bounds: %1")
-                              .arg(QString::fromStdString(*fault));
-            return false;
-        }
-        const std::vector<Cell> cells = problemCells(run, problem);
-        QSqlQuery insert(db);
-        insert.prepare(
-            QStringLiteral("INSERT OR REPLACE INTO course_problems (%1) VALUES (%2)")
-                .arg(QLatin1String(kProblemColumnList),
-                     QStringLiteral("?, ").repeated(kProblemColumns - 1) + QStringLiteral("?")));
-        bindCells(insert, cells);
-        if (!insert.exec()) {
-            error = insert.lastError();
-            return false;
-        }
-        return true;
-    });
+    }
+    return submit(sql::problemWrite(run, problem));
 }
 
 bool History::endCourseRun(std::int64_t run, RunOutcome outcome, Time ended) {
@@ -286,36 +325,52 @@ bool History::endCourseRun(std::int64_t run, RunOutcome outcome, Time ended) {
         m_lastError = QStringLiteral("a run ends finished or stopped");
         return false;
     }
-    return write([&](const QSqlDatabase& db, QSqlError& error) {
-        QSqlQuery update(db);
-        update.prepare(
-            QStringLiteral("UPDATE course_runs SET ended = ?, outcome = ? "
-                           "WHERE id = ? AND ended IS NULL AND started <= ?"));
-        update.addBindValue(QVariant::fromValue<qlonglong>(millisecondsOf(ended)));
-        update.addBindValue(outcome == RunOutcome::Finished ? QStringLiteral("finished")
-                                                            : QStringLiteral("stopped"));
-        update.addBindValue(QVariant::fromValue<qlonglong>(run));
-        update.addBindValue(QVariant::fromValue<qlonglong>(millisecondsOf(ended)));
-        if (!update.exec()) {
-            error = update.lastError();
+    if (!canWrite()) return false;
+    m_lastError.clear();
+    const QString notOn =
+        QStringLiteral("there is no course run %1 that started by then and is on").arg(run);
+    const auto known = m_runs.find(run);
+    if (known != m_runs.end()) {
+        if (known->second.ended || ended < known->second.started) {
+            m_lastError = notOn;
             return false;
         }
-        if (update.numRowsAffected() != 1) {
-            m_lastError =
-                QStringLiteral("there is no course run %1 that started by then and is on").arg(run);
-            return false;
-        }
-        return true;
-    });
+    } else if (m_engine == Engine::Server) {
+        m_lastError = notOn;
+        return false;
+    }
+    int rows = -1;
+    if (!submit(sql::runEndWrite(run, outcome, ended), &rows)) return false;
+    if (known == m_runs.end() && rows == 0) {
+        m_lastError = notOn;
+        return false;
+    }
+    if (known != m_runs.end()) known->second.ended = true;
+    return true;
+}
+
+QString History::readConnection() const {
+    if (m_engine == Engine::File) return m_connection;
+    if (m_state != State::Ready) return {};
+    if (!m_serverConnection.isEmpty()) {
+        if (QSqlDatabase::database(m_serverConnection, false).isOpen()) return m_serverConnection;
+        server::disconnect(m_serverConnection);
+        m_serverConnection.clear();
+    }
+    const QString name = connectionName();
+    if (!server::connect(name, m_server).isEmpty()) return {};
+    m_serverConnection = name;
+    return name;
 }
 
 ShotList History::shots(const ShotQuery& query) const {
     ShotList list;
-    if (m_connection.isEmpty()) return list;
+    const QString connection = readConnection();
+    if (connection.isEmpty()) return list;
     Refusals refusals;
     QString error;
     readShots(
-        QSqlDatabase::database(m_connection, false), query,
+        QSqlDatabase::database(connection, false), query,
         [&](const ShotRecord& shot) { list.shots.push_back(shot); }, refusals, error);
     list.skipped = refusals.count;
     list.firstFault = refusals.first;
@@ -325,8 +380,9 @@ ShotList History::shots(const ShotQuery& query) const {
 
 RunList History::courseRuns(const ShotQuery& query) const {
     RunList list;
-    if (m_connection.isEmpty()) return list;
-    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    const QString connection = readConnection();
+    if (connection.isEmpty()) return list;
+    const QSqlDatabase db = QSqlDatabase::database(connection, false);
     Refusals refusals;
     QString error;
     const QString where = whereOf(query, "started", false);
@@ -381,11 +437,11 @@ RunList History::courseRuns(const ShotQuery& query) const {
 
 ProgressFigures History::progress(const ShotQuery& query) const {
     ProgressTally tally;
-    if (!m_connection.isEmpty()) {
+    if (const QString connection = readConnection(); !connection.isEmpty()) {
         Refusals refusals;
         QString error;
         readShots(
-            QSqlDatabase::database(m_connection, false), query,
+            QSqlDatabase::database(connection, false), query,
             [&](const ShotRecord& shot) { tally.add(shot); }, refusals, error);
         tally.addSkipped(refusals.count);
     }
@@ -394,12 +450,20 @@ ProgressFigures History::progress(const ShotQuery& query) const {
 
 ExportResult History::exportCsv(const QString& path, const ShotQuery& query) const {
     ExportResult result;
-    if (m_connection.isEmpty()) {
+    if (m_state != State::Ready && m_connection.isEmpty()) {
         result.error = QStringLiteral("the history is not in use: %1").arg(m_reason);
+        return result;
+    }
+    if (readConnection().isEmpty()) {
+        result.error = QStringLiteral("the server %1 cannot be reached").arg(m_path);
         return result;
     }
     const ShotList list = shots(query);
     const RunList runs = courseRuns();
+    if (!list.firstFault.isEmpty() && list.shots.empty() && list.skipped == 0) {
+        result.error = list.firstFault;
+        return result;
+    }
     const std::string csv = shotsCsv(list.shots, runs.runs);
     if (!platform::saveFile(path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())),
                             &result.error)) {
@@ -412,7 +476,8 @@ ExportResult History::exportCsv(const QString& path, const ShotQuery& query) con
 }
 
 bool History::clear() {
-    return write([&](const QSqlDatabase& db, QSqlError& error) {
+    if (!canWrite()) return false;
+    const auto deleteAll = [&](const QSqlDatabase& db, QSqlError& error) {
         for (const char* table : {"course_problems", "course_runs", "shots"}) {
             if (!run(db, QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)), error)) {
                 return false;
@@ -426,11 +491,131 @@ bool History::clear() {
             return false;
         }
         return true;
-    });
+    };
+    bool cleared = false;
+    if (m_engine == Engine::Server) {
+        const QString connection = readConnection();
+        if (connection.isEmpty()) {
+            m_lastError = QStringLiteral("the server %1 cannot be reached").arg(m_path);
+            return false;
+        }
+        const QSqlDatabase db = QSqlDatabase::database(connection, false);
+        QSqlError error;
+        const std::optional<bool> may = server::mayDelete(db, error);
+        if (!may) {
+            m_lastError = describe(error);
+            return false;
+        }
+        if (!*may) {
+            m_lastError = QStringLiteral("the role %1 may not delete from the history on %2")
+                              .arg(QString::fromStdString(m_server.user), m_path);
+            return false;
+        }
+        const Transaction outcome = transact(db, sql::Engine::Server, 3, [&](QSqlError& error) {
+            return deleteAll(db, error);
+        }, error);
+        if (outcome != Transaction::Committed) {
+            m_lastError = describe(error);
+            return false;
+        }
+        cleared = true;
+    } else {
+        // The file's lock is waited for as long as a write without a spool
+        // waits: a clearing is asked for, and seen to.
+        QSqlError ignored;
+        const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        if (m_spool) {
+            run(db, QStringLiteral("PRAGMA busy_timeout=%1").arg(m_options.busyTimeoutMs),
+                ignored);
+        }
+        cleared = write(deleteAll);
+        if (m_spool) {
+            run(db, QStringLiteral("PRAGMA busy_timeout=%1").arg(m_options.frameMs), ignored);
+        }
+    }
+    if (cleared) {
+        // What this station still keeps for the history goes too, but the
+        // sessions, which the writes to come belong to.
+        if (m_spool) {
+            QString error;
+            m_spool->forgetWrites(m_destination, error);
+        }
+        m_runs.clear();
+        m_shotIds.clear();
+    }
+    return cleared;
 }
+
+namespace {
+
+// The figures read on an open connection whose history was found fit to read.
+void loadFigures(const QSqlDatabase& db, const ShotQuery& query,
+                 const std::function<bool(std::int64_t, std::int64_t)>& onProgress,
+                 ProgressTally& tally, ProgressLoad& load) {
+    QString readError;
+    bool stopped = false;
+    Refusals refusals;
+    const auto read = [&](const std::function<bool(std::int64_t)>& tick) {
+        readShots(
+            db, query, [&](const ShotRecord& shot) { tally.add(shot); }, refusals, readError,
+            tick);
+    };
+    if (!onProgress) {
+        read({});
+    } else if (const auto total = countShots(db, query, readError)) {
+        // The rows in all first, so the window can show how far it has come.
+        stopped = !onProgress(0, *total);
+        if (!stopped) {
+            read([&](std::int64_t rows) {
+                stopped = !onProgress(rows, *total);
+                return !stopped;
+            });
+        }
+    }
+    tally.addSkipped(refusals.count);
+    load.error = readError;
+    load.complete = readError.isEmpty() && !stopped;
+}
+
+ProgressLoad loadServerProgress(const QString& location, const ShotQuery& query,
+                                const std::function<bool(std::int64_t, std::int64_t)>& onProgress) {
+    ProgressLoad load;
+    const ServerUrlReading reading = readServerUrl(location.toStdString());
+    if (!reading.url) {
+        load.error = QString::fromStdString(reading.refusal);
+        return load;
+    }
+    const QString where = QString::fromStdString(urlText(*reading.url));
+    const QString name = connectionName();
+    if (const QString error = server::connect(name, *reading.url); !error.isEmpty()) {
+        load.error = QStringLiteral("the server %1 cannot be reached: %2").arg(where, error);
+        return load;
+    }
+    ProgressTally tally;
+    {
+        const QSqlDatabase db = QSqlDatabase::database(name, false);
+        QSqlError error;
+        const std::optional<server::Mark> mark = server::readMark(db, error);
+        if (!mark) {
+            load.error = describe(error);
+        } else if (mark->isEmpty()) {
+            load.complete = true;  // no trainer has sent a shot yet
+        } else if (!mark->isOurs() || mark->version > schema::kVersion) {
+            load.error = QStringLiteral("%1 is not a history this program reads").arg(where);
+        } else {
+            loadFigures(db, query, onProgress, tally, load);
+        }
+    }
+    server::disconnect(name);
+    load.figures = tally.figures();
+    return load;
+}
+
+}  // namespace
 
 ProgressLoad loadProgress(const QString& path, const ShotQuery& query,
                           const std::function<bool(std::int64_t, std::int64_t)>& onProgress) {
+    if (isServerLocation(path)) return loadServerProgress(path, query, onProgress);
     ProgressLoad load;
     if (const QString reason = notOurKind(path); !reason.isEmpty()) {
         load.error = reason;
@@ -455,29 +640,7 @@ ProgressLoad loadProgress(const QString& path, const ShotQuery& query,
         } else if (!mark->isOurs() || mark->version > schema::kVersion) {
             load.error = QStringLiteral("%1 is not a history this program reads").arg(native(path));
         } else {
-            QString readError;
-            bool stopped = false;
-            Refusals refusals;
-            const auto read = [&](const std::function<bool(std::int64_t)>& tick) {
-                readShots(
-                    db, query, [&](const ShotRecord& shot) { tally.add(shot); }, refusals,
-                    readError, tick);
-            };
-            if (!onProgress) {
-                read({});
-            } else if (const auto total = countShots(db, query, readError)) {
-                // The rows in all first, so the window can show how far it has come.
-                stopped = !onProgress(0, *total);
-                if (!stopped) {
-                    read([&](std::int64_t rows) {
-                        stopped = !onProgress(rows, *total);
-                        return !stopped;
-                    });
-                }
-            }
-            tally.addSkipped(refusals.count);
-            load.error = readError;
-            load.complete = readError.isEmpty() && !stopped;
+            loadFigures(db, query, onProgress, tally, load);
         }
         db.close();
     }

@@ -18,7 +18,10 @@
 #include <QVariant>
 
 #include "history/schema.h"
+#include "history/server.h"
+#include "history/spool.h"
 #include "history/sql.h"
+#include "history/writing.h"
 
 namespace history {
 
@@ -37,12 +40,50 @@ bool namedWithLoss() {
     return !named.isEmpty() && QFile::encodeName(QFile::decodeName(named)) != named;
 }
 
+// The text of a location the program shows: a server's URL that carried a
+// password (and was refused for it) is shown without it.
+QString shownLocation(const QString& location) {
+    if (!isServerLocation(location)) return location;
+    QString shown = location;
+    const qsizetype start = shown.indexOf(QLatin1String("//")) + 2;
+    const qsizetype at = shown.indexOf(QLatin1Char('@'), start);
+    const qsizetype colon = shown.indexOf(QLatin1Char(':'), start);
+    if (at > 0 && colon > 0 && colon < at && shown.indexOf(QLatin1Char('/'), start) > at) {
+        shown.remove(colon, at - colon);
+    }
+    const qsizetype question = shown.indexOf(QLatin1Char('?'));
+    if (question >= 0) {
+        QStringList kept;
+        for (const QString& pair : shown.mid(question + 1).split(QLatin1Char('&'))) {
+            const QString name = pair.section(QLatin1Char('='), 0, 0);
+            if (name != QLatin1String("password") && name != QLatin1String("sslpassword")) {
+                kept << pair;
+            }
+        }
+        shown = shown.left(question) +
+                (kept.isEmpty() ? QString() : QLatin1Char('?') + kept.join(QLatin1Char('&')));
+    }
+    return shown;
+}
+
 QString withoutHistory(const QString& reason) {
     return QStringLiteral("The history cannot be used (%1); the trainer goes on without history.")
         .arg(reason);
 }
 
+// The program's version, kept with each session.
+QString programOf(const OpenOptions& options) {
+    return !options.program.isEmpty() ? options.program
+           : !QCoreApplication::applicationVersion().isEmpty()
+               ? QCoreApplication::applicationVersion()
+               : QStringLiteral("unknown");
+}
+
 }  // namespace
+
+bool isServerLocation(const QString& location) {
+    return namesServer(location.left(16).toStdString());
+}
 
 QString defaultPath() {
     if (namedWithLoss()) return {};
@@ -56,7 +97,12 @@ QString defaultPath() {
 std::unique_ptr<History> History::open(const OpenOptions& options) {
     std::unique_ptr<History> history(new History);
     history->m_path = options.path.isEmpty() ? defaultPath() : options.path;
-    history->openFile(options);
+    history->m_options = options;
+    if (isServerLocation(history->m_path)) {
+        history->openServer(options);
+    } else {
+        history->openFile(options);
+    }
     return history;
 }
 
@@ -66,9 +112,83 @@ std::unique_ptr<History> History::open(const QString& path) {
     return open(options);
 }
 
-History::~History() { closeConnection(); }
+History::~History() {
+    // The sender ends first: what it is sending is finished, what waits
+    // stays in the spool for the next trainer of the user.
+    m_sender.reset();
+    m_spool.reset();
+    closeConnection();
+}
 
-QStringList History::takeNotices() { return std::exchange(m_notices, {}); }
+QStringList History::takeNotices() {
+    absorb();
+    return std::exchange(m_notices, {});
+}
+
+void History::openServer(const OpenOptions& options) {
+    m_engine = Engine::Server;
+    const ServerUrlReading reading = readServerUrl(m_path.toStdString());
+    if (!reading.url) {
+        m_path = shownLocation(m_path);
+        disable(QStringLiteral("%1 cannot be used: %2")
+                    .arg(m_path, QString::fromStdString(reading.refusal)),
+                {});
+        return;
+    }
+    m_server = *reading.url;
+    m_path = QString::fromStdString(urlText(m_server));
+    m_destination = m_path;
+    if (!QSqlDatabase::isDriverAvailable(kServerDriver)) {
+        disable(QStringLiteral("Qt's PostgreSQL driver is not installed (Debian: libqt6sql6-psql)"),
+                {});
+        return;
+    }
+    // Nothing here waits for the server: the session is kept in the spool
+    // like every write, and the sender makes the database ready and sends.
+    QString error;
+    if (!startSpool(options, error)) {
+        disable(QStringLiteral("the station's spool cannot be used: %1")
+                    .arg(error.isEmpty() ? QStringLiteral("it is turned off") : error),
+                {});
+        return;
+    }
+    m_session = sql::newId();
+    m_state = State::Ready;
+    m_reason.clear();
+    if (!keep(sql::sessionWrite(m_session, Time(std::chrono::milliseconds(
+                                               QDateTime::currentMSecsSinceEpoch())),
+                                programOf(options)))) {
+        m_session = 0;
+    }
+}
+
+bool History::startSpool(const OpenOptions& options, QString& error) {
+    if (!options.useSpool) return false;
+    const QString path = options.spoolPath.isEmpty() ? defaultSpoolPath() : options.spoolPath;
+    m_spool = Spool::open(path, error);
+    if (!m_spool) return false;
+    SendTarget target;
+    target.spoolPath = path;
+    target.destination = m_destination;
+    target.engine = m_engine == Engine::Server ? sql::Engine::Server : sql::Engine::File;
+    target.filePath = m_path;
+    target.url = m_server;
+    target.busyTimeoutMs = options.busyTimeoutMs;
+    m_sender = std::make_unique<Sender>(std::move(target), options.onNews);
+    return true;
+}
+
+void History::absorb() {
+    if (!m_sender) return;
+    Sender::News news = m_sender->takeNews();
+    m_notices << news.notices;
+    if (!news.fatal.isEmpty()) {
+        m_sender.reset();  // it has stopped
+        disable(news.fatal, news.fatalNotice);
+    }
+}
+
+QString History::spoolPath() const { return m_spool ? m_spool->path() : QString(); }
 
 void History::openFile(const OpenOptions& options) {
     if (m_path.isEmpty()) {
@@ -141,6 +261,7 @@ History::Verdict History::verdictOf(const QSqlError& error) {
 }
 
 History::Verdict History::inspect(const OpenOptions& options) {
+    m_foundVersion = 0;
     if (!QFileInfo::exists(m_path)) return Verdict::Ready;
     // A read-only connection: whatever the file turns out to be, looking at
     // it changes nothing in it, not even by playing its journal into it
@@ -177,6 +298,8 @@ History::Verdict History::inspect(const OpenOptions& options) {
                 verdict = verdictOf(error);
             } else if (check->toString() != QStringLiteral("ok")) {
                 verdict = Verdict::Corrupt;
+            } else {
+                m_foundVersion = mark->version;
             }
         }
         db.close();
@@ -214,13 +337,37 @@ History::Verdict History::prepare(const OpenOptions& options) {
         }
     }
 
+    const QString program = programOf(options);
+    const Time started(std::chrono::milliseconds(QDateTime::currentMSecsSinceEpoch()));
+    m_session = sql::newId();
+    m_destination = QStringLiteral("file:") + QFileInfo(m_path).absoluteFilePath();
+
+    // A history of this schema needs nothing but this run's session, which
+    // is written as a shot is: kept in the spool when another program holds
+    // the file, so opening never waits for it.
+    QString spoolError;
+    if (m_foundVersion == schema::kVersion && startSpool(options, spoolError)) {
+        m_state = State::Ready;
+        m_reason.clear();
+        if (!run(db, QStringLiteral("PRAGMA busy_timeout=%1").arg(options.frameMs), error) ||
+            !submit(sql::sessionWrite(m_session, started, program))) {
+            m_sender.reset();
+            m_spool.reset();
+            m_session = 0;
+            if (m_state == State::Ready) {
+                disable(QStringLiteral("%1 cannot be written: %2")
+                            .arg(native(m_path), m_lastError.isEmpty() ? describe(error)
+                                                                       : m_lastError),
+                        {});
+            }
+            return Verdict::Disabled;
+        }
+        return Verdict::Ready;
+    }
+
     // The schema made or migrated and this run's session written in one
     // transaction, after looking again: another instance may have made or
     // migrated the file since.
-    const QString program = !options.program.isEmpty() ? options.program
-                            : !QCoreApplication::applicationVersion().isEmpty()
-                                ? QCoreApplication::applicationVersion()
-                                : QStringLiteral("unknown");
     const Transaction outcome = transact(
         db,
         [&](QSqlError& error) {
@@ -249,24 +396,19 @@ History::Verdict History::prepare(const OpenOptions& options) {
                 !run(db, QStringLiteral("PRAGMA user_version=%1").arg(version), error)) {
                 return false;
             }
-            QSqlQuery session(db);
-            session.prepare(
-                QStringLiteral("INSERT INTO sessions (started, program) VALUES (?, ?)"));
-            session.addBindValue(
-                QVariant::fromValue<qlonglong>(QDateTime::currentMSecsSinceEpoch()));
-            session.addBindValue(program);
-            if (!session.exec()) {
-                error = session.lastError();
-                return false;
-            }
-            m_session = session.lastInsertId().toLongLong();
-            return true;
+            sql::Writer writer(m_connection, sql::Engine::File);
+            return writer.apply(sql::sessionWrite(m_session, started, program), error);
         },
         error);
     switch (outcome) {
     case Transaction::Committed:
         m_state = State::Ready;
         m_reason.clear();
+        // Writes from here on wait a frame for the file, then go to the
+        // spool; without one they wait as this transaction did.
+        if (startSpool(options, spoolError)) {
+            run(db, QStringLiteral("PRAGMA busy_timeout=%1").arg(options.frameMs), error);
+        }
         return Verdict::Ready;
     case Transaction::Abandoned:
         // Another program's file now, or a newer schema: look at it afresh
@@ -319,7 +461,11 @@ bool History::moveAside(Verdict verdict) {
 }
 
 void History::closeConnection() {
-    m_insertShot.reset();
+    m_writer.reset();
+    if (!m_serverConnection.isEmpty()) {
+        server::disconnect(m_serverConnection);
+        m_serverConnection.clear();
+    }
     if (m_connection.isEmpty()) return;
     {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);

@@ -1,0 +1,26 @@
+#pragma once
+// The columns of the history's tables, in the order of their rows' cells
+// (history/rowcheck.h): the one list the reads select, the writes name and
+// a kept write is held to. Standard C++ only.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace history::columns {
+
+inline constexpr char kSessions[] = "id, started, program";
+inline constexpr char kShots[] =
+    "id, time, session, simulator, true_range, wind_speed, wind_direction, picture, zero_range, "
+    "elevation, windage, target_x, target_y, impact_dx, impact_dy, hit, dial_range, dial_dy, "
+    "estimate, solution_elevation, solution_windage, correction_elevation, correction_windage";
+inline constexpr char kRuns[] =
+    "id, session, simulator, course_name, course_code, problems, started, ended, outcome";
+inline constexpr char kProblems[] =
+    "run, problem, true_range, wind_speed, wind_direction, picture, time_limit, estimate, hit, "
+    "out_of_time, impact_dx, impact_dy, time_taken, shot";
+
+// A list above as its names, in order.
+std::vector<std::string> names(std::string_view list);
+
+}  // namespace history::columns
