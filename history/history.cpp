@@ -239,7 +239,7 @@ bool History::waitSent(std::chrono::milliseconds limit) {
     for (;;) {
         absorb();
         if (!mineWaiting()) return true;
-        if (!m_sender || m_sender->isDown() || waited.elapsed() >= limit.count()) return false;
+        if (!m_sender || waited.elapsed() >= limit.count()) return false;
         m_sender->wake();
         QThread::msleep(5);
     }

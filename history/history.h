@@ -148,8 +148,7 @@ public:
     // (those of every trainer of the user); none without a spool.
     std::optional<std::int64_t> waitingShots();
     // Waits until every write of this session has reached the history, at
-    // most `limit`, and not at all while the server cannot be reached;
-    // whether none waits.
+    // most `limit`; whether none waits.
     bool waitSent(std::chrono::milliseconds limit);
     // The station's spool; empty without one.
     QString spoolPath() const;

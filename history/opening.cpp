@@ -31,6 +31,8 @@ namespace {
 
 // How long opening pauses before it asks again for a file another program has.
 constexpr unsigned long kBusyPauseMs = 10;
+// How long a history that closes waits for its writes to reach the history.
+constexpr std::chrono::milliseconds kClosingWait{3000};
 
 // Whether $QUELVAR_HISTORY is set in bytes that do not come back from the
 // name Qt makes of them (they are not UTF-8): the name would be another
@@ -113,8 +115,11 @@ std::unique_ptr<History> History::open(const QString& path) {
 }
 
 History::~History() {
-    // The sender ends first: what it is sending is finished, what waits
-    // stays in the spool for the next trainer of the user.
+    // What this session wrote is given a moment to reach the history, unless
+    // it cannot be reached; then the sender ends: what it is sending is
+    // finished, and what still waits stays in the spool for the next trainer
+    // of the user.
+    if (m_sender && !m_sender->isDown() && m_state == State::Ready) waitSent(kClosingWait);
     m_sender.reset();
     m_spool.reset();
     closeConnection();

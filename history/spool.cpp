@@ -434,9 +434,9 @@ void Sender::run() {
                 const server::Preparation prepared =
                     server::prepare(QSqlDatabase::database(name, false), failure);
                 if (prepared.outcome != server::Prepared::Ready) {
-                    const QSqlDatabase db = QSqlDatabase::database(name, false);
-                    const bool lost = prepared.outcome == server::Prepared::Failed &&
-                                      (isConnectionLost(failure) || !db.isOpen());
+                    const bool lost =
+                        prepared.outcome == server::Prepared::Failed &&
+                        (isConnectionLost(failure) || !QSqlDatabase::database(name, false).isOpen());
                     server::disconnect(name);
                     if (lost) {
                         down(describe(failure));
@@ -495,11 +495,10 @@ void Sender::run() {
         // decoded and checked first, those that fail set aside.
         std::vector<std::int64_t> sent;
         std::vector<std::pair<std::int64_t, QString>> refused;
-        const QSqlDatabase db = QSqlDatabase::database(connection, false);
         QSqlError failure;
         std::size_t failing = 0;
         const Transaction outcome = transact(
-            db, m_target.engine, 1,
+            QSqlDatabase::database(connection, false), m_target.engine, 1,
             [&](QSqlError& failure) {
                 sent.clear();
                 refused.clear();
