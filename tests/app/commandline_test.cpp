@@ -174,6 +174,15 @@ TEST(CommandLineTest, HelpAndVersionAreRecognisedBeforeAnythingElse) {
         {commandLine({"file.txt"}), false},
         {commandLine({"--", "--help"}), false},
         {commandLine({}), false},
+        // Qt's own options may stand on either side.
+        {commandLine({"-platform", "offscreen", "--version"}), true},
+        {commandLine({"--help", "-platform", "offscreen"}), true},
+        {commandLine({"-style", "Fusion", "--version"}), true},
+        {commandLine({"-style=Fusion", "-h"}), true},
+        {commandLine({"-reverse", "-v"}), true},
+        // Here --version is the platform's name, as Qt reads it.
+        {commandLine({"-platform", "--version"}), false},
+        {commandLine({"-style", "--help"}), false},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.arguments.join(QLatin1Char(' ')).toStdString());
@@ -526,6 +535,51 @@ TEST(CommandLineTest, TheProgramSaysWhyItCannotStart) {
         EXPECT_FALSE(run.err.contains(QStringLiteral("Aborted"))) << run.err.toStdString();
         EXPECT_FALSE(run.err.contains(QStringLiteral("could not be initialized")))
             << run.err.toStdString();
+    }
+}
+
+// The options a normal start leaves to Qt are left to it beside --help and
+// --version too: the text is the one without them, and the exit status 0.
+TEST(CommandLineTest, HelpAndVersionTakeQtsOwnOptions) {
+    ASSERT_TRUE(QFileInfo(programPath()).isExecutable()) << programPath().toStdString();
+    QProcessEnvironment noDisplay = QProcessEnvironment::systemEnvironment();
+    noDisplay.remove(QStringLiteral("DISPLAY"));
+    noDisplay.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    noDisplay.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    const ProgramRun help = runProgram({QStringLiteral("--help")}, noDisplay);
+    const ProgramRun version = runProgram({QStringLiteral("--version")}, noDisplay);
+    ASSERT_EQ(help.exitCode, 0);
+    ASSERT_TRUE(help.out.contains(QStringLiteral("--course <file|code>"))) << help.out.toStdString();
+    ASSERT_EQ(version.exitCode, 0);
+    ASSERT_EQ(version.out, QStringLiteral("quelvar 1.0.0.1\n"));
+
+    const QStringList qtOptions[] = {
+        {QStringLiteral("-platform"), QStringLiteral("offscreen")},
+        {QStringLiteral("--platform"), QStringLiteral("offscreen")},
+        {QStringLiteral("-style"), QStringLiteral("Fusion")},
+        {QStringLiteral("-style=Fusion")},
+        {QStringLiteral("-stylesheet"), QStringLiteral("missing.qss")},
+        {QStringLiteral("-reverse")},
+        {QStringLiteral("-qwindowgeometry"), QStringLiteral("640x480+10+10")},
+        {QStringLiteral("-display"), QStringLiteral(":97")},
+        {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-style"),
+         QStringLiteral("Fusion"), QStringLiteral("-nograb")},
+    };
+    for (const QStringList& options : qtOptions) {
+        for (const ProgramRun* usual : {&help, &version}) {
+            const QString asked =
+                usual == &help ? QStringLiteral("--help") : QStringLiteral("--version");
+            for (const bool optionsFirst : {true, false}) {
+                const QStringList arguments =
+                    optionsFirst ? options + QStringList{asked} : QStringList{asked} + options;
+                SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+                const ProgramRun run = runProgram(arguments, noDisplay);
+                ASSERT_TRUE(run.finished);
+                EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+                EXPECT_EQ(run.out, usual->out);
+                EXPECT_TRUE(ourLines(run.err).isEmpty()) << run.err.toStdString();
+            }
+        }
     }
 }
 
