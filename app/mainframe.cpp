@@ -31,6 +31,7 @@
 #include "app/scoresheetwindow.h"
 #include "app/shotdialog1.h"
 #include "app/shotreportpanel.h"
+#include "app/traininghistory.h"
 #include "platform/drawing/bitmaps.h"
 #include "platform/widgets/menustyle.h"
 #include "platform/widgets/modal.h"
@@ -456,8 +457,10 @@ QString simulatorName(const CMainFrame& frame, const CShotDialog1& view) {
 
 ScoreSheetWindow* CMainFrame::showScoreSheet(CShotDialog1& view, const CourseSource& source,
                                              bool finished, const training::ScoreSheet& sheet) {
+    // A course shot again gets a sheet with a number of its own.
+    const int run = ++m_sheetsOfCourse[sheet.courseName];
     auto* window = new ScoreSheetWindow(
-        source, sheet, finished, simulatorName(*this, view), QDateTime::currentDateTime(),
+        source, sheet, finished, simulatorName(*this, view), QDateTime::currentDateTime(), run,
         [this] { return choosePrinter(); }, this);
     QPointer<CShotDialog1> from(&view);
     connect(window, &ScoreSheetWindow::repeatWanted, this,
@@ -580,10 +583,45 @@ QMenu* CMainFrame::createPopupMenu() {
     return nullptr;
 }
 
+bool CMainFrame::confirmQuitDuringCourse(CShotDialog1& view) {
+    const CourseRunner& course = view.courseRunner();
+    if (!course.isRunning()) {
+        return true;
+    }
+    // The program ends with the run: it shows no score sheet, and what is
+    // left of the run is what the training history keeps of it.
+    const QString name = QString::fromStdString(course.run()->course().name);
+    const QString question =
+        m_app.history().keepsCourseRun(view)
+            ? tr("Stop the course \"%1\" and quit? The problems ended so far are kept in the "
+                 "training history, marked stopped; no score sheet comes up.")
+            : tr("Stop the course \"%1\" and quit? The problems ended so far are not kept: "
+                 "this run has no training history. No score sheet comes up.");
+    QMessageBox ask(QMessageBox::Question, tr("Stop Course"), question.arg(name),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    ask.setObjectName(QStringLiteral("StopCourseAndQuit"));
+    ask.setDefaultButton(QMessageBox::No);
+    platform::runModal(ask);
+    return ask.clickedButton() == ask.button(QMessageBox::Yes);
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    // The documents never hold anything unsaved; a simulator that runs a
-    // course asks, and one that stays open keeps the main window open.
+    // The documents never hold anything unsaved. Each simulator that runs a
+    // course asks first, its window brought to the front; one No keeps
+    // everything as it was. Then the courses stop, showing no score sheet.
+    for (CChildFrame* child : childFrames()) {
+        if (child->view().courseRunner().isRunning()) {
+            m_mdiArea->setActiveSubWindow(child);
+            if (!confirmQuitDuringCourse(child->view())) {
+                event->ignore();
+                return;
+            }
+        }
+    }
     m_closing = true;
+    for (CChildFrame* child : childFrames()) {
+        child->view().courseRunner().stop();
+    }
     m_mdiArea->closeAllSubWindows();
     if (!childFrames().isEmpty()) {
         m_closing = false;

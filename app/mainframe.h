@@ -21,12 +21,16 @@
 // The windows a simulator's course and range card open beside it (the score
 // sheet at each course's end, the range card) are the main frame's: they
 // outlive the simulator they came from and close with the main window.
-// Closing the main window closes every simulator window first, each asking
-// when it runs a course; one that stays keeps the main window open.
+// Closing the main window asks first for every simulator that runs a
+// course, saying what becomes of the run (the program ends: it is kept in
+// the training history, marked stopped, and no score sheet comes up); one
+// No keeps the program open as it was. Then every simulator window closes.
 
 #include <QMainWindow>
 
+#include <map>
 #include <memory>
+#include <string>
 
 #include "app/commandactions.h"
 #include "app/commandtarget.h"
@@ -142,6 +146,9 @@ private:
     void showMenu(int id);
     void showLockKeys(platform::LockKeyState state);
     void showPrompt(const QString& tip);
+    // Whether the course on `view` may stop because the program ends: asks,
+    // in words that say what becomes of the run. True when none is on.
+    bool confirmQuitDuringCourse(CShotDialog1& view);
     // Tells each toolbar button that counts the pointer as on it, but is not
     // under `pointer` (global), that the pointer has left.
     void forgetStaleHover(QPoint pointer);
@@ -164,4 +171,6 @@ private:
     // The main window is closing: the courses its simulators stop show no
     // score sheet.
     bool m_closing = false;
+    // How many score sheets each course (by its name) has had in this run.
+    std::map<std::string, int> m_sheetsOfCourse;
 };

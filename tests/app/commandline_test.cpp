@@ -549,7 +549,8 @@ TEST(CommandLineTest, HelpAndVersionTakeQtsOwnOptions) {
     const ProgramRun help = runProgram({QStringLiteral("--help")}, noDisplay);
     const ProgramRun version = runProgram({QStringLiteral("--version")}, noDisplay);
     ASSERT_EQ(help.exitCode, 0);
-    ASSERT_TRUE(help.out.contains(QStringLiteral("--course <file|code>"))) << help.out.toStdString();
+    ASSERT_TRUE(help.out.contains(QStringLiteral("--course <file|code>")))
+        << help.out.toStdString();
     ASSERT_EQ(version.exitCode, 0);
     ASSERT_EQ(version.out, QStringLiteral("quelvar 1.0.0.1\n"));
 

@@ -197,7 +197,7 @@ bool takeCourseScreenshots(CMainFrame& frame, const QDir& folder) {
     view.setCourseClock([&now] { return now; });
     QString error;
     std::optional<CourseSource> course =
-        courseFromCode(QStringLiteral("QC1-03NQK8N-005-070-T0060-V"), &error);
+        courseFromCode(QStringLiteral("QC1-000BK6G-005-070-T0060-3"), &error);
     if (!course || !view.startCourse(std::move(*course))) {
         sayError(QStringLiteral("cannot start the course: ") + error);
         return false;
