@@ -32,6 +32,7 @@
 #include "app/shotdialog1.h"
 #include "app/shotreportpanel.h"
 #include "app/traininghistory.h"
+#include "app/windowplacement.h"
 #include "platform/drawing/bitmaps.h"
 #include "platform/widgets/menustyle.h"
 #include "platform/widgets/modal.h"
@@ -101,7 +102,7 @@ CMainFrame::CMainFrame(CQuelvarApp& app) : m_app(app) {
     m_mainFrameMenus = buildMenu(res::mainFrameMenu());
     m_shotTypeMenus = buildMenu(res::shotTypeMenu());
     onRecentFilesChanged();
-    resize(kInitialSize);
+    WindowPlacement::placeMainWindow(*this, kInitialSize);
     updateCommands();
 }
 
@@ -465,6 +466,7 @@ ScoreSheetWindow* CMainFrame::showScoreSheet(CShotDialog1& view, const CourseSou
     QPointer<CShotDialog1> from(&view);
     connect(window, &ScoreSheetWindow::repeatWanted, this,
             [this, from](const CourseSource& again) { repeatCourse(again, from.data()); });
+    WindowPlacement::placeBeside(*window, *this, QStringLiteral("ScoreSheet"));
     window->show();
     return window;
 }
@@ -472,6 +474,7 @@ ScoreSheetWindow* CMainFrame::showScoreSheet(CShotDialog1& view, const CourseSou
 RangeCardWindow* CMainFrame::openRangeCard(CShotDialog1& view) {
     auto* window = new RangeCardWindow(
         view, simulatorName(*this, view), [this] { return choosePrinter(); }, this);
+    WindowPlacement::placeBeside(*window, *this, QStringLiteral("RangeCard"));
     window->show();
     return window;
 }
@@ -628,11 +631,9 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    for (ScoreSheetWindow* sheet : scoreSheets()) {
-        sheet->close();
-    }
-    for (RangeCardWindow* card : rangeCards()) {
-        card->close();
+    // The windows beside it close with it, each keeping its place.
+    for (QWidget* window : WindowPlacement::windowsBeside(*this)) {
+        window->close();
     }
     event->accept();
 }

@@ -20,7 +20,9 @@
 //
 // The windows a simulator's course and range card open beside it (the score
 // sheet at each course's end, the range card) are the main frame's: they
-// outlive the simulator they came from and close with the main window.
+// outlive the simulator they came from and close with the main window, as
+// the Progress window does. Where they open, and where the main window
+// itself opens, is WindowPlacement's (app/windowplacement.h).
 // Closing the main window asks first for every simulator that runs a
 // course, saying what becomes of the run (the program ends: it is kept in
 // the training history, marked stopped, and no score sheet comes up); one

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScatterSeries>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -117,7 +118,17 @@ ProgressWindow::ProgressWindow(TrainingHistory& history, QWidget* parent)
     setWindowTitle(tr("Progress"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto* column = new QVBoxLayout(this);
+    // On a screen smaller than the charts' least size the window can still
+    // be smaller: its content scrolls.
+    auto* scroller = new QScrollArea;
+    scroller->setObjectName(QStringLiteral("contentScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    auto* content = new QWidget;
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(QMargins());
+    outer->addWidget(scroller);
+    auto* column = new QVBoxLayout(content);
     auto* choices = new QHBoxLayout;
     column->addLayout(choices);
 
@@ -189,6 +200,7 @@ ProgressWindow::ProgressWindow(TrainingHistory& history, QWidget* parent)
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(0, 1);
     grid->setRowStretch(1, 1);
+    scroller->setWidget(content);
 
     m_poll = new QTimer(this);
     m_poll->setInterval(kPollMs);

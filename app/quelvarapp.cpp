@@ -25,6 +25,7 @@
 #include "app/savename.h"
 #include "app/shotdialog1.h"
 #include "app/traininghistory.h"
+#include "app/windowplacement.h"
 #include "dialogs/aboutdialog.h"
 #include "platform/widgets/modal.h"
 #include "res/resourcetable.h"
@@ -321,6 +322,7 @@ void CQuelvarApp::onTrainingProgress() {
     m_history->releaseNotices();
     if (!m_progressWindow) {
         m_progressWindow = new ProgressWindow(*m_history, m_pMainWnd.get());
+        WindowPlacement::placeBeside(*m_progressWindow, *m_pMainWnd, QStringLiteral("Progress"));
     }
     m_progressWindow->show();
     m_progressWindow->raise();

@@ -685,8 +685,16 @@ TEST(CommandLineTest, TheScreenshotToolNeedsOneFolderAndNoDesktop) {
 
 TEST(CommandLineTest, OnADoubleDensityScreenTheScopeStaysCrisp) {
     QTemporaryDir folder;
+    // A screen with room for the main window at twice its size.
+    const QString screens = QDir(folder.path()).filePath(QStringLiteral("screens.json"));
+    QFile file(screens);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        R"({"screens": [{"name": "double", "x": 0, "y": 0, "width": 1600, "height": 1400}]})");
+    file.close();
     QProcessEnvironment doubled = QProcessEnvironment::systemEnvironment();
-    doubled.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    doubled.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                   QStringLiteral("offscreen:configfile=") + screens);
     doubled.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
     const ProgramRun run = runProgram({folder.path()}, doubled, screenshotToolPath());
     ASSERT_TRUE(run.finished);
