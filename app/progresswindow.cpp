@@ -29,6 +29,7 @@
 #include <atomic>
 #include <cmath>
 #include <thread>
+#include <utility>
 
 #include "app/savename.h"
 #include "app/traininghistory.h"
@@ -99,6 +100,12 @@ QString bandLabel(const history::BandFigures& band) {
     return QStringLiteral("%1<br>%2").arg(band.from).arg(shots);
 }
 
+// Set and read on the window's thread only; each load takes its own copy.
+ProgressWindow::LoadHook& installedLoadHook() {
+    static ProgressWindow::LoadHook hook;
+    return hook;
+}
+
 }  // namespace
 
 // One load of the figures on its own thread. The window reads the counts
@@ -108,9 +115,14 @@ struct ProgressWindow::Load {
     std::atomic<bool> stop{false};
     std::atomic<std::int64_t> read{0};
     std::atomic<std::int64_t> total{-1};
+    LoadHook hook;
     history::ProgressLoad result;
     std::thread worker;
 };
+
+ProgressWindow::LoadHook ProgressWindow::setLoadHook(LoadHook hook) {
+    return std::exchange(installedLoadHook(), std::move(hook));
+}
 
 ProgressWindow::ProgressWindow(TrainingHistory& history, QWidget* parent)
     : QWidget(parent, Qt::Window), m_history(history) {
@@ -270,6 +282,7 @@ void ProgressWindow::reload() {
     }
     auto load = std::make_unique<Load>();
     load->generation = ++m_generation;
+    load->hook = installedLoadHook();
     Load* running = load.get();
     const QString path = m_history.path();
     const history::ShotQuery query =
@@ -280,6 +293,9 @@ void ProgressWindow::reload() {
             history::loadProgress(path, query, [running](std::int64_t read, std::int64_t total) {
                 running->read = read;
                 running->total = total;
+                if (running->hook) {
+                    running->hook(read, total);
+                }
                 return !running->stop.load();
             });
         // Handed to the window's own thread; a window gone by then joined

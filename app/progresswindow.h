@@ -27,6 +27,8 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -52,6 +54,15 @@ public:
 
     explicit ProgressWindow(TrainingHistory& history, QWidget* parent = nullptr);
     ~ProgressWindow() override;
+
+    // Called on a load's own thread each time the load has come further
+    // (`read` rows of `total`), once the window can see how far; a hook that
+    // waits holds the load there while the window goes on. Tests install one
+    // to see the window while a load runs; with none, loads run at their own
+    // pace. Installs `hook` for the loads started from now on (an empty one
+    // removes it) and returns the one it replaces.
+    using LoadHook = std::function<void(std::int64_t read, std::int64_t total)>;
+    static LoadHook setLoadHook(LoadHook hook);
 
     // Reads the figures of the period and picture chosen anew.
     void reload();

@@ -348,6 +348,49 @@ TEST_F(CourseRunnerTest, DuringACourseTheRangeIsTheProblemAndTheShotIsShownUntil
     onlyScoreSheet()->close();
 }
 
+// The countdown shows whole seconds rounded up, minutes apart: the limit
+// as it is at the start, and 0:00 only once the time is up, which ends the
+// problem.
+TEST_F(CourseRunnerTest, TheCountdownRoundsUpToTheWholeSecond) {
+    start();
+    startFromFile(courseFile(R"({"version": 1, "name": "A minute", "problems": [
+      {"range": 300, "windSpeed": 0, "windDirection": 0, "picture": "standing", "timeLimit": 60}
+    ]})"));
+    ASSERT_EQ(course().phase(), Phase::Aiming);
+    struct Case {
+        std::chrono::milliseconds after;  // since the problem came on
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0ms, "Time left: 1:00"},
+        {600ms, "Time left: 1:00"},
+        {1000ms, "Time left: 0:59"},
+        {59999ms, "Time left: 0:01"},
+    };
+    // The countdown is read anew at each tick; the panel's is the first.
+    int ticks = 0;
+    QObject counter;
+    QObject::connect(&course(), &CourseRunner::countdownChanged, &counter, [&] { ++ticks; });
+    std::chrono::milliseconds now = 0ms;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.after.count());
+        m_clock.advance(each.after - now);
+        now = each.after;
+        const int before = ticks;
+        EXPECT_EVENTUALLY(ticks > before);
+        EXPECT_EQ(panelText("countdown"), QString::fromLatin1(each.shown));
+        EXPECT_EQ(course().phase(), Phase::Aiming);
+    }
+    m_clock.advance(60s - now);
+    EXPECT_EVENTUALLY(course().phase() == Phase::Shown);
+    EXPECT_EQ(
+        panelText("courseWord"),
+        QStringLiteral("Out of time: a miss. Next Problem (Ctrl+Return) shows the score sheet."));
+    nextProblemByKey();
+    ASSERT_NE(onlyScoreSheet(), nullptr);
+    onlyScoreSheet()->close();
+}
+
 TEST_F(CourseRunnerTest, TheDrillsEstimateIsAskedForAndGoesOnTheSheet) {
     start();
     const QByteArray judged = R"({"version": 1, "name": "Judged", "problems": [

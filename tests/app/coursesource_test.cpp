@@ -95,6 +95,7 @@ TEST_F(CourseSourceTest, CommandLinesCourseIsAFileWhenThePathExistsAndACodeOther
     const QString code = QStringLiteral("QC1-03NQK8N-020-070-T0060-1");
     // A file named as a code is the file: the path exists.
     write("QC1-03NQK8N-020-070-T0060-1", "not JSON");
+    const QString forty = QStringLiteral("/") + QString(39, QLatin1Char('x'));
     struct Case {
         const char* what;
         QString argument;
@@ -113,6 +114,14 @@ TEST_F(CourseSourceTest, CommandLinesCourseIsAFileWhenThePathExistsAndACodeOther
          code + QStringLiteral(": line 1, column 1: expected a value, found 'n'")},
         {"a path that is not there", path("course.json"), QString(), "",
          QStringLiteral("course code \"") + path("course.json").left(40) +
+             QStringLiteral("...\": '/' at column 1 is not a course code character")},
+
+        // The text is quoted whole up to 40 characters, and cut past them.
+        {"a text of 40 characters", forty, QString(), "",
+         QStringLiteral("course code \"") + forty +
+             QStringLiteral("\": '/' at column 1 is not a course code character")},
+        {"a text of 41 characters", forty + QLatin1Char('x'), QString(), "",
+         QStringLiteral("course code \"") + forty +
              QStringLiteral("...\": '/' at column 1 is not a course code character")},
     };
     const QString before = QDir::currentPath();

@@ -11,6 +11,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QImage>
 #include <QLineSeries>
@@ -23,6 +24,11 @@
 #include <QTimer>
 
 #include <cmath>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <utility>
 
 #include "history/rowcheck.h"
 #include "history/schema.h"
@@ -109,6 +115,27 @@ protected:
     void choose(ProgressWindow& window, const char* name, int index) {
         choice(window, name).setCurrentIndex(index);
         waitForFigures(window);
+    }
+
+    // A history of `count` shots at 450 m, a minute apart up to now, shot
+    // `n` (from 1) a hit when `hit(n)`; written as rows of its table in one
+    // transaction.
+    void makeShotRows(int count, const std::function<bool(int)>& hit) {
+        ASSERT_TRUE(history::History::open(m_historyPath)->isReady());
+        RawDatabase raw(m_historyPath);
+        QSqlDatabase db = raw.database();
+        ASSERT_TRUE(db.transaction());
+        quelvartest::ShotRowWriter writer(db);
+        const qint64 start = QDateTime::currentMSecsSinceEpoch() - 60000LL * count;
+        history::ShotRecord shot = shotAt(450, true, QDateTime::currentDateTime(), 470);
+        for (int n = 1; n <= count; ++n) {
+            shot.id = n;
+            shot.session = 1;
+            shot.time = timeOf(start + 60000LL * n);
+            shot.fired.hit = hit(n);
+            ASSERT_TRUE(writer.write(shot));
+        }
+        ASSERT_TRUE(db.commit());
     }
 };
 
@@ -250,6 +277,40 @@ TEST_F(ProgressWindowTest, WithoutAHistoryItSaysWhy) {
     window.close();
 }
 
+// The impact chart draws the latest kMostImpacts of the shots, and says so
+// only when there are more: here the oldest shot is the one miss.
+TEST_F(ProgressWindowTest, TheImpactChartDrawsTheLatestShots) {
+    struct Case {
+        int shots;
+        int hits, misses;  // drawn
+        QString title;
+    };
+    const int most = ProgressWindow::kMostImpacts;
+    const Case cases[] = {
+        {most, most - 1, 1, QStringLiteral("Impacts around the point of aim (pixels)")},
+        {most + 1, most, 0,
+         QStringLiteral("Impacts around the point of aim (the latest %1 of %2)")
+             .arg(most)
+             .arg(most + 1)},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.shots);
+        m_historyPath = scratchFile(QStringLiteral("history-%1.sqlite").arg(each.shots));
+        qputenv(history::kPathVariable, QFile::encodeName(m_historyPath));
+        makeShotRows(each.shots, [](int n) { return n > 1; });
+        startWithHistory();
+        ProgressWindow& window = openProgress();
+        auto* hits = seriesNamed<QScatterSeries>(window, "impactChart", "hits");
+        auto* misses = seriesNamed<QScatterSeries>(window, "impactChart", "misses");
+        ASSERT_TRUE(hits != nullptr && misses != nullptr);
+        EXPECT_EQ(hits->count(), each.hits);
+        EXPECT_EQ(misses->count(), each.misses);
+        EXPECT_EQ(chartOf(window, "impactChart").title(), each.title);
+        window.close();
+        m_app.reset();
+    }
+}
+
 // Open beside the simulator: a shot fired is counted anew, and so is the
 // history cleared; and with no simulator open it is still there to be had.
 TEST_F(ProgressWindowTest, ItFollowsTheHistoryWhileOpenAndNeedsNoSimulator) {
@@ -298,52 +359,108 @@ protected:
     static constexpr int kShots = 100000;
 
     void makeLargeHistory() {
-        ASSERT_TRUE(history::History::open(m_historyPath)->isReady());
-        RawDatabase raw(m_historyPath);
-        QSqlDatabase db = raw.database();
-        ASSERT_TRUE(db.transaction());
-        quelvartest::ShotRowWriter writer(db);
-        const qint64 start = QDateTime::currentMSecsSinceEpoch() - 60000LL * kShots;
-        history::ShotRecord shot = shotAt(450, true, QDateTime::currentDateTime(), 470);
-        for (int n = 1; n <= kShots; ++n) {
-            shot.id = n;
-            shot.session = 1;
-            shot.time = timeOf(start + 60000LL * n);
-            shot.fired.hit = n % 4 != 0;
-            ASSERT_TRUE(writer.write(shot));
-        }
-        ASSERT_TRUE(db.commit());
+        makeShotRows(kShots, [](int n) { return n % 4 != 0; });
     }
+};
+
+// Holds the first load started while it lives at its first count of rows
+// read, until it is released (at the latest when it goes): so a test sees
+// the window during a load however fast the machine reads.
+class LoadHold {
+public:
+    LoadHold() : m_state(std::make_shared<State>()) {
+        m_previous =
+            ProgressWindow::setLoadHook([state = m_state](std::int64_t read, std::int64_t total) {
+                std::unique_lock lock(state->mutex);
+                if (read == 0 || state->read > 0) return;
+                state->read = read;
+                state->total = total;
+                state->changed.wait(lock, [&] { return state->released; });
+            });
+    }
+    ~LoadHold() {
+        release();
+        ProgressWindow::setLoadHook(std::move(m_previous));
+    }
+    LoadHold(const LoadHold&) = delete;
+    LoadHold& operator=(const LoadHold&) = delete;
+
+    // The rows read, and in all, where a load is held; 0 while none is.
+    std::pair<std::int64_t, std::int64_t> heldAt() const {
+        std::lock_guard lock(m_state->mutex);
+        return m_state->released ? std::pair<std::int64_t, std::int64_t>{0, 0}
+                                 : std::pair{m_state->read, m_state->total};
+    }
+    void release() {
+        {
+            std::lock_guard lock(m_state->mutex);
+            m_state->released = true;
+        }
+        m_state->changed.notify_all();
+    }
+
+private:
+    // Shared with the hook, which a load may still call after the hold went.
+    struct State {
+        mutable std::mutex mutex;
+        std::condition_variable changed;
+        std::int64_t read = 0;
+        std::int64_t total = 0;
+        bool released = false;
+    };
+    std::shared_ptr<State> m_state;
+    ProgressWindow::LoadHook m_previous;
 };
 
 TEST_F(LargeHistoryTest, ItLoadsOnAWorkerThreadWhileTheWindowAnswersAndShowsHowFar) {
     makeLargeHistory();
     startWithHistory();
+    LoadHold hold;
+    QElapsedTimer sinceAsked;
+    sinceAsked.start();
     trigger(ID_TRAINING_PROGRESS);
     ProgressWindow* window = m_app->progressWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->isLoading());
-    // While it reads, the event loop goes on: timers fire, and the progress
-    // bar shows once a moment has passed.
     auto* indicator = window->findChild<QProgressBar*>(QStringLiteral("loading"));
     ASSERT_NE(indicator, nullptr);
+    // When the bar was first seen, in ms after the command: never before its
+    // delay, however late it is seen.
+    qint64 firstShown = -1;
+    const auto lookAtBar = [&] {
+        if (firstShown < 0 && indicator->isVisible()) firstShown = sinceAsked.elapsed();
+    };
     int ticks = 0;
-    bool indicatorSeen = false;
-    int valueSeen = -1;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         ++ticks;
-        if (indicator->isVisible()) {
-            indicatorSeen = true;
-            valueSeen = std::max(valueSeen, indicator->value());
-        }
+        lookAtBar();
     });
     ticker.start(5);
+
+    // While the load is held part way, the event loop goes on (timers fire),
+    // and the bar shows how far it has come once its delay has passed.
+    const auto heldAtPart = [&] {
+        lookAtBar();
+        const auto [read, total] = hold.heldAt();
+        return read > 0 && indicator->isVisible() && ticks >= 10 &&
+               indicator->value() == static_cast<int>(read * 1000 / total);
+    };
+    EXPECT_TRUE(QTest::qWaitFor(heldAtPart, 30000))
+        << "held at " << hold.heldAt().first << " of " << hold.heldAt().second << ", bar "
+        << (indicator->isVisible() ? "shown at " : "hidden at ") << indicator->value() << " of "
+        << indicator->maximum() << ", " << ticks << " ticks";
+    EXPECT_TRUE(window->isLoading());
+    EXPECT_GE(firstShown, ProgressWindow::kIndicatorDelayMs);
+    EXPECT_EQ(indicator->maximum(), 1000);
+    const auto [read, total] = hold.heldAt();
+    EXPECT_EQ(total, kShots);
+    EXPECT_EQ(indicator->text(),
+              QStringLiteral("Reading the history: %1 %").arg(read * 100 / kShots));
+
+    hold.release();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isLoading(); }, 120000));
     ticker.stop();
-    EXPECT_GT(ticks, 5);
-    EXPECT_TRUE(indicatorSeen);
-    EXPECT_GT(valueSeen, 0);
     EXPECT_FALSE(indicator->isVisible());
     EXPECT_EQ(window->figures().totals.shots, kShots);
     EXPECT_EQ(window->figures().totals.hits, kShots - kShots / 4);

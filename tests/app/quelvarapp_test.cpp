@@ -28,6 +28,7 @@
 
 #include "tests/app/apptest.h"
 #include "tests/app/historyapptest.h"
+#include "tests/history/historytest.h"
 #include "tests/support/core/csvreader.h"
 #include "tests/support/dialogdriver.h"
 
@@ -699,6 +700,48 @@ TEST_F(HistoryCommandsTest, ExportWritesEveryShotAsCsvThatReadsBack) {
                   shot.time.time_since_epoch().count());
     }
     EXPECT_EQ(mainFrame().messageText(), QStringLiteral("3 shots exported to %1.").arg(written));
+}
+
+// The status bar counts the shots written and the damaged rows left out,
+// one of each in the singular, none of the rows not at all.
+TEST_F(HistoryCommandsTest, TheExportsMessageCountsItsShotsAndTheRowsLeftOut) {
+    struct Case {
+        int shots;
+        int damaged;
+        const char* said;  // after "N shot(s) exported to FILE."
+    };
+    const Case cases[] = {
+        {0, 0, "0 shots exported to %1."},
+        {1, 1, "1 shot exported to %1. 1 damaged row was left out."},
+        {2, 2, "2 shots exported to %1. 2 damaged rows were left out."},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.said);
+        const QString name = QStringLiteral("%1-%2").arg(each.shots).arg(each.damaged);
+        m_historyPath = scratchFile(name + QStringLiteral(".sqlite"));
+        qputenv(history::kPathVariable, QFile::encodeName(m_historyPath));
+        {
+            const auto made = history::History::open(m_historyPath);
+            ASSERT_TRUE(made->isReady()) << made->reason().toStdString();
+            for (int n = 1; n <= each.shots + each.damaged; ++n) {
+                ASSERT_TRUE(made->recordShot(quelvartest::madeShot(n, quelvartest::timeOf(n))));
+            }
+        }
+        quelvartest::RawDatabase(m_historyPath)
+            .exec(QStringLiteral("UPDATE shots SET picture = 'square' WHERE id > %1")
+                      .arg(each.shots));
+        startWithHistory();
+        const QString path = scratchFile(name + QStringLiteral(".csv"));
+        {
+            ModalAnswers answers{chooseFile(path)};
+            trigger(ID_TRAINING_EXPORT);
+            EXPECT_EQ(answers.remaining(), 0);
+        }
+        EXPECT_EQ(quelvartest::readCsv(readFile(path).toStdString()).size(),
+                  static_cast<std::size_t>(1 + each.shots));
+        EXPECT_EQ(mainFrame().messageText(), QString::fromLatin1(each.said).arg(path));
+        m_app.reset();
+    }
 }
 
 TEST_F(HistoryCommandsTest, AnExportThatFailsSaysWhyAndLeavesNothing) {

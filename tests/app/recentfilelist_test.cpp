@@ -64,6 +64,30 @@ TEST_F(RecentFileListTest, MenuTextsAreNumberedAndShortened) {
     EXPECT_EQ(list.menuText(2), QStringLiteral("&3 /home/.../range.txt"));
 }
 
+// A name of 30 characters shows whole; past that it is shortened to its
+// root's first folder and the file, and where even that passes 30, to the
+// file's name alone.
+TEST_F(RecentFileListTest, NamesAreShortenedOnlyPastThirtyCharacters) {
+    struct Case {
+        const char* path;
+        const char* shown;
+    };
+    const Case cases[] = {
+        // The whole path of 30, then of 31.
+        {"/home/shooter/ranges/notes.txt", "/home/shooter/ranges/notes.txt"},
+        {"/home/shooter/ranges/notes1.txt", "/home/.../notes1.txt"},
+        // The shortened path of 30, then of 31.
+        {"/home/shooter/range-card-notes.txt", "/home/.../range-card-notes.txt"},
+        {"/home/shooter/range-cards-notes.txt", "range-cards-notes.txt"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.path);
+        RecentFileList list;
+        list.add(QString::fromLatin1(each.path));
+        EXPECT_EQ(list.menuText(0), QStringLiteral("&1 ") + QString::fromLatin1(each.shown));
+    }
+}
+
 TEST_F(RecentFileListTest, TheListIsKeptInTheSettings) {
     {
         RecentFileList list;

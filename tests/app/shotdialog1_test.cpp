@@ -165,6 +165,12 @@ TEST_F(ShotDialog1Test, ClicksInsideTheCircleRecentreAndOutsideDoNothing) {
         {"inside", QPoint(210, 130), Qt::LeftButton, QPoint(190, 150), true},
         {"exact centre", QPoint(200, 140), Qt::LeftButton, QPoint(200, 140), true},
         {"just inside the rim", QPoint(200, 20), Qt::LeftButton, QPoint(200, 260), true},
+        // The disc's edge pixels: 250 across, from (75, 15), right and bottom
+        // exclusive.
+        {"the rim's top pixel", QPoint(200, 15), Qt::LeftButton, QPoint(200, 265), true},
+        {"just above the rim", QPoint(200, 14), Qt::LeftButton, QPoint(200, 140), false},
+        {"the rim's rightmost pixel", QPoint(324, 140), Qt::LeftButton, QPoint(76, 140), true},
+        {"just right of the rim", QPoint(325, 140), Qt::LeftButton, QPoint(200, 140), false},
         {"corner of the circle's square", QPoint(80, 20), Qt::LeftButton, QPoint(200, 140), false},
         {"beside the scope", QPoint(360, 60), Qt::LeftButton, QPoint(200, 140), false},
         {"below the frame", QPoint(200, 352), Qt::LeftButton, QPoint(200, 140), false},

@@ -213,6 +213,35 @@ TEST_F(StartCourseDialogTest, ARefusalNamesThePlaceAndKeepsTheDialogOpen) {
     }
 }
 
+// A new course's fields at the ends of their ranges: each one taken, the
+// course made and its code shown.
+TEST_F(StartCourseDialogTest, ANewCoursesFieldsTakeTheirBounds) {
+    const training::GeneratorSettings cases[] = {
+        {0, 1, 0, 1},
+        {4294967295u, 100, 100, 3600},
+    };
+    for (const training::GeneratorSettings& each : cases) {
+        const QString code = codeOf(each);
+        SCOPED_TRACE(code.toStdString());
+        StartCourseDialog dialog;
+        QString shown;
+        ModalAnswers answers{[&](QDialog& d) {
+            type(d, "seed", QString::number(each.seed));
+            type(d, "count", QString::number(each.count));
+            type(d, "nearPercent", QString::number(each.nearPercent));
+            type(d, "timeLimit", QString::number(*each.timeLimitSeconds));
+            shown = fieldText(d, "generatedCode");
+            click(d, "IDOK");
+        }};
+        EXPECT_EQ(platform::runModal(dialog), platform::kIdOk);
+        EXPECT_EQ(answers.remaining(), 0);
+        EXPECT_EQ(shown, code);
+        ASSERT_TRUE(dialog.chosen().has_value());
+        EXPECT_EQ(dialog.chosen()->code(), code);
+        EXPECT_EQ(dialog.chosen()->course.problems, training::generateProblems(each));
+    }
+}
+
 TEST_F(StartCourseDialogTest, NewSeedDrawsAnotherSeedAndItsCode) {
     StartCourseDialog dialog;
     QStringList seeds;

@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <signal.h>
@@ -89,6 +91,145 @@ TEST_F(HistoryTest, AShotReadsBackFieldByField) {
     expected.session = history->session();
     EXPECT_EQ(list.shots[1], expected);
     EXPECT_EQ(list.shots[1].estimate, std::nullopt);
+}
+
+// One column of a row as another tool reads it: by its name in the file.
+struct NamedCell {
+    const char* column;
+    QVariant value;  // qlonglong for INTEGER, double for REAL, QString for TEXT; none for NULL
+};
+
+// The one row of `table` that `where` picks, read with plain SQL and every
+// cell looked up by its column's name: the order the history lists its
+// columns in plays no part. Every column of the table is in `expected`, and
+// their values differ from column to column, so that two columns swapped
+// cannot read back alike.
+void expectRowByName(const QString& path, const char* table, const QString& where,
+                     const std::vector<NamedCell>& expected) {
+    SCOPED_TRACE(table);
+    for (std::size_t one = 0; one < expected.size(); ++one) {
+        for (std::size_t other = one + 1; other < expected.size(); ++other) {
+            const QVariant& a = expected[one].value;
+            const QVariant& b = expected[other].value;
+            const bool alike = a.isValid() && b.isValid() &&
+                               (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString
+                                    ? a.toString() == b.toString()
+                                    : a.toDouble() == b.toDouble());
+            EXPECT_FALSE(alike) << "the test's " << expected[one].column << " and "
+                                << expected[other].column << " are alike";
+        }
+    }
+    RawDatabase raw(path);
+    QSqlQuery query(raw.database());
+    ASSERT_TRUE(
+        query.exec(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(QLatin1String(table), where)))
+        << query.lastError().text().toStdString();
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.record().count(), static_cast<int>(expected.size()));
+    for (const NamedCell& cell : expected) {
+        SCOPED_TRACE(cell.column);
+        const QString name = QString::fromLatin1(cell.column);
+        ASSERT_GE(query.record().indexOf(name), 0) << "no such column";
+        const QVariant read = query.value(name);
+        if (!cell.value.isValid()) {
+            EXPECT_TRUE(read.isNull()) << read.toString().toStdString();
+            continue;
+        }
+        EXPECT_FALSE(read.isNull());
+        EXPECT_EQ(QMetaType(read.typeId()).name(), QMetaType(cell.value.typeId()).name());
+        EXPECT_EQ(read.toString().toStdString(), cell.value.toString().toStdString());
+    }
+    EXPECT_FALSE(query.next()) << "more than one row";
+}
+
+// What the history writes, read back as another tool reads the file: each
+// value in the column of its name.
+TEST_F(HistoryTest, EachValueIsWrittenInTheColumnOfItsName) {
+    const auto history = openHistory();
+    ASSERT_TRUE(history->isReady()) << history->reason().toStdString();
+    // Ahead of the shot looked at, so that its id is none of its other values.
+    ASSERT_TRUE(history->recordShot(madeShot(1, timeOf(1714567401000))));
+    ASSERT_TRUE(history->recordShot(madeShot(2, timeOf(1714567401500))));
+    ShotRecord shot = madeShot(29, timeOf(1714567402125), 615);
+    shot.simulator = 6;
+    const std::optional<std::int64_t> shotId = history->recordShot(shot);
+    ASSERT_TRUE(shotId) << history->lastError().toStdString();
+
+    CourseRunRecord run;
+    run.simulator = 7;
+    run.courseName = "Dawn drill";
+    run.courseCode = "QC1-0K3M9QA-012-070-T0030-X";
+    run.problems = 12;
+    run.started = timeOf(1714567400000);
+    ASSERT_TRUE(history->startCourseRun(run));  // ahead, as the shots
+    const std::optional<std::int64_t> runId = history->startCourseRun(run);
+    ASSERT_TRUE(runId) << history->lastError().toStdString();
+    ProblemRecord problem;
+    problem.index = 4;
+    problem.result = {
+        {250, 5, 90, TargetPicture::Hostage, 30}, true, false, 275, Point{-7, 11}, 4200ms};
+    problem.shot = *shotId;
+    ASSERT_TRUE(history->recordProblem(*runId, problem)) << history->lastError().toStdString();
+    ASSERT_TRUE(history->endCourseRun(*runId, RunOutcome::Stopped, timeOf(1714567420000)));
+    const qlonglong session = history->session();
+
+    const training::FiredShot& fired = shot.fired;
+    const auto whole = [](std::int64_t value) { return QVariant::fromValue<qlonglong>(value); };
+    expectRowByName(historyPath(), "shots", QStringLiteral("id = %1").arg(*shotId),
+                    {
+                        {"id", whole(*shotId)},
+                        {"time", whole(1714567402125)},
+                        {"session", whole(session)},
+                        {"simulator", whole(6)},
+                        {"true_range", fired.range},
+                        {"wind_speed", fired.settings.windSpeed},
+                        {"wind_direction", fired.settings.windDirection},
+                        {"picture", QString::fromLatin1(training::pictureName(shot.picture))},
+                        {"zero_range", whole(fired.settings.zeroRange)},
+                        {"elevation", whole(fired.settings.elevation)},
+                        {"windage", whole(fired.settings.windage)},
+                        {"target_x", whole(fired.targetX)},
+                        {"target_y", whole(fired.targetY)},
+                        {"impact_dx", whole(shot.impact.dx)},
+                        {"impact_dy", whole(shot.impact.dy)},
+                        {"hit", whole(fired.hit ? 1 : 0)},
+                        {"dial_range", whole(shot.dialFit.range)},
+                        {"dial_dy", whole(shot.dialFit.dy)},
+                        {"estimate", whole(615)},
+                        {"solution_elevation", whole(shot.solution.elevation)},
+                        {"solution_windage", whole(shot.solution.windage)},
+                        {"correction_elevation", whole(shot.correction.elevation)},
+                        {"correction_windage", whole(shot.correction.windage)},
+                    });
+    expectRowByName(historyPath(), "course_runs", QStringLiteral("id = %1").arg(*runId),
+                    {
+                        {"id", whole(*runId)},
+                        {"session", whole(session)},
+                        {"simulator", whole(7)},
+                        {"course_name", QStringLiteral("Dawn drill")},
+                        {"course_code", QStringLiteral("QC1-0K3M9QA-012-070-T0030-X")},
+                        {"problems", whole(12)},
+                        {"started", whole(1714567400000)},
+                        {"ended", whole(1714567420000)},
+                        {"outcome", QStringLiteral("stopped")},
+                    });
+    expectRowByName(historyPath(), "course_problems", QStringLiteral("run = %1").arg(*runId),
+                    {
+                        {"run", whole(*runId)},
+                        {"problem", whole(4)},
+                        {"true_range", whole(250)},
+                        {"wind_speed", whole(5)},
+                        {"wind_direction", whole(90)},
+                        {"picture", QStringLiteral("hostage")},
+                        {"time_limit", whole(30)},
+                        {"estimate", whole(275)},
+                        {"hit", whole(1)},
+                        {"out_of_time", whole(0)},
+                        {"impact_dx", whole(-7)},
+                        {"impact_dy", whole(11)},
+                        {"time_taken", whole(4200)},
+                        {"shot", whole(*shotId)},
+                    });
 }
 
 TEST_F(HistoryTest, TheFileIsOursInWalModeAndReopensWithANewSession) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/widgets/modal.h"
+#include "tests/support/modalanswers.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -15,10 +16,6 @@ int main(int argc, char** argv) {
     // Nobody answers a dialog in a test run: a modal run that no ModalAnswers
     // expects fails the test and is rejected at once, instead of waiting for
     // a user until the run times out.
-    platform::setModalHook([](QDialog& dialog) {
-        ADD_FAILURE() << "modal run of " << dialog.metaObject()->className()
-                      << " with no answer scripted";
-        dialog.reject();
-    });
+    platform::setModalHook(quelvartest::rejectUnexpected);
     return RUN_ALL_TESTS();
 }
