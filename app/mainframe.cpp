@@ -25,6 +25,7 @@
 
 #include "app/childframe.h"
 #include "app/courserunner.h"
+#include "app/floatingtoolbar.h"
 #include "app/quelvarapp.h"
 #include "app/quelvardoc.h"
 #include "app/rangecardwindow.h"
@@ -183,6 +184,9 @@ void CMainFrame::createToolBar() {
     }
     // Tooltips and prompts come with the actions; the bar can be dragged off,
     // floated and docked along any side.
+    // A bar let go over an edge is plugged in there at once, not slid in:
+    // its floating window takes over only from a bar that stays floating.
+    setAnimated(false);
     m_wndToolBar->setMovable(true);
     m_wndToolBar->setFloatable(true);
     m_wndToolBar->setAllowedAreas(Qt::AllToolBarAreas);
@@ -195,6 +199,10 @@ void CMainFrame::createToolBar() {
         button->installEventFilter(this);
     }
     connect(m_wndToolBar, &QToolBar::visibilityChanged, this, [this] { updateCommands(); });
+    // Let go away from the edges, it floats as a window of its own that can
+    // be resized, its buttons in rows.
+    m_floatingToolBar = new FloatingToolBar(*this, *m_wndToolBar, stringOf(IDR_MAINFRAME));
+    connect(m_floatingToolBar, &FloatingToolBar::changed, this, &CMainFrame::updateCommands);
 }
 
 void CMainFrame::createStatusBar() {
@@ -337,7 +345,7 @@ void CMainFrame::updateCommands() {
     for (const int id : m_actions->ids()) {
         action(id)->setEnabled(hasHandler(id));
     }
-    action(ID_VIEW_TOOLBAR)->setChecked(!m_wndToolBar->isHidden());
+    action(ID_VIEW_TOOLBAR)->setChecked(m_floatingToolBar->isShown());
     action(ID_VIEW_STATUS_BAR)->setChecked(!m_wndStatusBar->isHidden());
     updateTrainingChecks();
     updateFrameTitle();
@@ -414,7 +422,7 @@ QList<CChildFrame*> CMainFrame::childFrames() const {
 // View menu
 
 void CMainFrame::onViewToolbar() {
-    m_wndToolBar->setVisible(m_wndToolBar->isHidden());
+    m_floatingToolBar->setShown(!m_floatingToolBar->isShown());
     updateCommands();
 }
 
@@ -634,6 +642,10 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     // The windows beside it close with it, each keeping its place.
     for (QWidget* window : WindowPlacement::windowsBeside(*this)) {
         window->close();
+    }
+    // So does the toolbar's window, if it floats.
+    if (m_floatingToolBar->isFloating()) {
+        m_floatingToolBar->hide();
     }
     event->accept();
 }

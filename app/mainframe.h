@@ -9,6 +9,10 @@
 // handler does nothing, and its entries, buttons and keys are disabled
 // (updateCommands, after every change of the active window).
 //
+// The toolbar docks on any side; dragged off and let go away from the
+// edges, it floats in a small window of its own that can be resized, its
+// buttons in rows (app/floatingtoolbar.h).
+//
 // The MDI area's own keys act on the active simulator window: Ctrl+F4 closes
 // it, Ctrl+F6 and Ctrl+Shift+F6 go to the next and the previous one. The
 // area shows scroll bars when a restored window reaches beyond it.
@@ -42,6 +46,7 @@ class CChildFrame;
 class CQuelvarApp;
 class CQuelvarDoc;
 class CShotDialog1;
+class FloatingToolBar;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -85,6 +90,8 @@ public:
 
     QMdiArea* mdiArea() const { return m_mdiArea; }
     QToolBar* toolBar() const { return m_wndToolBar; }
+    // The toolbar's own window while it floats.
+    FloatingToolBar* floatingToolBar() const { return m_floatingToolBar; }
     ShotReportPanel* shotReport() const { return m_shotReport; }
     QAction* action(int id) const { return m_actions->action(id); }
     const CommandActions& actions() const { return *m_actions; }
@@ -159,6 +166,7 @@ private:
     std::unique_ptr<CommandActions> m_actions;
     QStatusBar* m_wndStatusBar = nullptr;
     QToolBar* m_wndToolBar = nullptr;
+    FloatingToolBar* m_floatingToolBar = nullptr;
     QMdiArea* m_mdiArea = nullptr;
     ShotReportPanel* m_shotReport = nullptr;
     QLabel* m_messagePane = nullptr;

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
@@ -24,6 +25,7 @@ const QString kMainWindowName = QStringLiteral("MainWindow");
 // A window that comes out partly off its screen this soon after it was
 // first shown is put back onto it: the window system has just framed it.
 constexpr qint64 kFramingMs = 1500;
+constexpr int kFramingLookMs = 50;
 // No screen is this large: a kept place beyond it is not read.
 constexpr int kLargestCoordinate = 1 << 20;
 // The step from one window to the next that would stand at its place.
@@ -35,8 +37,8 @@ constexpr int kCascadeStep = 24;
 // writes).
 std::unique_ptr<QSettings> readableSettings() {
     QFile file(RecentFileList::settingsFileName());
-    if (file.exists() &&
-        (!file.open(QIODevice::ReadOnly) || !RecentFileList::isReadableSettingsText(file.readAll()))) {
+    if (file.exists() && (!file.open(QIODevice::ReadOnly) ||
+                          !RecentFileList::isReadableSettingsText(file.readAll()))) {
         return nullptr;
     }
     auto settings =
@@ -83,7 +85,8 @@ void WindowPlacement::placeMainWindow(QWidget& mainWindow, QSize defaultSize) {
 
 QList<QWidget*> WindowPlacement::windowsBeside(const QWidget& mainWindow) {
     QList<QWidget*> windows;
-    for (QWidget* child : mainWindow.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (QWidget* child :
+         mainWindow.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         const auto* placement =
             child->findChild<WindowPlacement*>(QString(), Qt::FindDirectChildrenOnly);
         if (child->isWindow() && placement != nullptr && placement->m_mainWindow == &mainWindow) {
@@ -116,8 +119,10 @@ QRect WindowPlacement::keptPlace(const QString& name) {
 QRect WindowPlacement::fitted(QRect frame, const QRect& available) {
     frame.setWidth(std::min(frame.width(), available.width()));
     frame.setHeight(std::min(frame.height(), available.height()));
-    frame.moveLeft(std::clamp(frame.left(), available.left(), available.right() - frame.width() + 1));
-    frame.moveTop(std::clamp(frame.top(), available.top(), available.bottom() - frame.height() + 1));
+    frame.moveLeft(
+        std::clamp(frame.left(), available.left(), available.right() - frame.width() + 1));
+    frame.moveTop(
+        std::clamp(frame.top(), available.top(), available.bottom() - frame.height() + 1));
     return frame;
 }
 
@@ -132,6 +137,14 @@ QRect WindowPlacement::besideMainWindow(const QRect& mainFrame, bool mainCovers,
         const QRect left(QPoint(mainFrame.left() - size.width(), mainFrame.top()), size);
         if (left.left() >= available.left() && left.right() <= available.right()) {
             return fitted(left, available);
+        }
+        // Neither side has room for all of it: the side with more, the
+        // window against the screen's edge, over the main window only as
+        // far as it has to be.
+        const int roomRight = available.right() - mainFrame.right();
+        const int roomLeft = mainFrame.left() - available.left();
+        if (std::max(roomRight, roomLeft) > 0) {
+            return fitted(roomRight >= roomLeft ? right : left, available);
         }
     }
     // Over it, at its right edge: the scope, on its left, stays in view as
@@ -150,12 +163,24 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event) {
             m_placed = true;
             open();
             m_shownAt = QDateTime::currentMSecsSinceEpoch();
+            // Framing need not move the window: it is looked at until its
+            // frame is known.
+            auto* look = new QTimer(this);
+            look->setInterval(kFramingLookMs);
+            connect(look, &QTimer::timeout, this, [this, look] {
+                if (m_window.frameGeometry() != m_window.geometry() ||
+                    QDateTime::currentMSecsSinceEpoch() - m_shownAt >= kFramingMs) {
+                    look->deleteLater();
+                    afterFraming();
+                }
+            });
+            look->start();
         }
         break;
     case QEvent::Move:
         // The window system moves a window when it frames it.
         if (m_placed && QDateTime::currentMSecsSinceEpoch() - m_shownAt < kFramingMs) {
-            keepOnScreen();
+            afterFraming();
         }
         break;
     case QEvent::Hide:
@@ -253,6 +278,21 @@ QScreen* WindowPlacement::screenFor(const QRect& frame) const {
 void WindowPlacement::moveTo(const QRect& frame) {
     m_window.resize(shrunk(frame.size(), frameMargins()));
     m_window.move(frame.topLeft());
+    m_intended = frame.topLeft();
+}
+
+void WindowPlacement::afterFraming() {
+    // A window system that took the place asked for before the window had
+    // a frame for its inside's place puts the frame off by the frame's
+    // margins: once they are known, the frame goes where it was meant to.
+    if (m_intended && m_window.frameGeometry() != m_window.geometry()) {
+        const QPoint intended = *m_intended;
+        m_intended.reset();
+        if (m_window.geometry().topLeft() == intended && !covers(m_window)) {
+            m_window.move(intended);
+        }
+    }
+    keepOnScreen();
 }
 
 void WindowPlacement::keepOnScreen() {

@@ -9,9 +9,11 @@
 //     available area of the screen that place is on (of the main window's
 //     screen when it is on none);
 //   - else beside the main window, on its right where the main window's
-//     screen has room for it, else on its left, else over the main window,
-//     at its right edge; over it too while the main window is maximised or
-//     full screen.
+//     screen has room for it, else on its left; where neither side has room
+//     for all of it, against the screen's edge on the side with more room,
+//     over the main window only as far as it must; over the main window, at
+//     its right edge, where there is no room beside it at all and while it
+//     is maximised or full screen.
 // Where another window beside the main window stands already at that place
 // (a second score sheet), it steps down and to the right. It keeps its
 // place in the settings whenever it is hidden, which closing it does.
@@ -34,6 +36,8 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+
+#include <optional>
 
 class QScreen;
 class QWidget;
@@ -61,9 +65,8 @@ public:
     // lie inside it.
     static QRect fitted(QRect frame, const QRect& available);
     // Where a window of frame size `size` opens beside `mainFrame`, the main
-    // window's frame, on a screen whose available area is `available`; over
-    // it when `mainCovers` (maximised or full screen) or when neither side
-    // has room.
+    // window's frame, on a screen whose available area is `available`, as
+    // told above; over it when `mainCovers` (maximised or full screen).
     static QRect besideMainWindow(const QRect& mainFrame, bool mainCovers, QSize size,
                                   const QRect& available);
 
@@ -85,6 +88,9 @@ private:
     // The screen whose available area a frame at `frame` is to lie on.
     QScreen* screenFor(const QRect& frame) const;
     void moveTo(const QRect& frame);
+    // Once the window system has framed the window: the frame where it was
+    // meant to be, and whole on its screen.
+    void afterFraming();
     // Moves the window back whole onto its screen if it is partly off it.
     void keepOnScreen();
     void keepPlace() const;
@@ -94,5 +100,8 @@ private:
     QString m_name;
     QSize m_defaultSize;
     bool m_placed = false;
+    // Where the frame's top left was put as the window opened, until the
+    // window system has framed it.
+    std::optional<QPoint> m_intended;
     qint64 m_shownAt = 0;  // ms since the epoch, at the first show
 };

@@ -133,9 +133,7 @@ TEST_F(LargeScreen, WindowsOpenBesideTheMainWindowWhereThereIsRoom) {
              EXPECT_EQ(window.top(), main.top());
          }},
         {"room on the left only",
-         [](CMainFrame& frame) {
-             frame.move(2560 - frame.frameGeometry().width() - 100, 300);
-         },
+         [](CMainFrame& frame) { frame.move(2560 - frame.frameGeometry().width() - 100, 300); },
          [](const QRect& window, const QRect& main) {
              EXPECT_EQ(window.right(), main.left() - 1);
              EXPECT_EQ(window.top(), main.top());
@@ -145,6 +143,15 @@ TEST_F(LargeScreen, WindowsOpenBesideTheMainWindowWhereThereIsRoom) {
          [](const QRect& window, const QRect& main) {
              EXPECT_EQ(window.left(), main.right() + 1);
              EXPECT_EQ(window.top(), std::min(main.top(), 1440 - window.height()));
+         }},
+        {"room on neither side for all of it: against the screen's edge on the side with more",
+         [](CMainFrame& frame) { frame.move(900, 200); },
+         [](const QRect& window, const QRect& main) {
+             EXPECT_EQ(window.top(), main.top());
+             if (window.left() != main.right() + 1) {
+                 EXPECT_EQ(window.right(), 2559);
+                 EXPECT_GT(window.left(), main.left());
+             }
          }},
         {"the main window maximised: over it", [](CMainFrame& frame) { frame.showMaximized(); },
          [](const QRect& window, const QRect& main) {
@@ -163,7 +170,11 @@ TEST_F(LargeScreen, WindowsOpenBesideTheMainWindowWhereThereIsRoom) {
             const QRect frame = window->frameGeometry();
             const QRect main = mainFrame().frameGeometry();
             where.check(frame, main);
-            if (!mainFrame().isMaximized()) {
+            // Beside it, it covers none of the main window where it fits.
+            const QRect area = primaryArea();
+            const bool fits = frame.width() <= area.right() - main.right() ||
+                              frame.width() <= main.left() - area.left();
+            if (!mainFrame().isMaximized() && fits) {
                 EXPECT_FALSE(frame.intersects(main)) << testing::PrintToString(frame);
             }
             EXPECT_TRUE(primaryArea().contains(frame)) << testing::PrintToString(frame);
@@ -298,8 +309,7 @@ TEST_F(SmallScreen, TheMainWindowFitsTheScreenAndItsSimulatorScrolls) {
     // The status bar is on the screen.
     QStatusBar* status = mainFrame().statusBar();
     const QRect statusOnScreen(status->mapToGlobal(QPoint(0, 0)), status->size());
-    EXPECT_TRUE(primaryArea().contains(statusOnScreen))
-        << testing::PrintToString(statusOnScreen);
+    EXPECT_TRUE(primaryArea().contains(statusOnScreen)) << testing::PrintToString(statusOnScreen);
     // Where even the simulator's form does not fit, the MDI area scrolls to
     // all of it.
     QMdiArea* area = mainFrame().mdiArea();
