@@ -56,8 +56,8 @@ private:
 }  // namespace
 
 FloatingToolBar::FloatingToolBar(QMainWindow& frame, QToolBar& bar, const QString& title)
-    : QWidget(&frame, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
+    : QWidget(&frame,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_frame(frame),
       m_bar(bar) {
     setObjectName(QStringLiteral("FloatingToolBar"));
@@ -156,8 +156,8 @@ std::optional<Qt::ToolBarArea> FloatingToolBar::dockAreaAt(QPoint global) const 
     if (const QWidget* menu = m_frame.menuWidget(); menu != nullptr && menu->isVisible()) {
         inner.setTop(menu->mapToGlobal(QPoint(0, menu->height())).y());
     }
-    if (const auto* status = m_frame.findChild<QStatusBar*>(); status != nullptr &&
-                                                               status->isVisible()) {
+    if (const auto* status = m_frame.findChild<QStatusBar*>();
+        status != nullptr && status->isVisible()) {
         inner.setBottom(status->mapToGlobal(QPoint(0, 0)).y() - 1);
     }
     if (!inner.contains(global)) {

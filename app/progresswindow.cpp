@@ -21,6 +21,7 @@
 #include <QSaveFile>
 #include <QScatterSeries>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -141,6 +142,11 @@ ProgressWindow::ProgressWindow(TrainingHistory& history, QWidget* parent)
     outer->setContentsMargins(QMargins());
     outer->addWidget(scroller);
     auto* column = new QVBoxLayout(content);
+    // The window's own margins, as its layout had them before it scrolled.
+    column->setContentsMargins(style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, this),
+                               style()->pixelMetric(QStyle::PM_LayoutTopMargin, nullptr, this),
+                               style()->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, this),
+                               style()->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, this));
     auto* choices = new QHBoxLayout;
     column->addLayout(choices);
 

@@ -139,9 +139,12 @@ TEST_F(FloatingToolBarTest, ItsButtonsWrapIntoRowsAsItNarrowsAndAllStayInReach) 
         }
         // The window is as high as its rows: never a button cut off, nor a
         // row of nothing below them.
-        const int lowest = std::max_element(buttons.begin(), buttons.end(), [](auto* a, auto* b) {
-                               return a->geometry().bottom() < b->geometry().bottom();
-                           })[0]->geometry().bottom();
+        const int lowest =
+            std::max_element(
+                buttons.begin(), buttons.end(),
+                [](auto* a, auto* b) { return a->geometry().bottom() < b->geometry().bottom(); })[0]
+                ->geometry()
+                .bottom();
         EXPECT_GT(floating().height(), lowest);
         EXPECT_LT(floating().height(), lowest + buttonHeight);
         for (QToolButton* button : buttons) {
@@ -172,8 +175,7 @@ TEST_F(FloatingToolBarTest, ItDocksAgainAsItWas) {
     };
     const Case cases[] = {
         {"double-click on its handle",
-         [this] { QTest::mouseDClick(floating().handle(), Qt::LeftButton); },
-         Qt::TopToolBarArea},
+         [this] { QTest::mouseDClick(floating().handle(), Qt::LeftButton); }, Qt::TopToolBarArea},
         {"let go on the main window's left edge",
          [this] {
              dragHandleTo(mainFrame().mdiArea()->mapToGlobal(
@@ -186,9 +188,8 @@ TEST_F(FloatingToolBarTest, ItDocksAgainAsItWas) {
                  QPoint(100, mainFrame().mdiArea()->height() - 4)));
          },
          Qt::BottomToolBarArea},
-        {"let go under the menu bar", [this] {
-             dragHandleTo(mainFrame().mdiArea()->mapToGlobal(QPoint(100, 4)));
-         },
+        {"let go under the menu bar",
+         [this] { dragHandleTo(mainFrame().mdiArea()->mapToGlobal(QPoint(100, 4))); },
          Qt::TopToolBarArea},
     };
     for (const Case& each : cases) {
@@ -196,7 +197,8 @@ TEST_F(FloatingToolBarTest, ItDocksAgainAsItWas) {
         dragOff();
         ASSERT_TRUE(floating().isFloating());
         // Let go in the middle of the window, it only moves.
-        const QPoint middle = mainFrame().mdiArea()->mapToGlobal(mainFrame().mdiArea()->rect().center());
+        const QPoint middle =
+            mainFrame().mdiArea()->mapToGlobal(mainFrame().mdiArea()->rect().center());
         dragHandleTo(middle);
         EXPECT_TRUE(floating().isVisible());
         EXPECT_EQ(floating().handle()->mapToGlobal(floating().handle()->rect().center()), middle);
