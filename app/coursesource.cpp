@@ -13,6 +13,7 @@
 #include "training/coursecode.h"
 #include "training/coursefile.h"
 #include "training/coursegenerator.h"
+#include "training/json.h"
 
 namespace {
 
@@ -131,10 +132,8 @@ std::optional<CourseSource> courseFromCode(const QString& text, QString* error) 
     const std::optional<training::GeneratorSettings> settings = training::readCourseCode(
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), &fault);
     // The text as the message quotes it: on one line, and not a page long.
-    QString shown = text.simplified();
-    if (shown.size() > 40) {
-        shown = shown.left(40) + QStringLiteral("...");
-    }
+    const QString shown =
+        QString::fromStdString(training::json::excerpt(text.simplified().toStdString()));
     if (!settings) {
         say(error, tr("course code \"%1\": %2").arg(shown, fromUtf8(fault.message)));
         return std::nullopt;

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QWidget>
 
 #include "platform/widgets/modal.h"
@@ -12,35 +11,11 @@ namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("FileSaving", text); }
 
-void say(QString* error, const QString& words) {
-    if (error != nullptr) {
-        *error = words;
-    }
-}
-
 QString titleOf(QWidget* parent) {
     return parent != nullptr ? parent->window()->windowTitle() : QStringLiteral("quelvar");
 }
 
 }  // namespace
-
-bool saveFileWhole(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        say(error, file.errorString());
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        say(error, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        say(error, file.errorString());
-        return false;
-    }
-    return true;
-}
 
 void tellSaveFailure(QWidget* parent, const QString& path, const QString& why) {
     QMessageBox box(QMessageBox::Warning, titleOf(parent),

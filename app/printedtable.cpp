@@ -8,9 +8,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include <algorithm>
+
+#include "platform/files/savefile.h"
 
 namespace {
 
@@ -183,29 +184,17 @@ bool printTable(QPrinter& printer, const PrintedTable& table, QString* error) {
 }
 
 bool saveTablePdf(const QString& path, const PrintedTable& table, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        say(error, file.errorString());
-        return false;
-    }
-    QString why;
-    {
-        QPdfWriter writer(&file);
-        writer.setTitle(table.title);
-        writer.setCreator(QStringLiteral("quelvar"));
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(kMarginMillimetres, kMarginMillimetres,
-                                                   kMarginMillimetres, kMarginMillimetres),
-                                         QPageLayout::Millimeter));
-        if (!paintTable(writer, table, &why)) {
-            file.cancelWriting();
-            say(error, why);
-            return false;
-        }
-    }
-    if (!file.commit()) {
-        say(error, file.errorString());
-        return false;
-    }
-    return true;
+    return platform::saveFile(
+        path,
+        [&table](QIODevice& file, QString* why) {
+            QPdfWriter writer(&file);
+            writer.setTitle(table.title);
+            writer.setCreator(QStringLiteral("quelvar"));
+            writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                             QMarginsF(kMarginMillimetres, kMarginMillimetres,
+                                                       kMarginMillimetres, kMarginMillimetres),
+                                             QPageLayout::Millimeter));
+            return paintTable(writer, table, why);
+        },
+        error);
 }

@@ -33,6 +33,6 @@ bool paintTable(QPagedPaintDevice& device, const PrintedTable& table, QString* e
 bool printTable(QPrinter& printer, const PrintedTable& table, QString* error);
 
 // `table` as a PDF file at `path` (A4, the title as the document's title),
-// written to a temporary file beside it and renamed over it only once whole:
-// a save that fails leaves `path` as it was, and says why in `error`.
+// through the one saving path (platform/files/savefile.h): a save that fails
+// leaves `path` as it was, and says why in `error`.
 bool saveTablePdf(const QString& path, const PrintedTable& table, QString* error);

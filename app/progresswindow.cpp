@@ -18,7 +18,6 @@
 #include <QLineSeries>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScatterSeries>
 #include <QScrollArea>
 #include <QStyle>
@@ -35,6 +34,7 @@
 #include "app/savename.h"
 #include "app/traininghistory.h"
 #include "history/history.h"
+#include "platform/files/savefile.h"
 
 namespace {
 
@@ -553,29 +553,28 @@ void ProgressWindow::showImpacts() {
 // ---------------------------------------------------------------------------
 // Saving a chart
 
+bool ProgressWindow::saveChartPicture(const QImage& picture, const QString& path, QString* error) {
+    return platform::saveFile(
+        path,
+        [&picture](QIODevice& file, QString* why) {
+            QImageWriter writer(&file, "png");
+            if (!writer.write(picture)) {
+                *why = writer.errorString();
+                return false;
+            }
+            return true;
+        },
+        error);
+}
+
 void ProgressWindow::saveChart(QChartView& view, const QString& fileName) {
     const QString path = askSaveName(
         this, {tr("Save Chart"), tr("PNG images (*.png)"), QStringLiteral("png"), fileName});
     if (path.isEmpty()) {
         return;
     }
-    const QImage picture = view.grab().toImage();
-    // Written beside the name chosen and renamed over it: a write that fails
-    // leaves nothing under that name.
-    QSaveFile file(path);
     QString error;
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-    } else {
-        QImageWriter writer(&file, "png");
-        if (!writer.write(picture)) {
-            error = writer.errorString();
-            file.cancelWriting();
-        } else if (!file.commit()) {
-            error = file.errorString();
-        }
-    }
-    if (!error.isEmpty()) {
+    if (!saveChartPicture(view.grab().toImage(), path, &error)) {
         reportWriteFailure(this, QStringLiteral("SaveChartFailed"), tr("Save Chart"),
                            tr("The chart could not be saved as %1: %2.")
                                .arg(QDir::toNativeSeparators(path), error));

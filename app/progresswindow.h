@@ -38,6 +38,7 @@
 class QChart;
 class QChartView;
 class QComboBox;
+class QImage;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -71,6 +72,12 @@ public:
     const history::ProgressFigures& figures() const { return m_figures; }
     history::Period period() const;
     std::optional<TargetPicture> picture() const;
+
+    // A chart's "Save as PNG..." without its dialogs: `picture` (the
+    // chart's view grabbed) as a PNG file at `path`, through the one saving
+    // path (platform/files/savefile.h). False, with the reason in `error`,
+    // when nothing was written; `path` is then as it was.
+    static bool saveChartPicture(const QImage& picture, const QString& path, QString* error);
 
 signals:
     // A load came to its end and its figures (or why there are none) are shown.

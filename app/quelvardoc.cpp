@@ -11,9 +11,9 @@
 #include <cerrno>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files/savefile.h"
 #include "platform/widgets/modal.h"
 #include "res/resourcetable.h"
 
@@ -27,6 +27,18 @@ QString displayName(const QString& path) { return QDir::toNativeSeparators(path)
 
 QString notRegularFile() { return CQuelvarDoc::tr("not a regular file"); }
 
+// Why a file of `kind` is not opened with `flags`: a save names what it
+// found (the one rule of what a save refuses, platform/files); an open says
+// "not a regular file".
+QString refusalFor(platform::FileKind kind, int flags) {
+    if ((flags & O_ACCMODE) != O_RDONLY) {
+        return platform::saveRefusal(kind);
+    }
+    return kind == platform::FileKind::Regular || kind == platform::FileKind::Missing
+               ? QString()
+               : notRegularFile();
+}
+
 // Opens the file named `encodedName` with `flags` (O_RDONLY, or O_WRONLY with
 // O_CREAT and O_TRUNC) and returns its descriptor, or -1 with the reason in
 // `reason`. Only a regular file (or a link to one) is ever opened: a name
@@ -35,9 +47,9 @@ QString notRegularFile() { return CQuelvarDoc::tr("not a regular file"); }
 // its place meanwhile is refused too instead of waiting for the other side
 // for ever.
 int openRegularFile(const QByteArray& encodedName, int flags, QString* reason) {
-    struct stat before {};
-    if (::stat(encodedName.constData(), &before) == 0 && !S_ISREG(before.st_mode)) {
-        *reason = notRegularFile();
+    if (const QString refusal = refusalFor(platform::fileKind(encodedName), flags);
+        !refusal.isEmpty()) {
+        *reason = refusal;
         return -1;
     }
     const int descriptor =
@@ -46,10 +58,13 @@ int openRegularFile(const QByteArray& encodedName, int flags, QString* reason) {
         *reason = qt_error_string(errno);
         return -1;
     }
-    struct stat opened {};
-    if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    const platform::FileKind opened = platform::fileKindOf(descriptor);
+    if (opened != platform::FileKind::Regular) {
         ::close(descriptor);
-        *reason = notRegularFile();
+        *reason = refusalFor(opened, flags);
+        if (reason->isEmpty()) {
+            *reason = notRegularFile();
+        }
         return -1;
     }
     return descriptor;
@@ -154,12 +169,12 @@ void CQuelvarDoc::onFileSave() {
         }
         // Nothing but a regular file is ever replaced: anything else is
         // refused before the question.
-        const QFileInfo existing(target);
-        if (existing.exists() && !existing.isFile()) {
-            reportSaveFailure(target, notRegularFile());
+        const platform::FileKind existing = platform::fileKind(target);
+        if (const QString refusal = platform::saveRefusal(existing); !refusal.isEmpty()) {
+            reportSaveFailure(target, refusal);
             return;
         }
-        if (existing.exists() && !confirmReplace(target)) {
+        if (existing == platform::FileKind::Regular && !confirmReplace(target)) {
             return;
         }
     }

@@ -33,10 +33,11 @@ public:
     // loss is not offered to the recent file list (fileNamed is not sent).
     bool openDocument(const QByteArray& encodedName);
     bool openDocument(const QString& path) { return openDocument(QFile::encodeName(path)); }
-    // Writes the document to `path`: an empty file. False, with the reason
-    // in `error`, when the file cannot be written; anything but a regular
-    // file (a folder, a named pipe, a device) is refused, and the call never
-    // waits for a named pipe's reader.
+    // Writes the document to `path`: an empty file, written in place. False,
+    // with the reason in `error`, when the file cannot be written; anything
+    // but a regular file or a new name (a folder, a named pipe, a socket, a
+    // device) is refused as every save refuses it (platform/files), with
+    // words that name it, and the call never waits for a named pipe's reader.
     bool saveDocument(const QString& path, QString* error);
 
     // Whether the file named `encodedName` is a regular file that can be

@@ -8,14 +8,15 @@
 
 #include "app/filesaving.h"
 #include "app/savename.h"
+#include "platform/files/savefile.h"
 
 TableWindow::TableWindow(QString what, PrinterChoice printer, QWidget* parent)
     : QWidget(parent, Qt::Window), m_what(std::move(what)), m_printer(std::move(printer)) {}
 
 bool TableWindow::saveCsv(const QString& path, QString* error) const {
     const std::string bytes = csv();
-    return saveFileWhole(path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())),
-                         error);
+    return platform::saveFile(path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                              error);
 }
 
 bool TableWindow::savePdf(const QString& path, QString* error) const {

@@ -4,9 +4,10 @@
 // and printed on the printer chosen in Print Setup. Each window gives its
 // table, its CSV and its names; the saving and printing are done here.
 //
-// Saves go to a temporary file beside the name chosen and are renamed over
-// it only once whole; one that fails leaves that name as it was, and a
-// message box says why. An existing file is replaced only after asking.
+// Saves go through the one saving path (platform/files/savefile.h): only
+// onto a regular file or a new name, whole or not at all; one that fails
+// leaves that name as it was, and a message box says why. An existing file
+// is replaced only after asking.
 // Every modal run (the file dialogs, the questions, the messages) goes
 // through platform::runModal.
 

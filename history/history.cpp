@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,6 +22,7 @@
 #include "history/csvexport.h"
 #include "history/rowcheck.h"
 #include "history/schema.h"
+#include "platform/files/savefile.h"
 
 namespace history {
 
@@ -303,6 +303,33 @@ Transaction transact(const QSqlDatabase& db, const std::function<bool(QSqlError&
 
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
+// Whether $QUELVAR_HISTORY is set in bytes that do not come back from the
+// name Qt makes of them (they are not UTF-8): the name would be another
+// file's.
+bool namedWithLoss() {
+    const QByteArray named = qgetenv(kPathVariable);
+    return !named.isEmpty() && QFile::encodeName(QFile::decodeName(named)) != named;
+}
+
+// The names SQLite opens for the history at `path`: the file itself and
+// its journals beside it.
+constexpr const char* kFileAndJournals[] = {"", "-wal", "-shm", "-journal"};
+
+// Why the history at `path` is not opened: one of its names is there and is
+// no regular file (a folder, a named pipe, a socket, a device). SQLite would
+// wait in the open of a pipe for good and write into a device; neither is
+// touched. Empty when each is a regular file or absent.
+QString notOurKind(const QString& path) {
+    for (const char* suffix : kFileAndJournals) {
+        const QString name = path + QLatin1String(suffix);
+        const platform::FileKind kind = platform::fileKind(name);
+        if (kind != platform::FileKind::Missing && kind != platform::FileKind::Regular) {
+            return QStringLiteral("%1 is %2").arg(native(name), platform::kindWords(kind));
+        }
+    }
+    return {};
+}
+
 QString withoutHistory(const QString& reason) {
     return QStringLiteral("The history cannot be used (%1); the trainer goes on without history.")
         .arg(reason);
@@ -311,6 +338,7 @@ QString withoutHistory(const QString& reason) {
 }  // namespace
 
 QString defaultPath() {
+    if (namedWithLoss()) return {};
     const QString named = qEnvironmentVariable(kPathVariable);
     if (!named.isEmpty()) return named;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -337,7 +365,11 @@ QStringList History::takeNotices() { return std::exchange(m_notices, {}); }
 
 void History::openFile(const OpenOptions& options) {
     if (m_path.isEmpty()) {
-        disable(QStringLiteral("there is no folder for the program's data"), {});
+        disable(options.path.isEmpty() && namedWithLoss()
+                    ? QStringLiteral("%1 names the file in bytes that are not UTF-8")
+                          .arg(QLatin1String(kPathVariable))
+                    : QStringLiteral("there is no folder for the program's data"),
+                {});
         return;
     }
     if (!QSqlDatabase::isDriverAvailable(kDriver)) {
@@ -351,8 +383,8 @@ void History::openFile(const OpenOptions& options) {
                 {});
         return;
     }
-    if (file.isDir()) {
-        disable(QStringLiteral("%1 is a folder").arg(native(m_path)), {});
+    if (const QString reason = notOurKind(m_path); !reason.isEmpty()) {
+        disable(reason, {});
         return;
     }
     // Once more after a file was moved aside, on the new file; a second file
@@ -863,20 +895,8 @@ ExportResult History::exportCsv(const QString& path, const ShotQuery& query) con
     const ShotList list = shots(query);
     const RunList runs = courseRuns();
     const std::string csv = shotsCsv(list.shots, runs.runs);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.error = QStringLiteral("%1: %2").arg(native(path), file.errorString());
-        return result;
-    }
-    if (file.write(csv.data(), static_cast<qint64>(csv.size())) !=
-        static_cast<qint64>(csv.size())) {
-        result.error = QStringLiteral("%1: %2").arg(native(path), file.errorString());
-        file.cancelWriting();
-        return result;
-    }
-    // commit() flushes the temporary file to the disk before it renames it.
-    if (!file.commit()) {
-        result.error = QStringLiteral("%1: %2").arg(native(path), file.errorString());
+    if (!platform::saveFile(path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())),
+                            &result.error)) {
         return result;
     }
     result.written = true;
@@ -906,6 +926,10 @@ bool History::clear() {
 ProgressLoad loadProgress(const QString& path, const ShotQuery& query,
                           const std::function<bool(std::int64_t, std::int64_t)>& onProgress) {
     ProgressLoad load;
+    if (const QString reason = notOurKind(path); !reason.isEmpty()) {
+        load.error = reason;
+        return load;
+    }
     if (!QFileInfo(path).isFile()) {
         load.error = QStringLiteral("there is no history at %1").arg(native(path));
         return load;

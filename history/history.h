@@ -5,8 +5,10 @@
 // Opening never overwrites what it finds. A file that is damaged, is not a
 // database, or is another program's database is moved aside under a name
 // that says so and a new history is started; a history of a newer schema is
-// left untouched; a place that cannot be written leaves the history
-// disabled. In each case the trainer goes on, and takeNotices() has the one
+// left untouched; a place that cannot be written, and a file or journal
+// name that is there as anything but a regular file (a folder, a named
+// pipe, a socket, a device), leave the history disabled, untouched and
+// unopened. In each case the trainer goes on, and takeNotices() has the one
 // sentence to tell the user, once. A write that fails later (a full disk)
 // disables the history the same way, with one notice.
 //
@@ -43,7 +45,9 @@ inline constexpr char kPathVariable[] = "QUELVAR_HISTORY";
 
 // $QUELVAR_HISTORY when it is set and not empty, else history.sqlite in the
 // program's data location (QStandardPaths::AppDataLocation); empty when
-// there is no such location.
+// there is no such location, and when $QUELVAR_HISTORY's bytes are not
+// UTF-8 (the name Qt would make of them is another file's): History::open
+// then says so and gives a disabled history.
 QString defaultPath();
 
 struct OpenOptions {
@@ -74,7 +78,7 @@ struct ExportResult {
     bool written = false;
     std::int32_t shots = 0;    // rows written
     std::int32_t skipped = 0;  // rows left out, failing their check
-    QString error;             // why nothing was written
+    QString error;             // why nothing was written ("it is a named pipe")
 };
 
 class History {
@@ -122,9 +126,9 @@ public:
     RunList courseRuns(const ShotQuery& query = {}) const;
     ProgressFigures progress(const ShotQuery& query = {}) const;
 
-    // The shots of `query` as CSV (docs/history.md), written to a temporary
-    // file beside `path`, flushed to the disk and renamed over it: a write
-    // that fails leaves `path` as it was.
+    // The shots of `query` as CSV (docs/history.md), through the one saving
+    // path (platform/files/savefile.h): only onto a regular file or a new
+    // name, whole or not at all; a write that fails leaves `path` as it was.
     ExportResult exportCsv(const QString& path, const ShotQuery& query = {}) const;
 
     // Empties the history in one transaction: every shot, course run and

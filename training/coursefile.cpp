@@ -94,8 +94,9 @@ private:
                 known = known || member.key == key;
             }
             if (!known) {
-                const std::string message = "unknown key " + json::quoted(member.key) + " (" +
-                                            std::string(owner) + " has " + keyList(keys) + ")";
+                const std::string message = "unknown key " + json::quotedExcerpt(member.key) +
+                                            " (" + std::string(owner) + " has " + keyList(keys) +
+                                            ")";
                 if (place.empty()) {
                     return failAt(member.keyPosition, message);
                 }
@@ -121,14 +122,15 @@ private:
         }
         const json::Integer integer = json::integerOf(value);
         if (!integer.whole) {
-            fail(place + ": " + std::string(field.what) + " " + value.text +
+            fail(place + ": " + std::string(field.what) + " " + json::excerpt(value.text) +
                      " is not a whole number",
                  value.position);
             return std::nullopt;
         }
         if (!integer.fits || integer.value < field.low || integer.value > field.high) {
-            fail(place + ": " + std::string(field.what) + " " + value.text + " is out of bounds (" +
-                     std::to_string(field.low) + " to " + std::to_string(field.high) + ")",
+            fail(place + ": " + std::string(field.what) + " " + json::excerpt(value.text) +
+                     " is out of bounds (" + std::to_string(field.low) + " to " +
+                     std::to_string(field.high) + ")",
                  value.position);
             return std::nullopt;
         }
@@ -205,7 +207,7 @@ private:
         }
         const json::Integer integer = json::integerOf(version);
         if (!integer.fits || integer.value != kCourseFileVersion) {
-            return fail("unknown course format version " + version.text + expected,
+            return fail("unknown course format version " + json::excerpt(version.text) + expected,
                         version.position);
         }
         return true;
@@ -276,7 +278,7 @@ private:
         }
         const std::optional<TargetPicture> chosen = pictureFromName(picture->value.text);
         if (!chosen) {
-            return fail(place + ": picture " + json::quoted(picture->value.text) +
+            return fail(place + ": picture " + json::quotedExcerpt(picture->value.text) +
                             " is none of standing, kneeling and hostage",
                         picture->value.position);
         }

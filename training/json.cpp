@@ -229,8 +229,8 @@ private:
                 return false;
             }
             if (!keys.insert(member.key).second) {
-                return fail(member.keyPosition,
-                            "the key " + quoted(member.key) + " appears twice in this object");
+                return fail(member.keyPosition, "the key " + quotedExcerpt(member.key) +
+                                                    " appears twice in this object");
             }
             skipWhitespace();
             if (peek() != ':') {
@@ -578,6 +578,19 @@ std::string quoted(std::string_view text) {
     out += '"';
     return out;
 }
+
+std::string excerpt(std::string_view text) {
+    std::size_t bytes = 0;
+    for (std::size_t characters = 0; bytes < text.size(); ++characters) {
+        if (characters == kExcerptLength) {
+            return std::string(text.substr(0, bytes)) + "...";
+        }
+        bytes += std::max<std::size_t>(1, decodeUtf8(text.substr(bytes)).length);
+    }
+    return std::string(text);
+}
+
+std::string quotedExcerpt(std::string_view text) { return quoted(excerpt(text)); }
 
 }  // namespace json
 

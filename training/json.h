@@ -91,6 +91,17 @@ std::optional<std::size_t> utf8Length(std::string_view text);
 // characters escaped, everything else (UTF-8 included) as it is.
 std::string quoted(std::string_view text);
 
+// How many characters of a faulty value a message quotes at most.
+inline constexpr std::size_t kExcerptLength = 40;
+
+// `text` as a message quotes it: whole when it is at most kExcerptLength
+// characters (code points) long, else its first kExcerptLength characters
+// and "...", so that a value however long gives a message of a line. Never
+// cuts inside a character; a byte that is not UTF-8 counts as one.
+std::string excerpt(std::string_view text);
+// excerpt(text) as a JSON string, quotes included (see quoted).
+std::string quotedExcerpt(std::string_view text);
+
 }  // namespace json
 
 }  // namespace training

@@ -224,12 +224,13 @@ TEST_F(QuelvarDocTest, SavingOntoAnythingButARegularFileIsRefusedAtOnce) {
     struct Case {
         const char* what;
         QString path;
+        const char* refusal;  // the box's words for it
     };
     const Case cases[] = {
-        {"a named pipe nobody reads", lonePipe},
-        {"a named pipe with a reader", readPipe},
-        {"a device that takes no data", QStringLiteral("/dev/full")},
-        {"a device that takes any", QStringLiteral("/dev/null")},
+        {"a named pipe nobody reads", lonePipe, "it is a named pipe"},
+        {"a named pipe with a reader", readPipe, "it is a named pipe"},
+        {"a device that takes no data", QStringLiteral("/dev/full"), "it is a device"},
+        {"a device that takes any", QStringLiteral("/dev/null"), "it is a device"},
         // A folder cannot be chosen here: the dialog opens it instead.
     };
     start();
@@ -257,9 +258,9 @@ TEST_F(QuelvarDocTest, SavingOntoAnythingButARegularFileIsRefusedAtOnce) {
         EXPECT_FALSE(releaser.released()) << "the save waited for a reader";
         // The refusal comes before any question about replacing the file.
         EXPECT_EQ(boxes, QStringList{QStringLiteral("SaveFailed")});
-        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(each.path))) << message.toStdString();
-        EXPECT_TRUE(message.contains(QStringLiteral("not a regular file")))
-            << message.toStdString();
+        EXPECT_EQ(message,
+                  QStringLiteral("Cannot save %1: %2.")
+                      .arg(QDir::toNativeSeparators(each.path), QLatin1String(each.refusal)));
         EXPECT_EQ(activeDocument().title(), QStringLiteral("Quelvar1"));
         EXPECT_TRUE(activeDocument().pathName().isEmpty());
         EXPECT_TRUE(m_app->recentFiles().files().isEmpty());
@@ -311,10 +312,10 @@ TEST_F(QuelvarDocTest, WritingWhereNoFileCanBeReportsWhy) {
         const char* reason;  // part of the error; empty: any reason
     };
     const Case cases[] = {
-        {"a folder", scratchFile(QStringLiteral("folder")), "not a regular file"},
+        {"a folder", scratchFile(QStringLiteral("folder")), "it is a folder"},
         // Nobody reads it: opening it for writing would wait for ever.
-        {"a named pipe", pipe, "not a regular file"},
-        {"a device", QStringLiteral("/dev/full"), "not a regular file"},
+        {"a named pipe", pipe, "it is a named pipe"},
+        {"a device", QStringLiteral("/dev/full"), "it is a device"},
         {"a missing folder", scratchFile(QStringLiteral("no folder/file")), ""},
         {"no name", QString(), "no file name"},
     };

@@ -13,8 +13,10 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -28,6 +30,7 @@
 #include "tests/history/printers.h"
 #include "tests/history/shooter.h"
 #include "tests/support/core/csvreader.h"
+#include "tests/support/files/savetargets.h"
 
 using namespace history;
 
@@ -36,9 +39,11 @@ namespace {
 using namespace std::chrono_literals;
 using quelvartest::fileBytes;
 using quelvartest::folderEntries;
+using quelvartest::Found;
 using quelvartest::integrityCheck;
 using quelvartest::madeShot;
 using quelvartest::RawDatabase;
+using quelvartest::Target;
 using quelvartest::timeOf;
 using quelvartest::writeBytes;
 
@@ -574,6 +579,102 @@ TEST_F(HistoryTest, WhereNothingCanBeWrittenTheTrainerGoesOnWithoutHistoryToldOn
     EXPECT_FALSE(QFileInfo::exists(pathOf(QStringLiteral("out.csv"))));
 }
 
+// Opens of a named pipe put in the history's place, released after a while
+// so that a test that would wait in open() for good fails instead: each
+// pipe is opened from the other side once, without waiting.
+class PipeReleaser {
+public:
+    explicit PipeReleaser(QStringList pipes) : m_pipes(std::move(pipes)) {
+        m_thread = std::thread([this] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (m_done.wait_for(lock, 5s, [this] { return m_finished; })) return;
+            m_released = true;
+            for (const QString& pipe : m_pipes) {
+                const QByteArray name = QFile::encodeName(pipe);
+                for (const int mode : {O_WRONLY, O_RDONLY}) {
+                    const int descriptor = ::open(name.constData(), mode | O_NONBLOCK);
+                    if (descriptor >= 0) ::close(descriptor);
+                }
+            }
+        });
+    }
+    ~PipeReleaser() { finish(); }
+    // Whether a pipe had to be released: something waited on it.
+    bool finish() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_finished = true;
+        }
+        m_done.notify_all();
+        if (m_thread.joinable()) m_thread.join();
+        return m_released;
+    }
+
+private:
+    QStringList m_pipes;
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    std::atomic<bool> m_released{false};
+    std::thread m_thread;
+};
+
+// The file, and each name SQLite opens beside it, found as a folder, a named
+// pipe, a socket or a device: the history is never opened (a pipe would hold
+// the open for good), nothing there is changed or made, and it is told once;
+// the Progress window's reader refuses it the same way.
+TEST_F(HistoryTest, ANameThatIsNoRegularFileIsLeftAloneUnopenedAndToldOnce) {
+    const Target kinds[] = {Target::Folder, Target::NamedPipe, Target::Socket, Target::Device};
+    int made = 0;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        for (const Target kind : kinds) {
+            SCOPED_TRACE(std::string("history.sqlite") + suffix + " as " +
+                         quelvartest::nameOf(kind));
+            const QString folder = pathOf(
+                QStringLiteral("%1 %2").arg(++made).arg(QLatin1String(quelvartest::nameOf(kind))));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            const QString path = QDir(folder).filePath(QStringLiteral("history.sqlite"));
+            if (*suffix != '\0') {
+                // A history of ours, closed, with the odd name beside it.
+                ASSERT_TRUE(openAt(path)->isReady());
+            }
+            const QString odd = path + QLatin1String(suffix);
+            QFile::remove(odd);
+            const QString cannot = quelvartest::makeTarget(kind, odd, {});
+            if (!cannot.isEmpty()) {
+                std::printf("[   SKIP   ] %s\n", cannot.toStdString().c_str());
+                continue;
+            }
+            const QStringList names = folderEntries(folder);
+            const Found file = quelvartest::lookAt(path);
+            const Found oddOne = quelvartest::lookAt(odd);
+            const QString reason =
+                QStringLiteral("%1 is %2")
+                    .arg(QDir::toNativeSeparators(odd),
+                         quelvartest::refusalOf(kind).mid(QStringLiteral("it is ").size()));
+            PipeReleaser releaser(kind == Target::NamedPipe ? QStringList{odd} : QStringList{});
+            {
+                const auto history = openAt(path);
+                EXPECT_EQ(history->state(), State::Disabled);
+                EXPECT_EQ(history->reason(), reason);
+                EXPECT_EQ(history->takeNotices(),
+                          QStringList{QStringLiteral("The history cannot be used (%1); the "
+                                                     "trainer goes on without history.")
+                                          .arg(reason)});
+                EXPECT_EQ(history->recordShot(madeShot(1, timeOf(1700000000001))), std::nullopt);
+                EXPECT_TRUE(history->takeNotices().isEmpty());
+            }
+            const ProgressLoad load = loadProgress(path, {});
+            EXPECT_FALSE(load.complete);
+            EXPECT_EQ(load.error, reason);
+            EXPECT_FALSE(releaser.finish()) << "the history waited on the pipe";
+            EXPECT_EQ(folderEntries(folder), names);
+            EXPECT_EQ(quelvartest::lookAt(path), file);
+            EXPECT_EQ(quelvartest::lookAt(odd), oddOne);
+        }
+    }
+}
+
 // A disk that fills up during the run: the file's page ceiling (SQLite fails
 // the write as on a full disk) and a process file size limit (the system
 // refuses the write). Every shot reported written before is kept.
@@ -949,6 +1050,33 @@ TEST_F(HistoryTest, TheEnvironmentNamesTheFileWhenNoneIsGiven) {
     qputenv(kPathVariable, "");
     EXPECT_EQ(defaultPath(), dataHome + QStringLiteral("/quelvar/quelvar/history.sqlite"));
     qputenv("XDG_DATA_HOME", savedDataHome);
+    qputenv(kPathVariable, saved);
+}
+
+// QUELVAR_HISTORY in bytes that are not UTF-8: Qt would make another
+// name of them (U+FFFD for each byte), and that file would be used instead.
+// The trainer goes on without history, told once, and no file is made.
+TEST_F(HistoryTest, AnEnvironmentValueThatIsNotUtf8IsToldAndNoFileIsUsed) {
+    const QByteArray saved = qgetenv(kPathVariable);
+    qputenv(kPathVariable, QFile::encodeName(m_folder.path()) + "/h\xff\xfe.sqlite");
+    EXPECT_TRUE(defaultPath().isEmpty());
+    {
+        const auto history = History::open();
+        EXPECT_EQ(history->state(), State::Disabled);
+        EXPECT_TRUE(history->path().isEmpty());
+        EXPECT_EQ(history->reason(),
+                  QStringLiteral("QUELVAR_HISTORY names the file in bytes that are not UTF-8"));
+        EXPECT_EQ(history->takeNotices().size(), 1);
+        EXPECT_EQ(history->recordShot(madeShot(1, timeOf(1700000000001))), std::nullopt);
+        EXPECT_TRUE(history->takeNotices().isEmpty());
+    }
+    EXPECT_TRUE(folderEntries(m_folder.path()).isEmpty());
+    // Bytes that are UTF-8, however unusual, name their own file.
+    const QString named = pathOf(QStringLiteral("h\u00e9\u2603.sqlite"));
+    qputenv(kPathVariable, QFile::encodeName(named));
+    EXPECT_EQ(defaultPath(), named);
+    EXPECT_TRUE(History::open()->isReady());
+    EXPECT_TRUE(QFileInfo(named).isFile());
     qputenv(kPathVariable, saved);
 }
 

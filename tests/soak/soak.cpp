@@ -149,6 +149,16 @@ public:
 
     CMainFrame& frame() { return *m_app->mainFrame(); }
     CShotDialog1* view() { return frame().activeView(); }
+    // The active view when it can be seen, and so clicked: none while its
+    // window is minimised. A click sent to the hidden view of a minimised
+    // window goes on, as every press on the view does, to its window, where
+    // the last such release has left the title bar's system-menu icon
+    // marked under the pointer; the next press there opens the system
+    // menu, a click no user can make.
+    CShotDialog1* shownView() {
+        CShotDialog1* active = view();
+        return active != nullptr && active->isVisible() ? active : nullptr;
+    }
     ProgressWindow* progress() { return m_app->progressWindow(); }
 
     // Runs command `id` as its menu entry or button would, if it is enabled.
@@ -229,7 +239,7 @@ struct Command {
 
 void nudge(Soak& soak) {
     static const char* const kButtons[] = {"IDC_LEFT", "IDC_RIGHT", "IDC_UP", "IDC_DOWN"};
-    if (CShotDialog1* view = soak.view()) {
+    if (CShotDialog1* view = soak.shownView()) {
         const char* name = kButtons[soak.pick(0, 3)];
         if (auto* button = view->findChild<QPushButton*>(QString::fromLatin1(name))) {
             QTest::mouseClick(button, Qt::LeftButton);
@@ -239,7 +249,7 @@ void nudge(Soak& soak) {
 }
 
 void aim(Soak& soak) {
-    if (CShotDialog1* view = soak.view()) {
+    if (CShotDialog1* view = soak.shownView()) {
         // Inside the scope circle mostly, anywhere in the view sometimes.
         const QPoint point =
             soak.chance(80)

@@ -114,6 +114,12 @@ TEST(CourseFile, RefusesBadFilesNamingThePlace) {
          "line 1, column 48: arrays and objects nest deeper than 8 levels", 1, 48},
         {"duplicate key", "{\"version\": 1, \"name\": \"A\",\n \"name\": \"B\", \"problems\": []}",
          "line 2, column 2: the key \"name\" appears twice in this object", 2, 2},
+        {"a long key twice",
+         "{\"version\": 1, \"name\": \"A\",\n \"" + std::string(50, 'k') + "\": 1, \"" +
+             std::string(50, 'k') + "\": 2}",
+         "line 2, column 59: the key \"" + std::string(40, 'k') +
+             "...\" appears twice in this object",
+         2, 59},
         // The course as a whole.
         {"not an object", "[1, 2]",
          "line 1, column 1: a course file holds one object, not an array", 1, 1},
@@ -130,6 +136,15 @@ TEST(CourseFile, RefusesBadFilesNamingThePlace) {
         {"unknown key", "{\"version\": 1,\n  \"title\": \"Drill\"}",
          "line 2, column 3: unknown key \"title\" (a course has version, name, problems and "
          "generator)",
+         2, 3},
+        // A value however long is quoted as 40 characters and "...".
+        {"a version of many digits", "{\"version\": 7" + std::string(500, '0') + "}",
+         "unknown course format version 7" + std::string(39, '0') +
+             "... (this program reads version 1)",
+         1, 13},
+        {"a long unknown key", "{\"version\": 1,\n  \"" + std::string(100, 'k') + "\": 1}",
+         "line 2, column 3: unknown key \"" + std::string(40, 'k') +
+             "...\" (a course has version, name, problems and generator)",
          2, 3},
         {"no name", R"({"version": 1, "problems": []})", "the course has no \"name\"", 1, 1},
         {"name not a string", R"({"version": 1, "name": 5})",
@@ -189,6 +204,20 @@ TEST(CourseFile, RefusesBadFilesNamingThePlace) {
         {"unknown picture",
          listing(R"({"range": 300, "windSpeed": 1, "windDirection": 2, "picture": "prone"})"),
          "problem 1: picture \"prone\" is none of standing, kneeling and hostage", 1, 108},
+        {"a range of sixty thousand digits",
+         listing("{\"range\": 1" + std::string(59999, '0') +
+                 ", \"windSpeed\": 1, \"windDirection\": 2, \"picture\": \"standing\"}"),
+         "problem 1: range 1" + std::string(39, '0') + "... is out of bounds (100 to 1000)", 1, 56},
+        {"a long wind that is no whole number",
+         listing("{\"range\": 300, \"windSpeed\": 3." + std::string(100, '5') +
+                 ", \"windDirection\": 2, \"picture\": \"standing\"}"),
+         "problem 1: wind speed 3." + std::string(38, '5') + "... is not a whole number", 1, 74},
+        {"a long unknown picture",
+         listing("{\"range\": 300, \"windSpeed\": 1, \"windDirection\": 2, \"picture\": \"" +
+                 std::string(45, 'p') + "\"}"),
+         "problem 1: picture \"" + std::string(40, 'p') +
+             "...\" is none of standing, kneeling and hostage",
+         1, 108},
         {"picture by number",
          listing(R"({"range": 300, "windSpeed": 1, "windDirection": 2, "picture": 144})"),
          "problem 1: picture must be a string, not a number", 1, 108},

@@ -297,6 +297,40 @@ TEST(Json, MeasuresUtf8) {
     EXPECT_FALSE(json::utf8Length("\xC1\xBF"));  // overlong 'DEL'
 }
 
+// What a message quotes of a value: at most 40 characters, then "...".
+TEST(Json, AnExcerptIsAtMostFortyCharactersNeverCutInsideOne) {
+    const std::string e = "\xC3\xA9";  // one character, two bytes
+    std::string accents;
+    for (int i = 0; i < 41; ++i) accents += e;
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string excerpt;
+    };
+    const Case cases[] = {
+        {"empty", "", ""},
+        {"short", "prone", "prone"},
+        {"forty", std::string(40, 'x'), std::string(40, 'x')},
+        {"forty-one", std::string(41, 'x'), std::string(40, 'x') + "..."},
+        {"sixty thousand digits", "1" + std::string(59999, '0'),
+         "1" + std::string(39, '0') + "..."},
+        {"two bytes each", accents, accents.substr(0, 80) + "..."},
+        {"forty, the last of four bytes", std::string(39, 'x') + "\xF0\x9F\x98\x80",
+         std::string(39, 'x') + "\xF0\x9F\x98\x80"},
+        {"a stray byte counts as one", std::string(39, 'x') + "\x80yz",
+         std::string(39, 'x') + "\x80..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(json::excerpt(c.text), c.excerpt);
+    }
+    // Quoted, the 40 characters are escaped after they are cut, never cut
+    // inside an escape.
+    std::string quotes;
+    for (int i = 0; i < 40; ++i) quotes += "\\\"";
+    EXPECT_EQ(json::quotedExcerpt(std::string(45, '"')), "\"" + quotes + "...\"");
+}
+
 TEST(Json, QuotedTextReadsBackAsItWas) {
     const std::string texts[] = {
         "",
