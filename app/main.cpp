@@ -1,4 +1,4 @@
 // quelvar: builds the application and runs it.
-#include "app/run.h"
+#include "app/shell/run.h"
 
 int main(int argc, char** argv) { return runQuelvar(argc, argv); }

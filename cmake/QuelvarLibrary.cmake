@@ -3,7 +3,7 @@
 # Gives TARGET an include root of its own that shows one folder of the
 # repository and nothing else: ${PROJECT_BINARY_DIR}/include/TARGET holds a
 # single link named by the folder's path (include/quelvar_display/display ->
-# <source>/display), so "display/scene.h" resolves and "app/mainframe.h" does
+# <source>/display), so "display/scene.h" resolves and "app/shell/mainframe.h" does
 # not. SCOPE is PUBLIC, PRIVATE or INTERFACE, as for
 # target_include_directories. Each configure makes the root anew, so a folder
 # that moved leaves no old link behind (removing the root removes the link,

@@ -9,9 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "training/course.h"
+#include "courses/course.h"
+#include "courses/scoresheet.h"
 #include "training/drill.h"
-#include "training/scoresheet.h"
 
 namespace history {
 
@@ -34,7 +34,7 @@ std::string number(double value) {
 void appendRow(std::string& csv, const std::vector<std::string>& fields) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) csv += ',';
-        csv += training::csvField(fields[i]);
+        csv += courses::csvField(fields[i]);
     }
     csv += "\r\n";
 }
@@ -100,7 +100,7 @@ std::string shotsCsv(std::span<const ShotRecord> shots, std::span<const CourseRu
                         number(fired.range),
                         number(fired.settings.windSpeed),
                         number(fired.settings.windDirection),
-                        std::string(training::pictureName(shot.picture)),
+                        std::string(courses::pictureName(shot.picture)),
                         number(std::int64_t{fired.settings.zeroRange}),
                         number(std::int64_t{fired.settings.elevation}),
                         number(std::int64_t{fired.settings.windage}),

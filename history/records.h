@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/simulatorstate.h"
+#include "courses/scoresheet.h"
 #include "training/clicksearch.h"
 #include "training/coach.h"
-#include "training/scoresheet.h"
 
 namespace history {
 
@@ -52,7 +52,7 @@ enum class RunOutcome { Unended, Finished, Stopped };
 // (none when the time ran out first, or when that shot was not written).
 struct ProblemRecord {
     std::int32_t index = 0;  // in the course, from 0
-    training::ProblemResult result;
+    courses::ProblemResult result;
     std::optional<std::int64_t> shot;
     friend bool operator==(const ProblemRecord&, const ProblemRecord&) = default;
 };

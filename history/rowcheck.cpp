@@ -8,22 +8,22 @@
 #include <limits>
 #include <string_view>
 
-#include "training/coursecode.h"
+#include "courses/coursecode.h"
 
 namespace history {
 
 namespace {
 
-using training::courselimits::kMaxProblems;
-using training::courselimits::kMaxRange;
-using training::courselimits::kMaxTimeLimit;
-using training::courselimits::kMaxWindDirection;
-using training::courselimits::kMaxWindSpeed;
-using training::courselimits::kMinProblems;
-using training::courselimits::kMinRange;
-using training::courselimits::kMinTimeLimit;
-using training::courselimits::kMinWindDirection;
-using training::courselimits::kMinWindSpeed;
+using courses::courselimits::kMaxProblems;
+using courses::courselimits::kMaxRange;
+using courses::courselimits::kMaxTimeLimit;
+using courses::courselimits::kMaxWindDirection;
+using courses::courselimits::kMaxWindSpeed;
+using courses::courselimits::kMinProblems;
+using courses::courselimits::kMinRange;
+using courses::courselimits::kMinTimeLimit;
+using courses::courselimits::kMinWindDirection;
+using courses::courselimits::kMinWindSpeed;
 
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
@@ -167,7 +167,7 @@ public:
     TargetPicture picture(int column) {
         const std::string name = text(column);
         if (!ok()) return TargetPicture::SoldierStanding;
-        const std::optional<TargetPicture> picture = training::pictureFromName(name);
+        const std::optional<TargetPicture> picture = courses::pictureFromName(name);
         if (!picture) {
             refuse(column, "is not a picture");
             return TargetPicture::SoldierStanding;
@@ -209,7 +209,7 @@ Cell nullable(const std::optional<std::int32_t>& value) {
 
 Cell timeCell(Time time) { return std::int64_t{time.time_since_epoch().count()}; }
 
-Cell pictureCell(TargetPicture picture) { return std::string(training::pictureName(picture)); }
+Cell pictureCell(TargetPicture picture) { return std::string(courses::pictureName(picture)); }
 
 std::string_view outcomeName(RunOutcome outcome) {
     switch (outcome) {
@@ -312,12 +312,12 @@ Checked<CourseRunRecord> checkRunRow(std::span<const Cell> cells) {
     run.simulator = static_cast<std::int32_t>(row.integer(2, 1, bounds::kMaxSimulator));
     run.courseName = row.text(3);
     if (row.ok()) {
-        if (const auto fault = training::courseNameFault(run.courseName)) row.refuse(3, *fault);
+        if (const auto fault = courses::courseNameFault(run.courseName)) row.refuse(3, *fault);
     }
     if (!row.isNull(4)) {
         run.courseCode = row.text(4);
         if (row.ok() &&
-            (run.courseCode.empty() || run.courseCode.size() > training::kCourseCodeMaxInput)) {
+            (run.courseCode.empty() || run.courseCode.size() > courses::kCourseCodeMaxInput)) {
             row.refuse(4, "is not a course code's length");
         }
     }
@@ -344,8 +344,8 @@ Checked<CourseRunRecord> checkRunRow(std::span<const Cell> cells) {
 }
 
 std::vector<Cell> problemCells(std::int64_t run, const ProblemRecord& problem) {
-    const training::ProblemResult& result = problem.result;
-    const training::Problem& asked = result.problem;
+    const courses::ProblemResult& result = problem.result;
+    const courses::Problem& asked = result.problem;
     const auto impactCell = [&](std::int32_t Point::*axis) {
         return result.impact ? Cell{std::int64_t{(*result.impact).*axis}} : Cell{};
     };
@@ -370,8 +370,8 @@ Checked<ProblemRow> checkProblemRow(std::span<const Cell> cells) {
     ProblemRow checked;
     checked.run = row.integer(0, 1, kInt64Max);
     ProblemRecord& problem = checked.problem;
-    training::ProblemResult& result = problem.result;
-    training::Problem& asked = result.problem;
+    courses::ProblemResult& result = problem.result;
+    courses::Problem& asked = result.problem;
     problem.index = static_cast<std::int32_t>(row.integer(1, 0, kMaxProblems - 1));
     asked.range = static_cast<int>(row.integer(2, kMinRange, kMaxRange));
     asked.windSpeed = static_cast<int>(row.integer(3, kMinWindSpeed, kMaxWindSpeed));

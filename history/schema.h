@@ -2,7 +2,7 @@
 // The history's schema: the file is marked as ours by its application id and
 // numbered by its user version, and each version after the first is reached
 // by one migration from the version before. docs/history.md shows the
-// tables. Standard C++ only: these are the statements, history.cpp runs them.
+// tables. Standard C++ only: these are the statements, opening.cpp runs them.
 
 #include <cstdint>
 #include <span>

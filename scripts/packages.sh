@@ -10,6 +10,10 @@
 #   Qt OpenGL's CMake    libqt6opengl6-dev         in qt6-base-dev, which
 #   files (Qt Charts'                              provides that name
 #   own look for them)
+#   clang-format 14,     clang-format-14           none: the release has no
+#   the layout scripts/                            clang-format 14, and the
+#   test holds every C++                           layout is not checked
+#   file to                                        there
 #
 # The release is read from the system itself (/etc/os-release, else
 # /etc/debian_version), never from the package lists: on a fresh system
@@ -20,6 +24,8 @@
 #   debian_release        12 or 13; empty on any other system
 #   debian_release_name   what the system calls itself, for messages
 #   quelvar_clang         the clang++ that builds the fuzz targets
+#   quelvar_clang_format  the clang-format of the layout check; empty where
+#                         the release has no clang-format 14
 #   quelvar_packages      the packages, this release's column included
 # Any other system gets Debian 13's column (set-up says that it is not a
 # release quelvar is tested on).
@@ -66,10 +72,12 @@ quelvar_packages_for() {
   case "$debian_release" in
     12)
       quelvar_clang=clang++-14
-      quelvar_packages+=(libqt6opengl6-dev clang-14 libclang-rt-14-dev)
+      quelvar_clang_format=clang-format-14
+      quelvar_packages+=(libqt6opengl6-dev clang-14 libclang-rt-14-dev clang-format-14)
       ;;
     *)
       quelvar_clang=clang++-19
+      quelvar_clang_format=""
       quelvar_packages+=(clang-19 libclang-rt-19-dev)
       ;;
   esac

@@ -25,10 +25,10 @@
 #include <iterator>
 #include <memory>
 
-#include "app/mainframe.h"
-#include "app/quelvarapp.h"
-#include "app/shotdialog1.h"
-#include "app/shotreportpanel.h"
+#include "app/shell/mainframe.h"
+#include "app/shell/quelvarapp.h"
+#include "app/simulator/shotdialog1.h"
+#include "app/windows/shotreportpanel.h"
 #include "bench/support/figures.h"
 #include "platform/widgets/modal.h"
 #include "res/resourcetable.h"

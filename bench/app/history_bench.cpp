@@ -34,13 +34,13 @@
 #include <memory>
 #include <vector>
 
-#include "app/childframe.h"
-#include "app/mainframe.h"
-#include "app/progresswindow.h"
-#include "app/quelvarapp.h"
-#include "app/shotdialog1.h"
-#include "app/shotreportpanel.h"
-#include "app/traininghistory.h"
+#include "app/shell/childframe.h"
+#include "app/shell/mainframe.h"
+#include "app/shell/quelvarapp.h"
+#include "app/simulator/shotdialog1.h"
+#include "app/windows/progresswindow.h"
+#include "app/windows/shotreportpanel.h"
+#include "app/windows/traininghistory.h"
 #include "bench/history/recordedshots.h"
 #include "bench/support/figures.h"
 #include "history/history.h"

@@ -10,9 +10,9 @@
 
 #include <cstdio>
 
-#include "app/mainframe.h"
-#include "app/quelvarapp.h"
-#include "app/shotdialog1.h"
+#include "app/shell/mainframe.h"
+#include "app/shell/quelvarapp.h"
+#include "app/simulator/shotdialog1.h"
 #include "bench/app/firstpaint.h"
 #include "platform/widgets/modal.h"
 

@@ -22,8 +22,8 @@
 
 #include <malloc.h>
 
-#include "app/mainframe.h"
-#include "app/quelvarapp.h"
+#include "app/shell/mainframe.h"
+#include "app/shell/quelvarapp.h"
 #include "platform/widgets/modal.h"
 #include "res/resourcetable.h"
 

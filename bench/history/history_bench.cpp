@@ -17,9 +17,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/mainframe.h"
-#include "app/quelvarapp.h"
-#include "app/shotdialog1.h"
+#include "app/shell/mainframe.h"
+#include "app/shell/quelvarapp.h"
+#include "app/simulator/shotdialog1.h"
 #include "bench/history/recordedshots.h"
 #include "history/history.h"
 #include "history/rowcheck.h"

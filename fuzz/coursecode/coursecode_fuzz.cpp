@@ -5,19 +5,19 @@
 #include <cstdint>
 #include <string_view>
 
-#include "training/coursecode.h"
+#include "courses/coursecode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    training::CourseCodeError error;
-    const std::optional<training::GeneratorSettings> settings =
-        training::readCourseCode(text, &error);
+    courses::CourseCodeError error;
+    const std::optional<courses::GeneratorSettings> settings =
+        courses::readCourseCode(text, &error);
     if (!settings) {
         if (error.message.empty()) __builtin_trap();
         return 0;
     }
-    if (training::generatorSettingsFault(*settings)) __builtin_trap();
-    const std::optional<std::string> code = training::courseCode(*settings);
-    if (!code || training::readCourseCode(*code) != settings) __builtin_trap();
+    if (courses::generatorSettingsFault(*settings)) __builtin_trap();
+    const std::optional<std::string> code = courses::courseCode(*settings);
+    if (!code || courses::readCourseCode(*code) != settings) __builtin_trap();
     return 0;
 }

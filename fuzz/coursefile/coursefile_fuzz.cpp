@@ -5,18 +5,18 @@
 #include <cstdint>
 #include <string_view>
 
-#include "training/coursefile.h"
+#include "courses/coursefile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    training::CourseFileError error;
-    const std::optional<training::CourseFile> file = training::readCourseFile(text, &error);
+    courses::CourseFileError error;
+    const std::optional<courses::CourseFile> file = courses::readCourseFile(text, &error);
     if (!file) {
         if (error.message.empty()) __builtin_trap();
         return 0;
     }
-    if (training::courseFileFault(*file)) __builtin_trap();
-    const std::optional<std::string> written = training::writeCourseFile(*file);
-    if (!written || training::readCourseFile(*written) != file) __builtin_trap();
+    if (courses::courseFileFault(*file)) __builtin_trap();
+    const std::optional<std::string> written = courses::writeCourseFile(*file);
+    if (!written || courses::readCourseFile(*written) != file) __builtin_trap();
     return 0;
 }

@@ -18,8 +18,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "app/recentfilelist.h"
-#include "app/windowplacement.h"
+#include "app/shell/recentfilelist.h"
+#include "app/shell/windowplacement.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 
 #include <sys/stat.h>
 
-#include "app/childframe.h"
-#include "app/mainframe.h"
-#include "app/quelvarapp.h"
-#include "app/quelvardoc.h"
-#include "app/shotdialog1.h"
+#include "app/shell/childframe.h"
+#include "app/shell/mainframe.h"
+#include "app/shell/quelvarapp.h"
+#include "app/shell/quelvardoc.h"
+#include "app/simulator/shotdialog1.h"
 #include "res/resourcetable.h"
 #include "tests/support/core/printers.h"
 #include "tests/support/modalanswers.h"

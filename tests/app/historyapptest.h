@@ -11,9 +11,9 @@
 
 #include <memory>
 
-#include "app/progresswindow.h"
-#include "app/shotreportpanel.h"
-#include "app/traininghistory.h"
+#include "app/windows/progresswindow.h"
+#include "app/windows/shotreportpanel.h"
+#include "app/windows/traininghistory.h"
 #include "history/history.h"
 #include "tests/app/apptest.h"
 

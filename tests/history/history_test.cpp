@@ -189,7 +189,7 @@ TEST_F(HistoryTest, EachValueIsWrittenInTheColumnOfItsName) {
                         {"true_range", fired.range},
                         {"wind_speed", fired.settings.windSpeed},
                         {"wind_direction", fired.settings.windDirection},
-                        {"picture", QString::fromLatin1(training::pictureName(shot.picture))},
+                        {"picture", QString::fromLatin1(courses::pictureName(shot.picture))},
                         {"zero_range", whole(fired.settings.zeroRange)},
                         {"elevation", whole(fired.settings.elevation)},
                         {"windage", whole(fired.settings.windage)},

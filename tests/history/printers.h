@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "history/records.h"
+#include "tests/courses/printers.h"
 #include "tests/training/printers.h"
 
 namespace history {
@@ -13,7 +14,7 @@ inline void PrintTo(const ShotRecord& shot, std::ostream* out) {
     *out << "{id " << shot.id << ", time " << shot.time.time_since_epoch().count() << ", session "
          << shot.session << ", simulator " << shot.simulator << ", range " << fired.range << ", ";
     training::PrintTo(fired.settings, out);
-    *out << ", " << training::pictureName(shot.picture) << ", target (" << fired.targetX << ", "
+    *out << ", " << courses::pictureName(shot.picture) << ", target (" << fired.targetX << ", "
          << fired.targetY << "), impact ";
     training::PrintTo(shot.impact, out);
     *out << (fired.hit ? ", hit" : ", miss") << ", dial ";
@@ -27,9 +28,9 @@ inline void PrintTo(const ShotRecord& shot, std::ostream* out) {
 }
 
 inline void PrintTo(const ProblemRecord& problem, std::ostream* out) {
-    const training::ProblemResult& result = problem.result;
+    const courses::ProblemResult& result = problem.result;
     *out << "{index " << problem.index << ", ";
-    training::PrintTo(result.problem, out);
+    courses::PrintTo(result.problem, out);
     *out << (result.hit ? ", hit" : ", miss") << (result.outOfTime ? ", out of time" : "");
     if (result.estimate) *out << ", estimate " << *result.estimate;
     if (result.impact) *out << ", impact (" << result.impact->x << ", " << result.impact->y << ")";

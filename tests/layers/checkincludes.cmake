@@ -8,7 +8,7 @@
 # files are checked as if they were that library's only sources (the
 # fixtures use this). Each include is refused when:
 # - its path climbs out of the include roots ("..", or absolute): from a
-#   folder's own files, "../app/mainframe.h" would resolve beside them;
+#   folder's own files, "../app/shell/mainframe.h" would resolve beside them;
 # - it names a folder of ours whose library is not linked (the include roots
 #   stop most of these at compile time, but not one reached through another
 #   library's public links);

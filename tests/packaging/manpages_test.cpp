@@ -1,13 +1,15 @@
 // The manual pages, as man renders them: without a warning, with a NAME line
 // whatis can read, naming every option and argument each program's --help
 // gives and no option the program lacks, and for quelvar every key of the
-// command table and of the menus. The keys and options are read from the
+// command table and of the menus; and the user's manual's key table naming
+// every one of those keys too. The keys and options are read from the
 // programs themselves (the built programs run as processes, named in
 // QUELVAR_PROGRAM and QUELVAR_TABLE; the keys from res/'s tables), so a new
 // option or key fails here until the page names it. The pages are the built
 // ones, quelvar.1.gz and quelvar-table.1.gz in QUELVAR_MAN_PAGES; man and
 // lexgrog (man-db's reader of NAME lines) are named in QUELVAR_MAN and
 // QUELVAR_LEXGROG.
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -211,16 +213,16 @@ QString fromTable(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-TEST(ManPagesTest, QuelvarNamesEveryKeyOfTheCommandsAndTheMenus) {
-    // The keys of every command row, and the key text of every menu entry
-    // ("&New\tCtrl+N"), in every popup of both menus.
+// The keys of every command row, and the key text of every menu entry
+// ("&New\tCtrl+N"), in every popup of both menus, each once.
+QStringList commandAndMenuKeys() {
     QStringList keys;
     for (const res::CommandRow& row : res::commandRows()) {
         for (std::string_view key : row.keys) {
             if (!key.empty()) keys << fromTable(key);
         }
     }
-    const int commandKeys = static_cast<int>(keys.size());
+    const qsizetype commandKeys = keys.size();
     for (const res::Menu* menu : {&res::mainFrameMenu(), &res::shotTypeMenu()}) {
         for (const res::Popup& popup : menu->popups) {
             for (const res::MenuEntry& entry : popup.entries) {
@@ -229,16 +231,43 @@ TEST(ManPagesTest, QuelvarNamesEveryKeyOfTheCommandsAndTheMenus) {
             }
         }
     }
-    ASSERT_GT(commandKeys, 0);
-    ASSERT_GT(keys.size(), commandKeys) << "no menu entry shows a key";
+    EXPECT_GT(commandKeys, 0);
+    EXPECT_GT(keys.size(), commandKeys) << "no menu entry shows a key";
     keys.removeDuplicates();
+    return keys;
+}
 
+TEST(ManPagesTest, QuelvarNamesEveryKeyOfTheCommandsAndTheMenus) {
+    const QStringList keys = commandAndMenuKeys();
+    ASSERT_FALSE(keys.isEmpty());
     const QString text = renderedPage("quelvar");
     const qsizetype section = text.indexOf(" KEYS ");
     ASSERT_GE(section, 0) << "no KEYS section";
     const QString keysSection = text.mid(section, text.indexOf(" FILES ", section) - section);
     for (const QString& key : keys) {
         EXPECT_TRUE(standsIn(keysSection, key)) << "the KEYS section lacks " << key.toStdString();
+    }
+}
+
+// The user's manual (docs/manual.md, named in QUELVAR_MANUAL) the same way:
+// its Keys table, from its heading to the next, names every key.
+TEST(ManualTest, ItsKeyTableNamesEveryKeyOfTheCommandsAndTheMenus) {
+    const QStringList keys = commandAndMenuKeys();
+    ASSERT_FALSE(keys.isEmpty());
+    QFile file(fromEnvironment("QUELVAR_MANUAL"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    const QString text = QString::fromUtf8(file.readAll());
+    const qsizetype section = text.indexOf(QStringLiteral("\n## Keys\n"));
+    ASSERT_GE(section, 0) << "no Keys section";
+    const qsizetype next = text.indexOf(QStringLiteral("\n## "), section + 1);
+    QStringList table;
+    for (const QString& line : text.mid(section, next - section).split('\n')) {
+        if (line.startsWith('|')) table << line;
+    }
+    ASSERT_GT(table.size(), 2) << "the Keys section has no table";
+    const QString rows = table.join('\n');
+    for (const QString& key : keys) {
+        EXPECT_TRUE(standsIn(rows, key)) << "the manual's key table lacks " << key.toStdString();
     }
 }
 

@@ -19,7 +19,7 @@
 
 #include <string_view>
 
-#include "app/run.h"
+#include "app/shell/run.h"
 #include "res/resourcetable.h"
 #include "tests/support/printers.h"
 

@@ -59,10 +59,10 @@ ID_LIKE=debian'
 
 # name | os-release (the variable above that holds it) | debian_version | release | clang | name shown | packages in | not in
 cases=(
-    "bookworm|bookworm|12.11|12|clang++-14|Debian GNU/Linux 12 (bookworm)|clang-14 libclang-rt-14-dev libqt6opengl6-dev|clang-19"
-    "trixie|trixie|13.1|13|clang++-19|Debian GNU/Linux 13 (trixie)|clang-19 libclang-rt-19-dev|libqt6opengl6-dev clang-14"
-    "12 without os-release|-|12.5|12|clang++-14|debian 12|clang-14 libqt6opengl6-dev|clang-19"
-    "13 without os-release|-|13.0|13|clang++-19|debian 13|clang-19|libqt6opengl6-dev"
+    "bookworm|bookworm|12.11|12|clang++-14|Debian GNU/Linux 12 (bookworm)|clang-14 libclang-rt-14-dev libqt6opengl6-dev clang-format-14|clang-19"
+    "trixie|trixie|13.1|13|clang++-19|Debian GNU/Linux 13 (trixie)|clang-19 libclang-rt-19-dev|libqt6opengl6-dev clang-14 clang-format-14"
+    "12 without os-release|-|12.5|12|clang++-14|debian 12|clang-14 libqt6opengl6-dev clang-format-14|clang-19"
+    "13 without os-release|-|13.0|13|clang++-19|debian 13|clang-19|libqt6opengl6-dev clang-format-14"
     "testing|forky|forky/sid||clang++-19|Debian GNU/Linux forky/sid|clang-19|libqt6opengl6-dev"
     "ubuntu|ubuntu|trixie/sid||clang++-19|Ubuntu 24.04.1 LTS|clang-19|clang-14"
     "nothing to read|-|-||clang++-19|an unknown system|clang-19|libqt6opengl6-dev"
@@ -77,6 +77,11 @@ for entry in "${cases[@]}"; do
     [ "$debian_release" = "$release" ] ||
         fail "$label: release '$debian_release', not '$release'"
     [ "$quelvar_clang" = "$clang" ] || fail "$label: clang '$quelvar_clang', not '$clang'"
+    # The layout's clang-format is 14 where the release has it, else none.
+    format=""
+    [[ " $wanted " == *" clang-format-14 "* ]] && format=clang-format-14
+    [ "$quelvar_clang_format" = "$format" ] ||
+        fail "$label: clang-format '$quelvar_clang_format', not '$format'"
     [ "$debian_release_name" = "$shown" ] ||
         fail "$label: called '$debian_release_name', not '$shown'"
     listed=" ${quelvar_packages[*]} "
@@ -97,6 +102,10 @@ for package in "${quelvar_packages[@]}"; do
         fail "$package is '${status:-unknown to dpkg}', so set-up installs it on every run"
 done
 command -v "$quelvar_clang" >/dev/null || fail "$quelvar_clang, the fuzz tree's compiler, is missing"
+if [ -n "$quelvar_clang_format" ]; then
+    command -v "$quelvar_clang_format" >/dev/null ||
+        fail "$quelvar_clang_format, the layout check's, is missing"
+fi
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures failed"

@@ -139,30 +139,20 @@ TEST(StringsTest, RowIdsAscendWithoutRepeats) {
         EXPECT_LT(rows[i - 1].id, rows[i].id) << "row " << i;
 }
 
-// The simulator's commands: their strings split into the status-bar prompt
-// and the tooltip.
-TEST(StringsTest, CommandStringsSplitIntoPromptAndTooltip) {
+// Strings split into the status-bar prompt and the tooltip at their first
+// line break; one without a break is all prompt, and an id without a string
+// has neither. (The commands' own halves are in the rows' table below.)
+TEST(StringsTest, StringsSplitIntoPromptAndTooltip) {
     struct Case {
         int id;
         std::string_view prompt, tooltip;
     };
     const Case cases[] = {
-        {32771, "Make adjustments to Scope", "Adjust Scope"},
-        {32773, "Adjust the Bullet Drop Compensator", "BDC"},
-        {32774, "Make Scope Adjustments\\Adjust Scope", ""},
-        {32779, "Display Actual Range (If its too tough for you!)", "Range"},
-        {32780, "New Situation Randomly Developed", "New Situation"},
-        {32784, "Fire One Shot", "FIRE!!!"},
-        {32785, "Show Last 10 Shot Gouping", "Shot Group"},
-        {32786, "Wind Velocity and Direction", "Wind"},
-        {57664, "Display program information, version number and copyright", "About"},
-        {57600, "Create a new document", "New"},
-        {57665, "Quit the application; prompts to save documents", "Exit"},
-        {59392, "Show or hide the toolbar", "Toggle ToolBar"},
         {61445, "Close print preview mode", "Cancel Preview"},
         {57345, "Ready", ""},
         {61184, "Change the window size", ""},
-        {1016, "", ""},  // a form button: no string
+        {32774, "Make Scope Adjustments\\Adjust Scope", ""},  // a backslash, no break
+        {1016, "", ""},                                       // a form button: no string
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -218,13 +208,17 @@ TEST(StringsTest, FrameworkRowsArePresent) {
     EXPECT_FALSE(res::loadString(0).has_value());
 }
 
-// A menu written out one line per entry: "Popup|text|command[|grayed]".
+// A menu written out one line per entry: "Popup|command[|grayed]", a
+// separator as "-". The entries' words are their commands' rows'
+// (CommandRowsTest below holds both to each other).
 std::vector<std::string> linesOf(const res::Menu& menu) {
     std::vector<std::string> lines;
     for (const res::Popup& popup : menu.popups) {
         for (const res::MenuEntry& entry : popup.entries) {
-            std::string line = std::string(popup.text) + "|" + std::string(entry.text) + "|" +
-                               std::to_string(entry.command);
+            std::string line =
+                std::string(popup.text) + "|" +
+                (entry.command == res::kSeparator ? std::string("-")
+                                                  : std::string(res::commandName(entry.command)));
             if (entry.grayed) line += "|grayed";
             lines.push_back(line);
         }
@@ -235,22 +229,22 @@ std::vector<std::string> linesOf(const res::Menu& menu) {
 TEST(MenusTest, MainFrameMenuIsAsListed) {
     EXPECT_EQ(res::mainFrameMenu().id, 128);
     const std::vector<std::string> expected = {
-        "&File|&New\tCtrl+N|57600",
-        "&File|&Open...\tCtrl+O|57601",
-        "&File||0",
-        "&File|P&rint Setup...|57606",
-        "&File||0",
-        "&File|Recent File|57616|grayed",
-        "&File||0",
-        "&File|E&xit|57665",
-        "&View|&Toolbar|59392",
-        "&View|&Status Bar|59393",
-        "&Help|&About quelvar...|57664",
+        "&File|ID_FILE_NEW",
+        "&File|ID_FILE_OPEN",
+        "&File|-",
+        "&File|ID_FILE_PRINT_SETUP",
+        "&File|-",
+        "&File|ID_FILE_MRU_FILE1|grayed",
+        "&File|-",
+        "&File|ID_APP_EXIT",
+        "&View|ID_VIEW_TOOLBAR",
+        "&View|ID_VIEW_STATUS_BAR",
+        "&Help|ID_APP_ABOUT",
         // The one popup added after the program's own: the training
         // history's commands, which need no simulator.
-        "Training|Progress...|33020",
-        "Training|Export History...|33021",
-        "Training|Clear History...|33022",
+        "Training|ID_TRAINING_PROGRESS",
+        "Training|ID_TRAINING_EXPORT",
+        "Training|ID_TRAINING_CLEAR",
     };
     EXPECT_EQ(linesOf(res::mainFrameMenu()), expected);
 }
@@ -258,45 +252,45 @@ TEST(MenusTest, MainFrameMenuIsAsListed) {
 TEST(MenusTest, ShotTypeMenuIsAsListed) {
     EXPECT_EQ(res::shotTypeMenu().id, 129);
     const std::vector<std::string> expected = {
-        "&File||0",
-        "&File||0",
-        "&File|E&xit|57665",
-        "&View|&Toolbar|59392",
-        "&View|&Status Bar|59393",
-        "&Help|&About quelvar...|57664",
-        "Scope|Change Zero|32773",
-        "Scope|Adjust Scope|32774",
-        "Scope|Actual Range|32779",
-        "Scope|Wind|32786",
-        "Fire|Make the Shot|32784",
-        "Fire|New Situation|32780",
-        "Fire|Shot Group|32785",
+        "&File|-",
+        "&File|-",
+        "&File|ID_APP_EXIT",
+        "&View|ID_VIEW_TOOLBAR",
+        "&View|ID_VIEW_STATUS_BAR",
+        "&Help|ID_APP_ABOUT",
+        "Scope|ID_SCOPE_ZERO",
+        "Scope|ID_SCOPE_ADJUST",
+        "Scope|ID_SCOPE_RANGE",
+        "Scope|ID_SCOPE_WIND",
+        "Fire|ID_FIRE_SHOT",
+        "Fire|ID_FIRE_NEWSITUATION",
+        "Fire|ID_FIRE_GROUP",
         // The one popup added beside the simulator's own, after them.
-        "Training|Shot Report|33000",
-        "Training|Ranging Drill|33001",
-        "Training||0",
-        "Training|Aim Left\tLeft|33002",
-        "Training|Aim Right\tRight|33003",
-        "Training|Aim Up\tUp|33004",
-        "Training|Aim Down\tDown|33005",
-        "Training||0",
-        "Training|Aim Left 10\tShift+Left|33006",
-        "Training|Aim Right 10\tShift+Right|33007",
-        "Training|Aim Up 10\tShift+Up|33008",
-        "Training|Aim Down 10\tShift+Down|33009",
-        "Training||0",
-        "Training|Fire\tF|33010",
-        "Training|Shot Group\tG|33011",
-        "Training|New Situation\tN|33012",
-        "Training||0",
-        "Training|Start Course...|33030",
-        "Training|Next Problem\tCtrl+Return|33031",
-        "Training|Stop Course|33032",
-        "Training|Range Card...|33033",
-        "Training||0",
-        "Training|Progress...|33020",
-        "Training|Export History...|33021",
-        "Training|Clear History...|33022",
+        "Training|ID_TRAINING_REPORT",
+        "Training|ID_TRAINING_DRILL",
+        "Training|-",
+        "Training|ID_TRAINING_LEFT",
+        "Training|ID_TRAINING_RIGHT",
+        "Training|ID_TRAINING_UP",
+        "Training|ID_TRAINING_DOWN",
+        "Training|-",
+        "Training|ID_TRAINING_LEFT_TEN",
+        "Training|ID_TRAINING_RIGHT_TEN",
+        "Training|ID_TRAINING_UP_TEN",
+        "Training|ID_TRAINING_DOWN_TEN",
+        "Training|-",
+        "Training|ID_TRAINING_FIRE",
+        "Training|ID_TRAINING_GROUP",
+        "Training|ID_TRAINING_NEWSITUATION",
+        "Training|-",
+        "Training|ID_TRAINING_STARTCOURSE",
+        "Training|ID_TRAINING_NEXTPROBLEM",
+        "Training|ID_TRAINING_STOPCOURSE",
+        "Training|ID_TRAINING_RANGECARD",
+        "Training|-",
+        "Training|ID_TRAINING_PROGRESS",
+        "Training|ID_TRAINING_EXPORT",
+        "Training|ID_TRAINING_CLEAR",
     };
     EXPECT_EQ(linesOf(res::shotTypeMenu()), expected);
 }
@@ -432,147 +426,153 @@ TEST(ToolbarTest, ElevenEntriesInOrderWithOneImageEachButton) {
     EXPECT_EQ(strip->height, res::kToolbarButtonHeight);
 }
 
-// The rows the actions are made from, each as the tables give it.
+// The words of every command: its menu entry (none where no menu lists
+// it, "\t" before its key text), its status-bar prompt and its tooltip,
+// "name|menu entry|prompt|tooltip", in the order of res/commands.def. This
+// is the one table of them; every other test reads a command's words from
+// its row.
+TEST(CommandRowsTest, EveryCommandHasItsOwnWords) {
+    const std::vector<std::string> expected = {
+        // The simulator's own commands.
+        "ID_ADJUST_SCOPE||Make adjustments to Scope|Adjust Scope",
+        "ID_SCOPE_ZERO|Change Zero|Adjust the Bullet Drop Compensator|BDC",
+        "ID_SCOPE_ADJUST|Adjust Scope|Make Scope Adjustments\\Adjust Scope|",
+        "ID_SCOPE_RANGE|Actual Range|Display Actual Range (If its too tough for you!)|Range",
+        "ID_FIRE_NEWSITUATION|New Situation|New Situation Randomly Developed|New Situation",
+        "ID_FIRE_SHOT|Make the Shot|Fire One Shot|FIRE!!!",
+        "ID_FIRE_GROUP|Shot Group|Show Last 10 Shot Gouping|Shot Group",
+        "ID_SCOPE_WIND|Wind|Wind Velocity and Direction|Wind",
+        // The Training menu's, beside them.
+        "ID_TRAINING_REPORT|Shot Report|Show or hide the shot report beside the simulator|Shot "
+        "Report",
+        "ID_TRAINING_DRILL|Ranging Drill|Estimate the range before each shot and see how close it "
+        "was|Ranging Drill",
+        "ID_TRAINING_LEFT|Aim Left\tLeft|Move the point of aim one pixel to the left|Aim Left",
+        "ID_TRAINING_RIGHT|Aim Right\tRight|Move the point of aim one pixel to the right|Aim Right",
+        "ID_TRAINING_UP|Aim Up\tUp|Move the point of aim one pixel up|Aim Up",
+        "ID_TRAINING_DOWN|Aim Down\tDown|Move the point of aim one pixel down|Aim Down",
+        "ID_TRAINING_LEFT_TEN|Aim Left 10\tShift+Left|Move the point of aim ten pixels to the "
+        "left|Aim Left 10",
+        "ID_TRAINING_RIGHT_TEN|Aim Right 10\tShift+Right|Move the point of aim ten pixels to the "
+        "right|Aim Right 10",
+        "ID_TRAINING_UP_TEN|Aim Up 10\tShift+Up|Move the point of aim ten pixels up|Aim Up 10",
+        "ID_TRAINING_DOWN_TEN|Aim Down 10\tShift+Down|Move the point of aim ten pixels down|Aim "
+        "Down 10",
+        "ID_TRAINING_FIRE|Fire\tF|Fire one shot from the keyboard|Fire",
+        "ID_TRAINING_GROUP|Shot Group\tG|Show the last 10 shots on the bullseye|Shot Group",
+        "ID_TRAINING_NEWSITUATION|New Situation\tN|Draw a new range, wind and target|New Situation",
+        "ID_TRAINING_PROGRESS|Progress...|Show the hit rate and the ranging error of the shots "
+        "kept over the days|Progress",
+        "ID_TRAINING_EXPORT|Export History...|Write every shot kept in the history to a CSV "
+        "file|Export History",
+        "ID_TRAINING_CLEAR|Clear History...|Delete every shot and course run kept in the "
+        "history|Clear History",
+        "ID_TRAINING_STARTCOURSE|Start Course...|Shoot a course of fire from a course file or a "
+        "course code|Start Course",
+        "ID_TRAINING_NEXTPROBLEM|Next Problem\tCtrl+Return|Go on to the course's next problem|Next "
+        "Problem",
+        "ID_TRAINING_STOPCOURSE|Stop Course|Stop the course and show its score sheet|Stop Course",
+        "ID_TRAINING_RANGECARD|Range Card...|Show a range card for the simulator's zero, clicks "
+        "and wind|Range Card",
+        // The framework's, with its usual words.
+        "ID_FILE_NEW|&New\tCtrl+N|Create a new document|New",
+        "ID_FILE_OPEN|&Open...\tCtrl+O|Open an existing document|Open",
+        "ID_FILE_CLOSE||Close the active document|Close",
+        "ID_FILE_SAVE||Save the active document|Save",
+        "ID_FILE_SAVE_AS||Save the active document with a new name|Save As",
+        "ID_FILE_PAGE_SETUP||Change the printing options|Page Setup",
+        "ID_FILE_PRINT_SETUP|P&rint Setup...|Change the printer and printing options|Print Setup",
+        "ID_FILE_PRINT||Print the active document|Print",
+        "ID_FILE_PRINT_PREVIEW||Display full pages|Print Preview",
+        "ID_FILE_MRU_FILE1|Recent File|Open this document|",
+        "ID_FILE_MRU_FILE2||Open this document|",
+        "ID_FILE_MRU_FILE3||Open this document|",
+        "ID_FILE_MRU_FILE4||Open this document|",
+        "ID_FILE_MRU_FILE5||Open this document|",
+        "ID_FILE_MRU_FILE6||Open this document|",
+        "ID_FILE_MRU_FILE7||Open this document|",
+        "ID_FILE_MRU_FILE8||Open this document|",
+        "ID_FILE_MRU_FILE9||Open this document|",
+        "ID_FILE_MRU_FILE10||Open this document|",
+        "ID_FILE_MRU_FILE11||Open this document|",
+        "ID_FILE_MRU_FILE12||Open this document|",
+        "ID_FILE_MRU_FILE13||Open this document|",
+        "ID_FILE_MRU_FILE14||Open this document|",
+        "ID_FILE_MRU_FILE15||Open this document|",
+        "ID_FILE_MRU_FILE16||Open this document|",
+        "ID_EDIT_CLEAR||Erase the selection|Erase",
+        "ID_EDIT_CLEAR_ALL||Erase everything|Erase All",
+        "ID_EDIT_COPY||Copy the selection and put it on the Clipboard|Copy",
+        "ID_EDIT_CUT||Cut the selection and put it on the Clipboard|Cut",
+        "ID_EDIT_FIND||Find the specified text|Find",
+        "ID_EDIT_PASTE||Insert Clipboard contents|Paste",
+        "ID_EDIT_REPEAT||Repeat the last action|Repeat",
+        "ID_EDIT_REPLACE||Replace specific text with different text|Replace",
+        "ID_EDIT_SELECT_ALL||Select the entire document|Select All",
+        "ID_EDIT_UNDO||Undo the last action|Undo",
+        "ID_EDIT_REDO||Redo the previously undone action|Redo",
+        "ID_WINDOW_NEW||Open another window for the active document|New Window",
+        "ID_WINDOW_ARRANGE||Arrange icons at the bottom of the window|Arrange Icons",
+        "ID_WINDOW_CASCADE||Arrange windows so they overlap|Cascade Windows",
+        "ID_WINDOW_TILE_HORZ||Arrange windows as non-overlapping tiles|Tile Windows",
+        "ID_WINDOW_TILE_VERT||Arrange windows as non-overlapping tiles|Tile Windows",
+        "ID_WINDOW_SPLIT||Split the active window into panes|Split",
+        "ID_APP_ABOUT|&About quelvar...|Display program information, version number and "
+        "copyright|About",
+        "ID_APP_EXIT|E&xit|Quit the application; prompts to save documents|Exit",
+        "ID_NEXT_PANE||Switch to the next window pane|Next Pane",
+        "ID_PREV_PANE||Switch back to the previous window pane|Previous Pane",
+        "ID_VIEW_TOOLBAR|&Toolbar|Show or hide the toolbar|Toggle ToolBar",
+        "ID_VIEW_STATUS_BAR|&Status Bar|Show or hide the status bar|Toggle StatusBar",
+    };
+    const auto rows = res::commandRows();
+    ASSERT_EQ(rows.size(), expected.size());
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const res::CommandRow& row = rows[index];
+        EXPECT_EQ(std::string(row.name) + "|" + std::string(row.menuText) + "|" +
+                      std::string(row.prompt) + "|" + std::string(row.tooltip),
+                  expected[index]);
+    }
+}
+
+// The rows the actions are made from, each as the tables give it: its
+// toolbar image, its keys, and whether anything offers it (its words are
+// in the table above).
 TEST(CommandRowsTest, RowsAreAsTheTablesGiveThem) {
     using Keys = std::vector<std::string_view>;
     constexpr int noCell = res::kNoToolbarCell;
     struct Case {
         int id;
-        std::string_view name, menuText, prompt, tooltip;
+        std::string_view name;
         int toolbarCell;
         Keys keys;
         bool offered;
     };
     const Case cases[] = {
-        {32784, "ID_FIRE_SHOT", "Make the Shot", "Fire One Shot", "FIRE!!!", 6, {}, true},
-        {32785,
-         "ID_FIRE_GROUP",
-         "Shot Group",
-         "Show Last 10 Shot Gouping",
-         "Shot Group",
-         7,
-         {},
-         true},
-        {32773,
-         "ID_SCOPE_ZERO",
-         "Change Zero",
-         "Adjust the Bullet Drop Compensator",
-         "BDC",
-         1,
-         {},
-         true},
+        {32784, "ID_FIRE_SHOT", 6, {}, true},
+        {32785, "ID_FIRE_GROUP", 7, {}, true},
+        {32773, "ID_SCOPE_ZERO", 1, {}, true},
         // On the toolbar only, and in the menus only.
-        {32771, "ID_ADJUST_SCOPE", "", "Make adjustments to Scope", "Adjust Scope", 3, {}, true},
-        {32774,
-         "ID_SCOPE_ADJUST",
-         "Adjust Scope",
-         "Make Scope Adjustments\\Adjust Scope",
-         "",
-         noCell,
-         {},
-         true},
-        {57664,
-         "ID_APP_ABOUT",
-         "&About quelvar...",
-         "Display program information, version number and copyright",
-         "About",
-         0,
-         {},
-         true},
-        {57600,
-         "ID_FILE_NEW",
-         "&New\tCtrl+N",
-         "Create a new document",
-         "New",
-         noCell,
-         {"Ctrl+N"},
-         true},
+        {32771, "ID_ADJUST_SCOPE", 3, {}, true},
+        {32774, "ID_SCOPE_ADJUST", noCell, {}, true},
+        {57664, "ID_APP_ABOUT", 0, {}, true},
+        {57600, "ID_FILE_NEW", noCell, {"Ctrl+N"}, true},
         // Keys only, two of them in the table's order.
-        {57634,
-         "ID_EDIT_COPY",
-         "",
-         "Copy the selection and put it on the Clipboard",
-         "Copy",
-         noCell,
-         {"Ctrl+C", "Ctrl+Ins"},
-         true},
-        {57643,
-         "ID_EDIT_UNDO",
-         "",
-         "Undo the last action",
-         "Undo",
-         noCell,
-         {"Ctrl+Z", "Alt+Backspace"},
-         true},
-        {57681,
-         "ID_PREV_PANE",
-         "",
-         "Switch back to the previous window pane",
-         "Previous Pane",
-         noCell,
-         {"Shift+F6"},
-         true},
-        {59392,
-         "ID_VIEW_TOOLBAR",
-         "&Toolbar",
-         "Show or hide the toolbar",
-         "Toggle ToolBar",
-         noCell,
-         {},
-         true},
-        {57616, "ID_FILE_MRU_FILE1", "Recent File", "Open this document", "", noCell, {}, true},
+        {57634, "ID_EDIT_COPY", noCell, {"Ctrl+C", "Ctrl+Ins"}, true},
+        {57643, "ID_EDIT_UNDO", noCell, {"Ctrl+Z", "Alt+Backspace"}, true},
+        {57681, "ID_PREV_PANE", noCell, {"Shift+F6"}, true},
+        {59392, "ID_VIEW_TOOLBAR", noCell, {}, true},
+        {57616, "ID_FILE_MRU_FILE1", noCell, {}, true},
         // The Training menu's: entries, and keys of their own.
-        {33000,
-         "ID_TRAINING_REPORT",
-         "Shot Report",
-         "Show or hide the shot report beside the simulator",
-         "Shot Report",
-         noCell,
-         {},
-         true},
-        {33006,
-         "ID_TRAINING_LEFT_TEN",
-         "Aim Left 10\tShift+Left",
-         "Move the point of aim ten pixels to the left",
-         "Aim Left 10",
-         noCell,
-         {"Shift+Left"},
-         true},
-        {33010,
-         "ID_TRAINING_FIRE",
-         "Fire\tF",
-         "Fire one shot from the keyboard",
-         "Fire",
-         noCell,
-         {"F"},
-         true},
-        {33031,
-         "ID_TRAINING_NEXTPROBLEM",
-         "Next Problem\tCtrl+Return",
-         "Go on to the course's next problem",
-         "Next Problem",
-         noCell,
-         {"Ctrl+Return"},
-         true},
-        {33033,
-         "ID_TRAINING_RANGECARD",
-         "Range Card...",
-         "Show a range card for the simulator's zero, clicks and wind",
-         "Range Card",
-         noCell,
-         {},
-         true},
+        {33000, "ID_TRAINING_REPORT", noCell, {}, true},
+        {33006, "ID_TRAINING_LEFT_TEN", noCell, {"Shift+Left"}, true},
+        {33010, "ID_TRAINING_FIRE", noCell, {"F"}, true},
+        {33031, "ID_TRAINING_NEXTPROBLEM", noCell, {"Ctrl+Return"}, true},
+        {33033, "ID_TRAINING_RANGECARD", noCell, {}, true},
         // Listed commands that no menu, key or button offers.
-        {57617, "ID_FILE_MRU_FILE2", "", "Open this document", "", noCell, {}, false},
-        {57602, "ID_FILE_CLOSE", "", "Close the active document", "Close", noCell, {}, false},
-        {57653,
-         "ID_WINDOW_SPLIT",
-         "",
-         "Split the active window into panes",
-         "Split",
-         noCell,
-         {},
-         false},
+        {57617, "ID_FILE_MRU_FILE2", noCell, {}, false},
+        {57602, "ID_FILE_CLOSE", noCell, {}, false},
+        {57653, "ID_WINDOW_SPLIT", noCell, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name));
@@ -580,9 +580,6 @@ TEST(CommandRowsTest, RowsAreAsTheTablesGiveThem) {
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->id, c.id);
         EXPECT_EQ(row->name, c.name);
-        EXPECT_EQ(row->menuText, c.menuText);
-        EXPECT_EQ(row->prompt, c.prompt);
-        EXPECT_EQ(row->tooltip, c.tooltip);
         EXPECT_EQ(row->toolbarCell, c.toolbarCell);
         Keys keys = c.keys;
         keys.resize(res::CommandRow::kMaxKeys);

@@ -63,20 +63,20 @@
 
 #include <malloc.h>
 
-#include "app/childframe.h"
-#include "app/courserunner.h"
-#include "app/mainframe.h"
-#include "app/progresswindow.h"
-#include "app/quelvarapp.h"
-#include "app/rangecardwindow.h"
-#include "app/run.h"
-#include "app/scoresheetwindow.h"
-#include "app/shotdialog1.h"
-#include "app/shotreportpanel.h"
+#include "app/shell/childframe.h"
+#include "app/shell/mainframe.h"
+#include "app/shell/quelvarapp.h"
+#include "app/shell/run.h"
+#include "app/simulator/courserunner.h"
+#include "app/simulator/shotdialog1.h"
+#include "app/windows/progresswindow.h"
+#include "app/windows/rangecardwindow.h"
+#include "app/windows/scoresheetwindow.h"
+#include "app/windows/shotreportpanel.h"
+#include "courses/coursecode.h"
 #include "history/history.h"
 #include "platform/widgets/modal.h"
 #include "res/resourcetable.h"
-#include "training/coursecode.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QUELVAR_SOAK_SANITIZED 1
@@ -627,12 +627,12 @@ QString Soak::someCode() {
                                          "QC1-03NQK8N-020-070-T0060-2",
                                          "QC1-03NQK8N-020-070"};
     if (chance(60)) {
-        training::GeneratorSettings settings;
+        courses::GeneratorSettings settings;
         settings.seed = static_cast<std::uint32_t>(pick(0, 1 << 30));
         settings.count = pick(1, 12);
         settings.nearPercent = pick(0, 100);
         if (chance(60)) settings.timeLimitSeconds = pick(1, 40);
-        QString code = QString::fromStdString(*training::courseCode(settings));
+        QString code = QString::fromStdString(*courses::courseCode(settings));
         return chance(30) ? code.toLower().remove(QLatin1Char('-')) : code;
     }
     return QString::fromLatin1(kCodes[pick(0, static_cast<int>(std::size(kCodes)) - 1)]);
@@ -801,7 +801,7 @@ std::string Soak::check() {
         // closes are closed while this simulator is the active one.
         const CourseRunner& course = child->view().courseRunner();
         if (course.isRunning()) {
-            const training::Problem& problem = course.run()->currentProblem();
+            const courses::Problem& problem = course.run()->currentProblem();
             if (state.m_dRange != problem.range || state.m_dWindSpeed != problem.windSpeed ||
                 state.m_dWindDir != problem.windDirection || state.m_bmpTarget != problem.picture)
                 return which + "the course's problem is not the one on the simulator";

@@ -5,7 +5,6 @@
 
 #include "tests/support/core/printers.h"
 #include "training/clicksearch.h"
-#include "training/course.h"
 #include "training/miss.h"
 #include "training/solution.h"
 #include "training/windwords.h"
@@ -35,24 +34,6 @@ inline void PrintTo(const WindPush& push, std::ostream* out) {
                        : push.side == WindSide::Right ? "right"
                                                       : "none";
     *out << "(" << side << ", " << push.share.numerator << "/" << push.share.denominator << ")";
-}
-
-inline void PrintTo(const Problem& problem, std::ostream* out) {
-    *out << "{range " << problem.range << ", wind " << problem.windSpeed << " at "
-         << problem.windDirection << ", " << pictureName(problem.picture);
-    if (problem.timeLimitSeconds) {
-        *out << ", " << *problem.timeLimitSeconds << " s";
-    }
-    *out << "}";
-}
-
-inline void PrintTo(const GeneratorSettings& settings, std::ostream* out) {
-    *out << "{seed " << settings.seed << ", count " << settings.count << ", near "
-         << settings.nearPercent << " %";
-    if (settings.timeLimitSeconds) {
-        *out << ", " << *settings.timeLimitSeconds << " s";
-    }
-    *out << "}";
 }
 
 }  // namespace training

@@ -1,0 +1,537 @@
+#include "app/simulator/shotdialog1.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QResizeEvent>
+
+#include <array>
+
+#include "app/simulator/courserunner.h"
+#include "app/simulator/startcoursedialog.h"
+#include "courses/course.h"
+#include "dialogs/aboutdialog.h"
+#include "dialogs/actualrangedialog.h"
+#include "dialogs/adjustscope.h"
+#include "dialogs/adjustscopedialog.h"
+#include "dialogs/setbdcdialog.h"
+#include "dialogs/winddialog.h"
+#include "display/impactview.h"
+#include "display/reticle.h"
+#include "display/scene.h"
+#include "display/shotgroup.h"
+#include "platform/drawing/gdiobjects.h"
+#include "platform/drawing/surface.h"
+#include "platform/widgets/dialogtemplate.h"
+#include "platform/widgets/dialogunits.h"
+#include "platform/widgets/modal.h"
+#include "res/resourcetable.h"
+#include "training/coach.h"
+#include "training/group.h"
+
+namespace {
+
+// Template IDD_SHOT_FORM, in dialog units.
+constexpr int kFormWidth = 258;
+constexpr int kFormHeight = 190;
+
+// The scope and its frame are drawn in fixed pixels: the frame's 5-pixel
+// strokes run along x = 400 and y = 350, so the client area needs 403 x 353
+// pixels to show all of it.
+constexpr int kScopeAreaWidth = 403;
+constexpr int kScopeAreaHeight = 353;
+
+constexpr auto kMessageMap = std::to_array<MessageMapEntry<CShotDialog1>>({
+    {IDC_LEFT, &CShotDialog1::OnLeft},
+    {IDC_RIGHT, &CShotDialog1::OnRight},
+    {IDC_DOWN, &CShotDialog1::OnDown},
+    {IDC_UP, &CShotDialog1::OnUp},
+    {ID_SCOPE_RANGE, &CShotDialog1::OnScopeRange},
+    {ID_FIRE_NEWSITUATION, &CShotDialog1::OnFireNewSituation},
+    {ID_SCOPE_ZERO, &CShotDialog1::OnScopeZero},
+    {ID_ADJUST_SCOPE, &CShotDialog1::OnAdjustScope},
+    {ID_SCOPE_ADJUST, &CShotDialog1::OnScopeAdjust},
+    {ID_FIRE_SHOT, &CShotDialog1::OnFireShot},
+    {ID_FIRE_GROUP, &CShotDialog1::OnFireGroup},
+    {ID_SCOPE_WIND, &CShotDialog1::OnScopeWind},
+    {ID_APP_ABOUT, &CShotDialog1::OnAppAbout},
+    // The Training menu: the drill, and the keys, each on the handler of
+    // the button or the Fire menu entry it stands for.
+    {ID_TRAINING_DRILL, &CShotDialog1::onTrainingDrill},
+    {ID_TRAINING_LEFT, &CShotDialog1::OnLeft},
+    {ID_TRAINING_RIGHT, &CShotDialog1::OnRight},
+    {ID_TRAINING_UP, &CShotDialog1::OnUp},
+    {ID_TRAINING_DOWN, &CShotDialog1::OnDown},
+    {ID_TRAINING_LEFT_TEN, &CShotDialog1::onTrainingLeftTen},
+    {ID_TRAINING_RIGHT_TEN, &CShotDialog1::onTrainingRightTen},
+    {ID_TRAINING_UP_TEN, &CShotDialog1::onTrainingUpTen},
+    {ID_TRAINING_DOWN_TEN, &CShotDialog1::onTrainingDownTen},
+    {ID_TRAINING_FIRE, &CShotDialog1::OnFireShot},
+    {ID_TRAINING_GROUP, &CShotDialog1::OnFireGroup},
+    {ID_TRAINING_NEWSITUATION, &CShotDialog1::OnFireNewSituation},
+    {ID_TRAINING_STARTCOURSE, &CShotDialog1::onTrainingStartCourse},
+    {ID_TRAINING_NEXTPROBLEM, &CShotDialog1::onTrainingNextProblem},
+    {ID_TRAINING_STOPCOURSE, &CShotDialog1::onTrainingStopCourse},
+    {ID_TRAINING_RANGECARD, &CShotDialog1::onTrainingRangeCard},
+});
+
+// The name the resources give `id`, as the widget's object name.
+QString nameOf(int id) {
+    const std::string_view name = res::symbolName(id);
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+// A push button of the form. As on any form of the window platform, Enter
+// presses the focused button, as Space does.
+class FormButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+}  // namespace
+
+CShotDialog1::CShotDialog1() {
+    // No course is on yet; the runner waits for one.
+    m_course = new CourseRunner(this);
+    m_course->setEstimateSource([this]() -> std::optional<int> {
+        // The estimate typed for the shot counts when the time runs out first.
+        const training::RangeEntry entry = m_session.estimate();
+        if (m_session.drillOn() && entry.refusal == training::EntryRefusal::None) {
+            return entry.metres;
+        }
+        return std::nullopt;
+    });
+    connect(m_course, &CourseRunner::problemStarted, this,
+            [this](int, const courses::Problem& problem) { putProblemOn(problem); });
+    connect(m_course, &CourseRunner::courseEnded, this, &CShotDialog1::endCourse);
+    connect(m_course, &CourseRunner::phaseChanged, this, &CShotDialog1::updateButtons);
+    // The state already holds its construction values (anchor and centre
+    // (200, 140), 100 m, no wind, zero 100 m, no clicks). The About box comes
+    // next; the view goes on only once it is closed.
+    OnAppAbout();
+    m_state.m_bmpTarget = TargetPicture::SoldierStanding;
+    m_state.m_aShotPos.fill(Point{});
+
+    setObjectName(nameOf(IDD_SHOT_FORM));
+    // paintEvent covers every pixel from the client image.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFont(platform::dialogFont());
+    setMinimumSize(scopeAreaSize());
+    createButtons();
+    fitClientImage(scopeAreaSize());
+}
+
+CShotDialog1::~CShotDialog1() = default;
+
+QSize CShotDialog1::formSize() {
+    return platform::dialogRect(0, 0, kFormWidth, kFormHeight).size();
+}
+
+QSize CShotDialog1::scopeAreaSize() {
+    return formSize().expandedTo(QSize(kScopeAreaWidth, kScopeAreaHeight));
+}
+
+bool CShotDialog1::onCommand(int id, bool run) {
+    // A command the course on does not allow reaches no handler here, and
+    // no other target has one: its entries, buttons and keys are disabled.
+    return m_course->allowedNow(id) && dispatchCommand<CShotDialog1>(*this, kMessageMap, id, run);
+}
+
+bool CShotDialog1::showingCourseShot() const {
+    return m_course->phase() == CourseRunner::Phase::Shown;
+}
+
+void CShotDialog1::updateButtons() {
+    for (auto* button : findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        button->setEnabled(!showingCourseShot());
+    }
+}
+
+void CShotDialog1::createButtons() {
+    addButton(IDC_LEFT, tr("Left"), 100, 178, 28, 13);
+    addButton(IDC_RIGHT, tr("Right"), 137, 178, 27, 13);
+    addButton(IDC_DOWN, tr("Down"), 227, 90, 28, 12);
+    addButton(IDC_UP, tr("Up"), 227, 73, 28, 12);
+}
+
+QPushButton* CShotDialog1::addButton(int id, const QString& caption, int x, int y, int width,
+                                     int height) {
+    auto* button = new FormButton(caption, this);
+    button->setObjectName(nameOf(id));
+    button->setGeometry(platform::dialogRect(x, y, width, height));
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setAutoDefault(false);
+    // A click is the button's command, carried out by the message map's
+    // handler for its id.
+    connect(button, &QPushButton::clicked, this, [this, id] { onCommand(id, true); });
+    return button;
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+
+void CShotDialog1::OnDraw() {
+    DrawReticle(m_state, m_clientImage);
+    drawScene();
+}
+
+void CShotDialog1::OnUpdate() {}
+
+void CShotDialog1::redrawClientArea() {
+    m_clientImage.fill(palette().color(backgroundRole()));
+    OnDraw();
+    // A course's shot stays on show until Next Problem, whatever made the
+    // window draw itself anew.
+    if (m_shownImpact && showingCourseShot()) {
+        DrawImpact(m_state, m_clientImage, m_shownImpact->x, m_shownImpact->y);
+        present();
+    }
+}
+
+void CShotDialog1::drawScene() {
+    DrawScene(m_state, m_clientImage, static_cast<double>(m_state.m_nTargetX),
+              static_cast<double>(m_state.m_nTargetY));
+    present();
+    emit sceneDrawn();
+}
+
+void CShotDialog1::present() { update(); }
+
+void CShotDialog1::fitClientImage(QSize size) {
+    // The image is the window's size rounded up to whole blocks: a window
+    // laid out at start-up, or dragged, takes a new image (fresh memory,
+    // faulted in page by page as it is first filled) only when it passes a
+    // block's edge, not at every size it passes through. Only the window's
+    // part of the image is ever shown.
+    constexpr int kBlock = 64;
+    const QSize wanted = size.expandedTo(scopeAreaSize());
+    const auto blocks = [](int pixels) { return (pixels + kBlock - 1) / kBlock * kBlock; };
+    const QSize fitted(blocks(wanted.width()), blocks(wanted.height()));
+    if (m_clientImage.size() == fitted) {
+        return;
+    }
+    QImage grown(fitted, QImage::Format_RGB32);
+    grown.fill(palette().color(QPalette::Window));
+    if (!m_clientImage.isNull()) {
+        QPainter painter(&grown);
+        painter.drawImage(0, 0, m_clientImage);
+    }
+    m_clientImage = std::move(grown);
+}
+
+bool CShotDialog1::event(QEvent* event) {
+    // A modal run over the application blocked this window; now that it has
+    // closed, the window system would have the uncovered view repainted.
+    if (event->type() == QEvent::WindowUnblocked && isVisible()) {
+        redrawClientArea();
+    }
+    return QWidget::event(event);
+}
+
+void CShotDialog1::paintEvent(QPaintEvent* event) {
+    // Only present the image: one image pixel per device-independent pixel,
+    // scaled without smoothing on a high-density screen, so edges stay crisp.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const QRect area = event->rect();
+    painter.drawImage(area, m_clientImage, area);
+}
+
+void CShotDialog1::resizeEvent(QResizeEvent* event) {
+    fitClientImage(event->size());
+    if (isVisible()) {
+        redrawClientArea();
+    }
+    QWidget::resizeEvent(event);
+}
+
+void CShotDialog1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    redrawClientArea();
+}
+
+// ---------------------------------------------------------------------------
+// Aiming
+
+void CShotDialog1::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        const QPoint point = event->position().toPoint();
+        if (!showingCourseShot()) {
+            OnLButtonDown(point.x(), point.y());
+        }
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void CShotDialog1::OnLButtonDown(int x, int y) {
+    // Whether the point lies in the scope circle is the clip region's answer.
+    platform::Surface dc(m_clientImage);
+    const platform::EllipticRegion circle(m_state.m_nCenterX - CSimulatorState::kScopeRadius,
+                                          m_state.m_nCenterY - CSimulatorState::kScopeRadius,
+                                          m_state.m_nCenterX + CSimulatorState::kScopeRadius,
+                                          m_state.m_nCenterY + CSimulatorState::kScopeRadius);
+    dc.SelectClipRgn(&circle);
+    const bool inside = dc.PtVisible(x, y);
+    dc.SelectClipRgn(nullptr);
+    dc.release();
+    if (inside) {
+        m_state.RecentreOn(x, y);
+        drawScene();
+    }
+}
+
+void CShotDialog1::OnLeft() {
+    m_state.NudgeLeft();
+    drawScene();
+}
+
+void CShotDialog1::OnRight() {
+    m_state.NudgeRight();
+    drawScene();
+}
+
+void CShotDialog1::OnDown() {
+    m_state.NudgeDown();
+    drawScene();
+}
+
+void CShotDialog1::OnUp() {
+    m_state.NudgeUp();
+    drawScene();
+}
+
+void CShotDialog1::nudgeTen(void (CSimulatorState::*nudge)()) {
+    // Each press draws the scene anew over the last, so ten presses show
+    // what one scene at the tenth anchor shows.
+    for (int press = 0; press < 10; ++press) {
+        (m_state.*nudge)();
+    }
+    drawScene();
+}
+
+void CShotDialog1::onTrainingLeftTen() { nudgeTen(&CSimulatorState::NudgeLeft); }
+void CShotDialog1::onTrainingRightTen() { nudgeTen(&CSimulatorState::NudgeRight); }
+void CShotDialog1::onTrainingUpTen() { nudgeTen(&CSimulatorState::NudgeUp); }
+void CShotDialog1::onTrainingDownTen() { nudgeTen(&CSimulatorState::NudgeDown); }
+
+// ---------------------------------------------------------------------------
+// Fire menu
+
+void CShotDialog1::OnFireNewSituation() {
+    if (m_course->isRunning()) {
+        return;  // the course sets the situations
+    }
+    if (m_randomSource != nullptr) {
+        m_state.GenerateSituation(*m_randomSource);
+    } else {
+        m_state.GenerateSituation();
+    }
+    drawScene();
+    // The last shot's report and the estimate belonged to the old target.
+    m_session.newSituation();
+    emit stateChanged();
+    emit reportChanged();
+}
+
+void CShotDialog1::OnFireShot() {
+    if (showingCourseShot()) {
+        return;  // one shot per problem
+    }
+    // With the ranging drill on, the shot waits for the shooter's estimate.
+    if (!m_session.mayFire()) {
+        emit estimateWanted();
+        return;
+    }
+    // The solution logs the shot before it returns; the impact view then
+    // shows where it went, red on the figure and black beside it.
+    const Point impact = m_state.ComputeImpact(m_state.m_dRange);
+    const bool hit = DrawImpact(m_state, m_clientImage, impact.x, impact.y);
+    present();
+
+    // The coach's report on it: computed first, kept in the history, then
+    // shown.
+    const training::ShotReport& report = m_session.addShot(training::firedShotOf(m_state, hit));
+    const std::optional<int> estimate =
+        report.estimate ? std::optional<int>(report.estimate->estimate) : std::nullopt;
+    emit shotReported();
+    // A course's problem ends with its shot, which stays on show; the shot is
+    // in the history by now, so the problem's record can name it.
+    if (m_course->phase() == CourseRunner::Phase::Aiming) {
+        m_shownImpact = impact;
+        m_course->recordShot(hit, impact, estimate);
+    }
+    emit reportChanged();
+}
+
+void CShotDialog1::OnFireGroup() {
+    display::drawShotGroup(m_state, m_clientImage);
+    present();
+    m_session.setGroup(training::groupOf(training::loggedShots(m_state)));
+    emit reportChanged();
+}
+
+// ---------------------------------------------------------------------------
+// Training menu
+
+void CShotDialog1::onTrainingDrill() {
+    m_session.setDrillOn(!m_session.drillOn());
+    emit reportChanged();
+}
+
+void CShotDialog1::setEstimateText(const QString& text) {
+    m_session.setEstimateText(text.toStdString());
+}
+
+// ---------------------------------------------------------------------------
+// Courses of fire
+
+void CShotDialog1::onTrainingStartCourse() {
+    if (m_course->isRunning()) {
+        return;
+    }
+    StartCourseDialog dialog(window());
+    if (platform::runModal(dialog) == platform::kIdOk && dialog.chosen()) {
+        startCourse(*dialog.chosen());
+    }
+}
+
+bool CShotDialog1::startCourse(CourseSource source) { return m_course->start(std::move(source)); }
+
+void CShotDialog1::setCourseClock(std::function<std::chrono::steady_clock::time_point()> clock) {
+    m_course->setClock(std::move(clock));
+}
+
+void CShotDialog1::putProblemOn(const courses::Problem& problem) {
+    // As New Situation sets a situation: the range, the wind and the picture,
+    // then the scene; the report and the estimate of the last go with it.
+    m_shownImpact.reset();
+    courses::applyProblem(problem, m_state);
+    drawScene();
+    m_session.newSituation();
+    emit stateChanged();
+    emit reportChanged();
+}
+
+void CShotDialog1::onTrainingNextProblem() {
+    if (showingCourseShot()) {
+        m_course->nextProblem();
+    }
+}
+
+bool CShotDialog1::confirmStopCourse() {
+    if (!m_course->isRunning()) {
+        return true;
+    }
+    const QString name = QString::fromStdString(m_course->run()->course().name);
+    QMessageBox ask(QMessageBox::Question, tr("Stop Course"),
+                    tr("Stop the course \"%1\"? The problems ended so far go on its score "
+                       "sheet.")
+                        .arg(name),
+                    QMessageBox::Yes | QMessageBox::No, window());
+    ask.setObjectName(QStringLiteral("StopCourse"));
+    ask.setDefaultButton(QMessageBox::No);
+    // A message box ends its run with the button's own code, not OK's: the
+    // button clicked says.
+    platform::runModal(ask);
+    return ask.clickedButton() == ask.button(QMessageBox::Yes);
+}
+
+void CShotDialog1::onTrainingStopCourse() {
+    if (m_course->isRunning() && confirmStopCourse()) {
+        m_course->stop();
+    }
+}
+
+void CShotDialog1::endCourse() {
+    // The last shot's impact view goes, as Next Problem has asked for what
+    // comes after it; the simulator is its own again.
+    if (m_shownImpact) {
+        m_shownImpact.reset();
+        drawScene();
+    }
+}
+
+void CShotDialog1::onTrainingRangeCard() { emit rangeCardWanted(); }
+
+// ---------------------------------------------------------------------------
+// Help and Scope menus
+
+void CShotDialog1::OnAppAbout() {
+    CAboutDialog dialog;
+    dialog.DoModal();
+}
+
+// The settings dialogs below each live for one modal run and are all used
+// one way: the state is copied into the dialog's members before the run and
+// read back from them only when it ends with OK. None of them draws; the view
+// draws the scene anew once the run has closed, and the new setting counts
+// from the next shot.
+
+void CShotDialog1::OnAdjustScope() {
+    CAdjustScopeDialog dialog;
+    const ScopeFields opening = splitScope(m_state.m_nElevation, m_state.m_nWindage);
+    dialog.m_nUp = opening.up;
+    dialog.m_nDown = opening.down;
+    dialog.m_nLeft = opening.left;
+    dialog.m_nRight = opening.right;
+    if (dialog.DoModal() == platform::kIdOk) {
+        // Up wins over Down and Right over Left if both of a pair were left set.
+        const ScopeFields chosen{dialog.m_nUp, dialog.m_nDown, dialog.m_nLeft, dialog.m_nRight};
+        m_state.m_nElevation = elevationOf(chosen);
+        m_state.m_nWindage = windageOf(chosen);
+        emit stateChanged();
+    }
+}
+
+// The menu's "Adjust Scope" does what the toolbar button does.
+void CShotDialog1::OnScopeAdjust() { OnAdjustScope(); }
+
+void CShotDialog1::OnScopeZero() {
+    // The dialog is not told the current zero and opens with no button
+    // marked; OK before any choice leaves m_nBdcRange empty, and the zero
+    // stays as it is.
+    CSetBdcDialog dialog;
+    if (dialog.DoModal() == platform::kIdOk && dialog.m_nBdcRange) {
+        m_state.m_nZeroRange = *dialog.m_nBdcRange;
+        emit stateChanged();
+    }
+}
+
+void CShotDialog1::OnScopeWind() {
+    // The state's wind is always whole, so the dialog's integers (truncated
+    // toward zero) carry it without loss.
+    CWindDialog dialog;
+    dialog.m_nWindSpeed = static_cast<int>(m_state.m_dWindSpeed);
+    dialog.m_nWindDir = static_cast<int>(m_state.m_dWindDir);
+    // During a course the wind is the problem's: it is read as always, and
+    // what is typed over it is not taken.
+    if (dialog.DoModal() == platform::kIdOk && !m_course->isRunning()) {
+        m_state.m_dWindSpeed = static_cast<double>(dialog.m_nWindSpeed);
+        m_state.m_dWindDir = static_cast<double>(dialog.m_nWindDir);
+        emit stateChanged();
+    }
+}
+
+void CShotDialog1::OnScopeRange() {
+    if (m_course->isRunning()) {
+        return;  // the range is the problem
+    }
+    // Only shows the true range in whole metres; however it closes, nothing
+    // changes.
+    CActualRangeDialog dialog;
+    dialog.m_nRange = static_cast<int>(m_state.m_dRange);
+    dialog.DoModal();
+}

@@ -1,0 +1,184 @@
+#pragma once
+// CShotDialog1, the simulator's view: the form with the scope and the four
+// aiming buttons, inside one child window. It holds the simulator state and
+// receives every simulator command.
+//
+// The view owns an off-screen image of its client area. Every drawing
+// handler draws into that image at once and asks Qt to present it;
+// paintEvent only copies the image to the screen. The scope is drawn in
+// fixed pixels (centre (200, 140), frame along x = 400 and y = 350); the
+// buttons sit at their template places in dialog units.
+//
+// The whole client area is drawn anew when the window system needs the
+// content: the first show (and every show after the window was hidden or
+// minimised), a resize, and when a modal run that blocked the window has
+// closed. Such a redraw starts from the form's background, as the window
+// system's erase does, and then paints as OnDraw does; so nothing of an
+// impact view or a shot group outside the scope survives it. Other repaints
+// only present the image again, and the drawing commands draw only what they
+// draw, so an impact view or a shot group stays until something draws over
+// it.
+//
+// Beside the simulator the view keeps its training session: the coach's
+// report on each shot, the last group's figures, the score and the ranging
+// drill. A shot is fired, drawn, then reported: the session takes the shot
+// and computes its report, shotReported() lets the training history keep it,
+// and only then does reportChanged() let the Shot Report panel show it.
+// With the drill on, a shot waits for a range estimate: firing without one
+// fires nothing and asks for it (estimateWanted()).
+//
+// A course of fire runs in the view through its CourseRunner: each problem
+// is put on the state as New Situation puts a situation (range, wind,
+// picture; the clicks, the zero and the aim kept), one shot per problem.
+// While a course is on, New Situation and Actual Range reach no handler (the
+// range is the problem), nor does a wind set in the Wind dialog (it is the
+// problem's too; the dialog shows it as always). Once the problem's shot is
+// fired its impact view stays, drawn again at every whole redraw, and Fire,
+// the aiming commands and Shot Group reach no handler until Next Problem.
+
+#include <QImage>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+#include "app/simulator/coursesource.h"
+#include "core/simulatorstate.h"
+#include "platform/widgets/commandtarget.h"
+#include "training/session.h"
+
+class CourseRunner;
+class QPushButton;
+
+class CShotDialog1 : public QWidget, public CommandTarget {
+    Q_OBJECT
+public:
+    // Gives the state its defaults, then shows the About box modally
+    // (OnAppAbout) and only when it is closed loads the standing soldier
+    // and clears the shot log; then builds the form and its buttons.
+    CShotDialog1();
+    ~CShotDialog1() override;
+
+    bool onCommand(int id, bool run) override;
+
+    // Paints the scope: the reticle, then the scene at the current anchor.
+    void OnDraw();
+    // The document's update notifications never repaint the view.
+    void OnUpdate();
+
+    // The four form buttons: one pixel of aim each, then the scene.
+    void OnLeft();
+    void OnRight();
+    void OnDown();
+    void OnUp();
+    // A left click: inside the scope circle it brings the clicked point under
+    // the crosshair and redraws; outside it changes and draws nothing.
+    void OnLButtonDown(int x, int y);
+
+    // The simulator commands.
+    void OnFireNewSituation();
+    void OnFireShot();
+    void OnFireGroup();
+    void OnAppAbout();
+    void OnAdjustScope();
+    void OnScopeAdjust();
+    void OnScopeZero();
+    void OnScopeWind();
+    void OnScopeRange();
+
+    // The Training menu's own commands: the drill on or off, and the aim
+    // moved by ten presses of a button at once.
+    void onTrainingDrill();
+    void onTrainingLeftTen();
+    void onTrainingRightTen();
+    void onTrainingUpTen();
+    void onTrainingDownTen();
+    // Courses of fire: the Start Course dialog, the next problem once the
+    // shot has been seen, the course stopped (after asking), and the range
+    // card of the settings (rangeCardWanted()).
+    void onTrainingStartCourse();
+    void onTrainingNextProblem();
+    void onTrainingStopCourse();
+    void onTrainingRangeCard();
+
+    // The course of fire of this simulator: none on, or one running.
+    CourseRunner& courseRunner() const { return *m_course; }
+    // Starts `source`'s course here; false while one is on.
+    bool startCourse(CourseSource source);
+    // The course's countdowns from `clock` for the courses started from now
+    // on (tests fix the time); empty: the steady clock.
+    void setCourseClock(std::function<std::chrono::steady_clock::time_point()> clock);
+    // Asks whether to stop the course on (through the modal door); true when
+    // none is on or the user said to stop it. Stopping is the caller's.
+    bool confirmStopCourse();
+
+    const CSimulatorState& state() const { return m_state; }
+    CSimulatorState& state() { return m_state; }
+    // The client area as last drawn.
+    const QImage& clientImage() const { return m_clientImage; }
+
+    // New situations draw from `source` instead of the clock-seeded runtime
+    // generator (tests fix the draws); null goes back to the runtime's.
+    void setRandomSource(RandomSource* source) { m_randomSource = source; }
+
+    // The form's size in pixels (template 258 x 190 dialog units), and the
+    // smallest client area that shows the whole scope with its frame.
+    static QSize formSize();
+    static QSize scopeAreaSize();
+
+    const training::Session& session() const { return m_session; }
+    // The drill field's text for the coming shot, as typed.
+    void setEstimateText(const QString& text);
+
+signals:
+    // The zero, the clicks, the wind or the situation may have changed: a
+    // settings dialog closed with OK, or a new situation was drawn.
+    void stateChanged();
+    // The session changed: a shot's report, a group's figures, a new
+    // situation that cleared the last shot's report, the drill on or off.
+    void reportChanged();
+    // The drill held a shot back: its estimate is missing or refused.
+    void estimateWanted();
+    // Range Card: a card of this simulator's settings is wanted.
+    void rangeCardWanted();
+    // A shot was fired and its report computed (session().lastShot()), and
+    // is about to be shown: the moment the history keeps it.
+    void shotReported();
+    // The scene was drawn anew over whatever the scope showed (an aim, a new
+    // situation, a whole redraw): an impact view shown there is gone.
+    void sceneDrawn();
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void createButtons();
+    // A form button, named after its control id and handled as that command.
+    QPushButton* addButton(int id, const QString& caption, int x, int y, int width, int height);
+    void fitClientImage(QSize size);
+    // The window system's erase, then OnDraw.
+    void redrawClientArea();
+    void drawScene();
+    void present();
+    // Ten presses of one of the four buttons' nudges, then one scene.
+    void nudgeTen(void (CSimulatorState::*nudge)());
+    // A course's shot is on show: its impact view stays until Next Problem.
+    bool showingCourseShot() const;
+    void putProblemOn(const courses::Problem& problem);
+    void endCourse();
+    void updateButtons();
+
+    CSimulatorState m_state;
+    training::Session m_session;
+    QImage m_clientImage;
+    RandomSource* m_randomSource = nullptr;
+    CourseRunner* m_course = nullptr;  // a child of the view
+    // The impact of the course's shot on show, drawn again with every whole
+    // redraw until Next Problem.
+    std::optional<Point> m_shownImpact;
+};

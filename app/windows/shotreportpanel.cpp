@@ -1,0 +1,371 @@
+#include "app/windows/shotreportpanel.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <string>
+
+#include "app/simulator/courserunner.h"
+#include "app/simulator/shotdialog1.h"
+#include "training/reportwords.h"
+#include "training/session.h"
+
+namespace {
+
+QString fromWords(const std::string& words) {
+    return QString::fromUtf8(words.data(), static_cast<qsizetype>(words.size()));
+}
+
+QString fromWords(std::string_view words) {
+    return QString::fromUtf8(words.data(), static_cast<qsizetype>(words.size()));
+}
+
+// The drill's range field. Every key that types or moves the cursor stays
+// with it, the Training keys among them (the arrows, F, G, N, with or
+// without Shift), so none of them aims or fires while it has the focus;
+// keys with Ctrl or Alt still reach the window's commands.
+class RangeField : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const Qt::KeyboardModifiers commandModifiers =
+                Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+            if ((key->modifiers() & commandModifiers) == 0) {
+                event->accept();
+                return true;
+            }
+        }
+        return QLineEdit::event(event);
+    }
+};
+
+QLabel* addLabel(QLayout& layout, const char* name) {
+    auto* label = new QLabel;
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout.addWidget(label);
+    return label;
+}
+
+QGroupBox* addBox(QLayout& layout, const QString& title, const char* name) {
+    auto* box = new QGroupBox(title);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setLayout(new QVBoxLayout);
+    layout.addWidget(box);
+    return box;
+}
+
+void setTextOf(QLabel& label, const QString& text) {
+    if (label.text() != text) {
+        label.setText(text);
+    }
+}
+
+// `text` with a chance to break the line after each slash, so that a long
+// path wraps inside the panel's width instead of widening its contents.
+QString wrappable(QString text) {
+    return text.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+}
+
+// Why the drill holds the coming shot back: no estimate, or the dialogs'
+// words for the one typed.
+QString refusalOf(const training::Session& session) {
+    if (session.estimateText().empty()) {
+        return ShotReportPanel::tr("Enter your range estimate for this shot first.");
+    }
+    return fromWords(session.estimate().message());
+}
+
+}  // namespace
+
+ShotReportPanel::ShotReportPanel(QWidget* parent) : QDockWidget(tr("Shot Report"), parent) {
+    setObjectName(QStringLiteral("ShotReportPanel"));
+    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+    setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    setFixedWidth(kWidth);
+
+    // However tall the texts grow, the panel scrolls them rather than grow.
+    m_scroller = new QScrollArea;
+    m_scroller->setObjectName(QStringLiteral("reportArea"));
+    m_scroller->setFrameShape(QFrame::NoFrame);
+    m_scroller->setWidgetResizable(true);
+    m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidget(m_scroller);
+}
+
+void ShotReportPanel::paintEvent(QPaintEvent* event) {
+    QDockWidget::paintEvent(event);
+    // The panel's frame is painted with the rest of the window the first
+    // time it shows, the scope among it; the texts come right after. The
+    // panel's place is taken already, so they move nothing.
+    if (m_settings == nullptr && !m_contentsDue) {
+        m_contentsDue = true;
+        QTimer::singleShot(0, this, &ShotReportPanel::createContents);
+    }
+}
+
+void ShotReportPanel::createContents() {
+    if (m_settings != nullptr) {
+        return;
+    }
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+
+    m_noticeBox = addBox(*column, tr("History"), "historyBox");
+    m_noticeLabel = addLabel(*m_noticeBox->layout(), "historyNotice");
+    m_noticeLabel->setText(wrappable(m_notice));
+    m_noticeBox->setVisible(!m_notice.isEmpty());
+    m_courseBox = addBox(*column, tr("Course"), "courseBox");
+    m_courseName = addLabel(*m_courseBox->layout(), "courseName");
+    m_courseProblem = addLabel(*m_courseBox->layout(), "courseProblem");
+    m_countdown = addLabel(*m_courseBox->layout(), "countdown");
+    QFont large = m_countdown->font();
+    large.setBold(true);
+    large.setPointSizeF(large.pointSizeF() * 1.5);
+    m_countdown->setFont(large);
+    m_courseWord = addLabel(*m_courseBox->layout(), "courseWord");
+
+    QGroupBox* settingsBox = addBox(*column, tr("Settings"), "settingsBox");
+    m_settings = addLabel(*settingsBox->layout(), "settings");
+
+    m_drillBox = addBox(*column, tr("Ranging Drill"), "drillBox");
+    auto* entryRow = new QHBoxLayout;
+    auto* prompt = new QLabel(tr("Range (m):"));
+    prompt->setObjectName(QStringLiteral("estimatePrompt"));
+    m_estimateField = new RangeField;
+    m_estimateField->setObjectName(QStringLiteral("rangeEstimate"));
+    m_estimateField->setPlaceholderText(tr("100 to 1000"));
+    m_estimateField->setToolTip(tr("Your range estimate for the coming shot, in whole metres"));
+    prompt->setBuddy(m_estimateField);
+    entryRow->addWidget(prompt);
+    entryRow->addWidget(m_estimateField, 1);
+    static_cast<QVBoxLayout*>(m_drillBox->layout())->addLayout(entryRow);
+    m_drillWord = addLabel(*m_drillBox->layout(), "drillWord");
+    m_drillWord->hide();
+
+    m_shotBox = addBox(*column, tr("Last Shot"), "shotBox");
+    m_verdict = addLabel(*m_shotBox->layout(), "verdict");
+    QFont bold = m_verdict->font();
+    bold.setBold(true);
+    m_verdict->setFont(bold);
+    m_shot = addLabel(*m_shotBox->layout(), "shot");
+
+    m_groupBox = addBox(*column, tr("Shot Group"), "groupBox");
+    m_group = addLabel(*m_groupBox->layout(), "group");
+
+    m_scoreBox = addBox(*column, tr("Score"), "scoreBox");
+    m_score = addLabel(*m_scoreBox->layout(), "score");
+    column->addStretch(1);
+    m_scroller->setWidget(content);
+
+    connect(m_estimateField, &QLineEdit::textEdited, this, [this](const QString& text) {
+        say(QString());
+        if (m_view) {
+            m_view->setEstimateText(text);
+        }
+    });
+    connect(m_estimateField, &QLineEdit::returnPressed, this, &ShotReportPanel::checkEstimate);
+    showSession();
+}
+
+CShotDialog1* ShotReportPanel::followed() const { return m_view; }
+
+void ShotReportPanel::follow(CShotDialog1* view) {
+    if (view == m_view) {
+        return;
+    }
+    if (m_view) {
+        m_view->disconnect(this);
+        m_view->courseRunner().disconnect(this);
+    }
+    m_view = view;
+    if (m_drillWord != nullptr) {
+        say(QString());
+    }
+    if (view != nullptr) {
+        connect(view, &CShotDialog1::stateChanged, this, &ShotReportPanel::showSettings);
+        connect(view, &CShotDialog1::reportChanged, this, &ShotReportPanel::showSession);
+        connect(view, &CShotDialog1::estimateWanted, this, &ShotReportPanel::askForEstimate);
+        connect(&view->courseRunner(), &CourseRunner::phaseChanged, this,
+                &ShotReportPanel::showCourse);
+        connect(&view->courseRunner(), &CourseRunner::countdownChanged, this,
+                &ShotReportPanel::showCountdown);
+        connect(&view->courseRunner(), &CourseRunner::courseStarted, this, [this] {
+            // The countdown has to be in view.
+            if (isHidden()) {
+                show();
+            }
+        });
+    }
+    showSession();
+}
+
+void ShotReportPanel::showNotice(const QString& notice) {
+    m_notice = notice;
+    if (m_noticeLabel != nullptr) {
+        setTextOf(*m_noticeLabel, wrappable(notice));
+        m_noticeBox->setVisible(!notice.isEmpty());
+    }
+}
+
+void ShotReportPanel::showSettings() {
+    if (m_settings == nullptr) {
+        return;
+    }
+    if (!m_view) {
+        setTextOf(*m_settings, tr("No simulator is open."));
+        return;
+    }
+    setTextOf(*m_settings,
+              fromWords(training::settingsWords(training::settingsOf(m_view->state()))));
+}
+
+void ShotReportPanel::showSession() {
+    if (m_settings == nullptr) {
+        return;
+    }
+    showSettings();
+    showCourse();
+    const bool open = !m_view.isNull();
+    m_shotBox->setVisible(open);
+    m_scoreBox->setVisible(open);
+    if (!open) {
+        m_drillBox->hide();
+        m_groupBox->hide();
+        return;
+    }
+    const training::Session& session = m_view->session();
+
+    // The field shows the estimate typed for this simulator's coming shot;
+    // a shot has used it up.
+    const QString typed = fromWords(session.estimateText());
+    if (m_estimateField->text() != typed) {
+        m_estimateField->setText(typed);
+        say(QString());
+    }
+    m_drillBox->setVisible(session.drillOn());
+
+    if (const auto& report = session.lastShot()) {
+        setTextOf(*m_verdict, fromWords(training::verdictWords(report->shot.hit)));
+        setTextOf(*m_shot, fromWords(training::shotWords(*report, session.score())));
+    } else {
+        setTextOf(*m_verdict, QString());
+        setTextOf(*m_shot, tr("Fire to see where the shot went, and why."));
+    }
+    m_verdict->setVisible(session.lastShot().has_value());
+
+    if (const auto& group = session.group()) {
+        setTextOf(*m_group, fromWords(training::groupWords(*group)));
+        m_groupBox->show();
+    } else {
+        m_groupBox->hide();
+    }
+    setTextOf(*m_score, fromWords(training::scoreWords(session.score(), session.drillOn())));
+}
+
+void ShotReportPanel::showCourse() {
+    if (m_courseBox == nullptr) {
+        return;
+    }
+    const CourseRunner* course = m_view ? &m_view->courseRunner() : nullptr;
+    if (course == nullptr || !course->isRunning()) {
+        m_courseBox->hide();
+        return;
+    }
+    const courses::CourseRun& run = *course->run();
+    setTextOf(*m_courseName, QString::fromStdString(run.course().name));
+    const int number = run.problemIndex() + 1;
+    const int problems = static_cast<int>(run.course().problems.size());
+    int hits = 0;
+    for (const courses::ProblemResult& result : run.results()) {
+        hits += result.hit ? 1 : 0;
+    }
+    setTextOf(*m_courseProblem, tr("Problem %1 of %2\nHits so far: %3 of %4")
+                                    .arg(number)
+                                    .arg(problems)
+                                    .arg(hits)
+                                    .arg(run.results().size()));
+    QString word;
+    if (course->phase() == CourseRunner::Phase::Aiming) {
+        word = m_view->session().drillOn() ? tr("Judge the range, enter it, aim and fire.")
+                                           : tr("Judge the range, aim and fire.");
+    } else {
+        const courses::ProblemResult& result = run.results().back();
+        word = result.outOfTime ? tr("Out of time: a miss.")
+                                : (result.hit ? tr("A hit.") : tr("A miss."));
+        word += QLatin1Char(' ');
+        word += run.isLastProblem() ? tr("Next Problem (Ctrl+Return) shows the score sheet.")
+                                    : tr("Next Problem (Ctrl+Return) goes on.");
+    }
+    setTextOf(*m_courseWord, word);
+    m_courseBox->show();
+    showCountdown();
+}
+
+void ShotReportPanel::showCountdown() {
+    if (m_countdown == nullptr) {
+        return;
+    }
+    const CourseRunner* course = m_view ? &m_view->courseRunner() : nullptr;
+    const std::optional<std::chrono::milliseconds> left =
+        course != nullptr ? course->timeLeft() : std::nullopt;
+    if (!left) {
+        m_countdown->hide();
+        return;
+    }
+    // Whole seconds, rounded up: the limit shows as it is at the start, and
+    // 0:00 only once the time is up.
+    const long long seconds = (left->count() + 999) / 1000;
+    setTextOf(*m_countdown,
+              tr("Time left: %1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0')));
+    m_countdown->show();
+}
+
+void ShotReportPanel::say(const QString& words) {
+    setTextOf(*m_drillWord, words);
+    m_drillWord->setVisible(!words.isEmpty());
+}
+
+void ShotReportPanel::askForEstimate() {
+    if (!m_view) {
+        return;
+    }
+    // The field has to be there to take the estimate.
+    createContents();
+    if (isHidden()) {
+        show();
+    }
+    say(refusalOf(m_view->session()));
+    m_drillBox->show();
+    m_estimateField->setFocus(Qt::OtherFocusReason);
+    m_estimateField->selectAll();
+}
+
+void ShotReportPanel::checkEstimate() {
+    if (!m_view) {
+        return;
+    }
+    const training::RangeEntry entry = m_view->session().estimate();
+    if (entry.refusal != training::EntryRefusal::None) {
+        // As a dialog refuses a field: the words, the text kept, the focus
+        // left in the field.
+        say(refusalOf(m_view->session()));
+        m_estimateField->selectAll();
+        return;
+    }
+    say(tr("%1 m for the coming shot.").arg(entry.metres));
+    m_view->setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The Shot Report panel: a dock widget beside the simulator windows that
+// follows the active simulator and shows what its training session holds:
+// the settings at all times, the coach's report on the last shot (hit or
+// miss, the true range, the range the dial fits, the miss, the solution and
+// the correction), the last Shot Group's figures, the session's score, and,
+// while the ranging drill is on, the field for the coming shot's range
+// estimate.
+//
+// It never draws into the scope and never opens a modal window: a refused
+// estimate is answered in the panel, with the dialogs' words. Its width is
+// fixed and its texts wrap inside an area that scrolls, so nothing it shows
+// changes its size, and so never the simulator's: a resize of the view
+// would draw the scene anew and erase an impact view.
+//
+// While the followed simulator runs a course of fire, a Course box at the
+// top shows the course, the problem's number, its countdown when it has a
+// time limit, and what to do next.
+//
+// Each simulator keeps its own session; the panel only shows the one of
+// the active simulator and holds nothing of its own but the drill's last
+// word and the training history's last notice, which stays at its top
+// whatever simulator is active.
+
+#include <QDockWidget>
+#include <QPointer>
+
+class CShotDialog1;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+
+class ShotReportPanel : public QDockWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 250;
+
+    explicit ShotReportPanel(QWidget* parent = nullptr);
+
+    // Shows the session of `view` from now on and follows its changes; null
+    // when no simulator is open.
+    void follow(CShotDialog1* view);
+    CShotDialog1* followed() const;
+
+    // The drill field: Enter checks the estimate, and if it reads as a range
+    // gives the keys back to the simulator, so F fires. Null until the
+    // panel's contents are made.
+    QLineEdit* estimateField() const { return m_estimateField; }
+
+    // What the training history has to say (a file moved aside, no history
+    // for this run), at the panel's top until the next notice.
+    void showNotice(const QString& notice);
+    const QString& notice() const { return m_notice; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The boxes, labels and the field: made once the panel has first been
+    // painted (as an empty frame, with the scope beside it), so that they
+    // cost the first picture of the window nothing.
+    void createContents();
+    // Every text anew from the followed session.
+    void showSession();
+    void showSettings();
+    // The drill held a shot back: say why and put the focus in the field.
+    void askForEstimate();
+    void checkEstimate();
+    void say(const QString& words);
+    // The Course box anew from the followed simulator's course; the
+    // countdown alone as the clock moves.
+    void showCourse();
+    void showCountdown();
+
+    QPointer<CShotDialog1> m_view;
+    QScrollArea* m_scroller = nullptr;
+    bool m_contentsDue = false;
+    QLabel* m_settings = nullptr;  // null until createContents
+    QGroupBox* m_drillBox = nullptr;
+    QLineEdit* m_estimateField = nullptr;
+    QLabel* m_drillWord = nullptr;
+    QGroupBox* m_shotBox = nullptr;
+    QLabel* m_verdict = nullptr;
+    QLabel* m_shot = nullptr;
+    QGroupBox* m_groupBox = nullptr;
+    QLabel* m_group = nullptr;
+    QGroupBox* m_scoreBox = nullptr;
+    QLabel* m_score = nullptr;
+    QGroupBox* m_courseBox = nullptr;
+    QLabel* m_courseName = nullptr;
+    QLabel* m_courseProblem = nullptr;
+    QLabel* m_countdown = nullptr;
+    QLabel* m_courseWord = nullptr;
+    QString m_notice;
+    QGroupBox* m_noticeBox = nullptr;
+    QLabel* m_noticeLabel = nullptr;
+};

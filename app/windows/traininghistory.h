@@ -1,0 +1,181 @@
+#pragma once
+// TrainingHistory, the program's one owner of the training history (the
+// SQLite file of history/, docs/history.md): it opens it, writes every shot
+// of every simulator, and is where anything else that writes to it or reads
+// it goes. The application holds one for the whole run.
+//
+// Opening. The history is opened once, after the first simulator window has
+// been painted (openAfterFirstPaint), so start-up shows the scope first, and
+// before any shot: a shot fired before that opens it on the spot. Whatever
+// opening finds (a file moved aside, a history of a newer schema, a place
+// that cannot be written) is told at once, through noticed(); the trainer
+// goes on in every case, with the history or without it.
+//
+// Shots. Every simulator window is attached when it is made and numbered
+// from 1 in the order they came, as the history's `simulator`. A shot is
+// written, in a transaction of its own, when the view reports it
+// (CShotDialog1::shotReported), which is before the Shot Report shows it: a
+// shot whose report was shown is in the file, whatever happens to the
+// program next. shotRecorded() then gives its id.
+//
+// Notices. Each is told once, through noticed(), which the main window shows
+// in the Shot Report panel and the status bar, never in a dialog. One that a
+// write brings (the disk became full, another program held the file too
+// long) is held until the scope is next drawn anew, so that it never comes
+// right after the shot it was written for, while the shooter looks at the
+// impact.
+//
+// Course runs. A course run in an attached simulator window is written as
+// it goes, from its CourseRunner's signals, through these calls, in this
+// order:
+//   startCourseRun(run)             when its first problem comes on: the run's
+//                                   simulator (simulatorOf(view)), name, code,
+//                                   count of problems and start; gives the
+//                                   run's id, none without history;
+//   recordProblem(runId, problem)   when each problem ends; `problem.shot` is
+//                                   the id shotRecorded() gave for the
+//                                   problem's shot (lastShotOf(view) right
+//                                   after it), none when the time ran out;
+//   endCourseRun(runId, outcome)    when it is finished or stopped.
+// Each write is a transaction of its own and fails as a shot's write does:
+// false or none, the trainer going on, the notice held as above. A run that
+// is never ended (the window closed, the program killed) reads back as
+// Unended. The calls are all safe to make without a history: they do
+// nothing.
+//
+// The history belongs to the GUI thread; the Progress window reads the file
+// through a connection of its own on a worker thread (history::loadProgress
+// on path()).
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "core/simulatorstate.h"
+#include "history/history.h"
+#include "history/records.h"
+#include "training/session.h"
+
+class CShotDialog1;
+class QWidget;
+
+class TrainingHistory : public QObject {
+    Q_OBJECT
+public:
+    explicit TrainingHistory(QObject* parent = nullptr);
+    ~TrainingHistory() override;
+
+    // How the history is to be opened: its path (empty: history::defaultPath,
+    // which QUELVAR_HISTORY sets) and a ceiling on its size, which tests use
+    // as a full disk. Counts only before the history is opened.
+    void setOpenOptions(const history::OpenOptions& options);
+
+    // Opens the history once `window` has been painted for the first time
+    // (right after that paint has been handled), unless it is open already or
+    // waits for another window that is still there.
+    void openAfterFirstPaint(QWidget& window);
+    // Opens the history now if it is not open yet; whether it can be used.
+    bool open();
+    // Whether open() has run (with any outcome).
+    bool isOpened() const { return m_history != nullptr; }
+    // Opened and usable.
+    bool isReady() const { return m_history != nullptr && m_history->isReady(); }
+    // Opened, and found unusable or disabled since: the trainer goes on
+    // without history for the rest of the run.
+    bool isDisabled() const { return m_history != nullptr && !m_history->isReady(); }
+    // The history's file: once opened the one it opened (a new one, if the
+    // one found was moved aside), before that the one it will open.
+    QString path() const;
+    // Why the history cannot be used; empty while it can (or before opening).
+    QString reason() const;
+    // The history itself, null until opened.
+    history::History* history() const { return m_history.get(); }
+
+    // Numbers `view` as the next simulator and writes each shot it reports.
+    void attach(CShotDialog1& view);
+    // The number attach gave `view`; 0 for one never attached.
+    int simulatorOf(const CShotDialog1& view) const;
+    // The id of the last shot of `view` that was written; none before its
+    // first, or when that shot could not be written.
+    std::optional<std::int64_t> lastShotOf(const CShotDialog1& view) const;
+
+    // Writes one shot as reported, fired now (or at `time`) by simulator
+    // `simulator` at `picture`; the drill's estimate comes with the report.
+    // Opens the history first if that has not happened yet.
+    std::optional<std::int64_t> recordShot(const training::ShotReport& report,
+                                           TargetPicture picture, int simulator);
+    std::optional<std::int64_t> recordShot(const training::ShotReport& report,
+                                           TargetPicture picture, int simulator,
+                                           history::Time time);
+
+    // Whether the course run on `view` is being kept: its start was written
+    // and the history can still be written.
+    bool keepsCourseRun(const CShotDialog1& view) const;
+
+    // The course runs, as described above.
+    std::optional<std::int64_t> startCourseRun(const history::CourseRunRecord& run);
+    bool recordProblem(std::int64_t run, const history::ProblemRecord& problem);
+    bool endCourseRun(std::int64_t run, history::RunOutcome outcome);
+    bool endCourseRun(std::int64_t run, history::RunOutcome outcome, history::Time ended);
+
+    // Every shot as CSV into `path` (history::History::exportCsv); without a
+    // history, nothing written and the reason in the result.
+    history::ExportResult exportCsv(const QString& path);
+    // Empties the history; false, with the reason in `error`, when it cannot.
+    bool clear(QString* error);
+
+    // Every notice told so far, in the order told.
+    const QStringList& notices() const { return m_told; }
+    // Tells the notices held back since a write, now.
+    void releaseNotices();
+
+    // The present moment in the history's form.
+    static history::Time now();
+
+signals:
+    // One thing the user is to be told about the history, once.
+    void noticed(const QString& notice);
+    // A shot of `view` was written, with its id.
+    void shotRecorded(CShotDialog1* view, std::int64_t id);
+    // The history's contents changed: a shot or a run written, or cleared.
+    void changed();
+    // It was opened, or a write failed and it is disabled since: what can be
+    // done with it changed.
+    void readinessChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Opens the history, telling what it found now or holding it (`hold`).
+    void openNow(bool hold);
+    // One write through the opened history, as `body` makes it (it returns
+    // what the history's call returned): the notices it brought held until
+    // the scope is drawn anew, readinessChanged() if it left the history
+    // disabled, and changed() when it wrote.
+    template <typename Write>
+    auto write(Write body);
+    // The notices the history has for us: told now (`hold` false) or held
+    // until the scope is drawn anew.
+    void collectNotices(bool hold);
+    void tell(const QString& notice);
+    void forget(QObject* view);
+
+    history::OpenOptions m_options;
+    std::unique_ptr<history::History> m_history;
+    QPointer<QWidget> m_waitingOn;
+    bool m_openDue = false;
+    int m_simulators = 0;
+    std::map<const QObject*, int> m_numbers;
+    std::map<const QObject*, std::int64_t> m_lastShots;
+    // The course run each window has on, by its id in the history.
+    std::map<const QObject*, std::int64_t> m_runs;
+    QStringList m_held;
+    QStringList m_told;
+};

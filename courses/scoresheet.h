@@ -1,0 +1,81 @@
+#pragma once
+// The score sheet at the end of a course: one line per problem shot, and the
+// totals. Built from the results a course run records; written as CSV here,
+// drawn or printed by the app.
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/simulatorstate.h"
+#include "courses/course.h"
+
+namespace courses {
+
+// What became of one problem of a course.
+struct ProblemResult {
+    Problem problem;
+    bool hit = false;
+    bool outOfTime = false;                  // the time limit ran out first: a miss, no impact
+    std::optional<int> estimate;             // the shooter's range estimate, metres
+    std::optional<Point> impact;             // offset from the point of aim, view pixels
+    std::chrono::milliseconds timeTaken{0};  // from the problem's start to the shot or the limit
+    friend bool operator==(const ProblemResult&, const ProblemResult&) = default;
+};
+
+struct ScoreLine {
+    int number = 0;  // the problem's number in the course, from 1
+    int range = 0;   // true range, metres
+    TargetPicture picture = TargetPicture::SoldierStanding;
+    std::optional<int> estimate;  // metres
+    bool hit = false;
+    bool outOfTime = false;
+    std::optional<int> rangingError;            // estimate - range, metres (+ is too far)
+    std::optional<double> rangingErrorPercent;  // of the true range
+    std::chrono::milliseconds timeTaken{0};
+};
+
+struct ScoreTotals {
+    int problems = 0;  // lines on the sheet
+    int hits = 0;
+    std::optional<double> hitRatePercent;                   // none when no problem was shot
+    int estimated = 0;                                      // problems with an estimate
+    std::optional<double> meanAbsoluteRangingError;         // metres, over the estimated
+    std::optional<double> meanAbsoluteRangingErrorPercent;  // per cent, over the estimated
+    std::chrono::milliseconds totalTime{0};
+};
+
+struct ScoreSheet {
+    std::string courseName;
+    int courseProblems = 0;  // as many as the course has; more than lines when stopped early
+    std::vector<ScoreLine> lines;
+    ScoreTotals totals;
+    bool complete() const { return static_cast<int>(lines.size()) == courseProblems; }
+};
+
+// The sheet for `results`, the first results.size() problems of `course` in order.
+ScoreSheet makeScoreSheet(const Course& course, const std::vector<ProblemResult>& results);
+
+// The sheet as CSV (RFC 4180): a header row, one row per line, then a "Total"
+// row; CRLF after every row; a field quoted when it holds a comma, a quote or
+// a line break. Numbers in the C locale's form whatever the process's locale.
+//   Course, Problem, Range (m), Picture, Estimate (m), Result,
+//   Ranging error (m), Ranging error (%), Time (s)
+// Result is "hit", "miss" or "out of time"; in the Total row it is
+// "<hits> of <problems> (<hit rate> %)", the error columns hold the mean
+// absolute errors over the estimated problems and Time the total time. An
+// empty field is a value that is not there (no estimate). Per cent and mean
+// errors have one decimal; times are seconds to the millisecond.
+std::string writeScoreSheetCsv(const ScoreSheet& sheet);
+
+// The same rows as text, cell by cell: the header, one row per line, the
+// Total row. The score sheet window, its PDF and its print show these texts,
+// so they read as the CSV does.
+std::vector<std::vector<std::string>> scoreSheetTable(const ScoreSheet& sheet);
+
+// One CSV field, quoted when it needs to be.
+std::string csvField(std::string_view text);
+
+}  // namespace courses
