@@ -183,9 +183,9 @@ void CMainFrame::createToolBar() {
         }
     }
     // Tooltips and prompts come with the actions; the bar can be dragged off,
-    // floated and docked along any side.
-    // A bar let go over an edge is plugged in there at once, not slid in:
-    // its floating window takes over only from a bar that stays floating.
+    // floated and docked along any side. A bar let go over an edge is
+    // plugged in there at once, not slid in, so that its floating window
+    // takes over only from a bar that stays floating.
     setAnimated(false);
     m_wndToolBar->setMovable(true);
     m_wndToolBar->setFloatable(true);
