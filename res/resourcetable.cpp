@@ -69,6 +69,8 @@ constexpr std::array kStrings = std::to_array<StringRow>({
     {ID_TRAINING_STOPCOURSE, "Stop the course and show its score sheet\nStop Course"},
     {ID_TRAINING_RANGECARD,
      "Show a range card for the simulator's zero, clicks and wind\nRange Card"},
+    {ID_TRAINING_HISTORYLOCATION,
+     "Choose where the training history is kept: a file or a club's server\nHistory Location"},
     {AFX_IDS_APP_TITLE, "quelvar"},
     {AFX_IDS_IDLEMESSAGE, "Ready"},
     {ID_FILE_NEW, "Create a new document\nNew"},
@@ -170,6 +172,7 @@ constexpr std::array kMainTraining = std::to_array<MenuEntry>({
     {"Progress...", ID_TRAINING_PROGRESS},
     {"Export History...", ID_TRAINING_EXPORT},
     {"Clear History...", ID_TRAINING_CLEAR},
+    {"History Location...", ID_TRAINING_HISTORYLOCATION},
 });
 constexpr std::array kMainPopups = std::to_array<Popup>({
     {"&File", kMainFile},
@@ -227,6 +230,7 @@ constexpr std::array kTraining = std::to_array<MenuEntry>({
     {"Progress...", ID_TRAINING_PROGRESS},
     {"Export History...", ID_TRAINING_EXPORT},
     {"Clear History...", ID_TRAINING_CLEAR},
+    {"History Location...", ID_TRAINING_HISTORYLOCATION},
 });
 constexpr std::array kShotPopups = std::to_array<Popup>({
     {"&File", kShotFile},

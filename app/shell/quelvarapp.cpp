@@ -23,6 +23,7 @@
 #include "app/shell/windowplacement.h"
 #include "app/simulator/coursesource.h"
 #include "app/simulator/shotdialog1.h"
+#include "app/windows/historylocationdialog.h"
 #include "app/windows/progresswindow.h"
 #include "app/windows/savename.h"
 #include "app/windows/traininghistory.h"
@@ -41,6 +42,7 @@ constexpr auto kMessageMap = std::to_array<MessageMapEntry<CQuelvarApp>>({
     {ID_TRAINING_PROGRESS, &CQuelvarApp::onTrainingProgress},
     {ID_TRAINING_EXPORT, &CQuelvarApp::onTrainingExport},
     {ID_TRAINING_CLEAR, &CQuelvarApp::onTrainingClear},
+    {ID_TRAINING_HISTORYLOCATION, &CQuelvarApp::onTrainingHistoryLocation},
 });
 
 // The document name of the simulator's document string (string 129, its
@@ -376,4 +378,21 @@ void CQuelvarApp::onTrainingClear() {
         return;
     }
     m_pMainWnd->showMessage(tr("The training history was cleared."));
+}
+
+void CQuelvarApp::onTrainingHistoryLocation() {
+    m_history->releaseNotices();
+    HistoryLocationDialog dialog(*m_history, m_pMainWnd.get());
+    if (platform::runModal(dialog) != platform::kIdOk) {
+        return;
+    }
+    const QString chosen = dialog.chosen().isEmpty()
+                               ? tr("the default file")
+                               : QDir::toNativeSeparators(dialog.chosen());
+    m_pMainWnd->showMessage(
+        TrainingHistory::environmentNamesLocation()
+            ? tr("The history location %1 is kept; QUELVAR_HISTORY names the history while it is "
+                 "set.")
+                  .arg(chosen)
+            : tr("The history will be kept in %1 from the next start.").arg(chosen));
 }

@@ -68,6 +68,7 @@ public:
     void onTrainingProgress();
     void onTrainingExport();
     void onTrainingClear();
+    void onTrainingHistoryLocation();
 
     // A new untitled simulator window.
     CQuelvarDoc* openNewDocument();

@@ -245,6 +245,7 @@ TEST(MenusTest, MainFrameMenuIsAsListed) {
         "Training|ID_TRAINING_PROGRESS",
         "Training|ID_TRAINING_EXPORT",
         "Training|ID_TRAINING_CLEAR",
+        "Training|ID_TRAINING_HISTORYLOCATION",
     };
     EXPECT_EQ(linesOf(res::mainFrameMenu()), expected);
 }
@@ -291,6 +292,7 @@ TEST(MenusTest, ShotTypeMenuIsAsListed) {
         "Training|ID_TRAINING_PROGRESS",
         "Training|ID_TRAINING_EXPORT",
         "Training|ID_TRAINING_CLEAR",
+        "Training|ID_TRAINING_HISTORYLOCATION",
     };
     EXPECT_EQ(linesOf(res::shotTypeMenu()), expected);
 }
@@ -474,6 +476,8 @@ TEST(CommandRowsTest, EveryCommandHasItsOwnWords) {
         "ID_TRAINING_STOPCOURSE|Stop Course|Stop the course and show its score sheet|Stop Course",
         "ID_TRAINING_RANGECARD|Range Card...|Show a range card for the simulator's zero, clicks "
         "and wind|Range Card",
+        "ID_TRAINING_HISTORYLOCATION|History Location...|Choose where the training history is "
+        "kept: a file or a club's server|History Location",
         // The framework's, with its usual words.
         "ID_FILE_NEW|&New\tCtrl+N|Create a new document|New",
         "ID_FILE_OPEN|&Open...\tCtrl+O|Open an existing document|Open",
