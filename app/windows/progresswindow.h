@@ -98,6 +98,9 @@ private:
     // Why there is nothing to show without a history.
     QString noHistory() const;
     void showFigures();
+    // How many of this station's shots still wait in its spool, in words; empty
+    // when there is nothing to say.
+    QString waitingWords() const;
     void replaceChart(QChartView& view, std::unique_ptr<QChart> chart);
     void saveChart(QChartView& view, const QString& fileName);
 

@@ -115,6 +115,8 @@ public:
     QString path() const;
     // Why the history cannot be used; empty while it can (or before opening).
     QString reason() const;
+    // Opened on a club's server.
+    bool isOnServer() const { return m_history != nullptr && m_history->isOnServer(); }
     // The history itself, null until opened.
     history::History* history() const { return m_history.get(); }
 
