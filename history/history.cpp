@@ -236,11 +236,13 @@ std::optional<std::int64_t> History::waitingShots() {
 bool History::waitSent(std::chrono::milliseconds limit) {
     QElapsedTimer waited;
     waited.start();
+    // One word to the sender to look now; after that it keeps its own pace,
+    // so that a server that does not answer is not asked over and over.
+    if (m_sender) m_sender->wake();
     for (;;) {
         absorb();
         if (!mineWaiting()) return true;
         if (!m_sender || waited.elapsed() >= limit.count()) return false;
-        m_sender->wake();
         QThread::msleep(5);
     }
 }

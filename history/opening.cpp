@@ -31,8 +31,10 @@ namespace {
 
 // How long opening pauses before it asks again for a file another program has.
 constexpr unsigned long kBusyPauseMs = 10;
-// How long a history that closes waits for its writes to reach the history.
+// How long a history that closes waits for its writes to reach the history;
+// and while the server did not answer at the last try, for one more try.
 constexpr std::chrono::milliseconds kClosingWait{3000};
+constexpr std::chrono::milliseconds kClosingWaitWhileDown{1000};
 
 // Whether $QUELVAR_HISTORY is set in bytes that do not come back from the
 // name Qt makes of them (they are not UTF-8): the name would be another
@@ -115,11 +117,13 @@ std::unique_ptr<History> History::open(const QString& path) {
 }
 
 History::~History() {
-    // What this session wrote is given a moment to reach the history, unless
-    // it cannot be reached; then the sender ends: what it is sending is
+    // What this session wrote is given a moment to reach the history (less
+    // when it could not be reached at the last try); then the sender ends: what it is sending is
     // finished, and what still waits stays in the spool for the next trainer
     // of the user.
-    if (m_sender && !m_sender->isDown() && m_state == State::Ready) waitSent(kClosingWait);
+    if (m_sender && m_state == State::Ready) {
+        waitSent(m_sender->isDown() ? kClosingWaitWhileDown : kClosingWait);
+    }
     m_sender.reset();
     m_spool.reset();
     closeConnection();
