@@ -206,7 +206,7 @@ bool History::submit(const WriteItem& item, int* rows) {
     // What this session wrote before and still waits in the spool comes
     // first: the writes reach the file in the order they were made.
     if (mineWaiting()) return keep(item);
-    if (!m_writer) m_writer = std::make_unique<sql::Writer>(m_connection, sql::Engine::File);
+    if (!m_writer) m_writer = std::make_unique<sql::Writer>(m_connection);
     const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlError error;
     const Transaction outcome = transact(

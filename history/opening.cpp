@@ -164,9 +164,8 @@ void History::openServer(const OpenOptions& options) {
     m_session = sql::newId();
     m_state = State::Ready;
     m_reason.clear();
-    if (!keep(sql::sessionWrite(m_session, Time(std::chrono::milliseconds(
-                                               QDateTime::currentMSecsSinceEpoch())),
-                                programOf(options)))) {
+    const Time started{std::chrono::milliseconds{QDateTime::currentMSecsSinceEpoch()}};
+    if (!keep(sql::sessionWrite(m_session, started, programOf(options)))) {
         m_session = 0;
     }
 }
@@ -347,7 +346,7 @@ History::Verdict History::prepare(const OpenOptions& options) {
     }
 
     const QString program = programOf(options);
-    const Time started(std::chrono::milliseconds(QDateTime::currentMSecsSinceEpoch()));
+    const Time started{std::chrono::milliseconds{QDateTime::currentMSecsSinceEpoch()}};
     m_session = sql::newId();
     m_destination = QStringLiteral("file:") + QFileInfo(m_path).absoluteFilePath();
 
@@ -405,7 +404,7 @@ History::Verdict History::prepare(const OpenOptions& options) {
                 !run(db, QStringLiteral("PRAGMA user_version=%1").arg(version), error)) {
                 return false;
             }
-            sql::Writer writer(m_connection, sql::Engine::File);
+            sql::Writer writer(m_connection);
             return writer.apply(sql::sessionWrite(m_session, started, program), error);
         },
         error);

@@ -481,7 +481,7 @@ void Sender::run() {
                 }
             }
             connection = name;
-            writer = std::make_unique<Writer>(connection, m_target.engine);
+            writer = std::make_unique<Writer>(connection);
             backOff = kLook;
             if (m_down.exchange(false) && toldDown && !toldBack) {
                 toldBack = true;

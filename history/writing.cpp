@@ -145,8 +145,8 @@ struct Writer::Prepared {
     std::map<std::string, std::unique_ptr<QSqlQuery>> statements;
 };
 
-Writer::Writer(const QString& connection, Engine engine)
-    : m_connection(connection), m_engine(engine), m_prepared(std::make_unique<Prepared>()) {}
+Writer::Writer(const QString& connection)
+    : m_connection(connection), m_prepared(std::make_unique<Prepared>()) {}
 
 Writer::~Writer() = default;
 

@@ -36,7 +36,7 @@ std::string writeFault(const WriteItem& item);
 // transaction.
 class Writer {
 public:
-    Writer(const QString& connection, Engine engine);
+    explicit Writer(const QString& connection);
     ~Writer();
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
@@ -48,7 +48,6 @@ public:
 private:
     struct Prepared;
     QString m_connection;
-    Engine m_engine;
     std::unique_ptr<Prepared> m_prepared;
 };
 

@@ -88,9 +88,9 @@ HistoryLocationDialog::HistoryLocationDialog(TrainingHistory& history, QWidget* 
         history::isServerLocation(history::defaultPath()) || TrainingHistory::environmentNamesLocation()
             ? QString()
             : history::defaultPath());
-    QString hint = tr("A file's name, or a club's server as "
-                      "postgresql://USER@HOST[:PORT]/DATABASE[?sslmode=require&...]. The server's "
-                      "password is never asked for here: it comes from ~/.pgpass or PGPASSWORD.");
+    QString hint = tr("A file's name, or a club's server as postgresql://USER@HOST[:PORT]/DATABASE, "
+                      "with parameters such as ?sslmode=require after it. The server's password is "
+                      "never asked for here: it comes from ~/.pgpass or PGPASSWORD.");
     if (!defaultFile.isEmpty()) hint += QLatin1Char(' ') + tr("Empty: %1.").arg(defaultFile);
     column->addWidget(wrappedLabel(hint, "hint"));
 
