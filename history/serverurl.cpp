@@ -353,7 +353,11 @@ std::string connectOptions(const ServerUrl& url) {
 
 std::string urlText(const ServerUrl& url) {
     std::string out = "postgresql://" + encoded(url.user) + '@';
-    if (url.host.find(':') != std::string::npos && url.host.front() != '/') {
+    // An IPv6 address goes in brackets as it is; any other host with a
+    // colon is percent-encoded like every name.
+    const bool ipv6 = url.host.find(':') != std::string::npos &&
+                      url.host.find_first_not_of("0123456789abcdefABCDEF:.") == std::string::npos;
+    if (ipv6) {
         out += '[' + url.host + ']';
     } else {
         out += encoded(url.host);

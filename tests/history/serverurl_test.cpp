@@ -51,6 +51,10 @@ TEST(ServerUrlTest, GoodUrlsReadPartByPart) {
            {"sslrootcert", "/etc/club.pem"}}},
          "application_name='it\\'s a \\\\station' connect_timeout='5' sslmode='verify-full' "
          "sslrootcert='/etc/club.pem'"},
+        // A host given as a parameter, with a colon in it but no address.
+        {"postgresql://station@/db?host=odd%3Aname",
+         {"station", "odd:name", std::nullopt, "db", {}},
+         ""},
         {"postgresql://station@club/history?sslmode=disable&",
          {"station", "club", std::nullopt, "history", {{"sslmode", "disable"}}},
          "sslmode='disable'"},
