@@ -30,8 +30,7 @@ public:
                 while (m_at < m_text.size() && m_text[m_at] != '\n' && m_text[m_at] != '\r') {
                     ++m_at;
                 }
-            } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' ||
-                       c == '\f') {
+            } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') {
                 ++m_at;
             } else {
                 return true;

@@ -29,14 +29,14 @@ TEST(PlainPbmTest, ReadsTheFormatAndRefusesWhatIsNotIt) {
         {"P1\n3 2\n010\n111\n", true, 3, 2, 4},
         {"P1 # a comment\n# another\n3 2 0 1 0 1 1 1", true, 3, 2, 4},
         {"P1\r\n2 1\r\n10\r\n", true, 2, 1, 1},
-        {"P1\n3 2\n010\n11\n", false, 0, 0, 0},     // a digit short
-        {"P1\n3 2\n010\n1110\n", false, 0, 0, 0},   // a digit more
-        {"P1\n3 2\n010\n121\n", false, 0, 0, 0},    // not a bit
-        {"P4\n3 2\n010\n111\n", false, 0, 0, 0},    // the binary kind
-        {"P12\n3 2\n010\n111\n", false, 0, 0, 0},   // a magic that runs on
-        {"P1\n0 2\n", false, 0, 0, 0},              // no width
-        {"P1\n4097 1\n", false, 0, 0, 0},           // wider than any picture
-        {"P1\n3\n", false, 0, 0, 0},                // no height
+        {"P1\n3 2\n010\n11\n", false, 0, 0, 0},    // a digit short
+        {"P1\n3 2\n010\n1110\n", false, 0, 0, 0},  // a digit more
+        {"P1\n3 2\n010\n121\n", false, 0, 0, 0},   // not a bit
+        {"P4\n3 2\n010\n111\n", false, 0, 0, 0},   // the binary kind
+        {"P12\n3 2\n010\n111\n", false, 0, 0, 0},  // a magic that runs on
+        {"P1\n0 2\n", false, 0, 0, 0},             // no width
+        {"P1\n4097 1\n", false, 0, 0, 0},          // wider than any picture
+        {"P1\n3\n", false, 0, 0, 0},               // no height
         {"", false, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -63,9 +63,9 @@ TEST(ProgramMasksTest, EachTargetHasItsFigureAndOnlyTheHostageSceneAHostage) {
         TargetPicture picture;
         int figurePixels;
     };
-    for (const Case& c : {Case{TargetPicture::SoldierStanding, 3367},
-                          Case{TargetPicture::Hostage, 5146},
-                          Case{TargetPicture::SoldierKneeling, 2439}}) {
+    for (const Case& c :
+         {Case{TargetPicture::SoldierStanding, 3367}, Case{TargetPicture::Hostage, 5146},
+          Case{TargetPicture::SoldierKneeling, 2439}}) {
         SCOPED_TRACE(static_cast<int>(c.picture));
         const PictureMask* figure = display::pictureMask(c.picture, MaskKind::Figure);
         ASSERT_NE(figure, nullptr);
@@ -99,12 +99,12 @@ TEST(ProgramMasksTest, TheHostageLiesInsideTheFigureAndLeavesTheTakerOut) {
         bool hostage;
         const char* what;
     };
-    for (const Pixel& p : {Pixel{46, 37, true, "her face"}, Pixel{46, 75, true, "her shirt"},
-                           Pixel{52, 120, true, "her leg"}, Pixel{22, 26, false, "his mask"},
-                           Pixel{22, 60, false, "his body"}, Pixel{35, 37, false, "his pistol"},
-                           Pixel{45, 59, false, "his arm across her chest"},
-                           Pixel{54, 57, false, "his hand on her shoulder"},
-                           Pixel{16, 120, false, "his leg"}}) {
+    for (const Pixel& p :
+         {Pixel{46, 37, true, "her face"}, Pixel{46, 75, true, "her shirt"},
+          Pixel{52, 120, true, "her leg"}, Pixel{22, 26, false, "his mask"},
+          Pixel{22, 60, false, "his body"}, Pixel{35, 37, false, "his pistol"},
+          Pixel{45, 59, false, "his arm across her chest"},
+          Pixel{54, 57, false, "his hand on her shoulder"}, Pixel{16, 120, false, "his leg"}}) {
         SCOPED_TRACE(p.what);
         EXPECT_TRUE(figure.at(p.x, p.y));
         EXPECT_EQ(hostage.at(p.x, p.y), p.hostage);
@@ -137,8 +137,8 @@ TEST(ImpactPixelTest, FollowsTheImpactViewsGeometryAndItsNearestPixel) {
         {{375, 374}, kCentre, at100, std::nullopt},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.offset.x << ", " << c.offset.y << " at scale "
-                                        << c.scale);
+        SCOPED_TRACE(testing::Message()
+                     << c.offset.x << ", " << c.offset.y << " at scale " << c.scale);
         EXPECT_EQ(display::picturePixelAtImpact(c.offset, c.anchor, c.scale, kCentre), c.pixel);
     }
 }
@@ -160,12 +160,12 @@ TEST(ImpactVerdictTest, TheHostageScenesThreeVerdicts) {
     EXPECT_EQ(verdict(onPixel(22, 50)), display::ImpactVerdict::Hit);
     EXPECT_EQ(verdict(onPixel(33, 22)), display::ImpactVerdict::Miss);
     // No other picture has a hostage.
-    EXPECT_EQ(display::impactVerdict(TargetPicture::SoldierStanding, {0, 0}, kCentre, at100,
-                                     kCentre),
-              display::ImpactVerdict::Hit);
-    EXPECT_EQ(display::impactVerdict(TargetPicture::SoldierKneeling, {80, 0}, kCentre, at100,
-                                     kCentre),
-              display::ImpactVerdict::Miss);
+    EXPECT_EQ(
+        display::impactVerdict(TargetPicture::SoldierStanding, {0, 0}, kCentre, at100, kCentre),
+        display::ImpactVerdict::Hit);
+    EXPECT_EQ(
+        display::impactVerdict(TargetPicture::SoldierKneeling, {80, 0}, kCentre, at100, kCentre),
+        display::ImpactVerdict::Miss);
 }
 
 }  // namespace
