@@ -22,7 +22,7 @@ struct ShotReport {
     ShotAdvice advice;  // adviseShot(shot)
     std::optional<RangeScore> estimate;  // the drill's estimate for it; none with the drill off
     // The wind drill's call for it, scored; none with the wind drill off.
-    std::optional<WindCallScore> windCall;
+    std::optional<WindCallScore> windCall = std::nullopt;
 };
 
 class Session {

@@ -29,7 +29,7 @@ inline constexpr std::int32_t kFirstHour = 1;
 inline constexpr std::int32_t kLastHour = 12;
 
 struct WindCall {
-    std::int32_t speed = 0;  // MPH, 0 .. 40
+    std::int32_t speed = 0;   // MPH, 0 .. 40
     std::int32_t clock = 12;  // the hour it comes from, 1 .. 12
     friend bool operator==(const WindCall&, const WindCall&) = default;
 };

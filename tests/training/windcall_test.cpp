@@ -75,9 +75,9 @@ TEST(WindCallClock, EachHourIsTheModelsDirection) {
         double direction;
         int hour;
     };
-    for (const Case& c : {Case{14.0, 12}, Case{15.0, 11}, Case{84.0, 9}, Case{105.0, 8},
-                          Case{344.0, 1}, Case{346.0, 12}, Case{359.0, 12}, Case{360.0, 12},
-                          Case{-30.0, 1}}) {
+    for (const Case& c :
+         {Case{14.0, 12}, Case{15.0, 11}, Case{84.0, 9}, Case{105.0, 8}, Case{344.0, 1},
+          Case{346.0, 12}, Case{359.0, 12}, Case{360.0, 12}, Case{-30.0, 1}}) {
         SCOPED_TRACE(c.direction);
         EXPECT_EQ(training::clockOf(c.direction), c.hour);
     }
@@ -94,8 +94,8 @@ TEST(WindCallScore, TheCalledDriftAgainstTheModelsAtTheTrueRange) {
     // a drift x1 at range d are the fewest w with |trunc(x1 + 0.0025 d w)|
     // at most 1: at 300 m -7 for 7; at 800 m 71 for -142 and 95 for -190;
     // at 600 m -10 for 16 and -21 for 32; at 250 m 25 for -17 and 28 for -19.
-    const DriftShare none{0, 1}, quarter{1, 4}, half{1, 2}, threeQuarters{3, 4},
-        nineTenths{9, 10}, full{1, 1};
+    const DriftShare none{0, 1}, quarter{1, 4}, half{1, 2}, threeQuarters{3, 4}, nineTenths{9, 10},
+        full{1, 1};
     struct Case {
         double range;
         double speed;

@@ -126,6 +126,8 @@ TEST_F(CommandActionsTest, TheOfferedCommandsGetOneActionEachFromTheirRows) {
         ID_TRAINING_NEXTPROBLEM,
         ID_TRAINING_STOPCOURSE,
         ID_TRAINING_RANGECARD,
+        // The wind drill.
+        ID_TRAINING_WINDDRILL,
         ID_FILE_NEW,
         ID_FILE_OPEN,
         ID_FILE_SAVE,
