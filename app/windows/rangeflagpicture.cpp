@@ -77,8 +77,8 @@ void RangeFlagPicture::draw() {
     const double hoistHalf = kFlagWidth / 2.0;
     // Nearer the shooter, the fly end looks wider; farther, narrower.
     const double flyHalf = hoistHalf * (1.0 + 0.35 * pose.towardShooter);
-    const QPolygonF flag({tie + across * hoistHalf, fly + across * flyHalf,
-                          fly - across * flyHalf, tie - across * hoistHalf});
+    const QPolygonF flag({tie + across * hoistHalf, fly + across * flyHalf, fly - across * flyHalf,
+                          tie - across * hoistHalf});
     painter.setBrush(kFlag);
     painter.drawPolygon(flag);
 }
