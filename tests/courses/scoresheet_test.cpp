@@ -136,20 +136,19 @@ TEST(ScoreSheet, AHostageHitIsNoHitAndTheWindCallsGetTheirColumns) {
     EXPECT_DOUBLE_EQ(*sheet.totals.meanAbsoluteDriftError, 11.0 / 3.0);
     const auto table = courses::scoreSheetTable(sheet);
     ASSERT_EQ(table.size(), 6u);
-    EXPECT_EQ(table[0], (std::vector<std::string>{"Course", "Problem", "Range (m)", "Picture",
-                                                  "Estimate (m)", "Result", "Ranging error (m)",
-                                                  "Ranging error (%)", "Wind call",
-                                                  "Drift error (px)", "Value", "Time (s)"}));
-    EXPECT_EQ(table[1], (std::vector<std::string>{"Drill", "1", "250", "hostage", "275",
-                                                  "hostage hit", "25", "10.0", "5 at 9", "-2",
-                                                  "right", "4.200"}));
+    EXPECT_EQ(table[0],
+              (std::vector<std::string>{"Course", "Problem", "Range (m)", "Picture", "Estimate (m)",
+                                        "Result", "Ranging error (m)", "Ranging error (%)",
+                                        "Wind call", "Drift error (px)", "Value", "Time (s)"}));
+    EXPECT_EQ(table[1],
+              (std::vector<std::string>{"Drill", "1", "250", "hostage", "275", "hostage hit", "25",
+                                        "10.0", "5 at 9", "-2", "right", "4.200"}));
     EXPECT_EQ(table[3][5], "out of time");
     EXPECT_EQ((std::vector<std::string>(table[3].begin() + 8, table[3].end() - 1)),
               (std::vector<std::string>{"", "", ""}));
     EXPECT_EQ(table[5], (std::vector<std::string>{"Drill", "Total", "", "", "",
-                                                  "1 of 4 (25.0 %), 1 hostage hit", "25.3",
-                                                  "5.3", "3 calls", "3.7", "2 of 3 right",
-                                                  "27.544"}));
+                                                  "1 of 4 (25.0 %), 1 hostage hit", "25.3", "5.3",
+                                                  "3 calls", "3.7", "2 of 3 right", "27.544"}));
     // Without calls, the sheet keeps its columns as they were.
     shot = results();
     shot[0].hostageHit = true;

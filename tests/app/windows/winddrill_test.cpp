@@ -279,8 +279,9 @@ TEST_F(WindDrillTest, AShotWaitsForACallTheFieldRefusesAsTheDialogsDo) {
         "The wind was: 10 MPH at 90\u00B0, about 9 o'clock\n"
         "Mean drift error so far: 12.0 px")))
         << text("shot").toStdString();
-    EXPECT_TRUE(text("score").contains(QStringLiteral("Wind calls: 1, 1 of the right value\n"
-                                                      "Mean drift error: 12.0 px")))
+    EXPECT_TRUE(
+        text("score").contains(QStringLiteral("Wind calls: 1, 1 of the right value\n"
+                                              "Mean drift error: 12.0 px")))
         << text("score").toStdString();
 
     // One call, one shot: the field is empty again and the next shot waits.
@@ -365,8 +366,9 @@ TEST_F(WindDrillTest, CallsAreScoredAgainstTheModelForATableOfWindsAndRanges) {
             << text("shot").toStdString();
     }
     // The running mean: (15 + 46 + 0 + 15) / 4.
-    EXPECT_TRUE(text("score").contains(QStringLiteral("Wind calls: 4, 1 of the right value\n"
-                                                      "Mean drift error: 19.0 px")))
+    EXPECT_TRUE(
+        text("score").contains(QStringLiteral("Wind calls: 4, 1 of the right value\n"
+                                              "Mean drift error: 19.0 px")))
         << text("score").toStdString();
 }
 
@@ -456,7 +458,8 @@ TEST_F(WindDrillTest, ShotsAtTheHostageTheTakerAndBesideThemAcrossEveryRate) {
     auto* chart = progress.findChild<QChartView*>(QStringLiteral("impactChart"))->chart();
     const auto series = [&](const char* name) -> QScatterSeries* {
         for (QAbstractSeries* each : chart->series()) {
-            if (each->objectName() == QLatin1String(name)) return qobject_cast<QScatterSeries*>(each);
+            if (each->objectName() == QLatin1String(name))
+                return qobject_cast<QScatterSeries*>(each);
         }
         return nullptr;
     };
@@ -468,8 +471,8 @@ TEST_F(WindDrillTest, ShotsAtTheHostageTheTakerAndBesideThemAcrossEveryRate) {
     EXPECT_NE(series("hostageHits")->color(), series("misses")->color());
     bool totalsSaid = false;
     for (QLabel* label : progress.findChildren<QLabel*>()) {
-        totalsSaid = totalsSaid ||
-                     label->text().contains(QStringLiteral("3 shots, 1 hit (33.3 %), 1 hostage hit."));
+        totalsSaid = totalsSaid || label->text().contains(
+                                       QStringLiteral("3 shots, 1 hit (33.3 %), 1 hostage hit."));
     }
     EXPECT_TRUE(totalsSaid);
     progress.close();
