@@ -9,8 +9,9 @@
 // saying why), course.png (a course of fire from a course code, its first
 // shot shown), scoresheet.png (that course's score sheet), winddrill.png
 // (the wind drill's range flag in the Shot Report, with a call scored),
-// hostage.png (a hit on the hostage in the hostage scene) and progress.png
-// (the Progress window over four weeks of training). Every dialog, the About
+// hostage.png (a hit on the hostage in the hostage scene), progress.png
+// (the Progress window over four weeks of training) and the manual's range
+// flags, flag-<speed>-at-<hour>.png (the Shot Report's flag in that wind). Every dialog, the About
 // box first, is answered with OK. It runs on Qt's offscreen platform unless
 // QT_QPA_PLATFORM (or -platform) names
 // another, so the pictures do not depend on the desktop they are made on.
@@ -52,6 +53,7 @@
 #include "app/simulator/coursesource.h"
 #include "app/simulator/shotdialog1.h"
 #include "app/windows/progresswindow.h"
+#include "app/windows/rangeflagpicture.h"
 #include "app/windows/scoresheetwindow.h"
 #include "app/windows/shotreportpanel.h"
 #include "core/simulatorstate.h"
@@ -63,6 +65,7 @@
 #include "res/resourcetable.h"
 #include "training/clicksearch.h"
 #include "training/coach.h"
+#include "training/windcall.h"
 
 namespace {
 
@@ -361,6 +364,29 @@ bool takeScreenshots(CMainFrame& frame, const QDir& folder) {
     return takeDrillScreenshots(frame, folder) && written;
 }
 
+// The manual's table of range flags: the flag the Shot Report draws for each
+// of its winds, as flag-<speed>-at-<hour>.png.
+bool saveFlags(const QDir& folder) {
+    struct Wind {
+        int speed;
+        int clock;
+    };
+    constexpr Wind kWinds[] = {{0, 12}, {5, 9},  {10, 3},  {15, 10},
+                               {20, 8}, {25, 2}, {20, 11}, {10, 12}};
+    bool written = true;
+    for (const Wind& wind : kWinds) {
+        RangeFlagPicture flag;
+        flag.showWind(wind.speed, training::clockDirection(wind.clock));
+        const QString path =
+            folder.filePath(QStringLiteral("flag-%1-at-%2.png").arg(wind.speed).arg(wind.clock));
+        if (!flag.picture().save(path)) {
+            sayError(QStringLiteral("cannot write ") + path);
+            written = false;
+        }
+    }
+    return written;
+}
+
 // The Progress window over the last 30 days, its figures read.
 bool saveProgress(CMainFrame& frame, CQuelvarApp& theApp, const QDir& folder) {
     frame.routeCommand(ID_TRAINING_PROGRESS);
@@ -435,6 +461,7 @@ int main(int argc, char** argv) {
     CMainFrame& frame = *theApp.mainFrame();
     bool written = takeScreenshots(frame, folder);
     written = saveProgress(frame, theApp, folder) && written;
+    written = saveFlags(folder) && written;
     frame.close();
     settle();
     return written ? 0 : kNotWritten;
