@@ -322,8 +322,14 @@ void ShotReportPanel::showCourse() {
                                     .arg(run.results().size()));
     QString word;
     if (course->phase() == CourseRunner::Phase::Aiming) {
-        word = m_view->session().drillOn() ? tr("Judge the range, enter it, aim and fire.")
-                                           : tr("Judge the range, aim and fire.");
+        const training::Session& session = m_view->session();
+        if (session.windDrillOn()) {
+            word = session.drillOn() ? tr("Judge the range, enter it, call the wind, aim and fire.")
+                                     : tr("Judge the range, call the wind, aim and fire.");
+        } else {
+            word = session.drillOn() ? tr("Judge the range, enter it, aim and fire.")
+                                     : tr("Judge the range, aim and fire.");
+        }
     } else {
         const courses::ProblemResult& result = run.results().back();
         word = result.outOfTime ? tr("Out of time: a miss.")

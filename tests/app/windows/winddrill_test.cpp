@@ -20,6 +20,7 @@
 #include <numbers>
 
 #include "app/shell/mainframe.h"
+#include "app/simulator/courserunner.h"
 #include "app/simulator/coursesource.h"
 #include "app/windows/rangecardwindow.h"
 #include "app/windows/rangeflagpicture.h"
@@ -370,6 +371,28 @@ TEST_F(WindDrillTest, CallsAreScoredAgainstTheModelForATableOfWindsAndRanges) {
         text("score").contains(QStringLiteral("Wind calls: 4, 1 of the right value\n"
                                               "Mean drift error: 19.0 px")))
         << text("score").toStdString();
+}
+
+TEST_F(WindDrillTest, ACoursesWordAsksForTheCallToo) {
+    startAndWait();
+    trigger(ID_TRAINING_WINDDRILL);
+    CourseSource source;
+    source.course.name = "Windy";
+    source.course.problems = {{450, 12, 60, TargetPicture::SoldierKneeling, std::nullopt}};
+    ASSERT_TRUE(activeView().startCourse(source));
+    EXPECT_EQ(text("courseWord"), QStringLiteral("Judge the range, call the wind, aim and fire."));
+    // The problem's wind is the flag's: 12 MPH from 60 degrees, 48 degrees out to the right.
+    const FlagReading flag = readFlag(panel().rangeFlag()->picture());
+    EXPECT_EQ(flag.side, 1);
+    EXPECT_NEAR(flag.angle, 48.0, 2.5);
+    trigger(ID_TRAINING_DRILL);
+    EXPECT_EQ(text("courseWord"),
+              QStringLiteral("Judge the range, enter it, call the wind, aim and fire."));
+    {
+        ModalAnswers answers{ModalAnswers::accept()};
+        activeView().courseRunner().stop();
+    }
+    for (ScoreSheetWindow* sheet : mainFrame().scoreSheets()) sheet->close();
 }
 
 // An anchor, near the centre, that puts a shot landing on the scope centre
