@@ -13,12 +13,14 @@ inline constexpr char kSessions[] = "id, started, program";
 inline constexpr char kShots[] =
     "id, time, session, simulator, true_range, wind_speed, wind_direction, picture, zero_range, "
     "elevation, windage, target_x, target_y, impact_dx, impact_dy, hit, dial_range, dial_dy, "
-    "estimate, solution_elevation, solution_windage, correction_elevation, correction_windage";
+    "estimate, solution_elevation, solution_windage, correction_elevation, correction_windage, "
+    "hostage_hit, wind_call_speed, wind_call_clock, wind_call_drift, wind_drift, wind_call_clicks";
 inline constexpr char kRuns[] =
     "id, session, simulator, course_name, course_code, problems, started, ended, outcome";
 inline constexpr char kProblems[] =
     "run, problem, true_range, wind_speed, wind_direction, picture, time_limit, estimate, hit, "
-    "out_of_time, impact_dx, impact_dy, time_taken, shot";
+    "out_of_time, impact_dx, impact_dy, time_taken, shot, hostage_hit, wind_call_speed, "
+    "wind_call_clock, wind_call_drift_error, wind_call_value_right";
 
 // A list above as its names, in order.
 std::vector<std::string> names(std::string_view list);

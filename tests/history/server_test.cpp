@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -17,7 +18,9 @@
 #include <memory>
 #include <thread>
 
+#include "history/columns.h"
 #include "history/history.h"
+#include "history/rowcheck.h"
 #include "history/schema.h"
 #include "tests/history/historytest.h"
 #include "tests/history/printers.h"
@@ -32,6 +35,9 @@ using quelvartest::madeShot;
 using quelvartest::RawServer;
 using quelvartest::ScratchDatabase;
 using quelvartest::timeOf;
+
+// The shots table of version 1 had these first columns of today's.
+constexpr int kVersion1ShotColumns = 23;
 
 class ServerTest : public ::testing::Test {
 protected:
@@ -204,7 +210,32 @@ TEST_F(ServerTest, AnOlderHistoryIsMigratedOnceHoweverManyStationsStartAtOnce) {
         ShotRecord old = madeShot(5, timeOf(1600000000005));
         old.id = 7;
         old.session = 1;
-        quelvartest::ShotRowWriter(raw.database()).write(old);
+        // Version 1's columns, the first of the shot's cells.
+        const std::vector<std::string> names = columns::names(columns::kShots);
+        const std::vector<Cell> cells = shotCells(old);
+        QStringList named;
+        QStringList marks;
+        for (int column = 0; column < kVersion1ShotColumns; ++column) {
+            named << QString::fromStdString(names[column]);
+            marks << QStringLiteral("?");
+        }
+        QSqlQuery insert(raw.database());
+        ASSERT_TRUE(insert.prepare(QStringLiteral("INSERT INTO shots (%1) VALUES (%2)")
+                                       .arg(named.join(QStringLiteral(", ")),
+                                            marks.join(QStringLiteral(", ")))));
+        for (int column = 0; column < kVersion1ShotColumns; ++column) {
+            const Cell& cell = cells[column];
+            if (const auto* whole = std::get_if<std::int64_t>(&cell)) {
+                insert.addBindValue(QVariant::fromValue<qlonglong>(*whole));
+            } else if (const auto* number = std::get_if<double>(&cell)) {
+                insert.addBindValue(*number);
+            } else if (const auto* text = std::get_if<std::string>(&cell)) {
+                insert.addBindValue(QString::fromStdString(*text));
+            } else {
+                insert.addBindValue(QVariant());
+            }
+        }
+        ASSERT_TRUE(insert.exec()) << insert.lastError().text().toStdString();
     }
     std::vector<std::unique_ptr<History>> stations;
     for (int n = 0; n < 6; ++n) {

@@ -269,6 +269,7 @@ TEST(MenusTest, ShotTypeMenuIsAsListed) {
         // The one popup added beside the simulator's own, after them.
         "Training|ID_TRAINING_REPORT",
         "Training|ID_TRAINING_DRILL",
+        "Training|ID_TRAINING_WINDDRILL",
         "Training|-",
         "Training|ID_TRAINING_LEFT",
         "Training|ID_TRAINING_RIGHT",
@@ -476,6 +477,8 @@ TEST(CommandRowsTest, EveryCommandHasItsOwnWords) {
         "ID_TRAINING_STOPCOURSE|Stop Course|Stop the course and show its score sheet|Stop Course",
         "ID_TRAINING_RANGECARD|Range Card...|Show a range card for the simulator's zero, clicks "
         "and wind|Range Card",
+        "ID_TRAINING_WINDDRILL|Wind Drill|Read the wind from a range flag and call it before each "
+        "shot|Wind Drill",
         "ID_TRAINING_HISTORYLOCATION|History Location...|Choose where the training history is "
         "kept: a file or a club's server|History Location",
         // The framework's, with its usual words.
@@ -573,6 +576,7 @@ TEST(CommandRowsTest, RowsAreAsTheTablesGiveThem) {
         {33010, "ID_TRAINING_FIRE", noCell, {"F"}, true},
         {33031, "ID_TRAINING_NEXTPROBLEM", noCell, {"Ctrl+Return"}, true},
         {33033, "ID_TRAINING_RANGECARD", noCell, {}, true},
+        {33050, "ID_TRAINING_WINDDRILL", noCell, {}, true},
         // Listed commands that no menu, key or button offers.
         {57617, "ID_FILE_MRU_FILE2", noCell, {}, false},
         {57602, "ID_FILE_CLOSE", noCell, {}, false},

@@ -126,6 +126,8 @@ TEST_F(CommandActionsTest, TheOfferedCommandsGetOneActionEachFromTheirRows) {
         ID_TRAINING_NEXTPROBLEM,
         ID_TRAINING_STOPCOURSE,
         ID_TRAINING_RANGECARD,
+        // The wind drill.
+        ID_TRAINING_WINDDRILL,
         // Where the history is kept.
         ID_TRAINING_HISTORYLOCATION,
         ID_FILE_NEW,
