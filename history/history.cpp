@@ -302,8 +302,8 @@ bool History::recordProblem(std::int64_t run, const ProblemRecord& problem) {
         return false;
     }
     if (const auto fault = problemRecordFault(problem, *problems)) {
-        m_lastError = QStringLiteral("the problem is out of bounds: %1")
-                          .arg(QString::fromStdString(*fault));
+        m_lastError =
+            QStringLiteral("the problem is out of bounds: %1").arg(QString::fromStdString(*fault));
         return false;
     }
     if (problem.shot && !m_shotIds.contains(*problem.shot)) {
@@ -513,9 +513,9 @@ bool History::clear() {
                               .arg(QString::fromStdString(m_server.user), m_path);
             return false;
         }
-        const Transaction outcome = transact(db, sql::Engine::Server, 3, [&](QSqlError& error) {
-            return deleteAll(db, error);
-        }, error);
+        const Transaction outcome = transact(
+            db, sql::Engine::Server, 3, [&](QSqlError& error) { return deleteAll(db, error); },
+            error);
         if (outcome != Transaction::Committed) {
             m_lastError = describe(error);
             return false;
@@ -527,8 +527,7 @@ bool History::clear() {
         QSqlError ignored;
         const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
         if (m_spool) {
-            run(db, QStringLiteral("PRAGMA busy_timeout=%1").arg(m_options.busyTimeoutMs),
-                ignored);
+            run(db, QStringLiteral("PRAGMA busy_timeout=%1").arg(m_options.busyTimeoutMs), ignored);
         }
         cleared = write(deleteAll);
         if (m_spool) {
@@ -559,8 +558,7 @@ void loadFigures(const QSqlDatabase& db, const ShotQuery& query,
     Refusals refusals;
     const auto read = [&](const std::function<bool(std::int64_t)>& tick) {
         readShots(
-            db, query, [&](const ShotRecord& shot) { tally.add(shot); }, refusals, readError,
-            tick);
+            db, query, [&](const ShotRecord& shot) { tally.add(shot); }, refusals, readError, tick);
     };
     if (!onProgress) {
         read({});

@@ -363,10 +363,10 @@ History::Verdict History::prepare(const OpenOptions& options) {
             m_spool.reset();
             m_session = 0;
             if (m_state == State::Ready) {
-                disable(QStringLiteral("%1 cannot be written: %2")
-                            .arg(native(m_path), m_lastError.isEmpty() ? describe(error)
-                                                                       : m_lastError),
-                        {});
+                disable(
+                    QStringLiteral("%1 cannot be written: %2")
+                        .arg(native(m_path), m_lastError.isEmpty() ? describe(error) : m_lastError),
+                    {});
             }
             return Verdict::Disabled;
         }

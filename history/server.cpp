@@ -125,8 +125,8 @@ Preparation prepare(const QSqlDatabase& db, QSqlError& error) {
             }
             if (!run(db, QString::fromUtf8(schema::kServerMark), error)) return false;
             QSqlQuery marking(db);
-            marking.prepare(
-                QStringLiteral("INSERT INTO quelvar_history (application_id, version) VALUES (?, 1)"));
+            marking.prepare(QStringLiteral(
+                "INSERT INTO quelvar_history (application_id, version) VALUES (?, 1)"));
             marking.addBindValue(QVariant::fromValue<qlonglong>(schema::kApplicationId));
             if (!marking.exec()) {
                 error = marking.lastError();
@@ -162,11 +162,10 @@ Preparation prepare(const QSqlDatabase& db, QSqlError& error) {
 std::optional<bool> mayDelete(const QSqlDatabase& db, QSqlError& error) {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral(
-            "SELECT has_table_privilege('sessions', 'DELETE') AND "
-            "has_table_privilege('shots', 'DELETE') AND "
-            "has_table_privilege('course_runs', 'DELETE') AND "
-            "has_table_privilege('course_problems', 'DELETE')")) ||
+    if (!query.exec(QStringLiteral("SELECT has_table_privilege('sessions', 'DELETE') AND "
+                                   "has_table_privilege('shots', 'DELETE') AND "
+                                   "has_table_privilege('course_runs', 'DELETE') AND "
+                                   "has_table_privilege('course_problems', 'DELETE')")) ||
         !query.next()) {
         error = query.lastError();
         return std::nullopt;

@@ -107,8 +107,7 @@ bool isValidUtf8(std::string_view text) {
 // `part` percent-decoded into `out`; false, with `refusal` set, when it is
 // not well formed or decodes to what no name holds (a control character,
 // bytes that are not UTF-8).
-bool decode(std::string_view part, std::string_view what, std::string& out,
-            std::string& refusal) {
+bool decode(std::string_view part, std::string_view what, std::string& out, std::string& refusal) {
     out.clear();
     for (std::size_t i = 0; i < part.size(); ++i) {
         if (part[i] != '%') {
@@ -119,7 +118,8 @@ bool decode(std::string_view part, std::string_view what, std::string& out,
         const int high = whole ? hexDigit(part[i + 1]) : -1;
         const int low = whole ? hexDigit(part[i + 2]) : -1;
         if (high < 0 || low < 0) {
-            refusal = "the URL's " + std::string(what) + " has a % that is not followed by two hex digits";
+            refusal = "the URL's " + std::string(what) +
+                      " has a % that is not followed by two hex digits";
             return false;
         }
         out += static_cast<char>(high * 16 + low);
@@ -152,8 +152,8 @@ std::optional<int> portOf(std::string_view text) {
 ServerUrlReading refused(std::string why) { return {std::nullopt, std::move(why)}; }
 
 bool isUnreserved(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '.' || c == '_' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
 }
 
 std::string encoded(std::string_view text) {

@@ -164,13 +164,15 @@ bool Spool::put(const QString& destination, std::int64_t owner, const WriteItem&
         db,
         [&](QSqlError& failure) {
             QSqlQuery insert(db);
-            insert.prepare(QStringLiteral(
-                "INSERT INTO waiting (destination, owner, kind, item, kept) VALUES (?, ?, ?, ?, ?)"));
+            insert.prepare(
+                QStringLiteral("INSERT INTO waiting (destination, owner, kind, item, kept) VALUES "
+                               "(?, ?, ?, ?, ?)"));
             insert.addBindValue(destination);
             insert.addBindValue(QVariant::fromValue<qlonglong>(owner));
             insert.addBindValue(kindText(item.kind));
             insert.addBindValue(QByteArray::fromStdString(bytes));
-            insert.addBindValue(QVariant::fromValue<qlonglong>(QDateTime::currentMSecsSinceEpoch()));
+            insert.addBindValue(
+                QVariant::fromValue<qlonglong>(QDateTime::currentMSecsSinceEpoch()));
             if (!insert.exec()) {
                 failure = insert.lastError();
                 return false;
@@ -434,9 +436,9 @@ void Sender::run() {
                 const server::Preparation prepared =
                     server::prepare(QSqlDatabase::database(name, false), failure);
                 if (prepared.outcome != server::Prepared::Ready) {
-                    const bool lost =
-                        prepared.outcome == server::Prepared::Failed &&
-                        (isConnectionLost(failure) || !QSqlDatabase::database(name, false).isOpen());
+                    const bool lost = prepared.outcome == server::Prepared::Failed &&
+                                      (isConnectionLost(failure) ||
+                                       !QSqlDatabase::database(name, false).isOpen());
                     server::disconnect(name);
                     if (lost) {
                         down(describe(failure));
@@ -455,8 +457,8 @@ void Sender::run() {
                                                     "without history.")
                                          .arg(where, reason));
                     } else {
-                        const QString reason =
-                            QStringLiteral("%1 cannot be made ready: %2").arg(where, describe(failure));
+                        const QString reason = QStringLiteral("%1 cannot be made ready: %2")
+                                                   .arg(where, describe(failure));
                         fail(reason, QStringLiteral("The history cannot be used (%1); the trainer "
                                                     "goes on without history.")
                                          .arg(reason));
@@ -470,7 +472,8 @@ void Sender::run() {
                 db.setConnectOptions(
                     QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_target.busyTimeoutMs));
                 QSqlError failure;
-                if (!db.open() || !sql::run(db, QStringLiteral("PRAGMA foreign_keys=ON"), failure)) {
+                if (!db.open() ||
+                    !sql::run(db, QStringLiteral("PRAGMA foreign_keys=ON"), failure)) {
                     const QString why = describe(db.isOpen() ? failure : db.lastError());
                     db.close();
                     db = QSqlDatabase();
@@ -547,8 +550,8 @@ void Sender::run() {
         if (onServer) {
             if (failure.nativeErrorCode() == QLatin1String("42501")) {
                 closeDestination();
-                const QString reason = QStringLiteral("%1 may not be written: %2")
-                                           .arg(where, describe(failure));
+                const QString reason =
+                    QStringLiteral("%1 may not be written: %2").arg(where, describe(failure));
                 fail(reason, QStringLiteral("The history cannot be used (%1); the trainer goes "
                                             "on without history.")
                                  .arg(reason));

@@ -58,8 +58,7 @@ public:
 
     // Keeps `item` for `destination`, made by session `owner`: committed
     // before it returns.
-    bool put(const QString& destination, std::int64_t owner, const WriteItem& item,
-             QString& error);
+    bool put(const QString& destination, std::int64_t owner, const WriteItem& item, QString& error);
 
     struct Kept {
         std::int64_t seq = 0;
@@ -74,8 +73,7 @@ public:
     bool setAside(std::int64_t seq, const QString& why, QString& error);
     // How many writes are kept for `destination`, of `owner` and of `kind`
     // when given.
-    std::optional<std::int64_t> count(const QString& destination,
-                                      std::optional<std::int64_t> owner,
+    std::optional<std::int64_t> count(const QString& destination, std::optional<std::int64_t> owner,
                                       std::optional<WriteKind> kind, QString& error);
     // How many writes were set aside for `destination`.
     std::optional<std::int64_t> countSetAside(const QString& destination, QString& error);

@@ -125,8 +125,7 @@ std::string writeFault(const WriteItem& item) {
         const std::int64_t* id = integer(item, "id");
         const std::int64_t* ended = integer(item, "ended");
         const Cell* outcome = item.find("outcome");
-        const std::string* word =
-            outcome != nullptr ? std::get_if<std::string>(outcome) : nullptr;
+        const std::string* word = outcome != nullptr ? std::get_if<std::string>(outcome) : nullptr;
         if (id == nullptr || *id < 1) return "a run's end names no run";
         if (ended == nullptr || *ended < bounds::kMinTime || *ended > bounds::kMaxTime) {
             return "a run's end is not a time";

@@ -386,9 +386,8 @@ void CQuelvarApp::onTrainingHistoryLocation() {
     if (platform::runModal(dialog) != platform::kIdOk) {
         return;
     }
-    const QString chosen = dialog.chosen().isEmpty()
-                               ? tr("the default file")
-                               : QDir::toNativeSeparators(dialog.chosen());
+    const QString chosen = dialog.chosen().isEmpty() ? tr("the default file")
+                                                     : QDir::toNativeSeparators(dialog.chosen());
     m_pMainWnd->showMessage(
         TrainingHistory::environmentNamesLocation()
             ? tr("The history location %1 is kept; QUELVAR_HISTORY names the history while it is "

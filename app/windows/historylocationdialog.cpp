@@ -36,15 +36,15 @@ HistoryLocationDialog::HistoryLocationDialog(TrainingHistory& history, QWidget* 
     auto* column = new QVBoxLayout(this);
 
     const QString now = QDir::toNativeSeparators(history.path());
-    QString current = history.isOpened()
-                          ? tr("The training history is kept in %1.").arg(now)
-                          : tr("The training history will be kept in %1.").arg(now);
+    QString current = history.isOpened() ? tr("The training history is kept in %1.").arg(now)
+                                         : tr("The training history will be kept in %1.").arg(now);
     if (history.isDisabled()) {
-        current += QLatin1Char(' ') + tr("It cannot be used in this run: %1.").arg(history.reason());
+        current +=
+            QLatin1Char(' ') + tr("It cannot be used in this run: %1.").arg(history.reason());
     } else if (const auto waiting = history.waitingShots(); waiting && *waiting > 0) {
-        current += QLatin1Char(' ') + (*waiting == 1 ? tr("1 shot of this station waits to be sent.")
-                                                     : tr("%1 shots of this station wait to be sent.")
-                                                           .arg(*waiting));
+        current += QLatin1Char(' ') +
+                   (*waiting == 1 ? tr("1 shot of this station waits to be sent.")
+                                  : tr("%1 shots of this station wait to be sent.").arg(*waiting));
     }
     column->addWidget(wrappedLabel(current, "current"));
 
@@ -84,13 +84,15 @@ HistoryLocationDialog::HistoryLocationDialog(TrainingHistory& history, QWidget* 
         0, metrics.horizontalAdvance(
                QStringLiteral("postgresql://station@club.example:5432/history?sslmode=require")));
 
-    const QString defaultFile = QDir::toNativeSeparators(
-        history::isServerLocation(history::defaultPath()) || TrainingHistory::environmentNamesLocation()
-            ? QString()
-            : history::defaultPath());
-    QString hint = tr("A file's name, or a club's server as postgresql://USER@HOST[:PORT]/DATABASE, "
-                      "with parameters such as ?sslmode=require after it. The server's password is "
-                      "never asked for here: it comes from ~/.pgpass or PGPASSWORD.");
+    const QString defaultFile =
+        QDir::toNativeSeparators(history::isServerLocation(history::defaultPath()) ||
+                                         TrainingHistory::environmentNamesLocation()
+                                     ? QString()
+                                     : history::defaultPath());
+    QString hint =
+        tr("A file's name, or a club's server as postgresql://USER@HOST[:PORT]/DATABASE, "
+           "with parameters such as ?sslmode=require after it. The server's password is "
+           "never asked for here: it comes from ~/.pgpass or PGPASSWORD.");
     if (!defaultFile.isEmpty()) hint += QLatin1Char(' ') + tr("Empty: %1.").arg(defaultFile);
     column->addWidget(wrappedLabel(hint, "hint"));
 

@@ -345,10 +345,9 @@ QString ProgressWindow::waitingWords() const {
         if (*waiting == 0) {
             return tr("Every shot of this station is on the server.");
         }
-        return *waiting == 1
-                   ? tr("1 shot of this station still waits to be sent to the server.")
-                   : tr("%1 shots of this station still wait to be sent to the server.")
-                         .arg(*waiting);
+        return *waiting == 1 ? tr("1 shot of this station still waits to be sent to the server.")
+                             : tr("%1 shots of this station still wait to be sent to the server.")
+                                   .arg(*waiting);
     }
     if (!waiting || *waiting == 0) {
         return {};

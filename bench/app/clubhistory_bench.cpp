@@ -64,8 +64,8 @@ std::string recordedConnection;             // libpq's words for that database
 
 // A libpq connection string of a URL: each value quoted as libpq reads it.
 std::string connectionString(const history::ServerUrl& url) {
-    std::string text = "user=" + history::quotedValue(url.user) +
-                       " dbname=" + history::quotedValue(url.database);
+    std::string text =
+        "user=" + history::quotedValue(url.user) + " dbname=" + history::quotedValue(url.database);
     if (!url.host.empty()) text += " host=" + history::quotedValue(url.host);
     if (url.port) text += " port=" + std::to_string(*url.port);
     return text;
@@ -247,15 +247,17 @@ int main(int argc, char** argv) {
     const history::ServerUrlReading admin =
         history::readServerUrl(qgetenv("QUELVAR_TEST_SERVER").toStdString());
     if (!admin.url) {
-        std::printf("app_clubhistory_bench: no server (QUELVAR_TEST_SERVER: %s); "
-                    "scripts/bench starts one\n",
-                    admin.refusal.c_str());
+        std::printf(
+            "app_clubhistory_bench: no server (QUELVAR_TEST_SERVER: %s); "
+            "scripts/bench starts one\n",
+            admin.refusal.c_str());
         return 0;
     }
     platform::setModalHook([](QDialog& dialog) { dialog.accept(); });
     QApplication application(argc, argv);
     folder = std::make_unique<QTemporaryDir>();
-    qputenv(history::kPathVariable, folder->filePath(QStringLiteral("writing.sqlite")).toLocal8Bit());
+    qputenv(history::kPathVariable,
+            folder->filePath(QStringLiteral("writing.sqlite")).toLocal8Bit());
     writing = std::make_unique<Database>(*admin.url);
     reading = std::make_unique<Database>(*admin.url);
     if (!writing->made() || !reading->made()) {
@@ -329,11 +331,10 @@ int main(int argc, char** argv) {
     const double spooled = medians.microseconds("FireShotServerHistory");
     const double sent = medians.microseconds("FireShotUntilOnTheServer");
     if (file > 0.0 && spooled > 0.0) {
-        quelvartest::printFigure("a shot with its history spooled for a server",
-                                 quelvartest::duration(spooled),
-                                 quelvartest::duration(file) + ", the same shot, file history",
-                                 spooled / file, "spool <= +4.2 ms",
-                                 spooled - file <= kQuarterFrame);
+        quelvartest::printFigure(
+            "a shot with its history spooled for a server", quelvartest::duration(spooled),
+            quelvartest::duration(file) + ", the same shot, file history", spooled / file,
+            "spool <= +4.2 ms", spooled - file <= kQuarterFrame);
     }
     if (file > 0.0 && sent > 0.0) {
         quelvartest::printFigure("a shot until the server has it", quelvartest::duration(sent),

@@ -49,7 +49,8 @@ protected:
     }
 
     // A station: a spool of its own, so that several in one test each send.
-    std::unique_ptr<History> station(const QString& url, const QString& spool = QStringLiteral("s")) {
+    std::unique_ptr<History> station(const QString& url,
+                                     const QString& spool = QStringLiteral("s")) {
         OpenOptions options;
         options.path = url;
         options.spoolPath = m_folder.filePath(spool + QStringLiteral(".sqlite"));
@@ -89,8 +90,8 @@ TEST_F(ServerTest, TheServersTablesAndColumnsAreTheFiles) {
     quelvartest::RawDatabase raw(file);
     RawServer server(m_database->url());
     QSqlQuery tables(raw.database());
-    ASSERT_TRUE(tables.exec(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")));
+    ASSERT_TRUE(tables.exec(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")));
     int count = 0;
     while (tables.next()) {
         const QString table = tables.value(0).toString();
@@ -99,7 +100,8 @@ TEST_F(ServerTest, TheServersTablesAndColumnsAreTheFiles) {
         QStringList fileColumns;
         QSqlQuery columns(raw.database());
         ASSERT_TRUE(columns.exec(
-            QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info('%1') ORDER BY cid")
+            QStringLiteral(
+                "SELECT name, type, \"notnull\", pk FROM pragma_table_info('%1') ORDER BY cid")
                 .arg(table)));
         while (columns.next()) {
             fileColumns << QStringLiteral("%1|%2|%3|%4")
@@ -128,8 +130,9 @@ TEST_F(ServerTest, TheServersTablesAndColumnsAreTheFiles) {
     // The server's own table beyond them is its mark, of this version.
     EXPECT_EQ(server.value(QStringLiteral("SELECT version FROM quelvar_history")).toInt(),
               schema::kVersion);
-    EXPECT_EQ(server.value(QStringLiteral("SELECT application_id FROM quelvar_history")).toLongLong(),
-              schema::kApplicationId);
+    EXPECT_EQ(
+        server.value(QStringLiteral("SELECT application_id FROM quelvar_history")).toLongLong(),
+        schema::kApplicationId);
 }
 
 // Looked at, never touched: a database of another program, and a history of
@@ -220,9 +223,9 @@ TEST_F(ServerTest, AnOlderHistoryIsMigratedOnceHoweverManyStationsStartAtOnce) {
             marks << QStringLiteral("?");
         }
         QSqlQuery insert(raw.database());
-        ASSERT_TRUE(insert.prepare(QStringLiteral("INSERT INTO shots (%1) VALUES (%2)")
-                                       .arg(named.join(QStringLiteral(", ")),
-                                            marks.join(QStringLiteral(", ")))));
+        ASSERT_TRUE(insert.prepare(
+            QStringLiteral("INSERT INTO shots (%1) VALUES (%2)")
+                .arg(named.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))));
         for (int column = 0; column < kVersion1ShotColumns; ++column) {
             const Cell& cell = cells[column];
             if (const auto* whole = std::get_if<std::int64_t>(&cell)) {
@@ -280,7 +283,8 @@ TEST_F(ServerTest, TheStationsRoleCannotDeleteAndClearIsTheInstructors) {
         for (const QString& role : {stationRole.name(), instructorRole.name()}) {
             raw.exec(QStringLiteral("GRANT SELECT, INSERT ON ALL TABLES IN SCHEMA public TO %1")
                          .arg(role));
-            raw.exec(QStringLiteral("GRANT UPDATE ON course_runs, course_problems TO %1").arg(role));
+            raw.exec(
+                QStringLiteral("GRANT UPDATE ON course_runs, course_problems TO %1").arg(role));
         }
         raw.exec(QStringLiteral("GRANT DELETE ON ALL TABLES IN SCHEMA public TO %1")
                      .arg(instructorRole.name()));
@@ -307,8 +311,8 @@ TEST_F(ServerTest, TheStationsRoleCannotDeleteAndClearIsTheInstructors) {
         << history->lastError().toStdString();
     EXPECT_TRUE(history->isReady());
     RawServer asStation(m_database->url(stationRole.name()));
-    EXPECT_TRUE(asStation.tryExec(QStringLiteral("DELETE FROM shots")).contains(
-        QStringLiteral("permission denied")));
+    EXPECT_TRUE(asStation.tryExec(QStringLiteral("DELETE FROM shots"))
+                    .contains(QStringLiteral("permission denied")));
     EXPECT_EQ(history->shots().shots.size(), 1u);
     EXPECT_EQ(history->courseRuns().runs.size(), 1u);
 
@@ -387,7 +391,8 @@ TEST_F(ServerTest, AServerDownAtTheStartAndGoneDuringTheRunLosesAndDoublesNoShot
     const QString admin = control("start");
     ASSERT_TRUE(admin.startsWith(QLatin1String("postgresql://")));
     control("stop");
-    const QString url = admin.left(admin.lastIndexOf(QLatin1Char('/'))) + QStringLiteral("/postgres");
+    const QString url =
+        admin.left(admin.lastIndexOf(QLatin1Char('/'))) + QStringLiteral("/postgres");
 
     const auto history = station(url);
     ASSERT_TRUE(history->isReady());
@@ -402,7 +407,8 @@ TEST_F(ServerTest, AServerDownAtTheStartAndGoneDuringTheRunLosesAndDoublesNoShot
     fire(1, 5);
     QStringList notices = noticesWithin(*history, 20s);
     ASSERT_EQ(notices.size(), 1);
-    EXPECT_TRUE(notices[0].contains(QStringLiteral("cannot be reached"))) << notices[0].toStdString();
+    EXPECT_TRUE(notices[0].contains(QStringLiteral("cannot be reached")))
+        << notices[0].toStdString();
     EXPECT_FALSE(history->waitSent(1s));
     EXPECT_EQ(history->waitingShots(), 5);
 

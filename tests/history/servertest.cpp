@@ -175,9 +175,9 @@ QStringList databaseContents(RawServer& raw) {
     contents << raw.rows(QStringLiteral(
         "SELECT c.relname, c.relkind FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
         "ON n.oid = c.relnamespace WHERE n.nspname = current_schema() ORDER BY c.relname"));
-    for (const QString& table : raw.rows(QStringLiteral(
-             "SELECT table_name FROM information_schema.tables WHERE table_schema = "
-             "current_schema() ORDER BY table_name"))) {
+    for (const QString& table : raw.rows(
+             QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                            "current_schema() ORDER BY table_name"))) {
         contents << QStringLiteral("table ") + table;
         contents << raw.rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table));
     }

@@ -30,15 +30,15 @@ QString noServerReason();
 std::optional<history::ServerUrl> testServer();
 
 // Skips the test (fails it, when a server is required) without a server.
-#define QUELVAR_NEED_SERVER()                                                           \
-    do {                                                                                \
-        const QString quelvarNoServer = ::quelvartest::noServerReason();                \
-        if (!quelvarNoServer.isEmpty()) {                                               \
-            if (qEnvironmentVariableIsSet(::quelvartest::kServerRequiredVariable)) {    \
-                FAIL() << "no test server: " << quelvarNoServer.toStdString();          \
-            }                                                                           \
-            GTEST_SKIP() << "no test server: " << quelvarNoServer.toStdString();        \
-        }                                                                               \
+#define QUELVAR_NEED_SERVER()                                                        \
+    do {                                                                             \
+        const QString quelvarNoServer = ::quelvartest::noServerReason();             \
+        if (!quelvarNoServer.isEmpty()) {                                            \
+            if (qEnvironmentVariableIsSet(::quelvartest::kServerRequiredVariable)) { \
+                FAIL() << "no test server: " << quelvarNoServer.toStdString();       \
+            }                                                                        \
+            GTEST_SKIP() << "no test server: " << quelvarNoServer.toStdString();     \
+        }                                                                            \
     } while (false)
 
 // A database of the test's own on the test server: made empty, dropped at

@@ -50,7 +50,9 @@ protected:
         return false;
     }
     std::int64_t shotsInFile() {
-        return RawDatabase(historyPath()).value(QStringLiteral("SELECT count(*) FROM shots")).toLongLong();
+        return RawDatabase(historyPath())
+            .value(QStringLiteral("SELECT count(*) FROM shots"))
+            .toLongLong();
     }
 
     QTemporaryDir m_folder;
@@ -101,8 +103,9 @@ TEST_F(SpoolTest, AHeldLockHoldsNoWriteAndEveryWriteLandsOnceAfterIt) {
     EXPECT_EQ(runs.runs[0].outcome, RunOutcome::Stopped);
     ASSERT_EQ(runs.runs[0].results.size(), 1u);
     EXPECT_EQ(runs.runs[0].results[0].shot, ids[3]);
-    EXPECT_EQ(RawDatabase(historyPath()).value(QStringLiteral("SELECT count(*) FROM sessions")).toInt(),
-              2);
+    EXPECT_EQ(
+        RawDatabase(historyPath()).value(QStringLiteral("SELECT count(*) FROM sessions")).toInt(),
+        2);
     // Once the spool is empty, writes go to the file at once again.
     ASSERT_TRUE(history->recordShot(madeShot(21, timeOf(1714567600000))));
     EXPECT_EQ(history->waitingShots(), 0);
@@ -177,9 +180,10 @@ TEST_F(SpoolTest, AWriteEditedInTheSpoolIsSetAsideAndTheOthersAreWritten) {
     for (int n = 1; n <= 3; ++n) ASSERT_TRUE(history->recordShot(madeShot(n, timeOf(n))));
     {
         RawDatabase spool(spoolPath());
-        spool.exec(QStringLiteral("UPDATE waiting SET item = X'515657310299' WHERE seq = "
-                                  "(SELECT seq FROM waiting WHERE kind = 'shot' ORDER BY seq "
-                                  "LIMIT 1 OFFSET 1)"));
+        spool.exec(
+            QStringLiteral("UPDATE waiting SET item = X'515657310299' WHERE seq = "
+                           "(SELECT seq FROM waiting WHERE kind = 'shot' ORDER BY seq "
+                           "LIMIT 1 OFFSET 1)"));
     }
     ASSERT_TRUE(holder.exec(QStringLiteral("ROLLBACK")));
     ASSERT_TRUE(history->waitSent(20s));

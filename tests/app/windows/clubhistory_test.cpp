@@ -48,9 +48,9 @@ protected:
         const QByteArray savedData = qgetenv("XDG_DATA_HOME");
         qputenv(history::kPathVariable, url.toUtf8());
         for (int n = 0; n < kTrainers; ++n) {
-            trainers[n].dataFolder =
-                n < kTrainers / 2 ? QString::fromLocal8Bit(savedData)
-                                  : scratchFile(QStringLiteral("user%1").arg(n));
+            trainers[n].dataFolder = n < kTrainers / 2
+                                         ? QString::fromLocal8Bit(savedData)
+                                         : scratchFile(QStringLiteral("user%1").arg(n));
             qputenv("XDG_DATA_HOME", trainers[n].dataFolder.toLocal8Bit());
             trainers[n].process = std::make_unique<ChildProcess>(std::vector<std::string>{
                 HISTORY_SHOOTER, std::to_string(shots), std::to_string(pause)});
@@ -106,7 +106,9 @@ protected:
         }
         std::int64_t waiting = 0;
         for (const QString& spool : spools) {
-            waiting += RawDatabase(spool).value(QStringLiteral("SELECT count(*) FROM waiting")).toLongLong();
+            waiting += RawDatabase(spool)
+                           .value(QStringLiteral("SELECT count(*) FROM waiting"))
+                           .toLongLong();
         }
         return waiting;
     }
@@ -213,9 +215,9 @@ TEST_F(ClubHistoryTest, AHeldFileLockHoldsNoShotsReportAndEachLandsOnceWhenItGoe
         << totalsOf(window).toStdString();
 
     ASSERT_TRUE(holder.exec(QStringLiteral("ROLLBACK")));
-    EXPECT_EVENTUALLY(RawDatabase(m_historyPath)
-                          .value(QStringLiteral("SELECT count(*) FROM shots"))
-                          .toInt() == 5);
+    EXPECT_EVENTUALLY(
+        RawDatabase(m_historyPath).value(QStringLiteral("SELECT count(*) FROM shots")).toInt() ==
+        5);
     std::set<std::int64_t> inFile;
     {
         RawDatabase raw(m_historyPath);

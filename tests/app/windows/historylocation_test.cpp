@@ -118,8 +118,8 @@ TEST_F(HistoryLocationTest, WhileTheVariableIsSetItWinsAndTheDialogSaysSo) {
         trigger(ID_TRAINING_HISTORYLOCATION);
         EXPECT_EQ(answers.remaining(), 0);
     }
-    EXPECT_TRUE(m_environmentNote.startsWith(QStringLiteral("QUELVAR_HISTORY is set (to %1)")
-                                                 .arg(m_historyPath)))
+    EXPECT_TRUE(m_environmentNote.startsWith(
+        QStringLiteral("QUELVAR_HISTORY is set (to %1)").arg(m_historyPath)))
         << m_environmentNote.toStdString();
     EXPECT_EQ(TrainingHistory::chosenLocation(), url);
     EXPECT_TRUE(mainFrame().messageText().contains(QStringLiteral("QUELVAR_HISTORY names")));
