@@ -169,15 +169,19 @@ TEST_F(SpoolTest, TheWritesAKilledTrainerKeptAreWrittenByTheNextOnce) {
     for (long k = 1; k <= reported; ++k) ASSERT_EQ(times[k - 1], k);
 }
 
-// A write changed in the spool by hand is set aside with the reason, never
-// written; the writes before and after it are.
+// A write changed in the spool by hand (while no trainer sends) is set
+// aside with the reason, never written; the writes before and after it are,
+// by the next trainer.
 TEST_F(SpoolTest, AWriteEditedInTheSpoolIsSetAsideAndTheOthersAreWritten) {
     { open(); }
-    const auto history = open();
     RawDatabase holder(historyPath());
-    ASSERT_TRUE(holder.exec(QStringLiteral("BEGIN EXCLUSIVE")));
-    ASSERT_TRUE(holder.exec(QStringLiteral("DELETE FROM sessions WHERE 0")));
-    for (int n = 1; n <= 3; ++n) ASSERT_TRUE(history->recordShot(madeShot(n, timeOf(n))));
+    {
+        const auto history = open();
+        ASSERT_TRUE(holder.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        ASSERT_TRUE(holder.exec(QStringLiteral("DELETE FROM sessions WHERE 0")));
+        for (int n = 1; n <= 3; ++n) ASSERT_TRUE(history->recordShot(madeShot(n, timeOf(n))));
+        EXPECT_EQ(history->waitingShots(), 3);
+    }  // gone while the file is held: its writes wait in the spool
     {
         RawDatabase spool(spoolPath());
         spool.exec(
@@ -186,9 +190,10 @@ TEST_F(SpoolTest, AWriteEditedInTheSpoolIsSetAsideAndTheOthersAreWritten) {
                            "LIMIT 1 OFFSET 1)"));
     }
     ASSERT_TRUE(holder.exec(QStringLiteral("ROLLBACK")));
-    ASSERT_TRUE(history->waitSent(20s));
+    const auto next = open();
+    ASSERT_TRUE(drained(*next, 20s));
     std::vector<std::int64_t> times;
-    for (const ShotRecord& shot : history->shots().shots) {
+    for (const ShotRecord& shot : next->shots().shots) {
         times.push_back(shot.time.time_since_epoch().count());
     }
     EXPECT_EQ(times, (std::vector<std::int64_t>{1, 3}));
