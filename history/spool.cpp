@@ -474,12 +474,12 @@ void Sender::run() {
                 QSqlError failure;
                 if (!db.open() ||
                     !sql::run(db, QStringLiteral("PRAGMA foreign_keys=ON"), failure)) {
-                    const QString why = describe(db.isOpen() ? failure : db.lastError());
+                    // The file that was opened a moment ago cannot be now (a
+                    // lock held through the open): tried again later.
                     db.close();
                     db = QSqlDatabase();
                     QSqlDatabase::removeDatabase(name);
                     wait = kLongestPause;
-                    (void)why;
                     continue;
                 }
             }
