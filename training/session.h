@@ -6,7 +6,9 @@
 // holds; it never reads or changes a simulator state.
 
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "training/coach.h"
 #include "training/drill.h"
@@ -44,7 +46,8 @@ public:
     // the log they were taken from has changed.
     const ShotReport& addShot(const FiredShot& shot);
     // A new situation: the last shot's report goes, and so does an estimate
-    // judged on the old target; the score and the group stay.
+    // judged on the old target; the score and the group stay. The shots
+    // fired from now on are of another situation than those before.
     void newSituation();
     // The figures of the shots kept in the log, as Shot Group showed them.
     void setGroup(Group group) { m_group = std::move(group); }
@@ -53,12 +56,18 @@ public:
     const std::optional<Group>& group() const { return m_group; }
     const DrillTally& score() const { return m_score; }
 
+    // The situation of each of the last ten shots, oldest first: the shots
+    // the simulator's log keeps, for the group of the latest situation.
+    std::span<const Situation> situations() const { return m_situations; }
+
 private:
     bool m_drillOn = false;
     std::string m_estimateText;
     std::optional<ShotReport> m_lastShot;
     std::optional<Group> m_group;
     DrillTally m_score;
+    std::uint64_t m_situationSerial = 0;
+    std::vector<Situation> m_situations;
 };
 
 }  // namespace training

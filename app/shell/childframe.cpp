@@ -7,6 +7,7 @@
 #include <QKeySequence>
 #include <QMdiArea>
 #include <QMenu>
+#include <QScrollArea>
 
 #include <string_view>
 
@@ -52,7 +53,17 @@ CChildFrame::CChildFrame(std::unique_ptr<CQuelvarDoc> document, std::unique_ptr<
     setObjectName(QStringLiteral("CChildFrame"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(platform::icon(IDR_SHOTTYPE));
-    setWidget(view.release());
+    // The view fills the window, and is scrolled where the window is smaller
+    // than the view's least size; the scroll area itself takes no focus, so
+    // Tab goes from button to button as on the form.
+    auto* scroller = new QScrollArea;
+    scroller->setObjectName(QStringLiteral("scopeArea"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(view.release());
+    setWidget(scroller);
     connect(m_document.get(), &CQuelvarDoc::titleChanged, this, [this] {
         updateCaption();
         emit titleChanged();

@@ -1,7 +1,8 @@
 #pragma once
 // CChildFrame, the child window of one simulator inside the main window: it
-// holds the view and the document and opens maximised. Closing it destroys
-// all three.
+// holds the view (in a scroll area, which scrolls it where the window is
+// smaller than the scope) and the document and opens maximised. Closing it
+// destroys all three.
 //
 // While maximised it leaves its caption empty, so the main window's title
 // stays the framework's "quelvar - Quelvar1" and Qt's MDI area does not add
@@ -44,5 +45,5 @@ private:
     void updateCaption();
 
     std::unique_ptr<CQuelvarDoc> m_document;
-    CShotDialog1* m_view;  // owned as the window's widget
+    CShotDialog1* m_view;  // owned by the window's scroll area
 };

@@ -202,14 +202,15 @@ TEST_F(ShotReportPanelTest, AfterAShotTheReportSaysHitOrMissAndWhatWouldHaveHit)
     };
     // At the defaults the shot lands on the point of aim; 60 presses of Left
     // put the aim beside the soldier, 60 px left of his centre, 60 / 0.23875
-    // = 251.3 clicks at 100 m. The dial fits 100 m and nothing needs dialling.
+    // = 251.3 clicks at 100 m. The dial fits level from 100 to 180 m (at 181
+    // m the shot lands a pixel low), and nothing needs dialling.
     const Case cases[] = {
         {"a hit", 0, kHitRed, "Hit",
-         "True range: 100 m\nThe dial fits: 100 m\nFrom the aim: dead on\n"
+         "True range: 100 m\nThe dial fits: 100 to 180 m\nFrom the aim: dead on\n"
          "From the target's centre: dead on\nSolution: no clicks\nCorrection: No change",
          "Shots: 1, hits: 1 (100 %)"},
         {"a miss", 60, kBlack, "Miss",
-         "True range: 100 m\nThe dial fits: 100 m\nFrom the aim: dead on\n"
+         "True range: 100 m\nThe dial fits: 100 to 180 m\nFrom the aim: dead on\n"
          "From the target's centre: 60 px left (clicks: 251.3 left)\n"
          "Solution: no clicks\nCorrection: No change",
          "Shots: 1, hits: 0 (0 %)"},
