@@ -542,10 +542,14 @@ TEST_F(ShotReportPanelTest, NoTrainingKeyActsWhileTheDrillsFieldHasTheFocus) {
     const CSimulatorState before = view.state();
     const QImage drawn = view.clientImage().copy();
 
-    // The arrows move the cursor, with Shift they select; the letters type.
-    // After each key, nothing of the simulator has moved.
+    // The arrows move the cursor, with Shift they select, with Ctrl they go
+    // by words; the letters type. After each key, nothing of the simulator
+    // has moved, nor any turret turned.
     const auto unmoved = [&] {
         EXPECT_TRUE(field().hasFocus());
+        EXPECT_EQ(view.state().m_nElevation, before.m_nElevation);
+        EXPECT_EQ(view.state().m_nWindage, before.m_nWindage);
+        EXPECT_EQ(view.state().m_nZeroRange, before.m_nZeroRange);
         EXPECT_EQ(view.state().m_nTargetX, before.m_nTargetX);
         EXPECT_EQ(view.state().m_nTargetY, before.m_nTargetY);
         EXPECT_EQ(view.state().m_dRange, before.m_dRange);
