@@ -28,8 +28,8 @@ std::string count(std::int32_t clicks) {
 
 // The names of one axis's two ways and fields: the positive first.
 struct AxisNames {
-    const char* more;   // "Up", "Right"
-    const char* fewer;  // "Down", "Left"
+    const char* more;    // "Up", "Right"
+    const char* fewer;   // "Down", "Left"
     bool fewerNegative;  // Down holds its clicks negative, Left as a count
 };
 constexpr AxisNames kElevationNames{"Up", "Down", true};
@@ -59,17 +59,14 @@ std::string way(const AxisNames& names, std::int32_t clicks) {
 
 std::string axisWords(const AxisNames& names, const AxisCorrection& axis, std::int32_t now) {
     switch (axis.dialling) {
-        case Dialling::Nothing:
-            return {};
-        case Dialling::Dialled:
-            return way(names, axis.wanted) + " dialled";
-        case Dialling::NotYet:
-            return way(names, axis.left) + ": " + typing(names, axis.target, now);
-        case Dialling::Partly:
-            return way(names, axis.left) + " to go: " + typing(names, axis.target, now);
-        case Dialling::TooFar:
-            // Past it the way the clicks went: the opposite of what is left.
-            return way(names, -axis.left) + " too far: " + typing(names, axis.target, now);
+    case Dialling::Nothing: return {};
+    case Dialling::Dialled: return way(names, axis.wanted) + " dialled";
+    case Dialling::NotYet: return way(names, axis.left) + ": " + typing(names, axis.target, now);
+    case Dialling::Partly:
+        return way(names, axis.left) + " to go: " + typing(names, axis.target, now);
+    case Dialling::TooFar:
+        // Past it the way the clicks went: the opposite of what is left.
+        return way(names, -axis.left) + " too far: " + typing(names, axis.target, now);
     }
     return {};
 }
@@ -88,8 +85,7 @@ FollowedCorrection followCorrection(const FiredShot& shot, const Solution& solut
         rezeroed.zeroRange = now.zeroRange;
         target = ShotAtRange(rezeroed, shot.range).nearestClicks();
     }
-    correction.elevation =
-        followAxis(target.elevation, shot.settings.elevation, now.elevation);
+    correction.elevation = followAxis(target.elevation, shot.settings.elevation, now.elevation);
     correction.windage = followAxis(target.windage, shot.settings.windage, now.windage);
     return correction;
 }

@@ -23,8 +23,7 @@ bool settingsReadable() {
     if (!file.exists()) {
         return true;
     }
-    return file.open(QIODevice::ReadOnly) &&
-           RecentFileList::isReadableSettingsText(file.readAll());
+    return file.open(QIODevice::ReadOnly) && RecentFileList::isReadableSettingsText(file.readAll());
 }
 
 }  // namespace

@@ -280,7 +280,17 @@ void ShotReportPanel::showSession() {
 
     if (const auto& group = session.group()) {
         setTextOf(*m_group, fromWords(training::groupWords(*group)));
+        const bool fresh = m_groupBox->isHidden();
         m_groupBox->show();
+        // Shot Group asked for these figures: in view they come, below a
+        // last shot's report that may fill the panel's height.
+        if (fresh) {
+            QTimer::singleShot(0, this, [this] {
+                if (m_groupBox->isVisible()) {
+                    m_scroller->ensureWidgetVisible(m_groupBox, 0, 0);
+                }
+            });
+        }
     } else {
         m_groupBox->hide();
     }

@@ -93,8 +93,8 @@ TEST(Turrets, TheZeroStepsAHundredMetresWithinTheTenRanges) {
         TurretTurn expected;
     };
     const Case cases[] = {
-        {100, 1, {200, 1}}, {900, 1, {1000, 1}}, {1000, 1, {1000, 0}}, {500, -1, {400, 1}},
-        {100, -1, {100, 0}}, {300, 0, {300, 0}},
+        {100, 1, {200, 1}},  {900, 1, {1000, 1}}, {1000, 1, {1000, 0}},
+        {500, -1, {400, 1}}, {100, -1, {100, 0}}, {300, 0, {300, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " by " << c.steps);

@@ -49,7 +49,8 @@ TEST(CorrectionWords, FollowTheClicksAsTheyAreTurned) {
         {"past it", kRightAndLow, 100, 19, -8,
          "Up 2 too far: type 17 in Up; Left 1 too far: type 7 in Left"},
         // Turned the wrong way: more to go than at first.
-        {"the other way", kRightAndLow, 100, 9, -4, "Up 8 to go: type 17 in Up; Left 3: type 7 in Left"},
+        {"the other way", kRightAndLow, 100, 9, -4,
+         "Up 8 to go: type 17 in Up; Left 3: type 7 in Left"},
         // The zero turned since the shot: at 300 m a zero of 300 lands level
         // with no clicks (the drop is 0.55 px), so the 11 clicks up go.
         {"another zero", kRightAndLow, 300, 11, -4,

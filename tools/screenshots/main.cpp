@@ -7,8 +7,11 @@
 // (after one shot at a known situation), group.png (with a shot group
 // shown), report.png (a miss in the ranging drill, with the Shot Report
 // saying why), course.png (a course of fire from a course code, its first
-// shot shown), scoresheet.png (that course's score sheet) and progress.png
-// (the Progress window over four weeks of training). Every dialog, the About
+// shot shown), scoresheet.png (that course's score sheet), scope2x.png (the
+// scope at twice its size in a window of 1600 x 1000, as maximised on such
+// a screen), miss.png (a miss beside the kneeling rifleman's black rifle,
+// with the Shot Report's magnified picture of it) and progress.png (the
+// Progress window over four weeks of training). Every dialog, the About
 // box first, is answered with OK. It runs on Qt's offscreen platform unless
 // QT_QPA_PLATFORM (or -platform) names
 // another, so the pictures do not depend on the desktop they are made on.
@@ -230,6 +233,55 @@ bool takeCourseScreenshots(CMainFrame& frame, const QDir& folder) {
     return written;
 }
 
+// The window of a maximised simulator on a screen of 1600 x 1000: the
+// scope at twice its size. Then, in a window of the first pictures' width,
+// a miss at 550 m that lands beside the kneeling rifleman's black rifle: in
+// the impact view the black dot is lost on the black, the Shot Report's
+// picture rings it and crosses the aim.
+constexpr QSize kMaximised(1600, 1000);
+constexpr QSize kMissWindow(680, 600);
+// The miss: zero 500, Up 8 clicks (the shot 2 px low at 550 m), the aim a
+// hair above the rifle's stock.
+constexpr int kMissElevation = 8;
+constexpr int kMissAnchorX = 192;
+constexpr int kMissAnchorY = 150;
+
+bool takeScopeScreenshots(CMainFrame& frame, const QDir& folder) {
+    CShotDialog1& view = *frame.activeView();
+    CSimulatorState& state = view.state();
+    // The course shot the drill on; these shots need no estimate.
+    frame.routeCommand(ID_TRAINING_DRILL);
+    frame.resize(kMaximised);
+    KnownSituation situation;
+    view.setRandomSource(&situation);
+    frame.routeCommand(ID_FIRE_NEWSITUATION);
+    view.setRandomSource(nullptr);
+    settle();
+    if (view.presentingFactor() != 2) {
+        sayError(QStringLiteral("the scope is at %1x, not 2x").arg(view.presentingFactor()));
+        return false;
+    }
+    bool written = save(frame, folder, "scope2x.png");
+
+    frame.resize(kMissWindow);
+    settle();
+    state.m_dRange = 550.0;
+    state.m_bmpTarget = TargetPicture::SoldierKneeling;
+    state.m_dWindSpeed = 0.0;
+    state.m_dWindDir = 0.0;
+    state.m_nZeroRange = 500;
+    state.m_nElevation = kMissElevation;
+    state.m_nWindage = 0;
+    // A nudge each way draws the scene at the new range.
+    frame.routeCommand(ID_TRAINING_LEFT);
+    frame.routeCommand(ID_TRAINING_RIGHT);
+    state.m_nTargetX = kMissAnchorX;
+    state.m_nTargetY = kMissAnchorY;
+    frame.routeCommand(ID_FIRE_SHOT);
+    written = save(frame, folder, "miss.png") && written;
+    return written;
+}
+
 // Start-up, one shot at a known situation, then a group: the main window
 // after each.
 bool takeScreenshots(CMainFrame& frame, const QDir& folder) {
@@ -274,7 +326,8 @@ bool takeScreenshots(CMainFrame& frame, const QDir& folder) {
     }
     frame.routeCommand(ID_FIRE_SHOT);
     written = save(frame, folder, "report.png") && written;
-    return takeCourseScreenshots(frame, folder) && written;
+    written = takeCourseScreenshots(frame, folder) && written;
+    return takeScopeScreenshots(frame, folder) && written;
 }
 
 // The Progress window over the last 30 days, its figures read.

@@ -168,16 +168,17 @@ TEST_F(PresentingTest, AClickAimsAtTheViewPixelWhoseBlockIsUnderThePointer) {
             const QPointF spots[] = {block, block + QPointF(factor - 0.5, factor - 0.5),
                                      block + QPointF(factor / 2.0, factor / 2.0)};
             for (const QPointF& spot : spots) {
-                SCOPED_TRACE(testing::Message() << each.what << " at factor " << factor
-                                                << ", device (" << spot.x() << ", " << spot.y()
-                                                << ")");
+                SCOPED_TRACE(testing::Message()
+                             << each.what << " at factor " << factor << ", device (" << spot.x()
+                             << ", " << spot.y() << ")");
                 CSimulatorState& state = activeView().state();
                 state.m_nTargetX = 200;
                 state.m_nTargetY = 140;
                 EXPECT_EQ(activeView().viewPixelAt(spot / ratio()), each.pixel);
                 clickAtDevice(spot);
                 // The clicked point comes under the crosshair.
-                const QPoint anchor = each.inside ? QPoint(400, 280) - each.pixel : QPoint(200, 140);
+                const QPoint anchor =
+                    each.inside ? QPoint(400, 280) - each.pixel : QPoint(200, 140);
                 EXPECT_EQ(QPoint(state.m_nTargetX, state.m_nTargetY), anchor);
             }
         }
@@ -213,9 +214,9 @@ TEST_F(PresentingTest, TheButtonsKeepTheirSizeAndFontAtTheirPlacesTimesTheFactor
         for (const Case& each : cases) {
             SCOPED_TRACE(each.name);
             auto* button = view.findChild<QPushButton*>(QString::fromLatin1(each.name));
-            EXPECT_EQ(button->geometry(),
-                      QRect(QPoint(layout(each.place.x()), layout(each.place.y())),
-                            each.place.size()));
+            EXPECT_EQ(
+                button->geometry(),
+                QRect(QPoint(layout(each.place.x()), layout(each.place.y())), each.place.size()));
             EXPECT_EQ(button->font(), font);
             EXPECT_TRUE(button->isVisible());
             EXPECT_FALSE(button->geometry().intersects(rim));

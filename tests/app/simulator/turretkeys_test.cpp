@@ -115,7 +115,8 @@ const KeyCase kKeyCases[] = {
 TEST_F(TurretKeysTest, EachKeyChangesTheStateAsItsDialogWould) {
     start();
     for (const KeyCase& each : kKeyCases) {
-        SCOPED_TRACE(testing::Message() << each.keys << " from " << testing::PrintToString(each.from));
+        SCOPED_TRACE(testing::Message()
+                     << each.keys << " from " << testing::PrintToString(each.from));
         setDial(each.from);
         const CSimulatorState before = state();
         const QImage drawn = activeView().clientImage().copy();
@@ -150,23 +151,37 @@ TEST_F(TurretKeysTest, AKeyAtABoundChangesNothingAndTheStatusBarSaysWhy) {
         const char* message;
     };
     const Case cases[] = {
-        {"Ctrl+Up", {500, 0, 100}, {500, 0, 100},
+        {"Ctrl+Up",
+         {500, 0, 100},
+         {500, 0, 100},
          "Elevation: Up 500 clicks already, as far as Adjust Scope goes: the key changes "
          "nothing."},
-        {"Ctrl+Shift+Down", {-500, 0, 100}, {-500, 0, 100},
+        {"Ctrl+Shift+Down",
+         {-500, 0, 100},
+         {-500, 0, 100},
          "Elevation: Down 500 clicks already, as far as Adjust Scope goes: the key changes "
          "nothing."},
-        {"Ctrl+Left", {0, -1000, 100}, {0, -1000, 100},
+        {"Ctrl+Left",
+         {0, -1000, 100},
+         {0, -1000, 100},
          "Windage: Left 1000 clicks already, as far as Adjust Scope goes: the key changes "
          "nothing."},
-        {"PgUp", {0, 0, 1000}, {0, 0, 1000},
+        {"PgUp",
+         {0, 0, 1000},
+         {0, 0, 1000},
          "Zero: 1000 m already, the farthest Set BDC offers: the key changes nothing."},
-        {"PgDown", {0, 0, 100}, {0, 0, 100},
+        {"PgDown",
+         {0, 0, 100},
+         {0, 0, 100},
          "Zero: 100 m already, the nearest Set BDC offers: the key changes nothing."},
         // Ten at once near a bound turn as far as it.
-        {"Ctrl+Shift+Up", {495, 0, 100}, {500, 0, 100},
+        {"Ctrl+Shift+Up",
+         {495, 0, 100},
+         {500, 0, 100},
          "Elevation: Up 500 clicks, as far as Adjust Scope goes (5 of 10 turned)"},
-        {"Ctrl+Shift+Right", {0, 996, 100}, {0, 1000, 100},
+        {"Ctrl+Shift+Right",
+         {0, 996, 100},
+         {0, 1000, 100},
          "Windage: Right 1000 clicks, as far as Adjust Scope goes (4 of 10 turned)"},
         // Within the bounds the status bar names what is set now.
         {"Ctrl+Down", {1, 0, 100}, {0, 0, 100}, "Elevation: 0 clicks"},
@@ -185,10 +200,10 @@ TEST_F(TurretKeysTest, AKeyAtABoundChangesNothingAndTheStatusBarSaysWhy) {
 TEST_F(TurretKeysTest, NoKeyActsWhileADialogHasTheFocus) {
     start();
     setDial({3, -2, 300});
-    const QStringList keys = {QStringLiteral("Ctrl+Up"),         QStringLiteral("Ctrl+Down"),
-                              QStringLiteral("Ctrl+Left"),       QStringLiteral("Ctrl+Right"),
-                              QStringLiteral("Ctrl+Shift+Up"),   QStringLiteral("Ctrl+Shift+Left"),
-                              QStringLiteral("PgUp"),            QStringLiteral("PgDown")};
+    const QStringList keys = {QStringLiteral("Ctrl+Up"),       QStringLiteral("Ctrl+Down"),
+                              QStringLiteral("Ctrl+Left"),     QStringLiteral("Ctrl+Right"),
+                              QStringLiteral("Ctrl+Shift+Up"), QStringLiteral("Ctrl+Shift+Left"),
+                              QStringLiteral("PgUp"),          QStringLiteral("PgDown")};
     // Each settings dialog: the keys pressed in it, then Cancel.
     for (const int command : {ID_SCOPE_ADJUST, ID_SCOPE_ZERO, ID_SCOPE_WIND, ID_SCOPE_RANGE}) {
         SCOPED_TRACE(res::commandName(command).data());

@@ -133,8 +133,9 @@ double ringShare(const QImage& image, QPoint centre, double radius) {
     constexpr int kAngles = 72;
     for (int step = 0; step < kAngles; ++step) {
         const double angle = step * 2.0 * M_PI / kAngles;
-        const QPoint point = centre + QPoint(static_cast<int>(std::lround(radius * std::cos(angle))),
-                                             static_cast<int>(std::lround(radius * std::sin(angle))));
+        const QPoint point =
+            centre + QPoint(static_cast<int>(std::lround(radius * std::cos(angle))),
+                            static_cast<int>(std::lround(radius * std::sin(angle))));
         marked += image.rect().contains(point) && at(image, point) == kMark ? 1 : 0;
     }
     return static_cast<double>(marked) / kAngles;

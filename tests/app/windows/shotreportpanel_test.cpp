@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -306,6 +307,16 @@ TEST_F(ShotReportPanelTest, AfterShotGroupTheStatisticsTillTheNextShot) {
     trigger(ID_FIRE_SHOT);
     EXPECT_FALSE(shows("groupBox"));
     EXPECT_TRUE(text("shot").startsWith(QStringLiteral("True range: 300 m\n")));
+
+    // Below a last shot's report, its picture among it, that fills the
+    // panel's height, the figures come into view.
+    trigger(ID_FIRE_GROUP);
+    auto* area = panel().findChild<QScrollArea*>(QStringLiteral("reportArea"));
+    auto* groupBox = panel().findChild<QGroupBox*>(QStringLiteral("groupBox"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EVENTUALLY(
+        QRect(QPoint(0, 0), area->viewport()->size())
+            .contains(QRect(groupBox->mapTo(area->viewport(), QPoint(0, 0)), groupBox->size())));
 }
 
 TEST_F(ShotReportPanelTest, EachSimulatorKeepsItsOwnScoreAndThePanelFollowsTheActiveOne) {
