@@ -64,11 +64,15 @@ CChildFrame::CChildFrame(std::unique_ptr<CQuelvarDoc> document, std::unique_ptr<
     scroller->setWidgetResizable(true);
     scroller->setWidget(view.release());
     setWidget(scroller);
+    fitScroller();
     connect(m_document.get(), &CQuelvarDoc::titleChanged, this, [this] {
         updateCaption();
         emit titleChanged();
     });
-    connect(this, &QMdiSubWindow::windowStateChanged, this, [this] { updateCaption(); });
+    connect(this, &QMdiSubWindow::windowStateChanged, this, [this] {
+        updateCaption();
+        fitScroller();
+    });
     updateCaption();
     setUpSystemMenu();
 }
@@ -135,6 +139,15 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
         m_view->courseRunner().stop();
     }
     QMdiSubWindow::closeEvent(event);
+}
+
+void CChildFrame::fitScroller() {
+    // Restored, the window keeps the scope whole, as the form's fixed pixels
+    // would, and the MDI area scrolls to a window that reaches past it;
+    // maximised, it takes the area's size and scrolls the scope itself.
+    if (auto* scroller = qobject_cast<QScrollArea*>(widget())) {
+        scroller->setMinimumSize(isMaximized() ? QSize(0, 0) : m_view->minimumSize());
+    }
 }
 
 void CChildFrame::updateCaption() {

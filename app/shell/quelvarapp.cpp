@@ -20,6 +20,7 @@
 #include "app/shell/childframe.h"
 #include "app/shell/mainframe.h"
 #include "app/shell/quelvardoc.h"
+#include "app/shell/windowplacement.h"
 #include "app/simulator/coursesource.h"
 #include "app/simulator/shotdialog1.h"
 #include "app/windows/progresswindow.h"
@@ -321,6 +322,7 @@ void CQuelvarApp::onTrainingProgress() {
     m_history->releaseNotices();
     if (!m_progressWindow) {
         m_progressWindow = new ProgressWindow(*m_history, m_pMainWnd.get());
+        WindowPlacement::placeBeside(*m_progressWindow, *m_pMainWnd, QStringLiteral("Progress"));
     }
     m_progressWindow->show();
     m_progressWindow->raise();

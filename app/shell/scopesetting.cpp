@@ -33,6 +33,9 @@ bool readFitToWindow() {
         return true;
     }
     QSettings settings = programSettings();
+    if (settings.status() != QSettings::NoError) {
+        return true;
+    }
     const QVariant value = settings.value(kKey);
     // Qt's text form of a bool, as it writes one; anything else is not a
     // choice the program made.

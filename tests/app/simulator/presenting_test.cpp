@@ -262,6 +262,12 @@ TEST_F(PresentingTest, ASmallWindowNarrowsTheReportBeforeTheScopeScrolls) {
         QApplication::processEvents();
         QApplication::processEvents();
     };
+    // First room for both (the window opens fitted to the screen, which on
+    // a scaled one has less room than the scope and the panel need).
+    mainFrame().resize(view.minimumWidth() + ShotReportPanel::kWidth + 60,
+                       view.minimumHeight() + 160);
+    QApplication::processEvents();
+    QApplication::processEvents();
     ASSERT_EQ(panel.width(), ShotReportPanel::kWidth);
     ASSERT_FALSE(scrolls());
     // Narrowed until the panel gives way: it does, and the scope still shows whole.
