@@ -349,7 +349,11 @@ bool CShotDialog1::event(QEvent* event) {
     }
     // On a screen of another scale the factors and the least size are
     // others.
-    if (event->type() == QEvent::ScreenChangeInternal && devicePixelRatioF() != m_ratio) {
+    bool screenChanged = event->type() == QEvent::ScreenChangeInternal;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    screenChanged = screenChanged || event->type() == QEvent::DevicePixelRatioChange;
+#endif
+    if (screenChanged && devicePixelRatioF() != m_ratio) {
         fitPresentation();
         if (isVisible()) {
             redrawClientArea();
