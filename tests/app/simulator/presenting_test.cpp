@@ -48,9 +48,11 @@ protected:
             return static_cast<int>(std::ceil(pixels * (factor + 0.5) / ratio()));
         };
         const QSize wanted(layout(area.width()), layout(area.height()));
-        for (int round = 0; round < 4 && view.size() != wanted; ++round) {
+        // The window's layout, and the Shot Report's width with it, settle
+        // over a few rounds of events.
+        for (int round = 0; round < 10 && view.size() != wanted; ++round) {
             mainFrame().resize(mainFrame().size() + wanted - view.size());
-            QApplication::processEvents();
+            (void)QTest::qWaitFor([&] { return view.size() == wanted; }, 200);
         }
         ASSERT_EQ(view.size(), wanted);
         ASSERT_EQ(view.presentingFactor(), factor);
@@ -257,43 +259,40 @@ TEST_F(PresentingTest, ASmallWindowNarrowsTheReportBeforeTheScopeScrolls) {
     CShotDialog1& view = activeView();
     QScrollArea& area = scroller();
     const auto scrolls = [&] { return area.horizontalScrollBar()->isVisible(); };
-    const auto narrowBy = [&](int pixels) {
-        mainFrame().resize(mainFrame().size() - QSize(pixels, 0));
-        QApplication::processEvents();
-        QApplication::processEvents();
+    const auto widthBy = [&](int pixels) {
+        mainFrame().resize(mainFrame().size() + QSize(pixels, 0));
     };
     // First room for both (the window opens fitted to the screen, which on
     // a scaled one has less room than the scope and the panel need).
     mainFrame().resize(view.minimumWidth() + ShotReportPanel::kWidth + 60,
                        view.minimumHeight() + 160);
-    QApplication::processEvents();
-    QApplication::processEvents();
-    ASSERT_EQ(panel.width(), ShotReportPanel::kWidth);
-    ASSERT_FALSE(scrolls());
-    // Narrowed until the panel gives way: it does, and the scope still shows whole.
+    EXPECT_EVENTUALLY_EQ(panel.width(), ShotReportPanel::kWidth);
+    EXPECT_EVENTUALLY(!scrolls());
+    // Narrowed until the panel gives way: it does, and the scope still
+    // shows whole.
     const int room = area.viewport()->width() - view.minimumWidth();
-    narrowBy(room + 30);
-    EXPECT_EQ(panel.width(), ShotReportPanel::kWidth - 30);
+    widthBy(-(room + 30));
+    EXPECT_EVENTUALLY_EQ(panel.width(), ShotReportPanel::kWidth - 30);
+    EXPECT_EVENTUALLY_EQ(view.width(), view.minimumWidth());
     EXPECT_FALSE(scrolls());
-    EXPECT_EQ(view.width(), view.minimumWidth());
     // Past the panel's least, the scope scrolls, its buttons in reach.
-    narrowBy(ShotReportPanel::kWidth);
-    EXPECT_EQ(panel.width(), ShotReportPanel::kMinimumWidth);
-    EXPECT_TRUE(scrolls());
+    widthBy(-ShotReportPanel::kWidth);
+    EXPECT_EVENTUALLY_EQ(panel.width(), ShotReportPanel::kMinimumWidth);
+    EXPECT_EVENTUALLY(scrolls());
     auto* up = view.findChild<QPushButton*>(QStringLiteral("IDC_UP"));
     area.ensureWidgetVisible(up);
-    QApplication::processEvents();
-    const QRect shown(view.mapFrom(area.viewport(), QPoint(0, 0)), area.viewport()->size());
-    EXPECT_TRUE(shown.contains(up->geometry())) << "the button is out of reach";
+    const auto reachable = [&] {
+        const QRect shown(view.mapFrom(area.viewport(), QPoint(0, 0)), area.viewport()->size());
+        return shown.contains(up->geometry());
+    };
+    EXPECT_EVENTUALLY(reachable());
     const int anchorY = view.state().m_nTargetY;
     QTest::mouseClick(up, Qt::LeftButton);
     EXPECT_EQ(view.state().m_nTargetY, anchorY + 1);
     // Room again: the panel takes its width back, the scope shows whole.
-    mainFrame().resize(mainFrame().size() + QSize(room + 30 + ShotReportPanel::kWidth, 0));
-    QApplication::processEvents();
-    QApplication::processEvents();
-    EXPECT_EQ(panel.width(), ShotReportPanel::kWidth);
-    EXPECT_FALSE(scrolls());
+    widthBy(room + 30 + ShotReportPanel::kWidth);
+    EXPECT_EVENTUALLY_EQ(panel.width(), ShotReportPanel::kWidth);
+    EXPECT_EVENTUALLY(!scrolls());
 }
 
 }  // namespace
