@@ -31,12 +31,14 @@ constexpr std::int64_t kRowsPerTick = 4096;
 const char kShotColumnList[] =
     "id, time, session, simulator, true_range, wind_speed, wind_direction, picture, zero_range, "
     "elevation, windage, target_x, target_y, impact_dx, impact_dy, hit, dial_range, dial_dy, "
-    "estimate, solution_elevation, solution_windage, correction_elevation, correction_windage";
+    "estimate, solution_elevation, solution_windage, correction_elevation, correction_windage, "
+    "hostage_hit, wind_call_speed, wind_call_clock, wind_call_drift, wind_drift, wind_call_clicks";
 const char kRunColumnList[] =
     "id, session, simulator, course_name, course_code, problems, started, ended, outcome";
 const char kProblemColumnList[] =
     "run, problem, true_range, wind_speed, wind_direction, picture, time_limit, estimate, hit, "
-    "out_of_time, impact_dx, impact_dy, time_taken, shot";
+    "out_of_time, impact_dx, impact_dy, time_taken, shot, hostage_hit, wind_call_speed, "
+    "wind_call_clock, wind_call_drift_error, wind_call_value_right";
 
 // The WHERE clause of `query` over the column `timeColumn`, its values bound
 // in order by bindWhere.

@@ -73,6 +73,25 @@ constexpr const char* kToVersion2[] = {
     "CREATE INDEX course_runs_by_start ON course_runs (started)",
 };
 
+// Version 3: the third verdict, a hit on the hostage (a shot or a problem
+// with it has hit 0), and the wind drill's call with its score: a shot's
+// call and the drifts and clicks it was scored by, a problem's call with
+// its drift error and whether the value was called right. A row of an
+// earlier version holds no hostage hit and no call.
+constexpr const char* kToVersion3[] = {
+    "ALTER TABLE shots ADD COLUMN hostage_hit INTEGER NOT NULL DEFAULT 0",
+    "ALTER TABLE shots ADD COLUMN wind_call_speed INTEGER",
+    "ALTER TABLE shots ADD COLUMN wind_call_clock INTEGER",
+    "ALTER TABLE shots ADD COLUMN wind_call_drift INTEGER",
+    "ALTER TABLE shots ADD COLUMN wind_drift INTEGER",
+    "ALTER TABLE shots ADD COLUMN wind_call_clicks INTEGER",
+    "ALTER TABLE course_problems ADD COLUMN hostage_hit INTEGER NOT NULL DEFAULT 0",
+    "ALTER TABLE course_problems ADD COLUMN wind_call_speed INTEGER",
+    "ALTER TABLE course_problems ADD COLUMN wind_call_clock INTEGER",
+    "ALTER TABLE course_problems ADD COLUMN wind_call_drift_error INTEGER",
+    "ALTER TABLE course_problems ADD COLUMN wind_call_value_right INTEGER",
+};
+
 }  // namespace
 
 std::span<const char* const> version1() { return kVersion1; }
@@ -80,6 +99,7 @@ std::span<const char* const> version1() { return kVersion1; }
 std::span<const char* const> migrationFrom(int version) {
     switch (version) {
     case 1: return kToVersion2;
+    case 2: return kToVersion3;
     default: return {};
     }
 }

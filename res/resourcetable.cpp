@@ -87,6 +87,8 @@ constexpr std::array kStrings = std::to_array<StringRow>({
     {ID_TRAINING_WINDAGE_RIGHT_TEN, "Turn the windage ten clicks right at once\nWindage Right 10"},
     {ID_TRAINING_ZERO_FARTHER, "Set the zero 100 m farther, as Set BDC does\nZero Farther"},
     {ID_TRAINING_ZERO_NEARER, "Set the zero 100 m nearer, as Set BDC does\nZero Nearer"},
+    {ID_TRAINING_WINDDRILL,
+     "Read the wind from a range flag and call it before each shot\nWind Drill"},
     {AFX_IDS_APP_TITLE, "quelvar"},
     {AFX_IDS_IDLEMESSAGE, "Ready"},
     {ID_FILE_NEW, "Create a new document\nNew"},
@@ -216,12 +218,13 @@ constexpr std::array kFire = std::to_array<MenuEntry>({
     {"Shot Group", ID_FIRE_GROUP},
 });
 // The Training popup, the one added after the simulator's own: the report,
-// the drill and the scope's fit, then the keyboard's aiming, the turrets and
+// the drills and the scope's fit, then the keyboard's aiming, the turrets and
 // firing with their keys, then the courses of fire and the range card, then
 // the training history's commands.
 constexpr std::array kTraining = std::to_array<MenuEntry>({
     {"Shot Report", ID_TRAINING_REPORT},
     {"Ranging Drill", ID_TRAINING_DRILL},
+    {"Wind Drill", ID_TRAINING_WINDDRILL},
     {"Fit Scope to Window", ID_TRAINING_FITSCOPE},
     {"", 0},
     {"Aim Left\tLeft", ID_TRAINING_LEFT},

@@ -19,11 +19,15 @@ namespace training {
 //   Elevation: Up 11 clicks
 //   Windage: Left 4 clicks
 //   Wind: 10 MPH at 90°, pushes right, full value
-// A calm wind (0 MPH) says "no drift" whatever its direction.
-std::string settingsWords(const ShotSettings& settings);
+// A calm wind (0 MPH) says "no drift" whatever its direction. With
+// `windShown` false (the wind drill is on) the wind's line says only
+// "Wind: read the range flag".
+std::string settingsWords(const ShotSettings& settings, bool windShown = true);
 
 // "Hit" or "Miss", as the impact view decided.
 std::string verdictWords(bool hit);
+// "Hostage hit" for a hit on the hostage, else as above.
+std::string verdictWords(const FiredShot& shot);
 
 // Everything else the coach says of a shot:
 //   True range: 437 m
@@ -36,13 +40,23 @@ std::string verdictWords(bool hit);
 // mean from `score`:
 //   Your estimate: 450 m, 13 m too far (+3.0 %), within 10 %
 //   Mean ranging error so far: 3.0 %
+// and, when the wind drill scored a call for it, with its running mean:
+//   Your wind call: 10 at 9
+//   Your call: 12 px right, the wind: 18 px right, 6 px short, 8 clicks
+//   Value called: 3/4 (it was full)
+//   The wind was: 13 MPH at 84°, about 9 o'clock
+//   Mean drift error so far: 6.0 px
+// The drift error reads "N px short" (the call gave less drift the same
+// way, or none), "N px too much" (more, or some where there was none), "N px
+// the wrong way" (drift the other way) or "exact".
+// A dial that no range from 100 to 1000 m fits level says where it comes
+// nearest: "The dial fits: 100 m at best, 118 px low there".
 // The dial fits the runs of ranges where the shot lands level ("159 to 229
 // m", a single range as "475 m", two runs as "100 to 195 m and 201 to 207
-// m"); a dial that no range from 100 to 1000 m fits level says where it
-// comes nearest: "The dial fits: 100 m at best, 118 px low there". The
-// Correction follows the clicks and the zero set now, `now`, as
-// correctionWords says (training/correction.h); without `now`, it is the
-// correction from the settings the shot was fired with.
+// m"), or where it comes nearest as above. The Correction follows the clicks
+// and the zero set now, `now`, as correctionWords says
+// (training/correction.h); without `now`, it is the correction from the
+// settings the shot was fired with.
 std::string shotWords(const ShotReport& report, const DrillTally& score, const ShotSettings& now);
 std::string shotWords(const ShotReport& report, const DrillTally& score);
 
@@ -71,8 +85,10 @@ std::string shotPictureDescription(const ShotReport& report, bool aimInPicture);
 //   The figures are over the latest situation's 4 shots.
 std::string groupWords(const Group& group);
 
-// The session's score: "Shots: 5, hits: 3 (60 %)", and with the drill on
-// "Estimates: 4, 3 within 10 %" and "Mean ranging error: 6.1 %".
-std::string scoreWords(const DrillTally& score, bool drillOn);
+// The session's score: "Shots: 5, hits: 3 (60 %)" (", hostage hits: 1"
+// after it once one was hit), and with the drill on "Estimates: 4, 3
+// within 10 %" and "Mean ranging error: 6.1 %", with the wind drill on
+// "Wind calls: 4, 3 of the right value" and "Mean drift error: 5.5 px".
+std::string scoreWords(const DrillTally& score, bool drillOn, bool windDrillOn = false);
 
 }  // namespace training

@@ -104,6 +104,7 @@ CMainFrame::CMainFrame(CQuelvarApp& app) : m_app(app) {
     // And the scope's fit to its window, kept in the settings.
     action(ID_TRAINING_FITSCOPE)->setCheckable(true);
     m_fitScope = scopesetting::readFitToWindow();
+    action(ID_TRAINING_WINDDRILL)->setCheckable(true);
     OnCreate();
 
     createMdiArea();
@@ -405,6 +406,7 @@ void CMainFrame::updateTrainingChecks() {
     const CShotDialog1* view = activeView();
     action(ID_TRAINING_DRILL)->setChecked(view != nullptr && view->session().drillOn());
     action(ID_TRAINING_FITSCOPE)->setChecked(m_fitScope);
+    action(ID_TRAINING_WINDDRILL)->setChecked(view != nullptr && view->session().windDrillOn());
 }
 
 void CMainFrame::updateFrameTitle() {
@@ -442,6 +444,8 @@ void CMainFrame::addChild(std::unique_ptr<CChildFrame> child) {
     connect(view, &CShotDialog1::messageWanted, this, &CMainFrame::showMessage);
     connect(window, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::fitShotReport);
     view->setFitToWindow(m_fitScope);
+    // The wind drill greys the Wind command and its button, and brings them back.
+    connect(view, &CShotDialog1::windDrillChanged, this, &CMainFrame::updateCommands);
     window->showMaximized();
     m_mdiArea->setActiveSubWindow(window);
     updateCommands();

@@ -154,7 +154,8 @@ private:
     void createToolBar();
     void createStatusBar();
     void createShotReport();
-    // The check marks of Shot Report, Ranging Drill and Fit Scope to Window.
+    // The check marks of Shot Report, Ranging Drill, Wind Drill and Fit Scope
+    // to Window.
     void updateTrainingChecks();
     // The Shot Report's width for the room beside a maximised simulator.
     void fitShotReport();

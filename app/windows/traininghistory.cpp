@@ -198,10 +198,10 @@ std::optional<std::int64_t> TrainingHistory::recordShot(const training::ShotRepo
     if (report.estimate) {
         estimate = report.estimate->estimate;
     }
-    return write([&](history::History& file) {
-        return file.recordShot(
-            history::shotRecordOf(report.shot, report.advice, picture, estimate, time, simulator));
-    });
+    history::ShotRecord shot =
+        history::shotRecordOf(report.shot, report.advice, picture, estimate, time, simulator);
+    shot.windCall = report.windCall;
+    return write([&](history::History& file) { return file.recordShot(shot); });
 }
 
 // ---------------------------------------------------------------------------

@@ -92,14 +92,16 @@ QVariant RawDatabase::value(const QString& sql) {
     return query.value(0);
 }
 
-ShotRowWriter::ShotRowWriter(const QSqlDatabase& db) : m_insert(db) {
+ShotRowWriter::ShotRowWriter(const QSqlDatabase& db, int columns)
+    : m_insert(db), m_columns(columns) {
     m_insert.prepare(QStringLiteral("INSERT INTO shots VALUES (") +
-                     QStringLiteral("?, ").repeated(history::kShotColumns - 1) +
-                     QStringLiteral("?)"));
+                     QStringLiteral("?, ").repeated(columns - 1) + QStringLiteral("?)"));
 }
 
 bool ShotRowWriter::write(const history::ShotRecord& shot) {
-    for (const history::Cell& cell : history::shotCells(shot)) {
+    const std::vector<history::Cell> cells = history::shotCells(shot);
+    for (int column = 0; column < m_columns; ++column) {
+        const history::Cell& cell = cells[static_cast<std::size_t>(column)];
         if (const auto* whole = std::get_if<std::int64_t>(&cell)) {
             m_insert.addBindValue(QVariant::fromValue<qlonglong>(*whole));
         } else if (const auto* number = std::get_if<double>(&cell)) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "history/records.h"
+#include "history/rowcheck.h"
 
 namespace quelvartest {
 
@@ -51,16 +52,23 @@ private:
 // Whole rows of the shots table written on a connection of the test's own,
 // each shot's cells bound in their columns' order, as the history binds
 // them: for a file of an earlier schema, rows edited by hand, or many shots
-// in one transaction.
+// in one transaction. A file of an earlier schema takes the first `columns`
+// cells (each version's columns come after the earlier ones').
 class ShotRowWriter {
 public:
-    explicit ShotRowWriter(const QSqlDatabase& db);
+    explicit ShotRowWriter(const QSqlDatabase& db, int columns = history::kShotColumns);
     // False when SQLite refuses the row.
     bool write(const history::ShotRecord& shot);
 
 private:
     QSqlQuery m_insert;
+    int m_columns;
 };
+
+// The shots table's columns of versions 1 and 2, and the course problems'
+// of version 2.
+inline constexpr int kVersion2ShotColumns = 23;
+inline constexpr int kVersion2ProblemColumns = 14;
 
 // PRAGMA integrity_check of the file, through a connection of its own: "ok"
 // when it passes.

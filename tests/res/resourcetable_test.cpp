@@ -268,6 +268,7 @@ TEST(MenusTest, ShotTypeMenuIsAsListed) {
         // The one popup added beside the simulator's own, after them.
         "Training|ID_TRAINING_REPORT",
         "Training|ID_TRAINING_DRILL",
+        "Training|ID_TRAINING_WINDDRILL",
         "Training|ID_TRAINING_FITSCOPE",
         "Training|-",
         "Training|ID_TRAINING_LEFT",
@@ -528,6 +529,8 @@ TEST(CommandRowsTest, EveryCommandHasItsOwnWords) {
         "does|Zero Farther",
         "ID_TRAINING_ZERO_NEARER|Zero Nearer\tPgDown|Set the zero 100 m nearer, as Set BDC "
         "does|Zero Nearer",
+        "ID_TRAINING_WINDDRILL|Wind Drill|Read the wind from a range flag and call it before each "
+        "shot|Wind Drill",
         // The framework's, with its usual words.
         "ID_FILE_NEW|&New\tCtrl+N|Create a new document|New",
         "ID_FILE_OPEN|&Open...\tCtrl+O|Open an existing document|Open",
@@ -626,6 +629,7 @@ TEST(CommandRowsTest, RowsAreAsTheTablesGiveThem) {
         {33039, "ID_TRAINING_FITSCOPE", noCell, {}, true},
         {33047, "ID_TRAINING_WINDAGE_RIGHT_TEN", noCell, {"Ctrl+Shift+Right"}, true},
         {33049, "ID_TRAINING_ZERO_NEARER", noCell, {"PgDown"}, true},
+        {33050, "ID_TRAINING_WINDDRILL", noCell, {}, true},
         // Listed commands that no menu, key or button offers.
         {57617, "ID_FILE_MRU_FILE2", noCell, {}, false},
         {57602, "ID_FILE_CLOSE", noCell, {}, false},

@@ -7,11 +7,14 @@
 // (after one shot at a known situation), group.png (with a shot group
 // shown), report.png (a miss in the ranging drill, with the Shot Report
 // saying why), course.png (a course of fire from a course code, its first
-// shot shown), scoresheet.png (that course's score sheet), scope2x.png (the
+// shot shown), scoresheet.png (that course's score sheet), winddrill.png
+// (the wind drill's range flag in the Shot Report, with a call scored),
+// hostage.png (a hit on the hostage in the hostage scene), scope2x.png (the
 // scope at twice its size in a window of 1600 x 1000, as maximised on such
 // a screen), miss.png (a miss beside the kneeling rifleman's black rifle,
-// with the Shot Report's magnified picture of it) and progress.png (the
-// Progress window over four weeks of training). Every dialog, the About
+// with the Shot Report's magnified picture of it), progress.png (the
+// Progress window over four weeks of training) and the manual's range
+// flags, flag-<speed>-at-<hour>.png (the Shot Report's flag in that wind). Every dialog, the About
 // box first, is answered with OK. It runs on Qt's offscreen platform unless
 // QT_QPA_PLATFORM (or -platform) names
 // another, so the pictures do not depend on the desktop they are made on.
@@ -44,6 +47,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/shell/mainframe.h"
 #include "app/shell/quelvarapp.h"
@@ -52,9 +56,11 @@
 #include "app/simulator/coursesource.h"
 #include "app/simulator/shotdialog1.h"
 #include "app/windows/progresswindow.h"
+#include "app/windows/rangeflagpicture.h"
 #include "app/windows/scoresheetwindow.h"
 #include "app/windows/shotreportpanel.h"
 #include "core/simulatorstate.h"
+#include "display/geometry/picturemask.h"
 #include "display/impactview.h"
 #include "display/scene.h"
 #include "history/history.h"
@@ -62,6 +68,7 @@
 #include "res/resourcetable.h"
 #include "training/clicksearch.h"
 #include "training/coach.h"
+#include "training/windcall.h"
 
 namespace {
 
@@ -84,6 +91,18 @@ public:
 private:
     static constexpr int kDraws[5] = {3, 100, 7, 90, 4};
     int m_next = 0;
+};
+
+// A new situation of draws given in advance.
+class ListedSituation : public RandomSource {
+public:
+    explicit ListedSituation(std::vector<int> draws) : m_draws(std::move(draws)) {}
+    void seed() override { m_next = 0; }
+    int draw() override { return m_draws[m_next++ % m_draws.size()]; }
+
+private:
+    std::vector<int> m_draws;
+    std::size_t m_next = 0;
 };
 
 // A new situation's draws from a seeded sequence.
@@ -252,8 +271,10 @@ constexpr int kMissAnchorY = 150;
 bool takeScopeScreenshots(CMainFrame& frame, const QDir& folder) {
     CShotDialog1& view = *frame.activeView();
     CSimulatorState& state = view.state();
-    // The course shot the drill on; these shots need no estimate.
-    frame.routeCommand(ID_TRAINING_DRILL);
+    // These shots need no estimate.
+    if (view.session().drillOn()) {
+        frame.routeCommand(ID_TRAINING_DRILL);
+    }
     // The screen's pixels, whatever its scale.
     const qreal ratio = frame.devicePixelRatioF();
     frame.resize(QSize(static_cast<int>(kMaximised.width() / ratio),
@@ -281,6 +302,70 @@ bool takeScopeScreenshots(CMainFrame& frame, const QDir& folder) {
     frame.routeCommand(ID_FIRE_SHOT);
     written = save(frame, folder, "miss.png") && written;
     return written;
+}
+
+// The wind drill at 449 m in 12 MPH from 60 degrees (10 o'clock): the flag
+// stands 48 degrees out to the right; the shooter calls 12 at 10, dials
+// for it (up 8, left 12), aims on the kneeling rifleman's centre and fires.
+// Then the hostage scene at 220 m, without wind: the point of aim on the
+// hostage's chest, a hostage hit. The main window after each.
+bool takeDrillScreenshots(CMainFrame& frame, const QDir& folder) {
+    CShotDialog1& view = *frame.activeView();
+    CSimulatorState& state = view.state();
+    if (view.session().drillOn()) {
+        frame.routeCommand(ID_TRAINING_DRILL);
+    }
+    ListedSituation windy({8, 349, 12, 60, 0});
+    view.setRandomSource(&windy);
+    frame.routeCommand(ID_FIRE_NEWSITUATION);
+    view.setRandomSource(nullptr);
+    state.m_nZeroRange = 400;
+    state.m_nElevation = 8;
+    state.m_nWindage = -12;
+    state.m_nTargetX = 200;
+    state.m_nTargetY = 140;
+    frame.routeCommand(ID_TRAINING_WINDDRILL);
+    view.setWindCallText(QStringLiteral("12 at 10"));
+    frame.routeCommand(ID_FIRE_SHOT);
+    bool written = save(frame, folder, "winddrill.png");
+    frame.routeCommand(ID_TRAINING_WINDDRILL);
+
+    ListedSituation hostage({0, 20, 0, 0, 0});
+    view.setRandomSource(&hostage);
+    frame.routeCommand(ID_FIRE_NEWSITUATION);
+    view.setRandomSource(nullptr);
+    state.m_nZeroRange = 200;
+    state.m_nElevation = 0;
+    state.m_nWindage = 0;
+    // Where the shot lands from the point of aim, and an anchor that puts
+    // that on the hostage with her pixels all around.
+    const training::Offset lands =
+        training::ShotAtRange(training::settingsOf(state), state.m_dRange).impact({0, 0});
+    const Point impact{lands.dx, lands.dy};
+    const auto onHer = [&](int x, int y) {
+        return display::impactVerdict(state.m_bmpTarget, impact, {x, y}, state.m_dScale,
+                                      {state.m_nCenterX, state.m_nCenterY}) ==
+               display::ImpactVerdict::HostageHit;
+    };
+    // Her chest, picture pixel (46, 70), near the anchor (29, 72); else the
+    // first place on her found around it.
+    const int aimX = state.m_nCenterX + impact.x - static_cast<int>(17 / state.m_dScale);
+    const int aimY = state.m_nCenterY + impact.y + static_cast<int>(2 / state.m_dScale);
+    bool found = false;
+    for (int reach = 0; reach < 20 && !found; ++reach) {
+        for (int x = aimX - reach; x <= aimX + reach && !found; ++x) {
+            for (int y = aimY - reach; y <= aimY + reach && !found; ++y) {
+                if (onHer(x, y) && onHer(x + 2, y) && onHer(x - 2, y) && onHer(x, y + 2) &&
+                    onHer(x, y - 2)) {
+                    state.m_nTargetX = x;
+                    state.m_nTargetY = y;
+                    found = true;
+                }
+            }
+        }
+    }
+    frame.routeCommand(ID_FIRE_SHOT);
+    return save(frame, folder, "hostage.png") && written;
 }
 
 // Start-up, one shot at a known situation, then a group: the main window
@@ -328,7 +413,31 @@ bool takeScreenshots(CMainFrame& frame, const QDir& folder) {
     frame.routeCommand(ID_FIRE_SHOT);
     written = save(frame, folder, "report.png") && written;
     written = takeCourseScreenshots(frame, folder) && written;
+    written = takeDrillScreenshots(frame, folder) && written;
     return takeScopeScreenshots(frame, folder) && written;
+}
+
+// The manual's table of range flags: the flag the Shot Report draws for each
+// of its winds, as flag-<speed>-at-<hour>.png.
+bool saveFlags(const QDir& folder) {
+    struct Wind {
+        int speed;
+        int clock;
+    };
+    constexpr Wind kWinds[] = {{0, 12}, {5, 9},  {10, 3},  {15, 10},
+                               {20, 8}, {25, 2}, {20, 11}, {10, 12}};
+    bool written = true;
+    for (const Wind& wind : kWinds) {
+        RangeFlagPicture flag;
+        flag.showWind(wind.speed, training::clockDirection(wind.clock));
+        const QString path =
+            folder.filePath(QStringLiteral("flag-%1-at-%2.png").arg(wind.speed).arg(wind.clock));
+        if (!flag.picture().save(path)) {
+            sayError(QStringLiteral("cannot write ") + path);
+            written = false;
+        }
+    }
+    return written;
 }
 
 // The Progress window over the last 30 days, its figures read.
@@ -405,6 +514,7 @@ int main(int argc, char** argv) {
     CMainFrame& frame = *theApp.mainFrame();
     bool written = takeScreenshots(frame, folder);
     written = saveProgress(frame, theApp, folder) && written;
+    written = saveFlags(folder) && written;
     frame.close();
     settle();
     return written ? 0 : kNotWritten;

@@ -138,6 +138,8 @@ TEST_F(CommandActionsTest, TheOfferedCommandsGetOneActionEachFromTheirRows) {
         ID_TRAINING_WINDAGE_RIGHT_TEN,
         ID_TRAINING_ZERO_FARTHER,
         ID_TRAINING_ZERO_NEARER,
+        // The wind drill.
+        ID_TRAINING_WINDDRILL,
         ID_FILE_NEW,
         ID_FILE_OPEN,
         ID_FILE_SAVE,

@@ -13,7 +13,7 @@
 
 #include "app/windows/shotpicture.h"
 #include "app/windows/shotreportpanel.h"
-#include "display/geometry.h"
+#include "display/geometry/geometry.h"
 #include "display/impactview.h"
 #include "platform/drawing/bitmaps.h"
 #include "tests/app/apptest.h"
