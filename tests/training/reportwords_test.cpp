@@ -330,6 +330,13 @@ TEST(ShotPictureWords, NameTheVerdictAndTheOffsets) {
          "The impact view around the shot, four times enlarged: the shot, ringed, is a miss 6 px "
          "right and 13 px low of the point of aim, which lies outside the picture; 16 px right "
          "and 23 px low of the target's centre."},
+        {"on the hostage",
+         {{100, 0, 0, 0, 0}, 100, 200, 140, false, true},
+         true,
+         "Hostage hit, dead on the aim",
+         "The impact view around the shot, four times enlarged: the shot, ringed, is a hit on "
+         "the hostage dead on the point of aim, which is marked with a cross; dead on the "
+         "target's centre."},
         {"dead on",
          {{100, 0, 0, 0, 0}, 100, 200, 140, true},
          true,
