@@ -122,10 +122,15 @@ void expectRowByName(const QString& path, const char* table, const QString& wher
             if (isFlag(expected[one].column) && isFlag(expected[other].column)) continue;
             const QVariant& a = expected[one].value;
             const QVariant& b = expected[other].value;
+            // Whole numbers as whole numbers: the station's ids are past
+            // what a double holds exactly.
+            const bool whole =
+                a.typeId() == QMetaType::LongLong && b.typeId() == QMetaType::LongLong;
             const bool alike = a.isValid() && b.isValid() &&
                                (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString
                                     ? a.toString() == b.toString()
-                                    : a.toDouble() == b.toDouble());
+                                : whole ? a.toLongLong() == b.toLongLong()
+                                        : a.toDouble() == b.toDouble());
             EXPECT_FALSE(alike) << "the test's " << expected[one].column << " and "
                                 << expected[other].column << " are alike";
         }
