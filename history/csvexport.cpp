@@ -46,7 +46,10 @@ std::string isoTime(Time time) {
     return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs).toStdString();
 }
 
-std::string shotsCsv(std::span<const ShotRecord> shots, std::span<const CourseRunRecord> runs) {
+std::string shotsCsv(std::span<const ShotRecord> shots, std::span<const CourseRunRecord> runs,
+                     std::span<const ShooterRecord> shooters) {
+    std::unordered_map<std::int64_t, const std::string*> names;
+    for (const ShooterRecord& shooter : shooters) names[shooter.id] = &shooter.name;
     std::unordered_map<std::int64_t, CoursePlace> places;
     for (const CourseRunRecord& run : runs) {
         for (const ProblemRecord& problem : run.results) {
@@ -78,7 +81,8 @@ std::string shotsCsv(std::span<const ShotRecord> shots, std::span<const CourseRu
                     "Correction elevation",
                     "Correction windage",
                     "Course",
-                    "Problem"});
+                    "Problem",
+                    "Shooter"});
     for (const ShotRecord& shot : shots) {
         const training::FiredShot& fired = shot.fired;
         std::string estimate;
@@ -94,6 +98,7 @@ std::string shotsCsv(std::span<const ShotRecord> shots, std::span<const CourseRu
             course = *place->second.course;
             problem = number(std::int64_t{place->second.problem});
         }
+        const auto name = names.find(shot.shooter);
         appendRow(csv, {isoTime(shot.time),
                         number(shot.session),
                         number(std::int64_t{shot.simulator}),
@@ -118,7 +123,8 @@ std::string shotsCsv(std::span<const ShotRecord> shots, std::span<const CourseRu
                         number(std::int64_t{shot.correction.elevation}),
                         number(std::int64_t{shot.correction.windage}),
                         course,
-                        problem});
+                        problem,
+                        name != names.end() ? *name->second : std::string()});
     }
     return csv;
 }

@@ -9,10 +9,12 @@
 //   Picture, Zero range (m), Elevation (clicks), Windage (clicks), Target x, Target y,
 //   Impact dx, Impact dy, Result, Dial range (m), Dial dy, Estimate (m),
 //   Ranging error (m), Solution elevation, Solution windage, Correction elevation,
-//   Correction windage, Course, Problem
+//   Correction windage, Course, Problem, Shooter
 //
 // Result is "hit" or "miss"; Course and Problem (counted from 1) name the
-// course run a shot was fired in.
+// course run a shot was fired in; Shooter is the name of who fired it
+// (empty for a shooter not among `shooters`). Shooter is last, so the
+// columns before it stand where the files of earlier versions had them.
 
 #include <span>
 #include <string>
@@ -21,7 +23,8 @@
 
 namespace history {
 
-std::string shotsCsv(std::span<const ShotRecord> shots, std::span<const CourseRunRecord> runs);
+std::string shotsCsv(std::span<const ShotRecord> shots, std::span<const CourseRunRecord> runs,
+                     std::span<const ShooterRecord> shooters = {});
 
 // A time as the CSV writes it.
 std::string isoTime(Time time);

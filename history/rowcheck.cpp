@@ -51,11 +51,12 @@ constexpr std::array<std::string_view, kShotColumns> kShotNames = {"id",
                                                                    "solution elevation",
                                                                    "solution windage",
                                                                    "correction elevation",
-                                                                   "correction windage"};
+                                                                   "correction windage",
+                                                                   "shooter"};
 
 constexpr std::array<std::string_view, kRunColumns> kRunNames = {
     "id",       "session", "simulator", "course name", "course code",
-    "problems", "started", "ended",     "outcome"};
+    "problems", "started", "ended",     "outcome",     "shooter"};
 
 constexpr std::array<std::string_view, kProblemColumns> kProblemNames = {
     "run",      "index", "true range",  "wind speed", "wind direction", "picture",    "time limit",
@@ -246,7 +247,8 @@ std::vector<Cell> shotCells(const ShotRecord& shot) {
             std::int64_t{shot.solution.elevation},
             std::int64_t{shot.solution.windage},
             std::int64_t{shot.correction.elevation},
-            std::int64_t{shot.correction.windage}};
+            std::int64_t{shot.correction.windage},
+            shot.shooter};
 }
 
 Checked<ShotRecord> checkShotRow(std::span<const Cell> cells) {
@@ -288,6 +290,7 @@ Checked<ShotRecord> checkShotRow(std::span<const Cell> cells) {
     if (row.ok() && shot.correction.windage != shot.solution.windage - fired.settings.windage) {
         row.refuse(22, "is not the solution's windage less the windage fired with");
     }
+    shot.shooter = row.integer(23, 1, kInt64Max);
     return finish(row, shot);
 }
 
@@ -301,7 +304,8 @@ std::vector<Cell> runCells(const CourseRunRecord& run) {
         std::int64_t{run.problems},
         timeCell(run.started),
         run.ended ? timeCell(*run.ended) : Cell{},
-        run.outcome == RunOutcome::Unended ? Cell{} : Cell{std::string(outcomeName(run.outcome))}};
+        run.outcome == RunOutcome::Unended ? Cell{} : Cell{std::string(outcomeName(run.outcome))},
+        run.shooter};
 }
 
 Checked<CourseRunRecord> checkRunRow(std::span<const Cell> cells) {
@@ -340,6 +344,7 @@ Checked<CourseRunRecord> checkRunRow(std::span<const Cell> cells) {
     if (row.ok() && run.ended.has_value() != (run.outcome != RunOutcome::Unended)) {
         row.refuseRow("a run has an end time exactly when it has an outcome");
     }
+    run.shooter = row.integer(9, 1, kInt64Max);
     return finish(row, run);
 }
 
@@ -401,6 +406,7 @@ std::optional<std::string> shotRecordFault(const ShotRecord& shot) {
     ShotRecord numbered = shot;
     numbered.id = std::max<std::int64_t>(numbered.id, 1);
     numbered.session = std::max<std::int64_t>(numbered.session, 1);
+    numbered.shooter = std::max<std::int64_t>(numbered.shooter, 1);
     const std::vector<Cell> cells = shotCells(numbered);
     Checked<ShotRecord> checked = checkShotRow(cells);
     if (!checked) return checked.fault;
@@ -411,6 +417,7 @@ std::optional<std::string> runRecordFault(const CourseRunRecord& run) {
     CourseRunRecord numbered = run;
     numbered.id = std::max<std::int64_t>(numbered.id, 1);
     numbered.session = std::max<std::int64_t>(numbered.session, 1);
+    numbered.shooter = std::max<std::int64_t>(numbered.shooter, 1);
     const std::vector<Cell> cells = runCells(numbered);
     Checked<CourseRunRecord> checked = checkRunRow(cells);
     if (!checked) return checked.fault;

@@ -43,7 +43,8 @@ const std::vector<std::string> kHeader = {"Time",
                                           "Correction elevation",
                                           "Correction windage",
                                           "Course",
-                                          "Problem"};
+                                          "Problem",
+                                          "Shooter"};
 
 TEST(CsvExport, EveryValueOfEveryShotInItsColumn) {
     ShotRecord drill = madeShot(4, timeOf(1714567402125), 640);
@@ -53,8 +54,10 @@ TEST(CsvExport, EveryValueOfEveryShotInItsColumn) {
     plain.id = 11;
     plain.session = 3;
     plain.fired.settings.windSpeed = 12.5;  // a fraction keeps its point
+    plain.shooter = 8;                      // one the list does not name
 
-    const auto records = readCsv(shotsCsv(std::vector{drill, plain}, {}));
+    const std::vector<ShooterRecord> shooters = {{3, "Someone"}, {1, "Zoë \"Z\", Berg"}};
+    const auto records = readCsv(shotsCsv(std::vector{drill, plain}, {}, shooters));
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0], kHeader);
     const training::FiredShot& fired = drill.fired;
@@ -83,11 +86,13 @@ TEST(CsvExport, EveryValueOfEveryShotInItsColumn) {
         std::to_string(drill.correction.elevation),
         std::to_string(drill.correction.windage),
         "",
-        ""};
+        "",
+        "Zoë \"Z\", Berg"};
     EXPECT_EQ(records[1], first);
     EXPECT_EQ(records[2][4], "12.5");
     EXPECT_EQ(records[2][17], "");  // no estimate, no error
     EXPECT_EQ(records[2][18], "");
+    EXPECT_EQ(records[2][25], "");  // a shooter unknown to the list
 }
 
 TEST(CsvExport, AShotOfACourseNamesItsCourseAndProblem) {

@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "history/history.h"
 #include "history/records.h"
+#include "history/rowcheck.h"
 
 namespace quelvartest {
 
@@ -26,10 +28,30 @@ namespace quelvartest {
 history::Time timeOf(const QDateTime& moment);
 history::Time timeOf(qint64 milliseconds);
 
+// The id a history's first shooter gets in a new file.
+inline constexpr std::int64_t kFirstShooter = 1;
+
 // A shot the program could have fired, different for each `n`: settings,
 // range and anchor drawn from n, the solution, dial fit and impact the
-// coach's for them, and `estimate` as the drill's.
+// coach's for them, and `estimate` as the drill's; the history's first
+// shooter fired it.
 history::ShotRecord madeShot(int n, history::Time time, std::optional<std::int32_t> estimate = {});
+
+// A class that shot one course code, written into `history` as the program
+// writes it: the shooters Ann, Bob and Cy (added now) shoot the five
+// problems of kClassCourseCode, each problem's shot written with its run,
+// Cy once stopped after three problems and once with a problem out of time;
+// Dee shoots another code, and the history's first shooter fires a shot of
+// no course. Everything happens from `start` on, within an hour.
+inline constexpr char kClassCourseCode[] = "QC1-03NQK8N-005-070-T0060-V";
+struct ClassOfThree {
+    // The class results of kClassCourseCode as the table's text, header
+    // first, worked out by hand from the rows written.
+    std::vector<std::vector<std::string>> onTheCode;
+    // Those of the hour from `start`: every shooter's shots.
+    std::vector<std::vector<std::string>> inThePeriod;
+};
+ClassOfThree writeClassOfThree(history::History& history, history::Time start);
 
 // A connection of its own to a SQLite file, used as another tool would use
 // it. Each call that fails fails the test.
@@ -50,16 +72,18 @@ private:
 
 // Whole rows of the shots table written on a connection of the test's own,
 // each shot's cells bound in their columns' order, as the history binds
-// them: for a file of an earlier schema, rows edited by hand, or many shots
-// in one transaction.
+// them: for a file of an earlier schema (whose shots have the first
+// `columns` of today's columns), rows edited by hand, or many shots in one
+// transaction.
 class ShotRowWriter {
 public:
-    explicit ShotRowWriter(const QSqlDatabase& db);
+    explicit ShotRowWriter(const QSqlDatabase& db, int columns = history::kShotColumns);
     // False when SQLite refuses the row.
     bool write(const history::ShotRecord& shot);
 
 private:
     QSqlQuery m_insert;
+    int m_columns;
 };
 
 // PRAGMA integrity_check of the file, through a connection of its own: "ok"
