@@ -98,8 +98,8 @@ ClassResults ClassTally::results(std::span<const ShooterRecord> shooters) const 
         }
         row.estimated = sums.estimated;
         if (sums.estimated > 0) {
-            row.meanAbsoluteError = static_cast<double>(sums.absoluteErrorSum) /
-                                    static_cast<double>(sums.estimated);
+            row.meanAbsoluteError =
+                static_cast<double>(sums.absoluteErrorSum) / static_cast<double>(sums.estimated);
         }
         row.coursesFinished = sums.coursesFinished;
         row.courseHits = sums.courseHits;

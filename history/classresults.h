@@ -41,12 +41,12 @@ struct ClassRow {
     ShooterRecord shooter;
     std::int32_t shots = 0;
     std::int32_t hits = 0;
-    std::optional<double> hitRate;  // hits / shots, 0 .. 1; none without shots
-    std::int32_t estimated = 0;     // shots fired with a range estimate
+    std::optional<double> hitRate;            // hits / shots, 0 .. 1; none without shots
+    std::int32_t estimated = 0;               // shots fired with a range estimate
     std::optional<double> meanAbsoluteError;  // metres, over those; none without any
     std::int32_t coursesFinished = 0;
-    std::int32_t courseHits = 0;      // over the finished courses' problems
-    std::int32_t courseProblems = 0;  // the finished courses' problems
+    std::int32_t courseHits = 0;              // over the finished courses' problems
+    std::int32_t courseProblems = 0;          // the finished courses' problems
     std::chrono::milliseconds courseTime{0};  // their problems' time taken, all added
     friend bool operator==(const ClassRow&, const ClassRow&) = default;
 };

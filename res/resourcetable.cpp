@@ -69,6 +69,10 @@ constexpr std::array kStrings = std::to_array<StringRow>({
     {ID_TRAINING_STOPCOURSE, "Stop the course and show its score sheet\nStop Course"},
     {ID_TRAINING_RANGECARD,
      "Show a range card for the simulator's zero, clicks and wind\nRange Card"},
+    {ID_TRAINING_SHOOTER, "Show who is shooting, and choose or add another shooter\nShooter"},
+    {ID_TRAINING_CLASSRESULTS,
+     "Compare the shooters' hits and ranging over a period or on one course code\nClass "
+     "Results"},
     {AFX_IDS_APP_TITLE, "quelvar"},
     {AFX_IDS_IDLEMESSAGE, "Ready"},
     {ID_FILE_NEW, "Create a new document\nNew"},
@@ -165,9 +169,13 @@ constexpr std::array kHelp = std::to_array<MenuEntry>({
     {"&About quelvar...", ID_APP_ABOUT},
 });
 // The training history's commands, which need no simulator: the one popup
-// added to this menu, after the program's own.
+// added to this menu, after the program's own. The shooter first, then
+// what the history shows and keeps.
 constexpr std::array kMainTraining = std::to_array<MenuEntry>({
+    {"Shooter...", ID_TRAINING_SHOOTER},
+    {"", 0},
     {"Progress...", ID_TRAINING_PROGRESS},
+    {"Class Results...", ID_TRAINING_CLASSRESULTS},
     {"Export History...", ID_TRAINING_EXPORT},
     {"Clear History...", ID_TRAINING_CLEAR},
 });
@@ -199,8 +207,8 @@ constexpr std::array kFire = std::to_array<MenuEntry>({
 });
 // The Training popup, the one added after the simulator's own: the report
 // and the drill, then the keyboard's aiming and firing with their keys, then
-// the courses of fire and the range card, then the training history's
-// commands.
+// the courses of fire and the range card, then the shooter and the training
+// history's commands.
 constexpr std::array kTraining = std::to_array<MenuEntry>({
     {"Shot Report", ID_TRAINING_REPORT},
     {"Ranging Drill", ID_TRAINING_DRILL},
@@ -224,7 +232,9 @@ constexpr std::array kTraining = std::to_array<MenuEntry>({
     {"Stop Course", ID_TRAINING_STOPCOURSE},
     {"Range Card...", ID_TRAINING_RANGECARD},
     {"", 0},
+    {"Shooter...", ID_TRAINING_SHOOTER},
     {"Progress...", ID_TRAINING_PROGRESS},
+    {"Class Results...", ID_TRAINING_CLASSRESULTS},
     {"Export History...", ID_TRAINING_EXPORT},
     {"Clear History...", ID_TRAINING_CLEAR},
 });

@@ -14,6 +14,7 @@
 
 #include "app/simulator/courserunner.h"
 #include "app/simulator/shotdialog1.h"
+#include "app/windows/traininghistory.h"
 #include "training/reportwords.h"
 #include "training/session.h"
 
@@ -138,6 +139,9 @@ void ShotReportPanel::createContents() {
     m_countdown->setFont(large);
     m_courseWord = addLabel(*m_courseBox->layout(), "courseWord");
 
+    m_shooterBox = addBox(*column, tr("Shooter"), "shooterBox");
+    m_shooter = addLabel(*m_shooterBox->layout(), "shooter");
+
     QGroupBox* settingsBox = addBox(*column, tr("Settings"), "settingsBox");
     m_settings = addLabel(*settingsBox->layout(), "settings");
 
@@ -239,6 +243,7 @@ void ShotReportPanel::showSession() {
     }
     showSettings();
     showCourse();
+    showShooter();
     const bool open = !m_view.isNull();
     m_shotBox->setVisible(open);
     m_scoreBox->setVisible(open);
@@ -333,6 +338,42 @@ void ShotReportPanel::showCountdown() {
               tr("Time left: %1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0')));
     m_countdown->show();
 }
+
+// ---------------------------------------------------------------------------
+// The shooter
+
+void ShotReportPanel::setHistory(TrainingHistory* history) {
+    if (m_history != nullptr) {
+        m_history->disconnect(this);
+    }
+    m_history = history;
+    if (history != nullptr) {
+        connect(history, &TrainingHistory::shootersChanged, this, &ShotReportPanel::showShooter);
+    }
+    showShooter();
+}
+
+void ShotReportPanel::showShooter() {
+    if (m_shooterBox == nullptr) {
+        return;
+    }
+    const auto shooter =
+        m_history != nullptr && m_view ? m_history->shooterOf(*m_view) : std::nullopt;
+    if (!shooter) {
+        m_shooterBox->hide();
+        return;
+    }
+    QString text = fromWords(shooter->name);
+    const auto next = m_history->currentShooter();
+    if (next && next->id != shooter->id) {
+        text +=
+            QLatin1Char('\n') + tr("Windows opened now shoot for %1.").arg(fromWords(next->name));
+    }
+    setTextOf(*m_shooter, text);
+    m_shooterBox->show();
+}
+
+// ---------------------------------------------------------------------------
 
 void ShotReportPanel::say(const QString& words) {
     setTextOf(*m_drillWord, words);

@@ -17,6 +17,10 @@
 // top shows the course, the problem's number, its countdown when it has a
 // time limit, and what to do next.
 //
+// A Shooter box names whom the followed simulator shoots for, as the
+// training history knows it, and who shoots in the windows opened next
+// when that is someone else.
+//
 // Each simulator keeps its own session; the panel only shows the one of
 // the active simulator and holds nothing of its own but the drill's last
 // word and the training history's last notice, which stays at its top
@@ -26,6 +30,7 @@
 #include <QPointer>
 
 class CShotDialog1;
+class TrainingHistory;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -47,6 +52,10 @@ public:
     // gives the keys back to the simulator, so F fires. Null until the
     // panel's contents are made.
     QLineEdit* estimateField() const { return m_estimateField; }
+
+    // The training history whose shooters the Shooter box names; it
+    // outlives the panel. Without one the box stays hidden.
+    void setHistory(TrainingHistory* history);
 
     // What the training history has to say (a file moved aside, no history
     // for this run), at the panel's top until the next notice.
@@ -72,6 +81,8 @@ private:
     // countdown alone as the clock moves.
     void showCourse();
     void showCountdown();
+    // The Shooter box anew from the history.
+    void showShooter();
 
     QPointer<CShotDialog1> m_view;
     QScrollArea* m_scroller = nullptr;
@@ -95,4 +106,7 @@ private:
     QString m_notice;
     QGroupBox* m_noticeBox = nullptr;
     QLabel* m_noticeLabel = nullptr;
+    TrainingHistory* m_history = nullptr;
+    QGroupBox* m_shooterBox = nullptr;
+    QLabel* m_shooter = nullptr;
 };

@@ -76,9 +76,9 @@ TEST(ClassResults, RankedByHitsThenByTheRangingErrorWithTiesSharingTheirRank) {
 
 TEST(ClassResults, TheMeanErrorIsOverTheEstimatedShotsAndTheTruncatedRange) {
     ClassTally tally;
-    tally.addShot(shotOf(1, 437.9, true, 400));   // 37 m off the range in whole metres
-    tally.addShot(shotOf(1, 600.0, false, {}));   // no estimate: no part of the mean
-    tally.addShot(shotOf(1, 300.0, true, 302));   // 2 m
+    tally.addShot(shotOf(1, 437.9, true, 400));  // 37 m off the range in whole metres
+    tally.addShot(shotOf(1, 600.0, false, {}));  // no estimate: no part of the mean
+    tally.addShot(shotOf(1, 300.0, true, 302));  // 2 m
     const ClassRow row = tally.results(kShooters).rows.at(0);
     EXPECT_EQ(row.shots, 3);
     EXPECT_EQ(row.estimated, 2);
@@ -218,9 +218,8 @@ TEST_F(ClassResultsFile, ACourseCodeShotByThreeShootersGivesTheirRowsInOrder) {
     EXPECT_EQ(lastTotal, 20);  // the shots written: 5, 5, 3 + 4, 2 and 1
 
     // The codes shot, the latest first.
-    EXPECT_EQ(history->courseCodes(),
-              (std::vector<std::string>{"QC1-0K3M9QA-005-070-T0030-X",
-                                        quelvartest::kClassCourseCode}));
+    EXPECT_EQ(history->courseCodes(), (std::vector<std::string>{"QC1-0K3M9QA-005-070-T0030-X",
+                                                                quelvartest::kClassCourseCode}));
     // A code no one shot.
     ClassQuery other;
     other.courseCode = "QC1-00000000-005-070-T0030-X";

@@ -66,13 +66,19 @@ const NameCase kNames[] = {
     {"DEL", QStringLiteral("An\x7Fna"), NameRefusal::ControlCharacter, {}},
     {"a C1 control", QStringLiteral("An\u0085na"), NameRefusal::ControlCharacter, {}},
     {"a line separator", QStringLiteral("An\u2028na"), NameRefusal::ControlCharacter, {}},
-    {"a right-to-left override", QStringLiteral("Anna\u202Egreb"), NameRefusal::ControlCharacter,
+    {"a right-to-left override",
+     QStringLiteral("Anna\u202Egreb"),
+     NameRefusal::ControlCharacter,
      {}},
     {"an isolate", QStringLiteral("\u2067Anna"), NameRefusal::ControlCharacter, {}},
-    {"half a surrogate pair", QStringLiteral("Anna") + QChar(0xD800),
-     NameRefusal::ControlCharacter, {}},
-    {"too long and a control", repeated(QStringLiteral("x"), 70) + QStringLiteral("\n1"),
-     NameRefusal::ControlCharacter, {}},
+    {"half a surrogate pair",
+     QStringLiteral("Anna") + QChar(0xD800),
+     NameRefusal::ControlCharacter,
+     {}},
+    {"too long and a control",
+     repeated(QStringLiteral("x"), 70) + QStringLiteral("\n1"),
+     NameRefusal::ControlCharacter,
+     {}},
 };
 
 TEST(ShooterNames, GoodNamesAreKeptTrimmedAndOthersRefused) {
@@ -166,7 +172,8 @@ TEST_F(ShootersTest, ANameThatFoldsToAShooterIsThatShooterAndTheFileHoldsTheKeyU
 
     // A refused name writes nothing and says why, in the dialogs' words.
     EXPECT_EQ(history->addShooter(QStringLiteral("Anna\nBerg")), std::nullopt);
-    EXPECT_EQ(history->lastError(), QStringLiteral("Please enter a name without control characters."));
+    EXPECT_EQ(history->lastError(),
+              QStringLiteral("Please enter a name without control characters."));
     EXPECT_TRUE(history->isReady());
     EXPECT_EQ(history->shooters().size(), 3u);
 

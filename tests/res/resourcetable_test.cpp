@@ -240,9 +240,12 @@ TEST(MenusTest, MainFrameMenuIsAsListed) {
         "&View|ID_VIEW_TOOLBAR",
         "&View|ID_VIEW_STATUS_BAR",
         "&Help|ID_APP_ABOUT",
-        // The one popup added after the program's own: the training
-        // history's commands, which need no simulator.
+        // The one popup added after the program's own: the shooter and the
+        // training history's commands, which need no simulator.
+        "Training|ID_TRAINING_SHOOTER",
+        "Training|-",
         "Training|ID_TRAINING_PROGRESS",
+        "Training|ID_TRAINING_CLASSRESULTS",
         "Training|ID_TRAINING_EXPORT",
         "Training|ID_TRAINING_CLEAR",
     };
@@ -288,7 +291,9 @@ TEST(MenusTest, ShotTypeMenuIsAsListed) {
         "Training|ID_TRAINING_STOPCOURSE",
         "Training|ID_TRAINING_RANGECARD",
         "Training|-",
+        "Training|ID_TRAINING_SHOOTER",
         "Training|ID_TRAINING_PROGRESS",
+        "Training|ID_TRAINING_CLASSRESULTS",
         "Training|ID_TRAINING_EXPORT",
         "Training|ID_TRAINING_CLEAR",
     };
@@ -474,6 +479,10 @@ TEST(CommandRowsTest, EveryCommandHasItsOwnWords) {
         "ID_TRAINING_STOPCOURSE|Stop Course|Stop the course and show its score sheet|Stop Course",
         "ID_TRAINING_RANGECARD|Range Card...|Show a range card for the simulator's zero, clicks "
         "and wind|Range Card",
+        "ID_TRAINING_SHOOTER|Shooter...|Show who is shooting, and choose or add another "
+        "shooter|Shooter",
+        "ID_TRAINING_CLASSRESULTS|Class Results...|Compare the shooters' hits and ranging over a "
+        "period or on one course code|Class Results",
         // The framework's, with its usual words.
         "ID_FILE_NEW|&New\tCtrl+N|Create a new document|New",
         "ID_FILE_OPEN|&Open...\tCtrl+O|Open an existing document|Open",
@@ -569,6 +578,8 @@ TEST(CommandRowsTest, RowsAreAsTheTablesGiveThem) {
         {33010, "ID_TRAINING_FIRE", noCell, {"F"}, true},
         {33031, "ID_TRAINING_NEXTPROBLEM", noCell, {"Ctrl+Return"}, true},
         {33033, "ID_TRAINING_RANGECARD", noCell, {}, true},
+        {33060, "ID_TRAINING_SHOOTER", noCell, {}, true},
+        {33061, "ID_TRAINING_CLASSRESULTS", noCell, {}, true},
         // Listed commands that no menu, key or button offers.
         {57617, "ID_FILE_MRU_FILE2", noCell, {}, false},
         {57602, "ID_FILE_CLOSE", noCell, {}, false},

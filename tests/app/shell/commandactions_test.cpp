@@ -126,6 +126,9 @@ TEST_F(CommandActionsTest, TheOfferedCommandsGetOneActionEachFromTheirRows) {
         ID_TRAINING_NEXTPROBLEM,
         ID_TRAINING_STOPCOURSE,
         ID_TRAINING_RANGECARD,
+        // The shooters and the class results.
+        ID_TRAINING_SHOOTER,
+        ID_TRAINING_CLASSRESULTS,
         ID_FILE_NEW,
         ID_FILE_OPEN,
         ID_FILE_SAVE,

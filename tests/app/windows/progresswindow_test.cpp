@@ -54,8 +54,10 @@ history::ShotRecord shotAt(double range, bool hit, const QDateTime& when,
     fired.settings.zeroRange = 100 * std::max(1, static_cast<int>(range / 100.0));
     fired.range = range;
     fired.hit = hit;
-    return history::shotRecordOf(fired, training::adviseShot(fired), picture, estimate,
-                                 timeOf(when), 1);
+    history::ShotRecord shot = history::shotRecordOf(fired, training::adviseShot(fired), picture,
+                                                     estimate, timeOf(when), 1);
+    shot.shooter = quelvartest::kFirstShooter;
+    return shot;
 }
 
 // Answers a file dialog with `path`, as typing it and pressing Save would.
