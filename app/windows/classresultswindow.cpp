@@ -168,8 +168,8 @@ ClassResultsWindow::ClassResultsWindow(TrainingHistory& history, PrinterChoice p
     m_showProgress->setObjectName(QStringLiteral("showProgress"));
     m_showProgress->setEnabled(false);
     buttons->addWidget(m_showProgress);
-    m_saveButtons =
-        addSaveAndPrintButtons(*buttons, tr("Print the results on the printer chosen in Print Setup"));
+    m_saveButtons = addSaveAndPrintButtons(
+        *buttons, tr("Print the results on the printer chosen in Print Setup"));
     buttons->addStretch(1);
     auto* close = new QPushButton(tr("Close"));
     close->setObjectName(QStringLiteral("close"));
@@ -193,15 +193,14 @@ ClassResultsWindow::ClassResultsWindow(TrainingHistory& history, PrinterChoice p
             m_byPeriod->setChecked(true);
         }
     });
-    connect(m_codeBox, &QComboBox::activated, this, [this] {
+    connect(m_codeBox, &QComboBox::currentIndexChanged, this, [this] {
         if (m_byCode->isChecked()) {
             reload();
         } else {
             m_byCode->setChecked(true);
         }
     });
-    connect(m_table, &QTableWidget::cellDoubleClicked, this,
-            &ClassResultsWindow::openSelectedRow);
+    connect(m_table, &QTableWidget::cellDoubleClicked, this, &ClassResultsWindow::openSelectedRow);
     connect(m_table, &QTableWidget::itemSelectionChanged, this,
             [this] { m_showProgress->setEnabled(!m_table->selectedItems().isEmpty()); });
     connect(m_showProgress, &QPushButton::clicked, this, &ClassResultsWindow::openSelectedRow);
@@ -228,7 +227,6 @@ history::Period ClassResultsWindow::period() const {
         std::clamp(m_periodBox->currentIndex(), 0, static_cast<int>(std::size(kPeriods)) - 1);
     return kPeriods[index].period;
 }
-
 
 std::optional<std::string> ClassResultsWindow::courseCode() const {
     if (!m_byCode->isChecked() || m_codeBox->currentIndex() < 0) {
@@ -438,16 +436,18 @@ PrintedTable ClassResultsWindow::printedTable() const {
     PrintedTable table;
     table.title = tr("Class Results");
     table.lines << choiceWords();
-    table.lines << tr("Made: %1").arg(
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    table.lines << tr("Made: %1")
+                       .arg(QDateTime::currentDateTime().toString(
+                           QStringLiteral("yyyy-MM-dd HH:mm")));
     table.columns = rows.constFirst();
     table.rightAligned = rightAligned(table.columns.size());
     table.rows = rows.mid(1);
     if (m_results.rows.empty()) {
         table.footer << tr("No shooter has shot in this choice.");
     } else {
-        table.footer << tr("Ranked by hits, then by the mean absolute ranging error of the "
-                           "estimates.");
+        table.footer << tr(
+            "Ranked by hits, then by the mean absolute ranging error of the "
+            "estimates.");
     }
     if (m_results.skipped == 1) {
         table.footer << tr("1 damaged row was left out.");

@@ -53,8 +53,8 @@ ShooterDialog::ShooterDialog(TrainingHistory& history,
     m_now->setFont(bold);
     column->addWidget(m_now);
     if (activeWindow && (!current || current->id != activeWindow->id)) {
-        auto* active = new QLabel(
-            tr("The active simulator window shoots for %1.").arg(nameOf(*activeWindow)));
+        auto* active =
+            new QLabel(tr("The active simulator window shoots for %1.").arg(nameOf(*activeWindow)));
         active->setObjectName(QStringLiteral("activeWindow"));
         active->setTextFormat(Qt::PlainText);
         column->addWidget(active);
@@ -154,8 +154,7 @@ void ShooterDialog::accept() {
 
 std::optional<std::optional<history::ShooterRecord>> askWhichShooter(
     QWidget* parent, const QString& caption, const QString& prompt,
-    const std::vector<history::ShooterRecord>& shooters,
-    std::optional<std::int64_t> preselected) {
+    const std::vector<history::ShooterRecord>& shooters, std::optional<std::int64_t> preselected) {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("ChooseShooter"));
     dialog.setWindowTitle(caption);
@@ -174,6 +173,7 @@ std::optional<std::optional<history::ShooterRecord>> askWhichShooter(
     column->addWidget(label);
     column->addWidget(choice);
     column->addWidget(okAndCancel(dialog));
+    dialog.setMinimumWidth(320);
     if (platform::runModal(dialog) != platform::kIdOk) {
         return std::nullopt;
     }

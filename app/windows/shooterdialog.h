@@ -30,8 +30,8 @@ class ShooterDialog : public QDialog {
 public:
     // Over `parent`, on `history`'s shooters; `activeWindow` is whom the
     // active simulator shoots for, named when it is not who shoots now.
-    ShooterDialog(TrainingHistory& history,
-                  std::optional<history::ShooterRecord> activeWindow, QWidget* parent);
+    ShooterDialog(TrainingHistory& history, std::optional<history::ShooterRecord> activeWindow,
+                  QWidget* parent);
 
     // The shooter chosen in the list (after OK: the one to shoot now).
     std::optional<history::ShooterRecord> chosen() const;
@@ -63,5 +63,4 @@ private:
 // shooter chosen, or none for all.
 std::optional<std::optional<history::ShooterRecord>> askWhichShooter(
     QWidget* parent, const QString& caption, const QString& prompt,
-    const std::vector<history::ShooterRecord>& shooters,
-    std::optional<std::int64_t> preselected);
+    const std::vector<history::ShooterRecord>& shooters, std::optional<std::int64_t> preselected);

@@ -366,8 +366,8 @@ void ShotReportPanel::showShooter() {
     QString text = fromWords(shooter->name);
     const auto next = m_history->currentShooter();
     if (next && next->id != shooter->id) {
-        text +=
-            QLatin1Char('\n') + tr("Windows opened now shoot for %1.").arg(fromWords(next->name));
+        text += QLatin1Char('\n') +
+                tr("New simulator windows shoot for %1.").arg(fromWords(next->name));
     }
     setTextOf(*m_shooter, text);
     m_shooterBox->show();

@@ -817,7 +817,11 @@ TEST_F(HistoryCommandsTest, ClearAsksFirstAndOnlyYesEmptiesTheHistory) {
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(box->objectName(), QStringLiteral("ConfirmClear"));
             EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
-            EXPECT_TRUE(box->text().startsWith(QStringLiteral("Delete every shot")));
+            // One shooter: no question whose; every shot goes, and how many.
+            EXPECT_TRUE(box->text().startsWith(
+                QStringLiteral("Delete every shot and course run kept in the training history: "
+                               "3 shots and no course runs?")))
+                << box->text().toStdString();
             box->button(which)->click();
         };
     };
