@@ -139,8 +139,11 @@ void describeCommandLine(QCommandLineParser& parser) {
 }
 
 bool asksForHelpOrVersion(const QStringList& arguments) {
-    for (qsizetype index = 1; index < arguments.size(); ++index) {
-        const QString& argument = arguments[index];
+    // Qt's own options come out first: "-platform offscreen --version" asks
+    // for the version, "-platform --version" names a platform.
+    const QStringList ours = withoutQtOptions(arguments);
+    for (qsizetype index = 1; index < ours.size(); ++index) {
+        const QString& argument = ours[index];
         if (argument == QLatin1String("--")) {
             break;
         }

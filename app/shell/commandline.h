@@ -30,7 +30,8 @@ struct CCommandLineInfo {
 // The program's options and arguments, for parsing and for --help.
 void describeCommandLine(QCommandLineParser& parser);
 
-// Whether the arguments ask for --help or --version, which need no display.
+// Whether the arguments ask for --help or --version, which need no display;
+// Qt's own options (withoutQtOptions) may stand anywhere beside them.
 bool asksForHelpOrVersion(const QStringList& arguments);
 
 // Fills `info` from `arguments` (Qt's own options already taken out). False,

@@ -24,13 +24,16 @@
 #include <array>
 
 #include "app/shell/childframe.h"
+#include "app/shell/floatingtoolbar.h"
 #include "app/shell/quelvarapp.h"
 #include "app/shell/quelvardoc.h"
+#include "app/shell/windowplacement.h"
 #include "app/simulator/courserunner.h"
 #include "app/simulator/shotdialog1.h"
 #include "app/windows/rangecardwindow.h"
 #include "app/windows/scoresheetwindow.h"
 #include "app/windows/shotreportpanel.h"
+#include "app/windows/traininghistory.h"
 #include "platform/drawing/bitmaps.h"
 #include "platform/widgets/menustyle.h"
 #include "platform/widgets/modal.h"
@@ -100,7 +103,7 @@ CMainFrame::CMainFrame(CQuelvarApp& app) : m_app(app) {
     m_mainFrameMenus = buildMenu(res::mainFrameMenu());
     m_shotTypeMenus = buildMenu(res::shotTypeMenu());
     onRecentFilesChanged();
-    resize(kInitialSize);
+    WindowPlacement::placeMainWindow(*this, kInitialSize);
     updateCommands();
 }
 
@@ -181,7 +184,10 @@ void CMainFrame::createToolBar() {
         }
     }
     // Tooltips and prompts come with the actions; the bar can be dragged off,
-    // floated and docked along any side.
+    // floated and docked along any side. A bar let go over an edge is
+    // plugged in there at once, not slid in, so that its floating window
+    // takes over only from a bar that stays floating.
+    setAnimated(false);
     m_wndToolBar->setMovable(true);
     m_wndToolBar->setFloatable(true);
     m_wndToolBar->setAllowedAreas(Qt::AllToolBarAreas);
@@ -194,6 +200,10 @@ void CMainFrame::createToolBar() {
         button->installEventFilter(this);
     }
     connect(m_wndToolBar, &QToolBar::visibilityChanged, this, [this] { updateCommands(); });
+    // Let go away from the edges, it floats as a window of its own that can
+    // be resized, its buttons in rows.
+    m_floatingToolBar = new FloatingToolBar(*this, *m_wndToolBar, stringOf(IDR_MAINFRAME));
+    connect(m_floatingToolBar, &FloatingToolBar::changed, this, &CMainFrame::updateCommands);
 }
 
 void CMainFrame::createStatusBar() {
@@ -336,7 +346,7 @@ void CMainFrame::updateCommands() {
     for (const int id : m_actions->ids()) {
         action(id)->setEnabled(hasHandler(id));
     }
-    action(ID_VIEW_TOOLBAR)->setChecked(!m_wndToolBar->isHidden());
+    action(ID_VIEW_TOOLBAR)->setChecked(m_floatingToolBar->isShown());
     action(ID_VIEW_STATUS_BAR)->setChecked(!m_wndStatusBar->isHidden());
     updateTrainingChecks();
     updateFrameTitle();
@@ -413,7 +423,7 @@ QList<CChildFrame*> CMainFrame::childFrames() const {
 // View menu
 
 void CMainFrame::onViewToolbar() {
-    m_wndToolBar->setVisible(m_wndToolBar->isHidden());
+    m_floatingToolBar->setShown(!m_floatingToolBar->isShown());
     updateCommands();
 }
 
@@ -457,12 +467,15 @@ QString simulatorName(const CMainFrame& frame, const CShotDialog1& view) {
 
 ScoreSheetWindow* CMainFrame::showScoreSheet(CShotDialog1& view, const CourseSource& source,
                                              bool finished, const courses::ScoreSheet& sheet) {
+    // A course shot again gets a sheet with a number of its own.
+    const int run = ++m_sheetsOfCourse[sheet.courseName];
     auto* window = new ScoreSheetWindow(
-        source, sheet, finished, simulatorName(*this, view), QDateTime::currentDateTime(),
+        source, sheet, finished, simulatorName(*this, view), QDateTime::currentDateTime(), run,
         [this] { return choosePrinter(); }, this);
     QPointer<CShotDialog1> from(&view);
     connect(window, &ScoreSheetWindow::repeatWanted, this,
             [this, from](const CourseSource& again) { repeatCourse(again, from.data()); });
+    WindowPlacement::placeBeside(*window, *this, QStringLiteral("ScoreSheet"));
     window->show();
     return window;
 }
@@ -470,6 +483,7 @@ ScoreSheetWindow* CMainFrame::showScoreSheet(CShotDialog1& view, const CourseSou
 RangeCardWindow* CMainFrame::openRangeCard(CShotDialog1& view) {
     auto* window = new RangeCardWindow(
         view, simulatorName(*this, view), [this] { return choosePrinter(); }, this);
+    WindowPlacement::placeBeside(*window, *this, QStringLiteral("RangeCard"));
     window->show();
     return window;
 }
@@ -581,21 +595,58 @@ QMenu* CMainFrame::createPopupMenu() {
     return nullptr;
 }
 
+bool CMainFrame::confirmQuitDuringCourse(CShotDialog1& view) {
+    const CourseRunner& course = view.courseRunner();
+    if (!course.isRunning()) {
+        return true;
+    }
+    // The program ends with the run: it shows no score sheet, and what is
+    // left of the run is what the training history keeps of it.
+    const QString name = QString::fromStdString(course.run()->course().name);
+    const QString question =
+        m_app.history().keepsCourseRun(view)
+            ? tr("Stop the course \"%1\" and quit? The problems ended so far are kept in the "
+                 "training history, marked stopped; no score sheet comes up.")
+            : tr("Stop the course \"%1\" and quit? The problems ended so far are not kept: "
+                 "this run has no training history. No score sheet comes up.");
+    QMessageBox ask(QMessageBox::Question, tr("Stop Course"), question.arg(name),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    ask.setObjectName(QStringLiteral("StopCourseAndQuit"));
+    ask.setDefaultButton(QMessageBox::No);
+    platform::runModal(ask);
+    return ask.clickedButton() == ask.button(QMessageBox::Yes);
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    // The documents never hold anything unsaved; a simulator that runs a
-    // course asks, and one that stays open keeps the main window open.
+    // The documents never hold anything unsaved. Each simulator that runs a
+    // course asks first, its window brought to the front; one No keeps
+    // everything as it was. Then the courses stop, showing no score sheet.
+    for (CChildFrame* child : childFrames()) {
+        if (child->view().courseRunner().isRunning()) {
+            m_mdiArea->setActiveSubWindow(child);
+            if (!confirmQuitDuringCourse(child->view())) {
+                event->ignore();
+                return;
+            }
+        }
+    }
     m_closing = true;
+    for (CChildFrame* child : childFrames()) {
+        child->view().courseRunner().stop();
+    }
     m_mdiArea->closeAllSubWindows();
     if (!childFrames().isEmpty()) {
         m_closing = false;
         event->ignore();
         return;
     }
-    for (ScoreSheetWindow* sheet : scoreSheets()) {
-        sheet->close();
+    // The windows beside it close with it, each keeping its place.
+    for (QWidget* window : WindowPlacement::windowsBeside(*this)) {
+        window->close();
     }
-    for (RangeCardWindow* card : rangeCards()) {
-        card->close();
+    // So does the toolbar's window, if it floats.
+    if (m_floatingToolBar->isFloating()) {
+        m_floatingToolBar->hide();
     }
     event->accept();
 }

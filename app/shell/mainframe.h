@@ -9,6 +9,10 @@
 // handler does nothing, and its entries, buttons and keys are disabled
 // (updateCommands, after every change of the active window).
 //
+// The toolbar docks on any side; dragged off and let go away from the
+// edges, it floats in a small window of its own that can be resized, its
+// buttons in rows (app/floatingtoolbar.h).
+//
 // The MDI area's own keys act on the active simulator window: Ctrl+F4 closes
 // it, Ctrl+F6 and Ctrl+Shift+F6 go to the next and the previous one. The
 // area shows scroll bars when a restored window reaches beyond it.
@@ -20,13 +24,19 @@
 //
 // The windows a simulator's course and range card open beside it (the score
 // sheet at each course's end, the range card) are the main frame's: they
-// outlive the simulator they came from and close with the main window.
-// Closing the main window closes every simulator window first, each asking
-// when it runs a course; one that stays keeps the main window open.
+// outlive the simulator they came from and close with the main window, as
+// the Progress window does. Where they open, and where the main window
+// itself opens, is WindowPlacement's (app/windowplacement.h).
+// Closing the main window asks first for every simulator that runs a
+// course, saying what becomes of the run (the program ends: it is kept in
+// the training history, marked stopped, and no score sheet comes up); one
+// No keeps the program open as it was. Then every simulator window closes.
 
 #include <QMainWindow>
 
+#include <map>
 #include <memory>
+#include <string>
 
 #include "app/shell/commandactions.h"
 #include "platform/lockkeys/lockkeywatcher.h"
@@ -36,6 +46,7 @@ class CChildFrame;
 class CQuelvarApp;
 class CQuelvarDoc;
 class CShotDialog1;
+class FloatingToolBar;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -79,6 +90,8 @@ public:
 
     QMdiArea* mdiArea() const { return m_mdiArea; }
     QToolBar* toolBar() const { return m_wndToolBar; }
+    // The toolbar's own window while it floats.
+    FloatingToolBar* floatingToolBar() const { return m_floatingToolBar; }
     ShotReportPanel* shotReport() const { return m_shotReport; }
     QAction* action(int id) const { return m_actions->action(id); }
     const CommandActions& actions() const { return *m_actions; }
@@ -142,6 +155,9 @@ private:
     void showMenu(int id);
     void showLockKeys(platform::LockKeyState state);
     void showPrompt(const QString& tip);
+    // Whether the course on `view` may stop because the program ends: asks,
+    // in words that say what becomes of the run. True when none is on.
+    bool confirmQuitDuringCourse(CShotDialog1& view);
     // Tells each toolbar button that counts the pointer as on it, but is not
     // under `pointer` (global), that the pointer has left.
     void forgetStaleHover(QPoint pointer);
@@ -150,6 +166,7 @@ private:
     std::unique_ptr<CommandActions> m_actions;
     QStatusBar* m_wndStatusBar = nullptr;
     QToolBar* m_wndToolBar = nullptr;
+    FloatingToolBar* m_floatingToolBar = nullptr;
     QMdiArea* m_mdiArea = nullptr;
     ShotReportPanel* m_shotReport = nullptr;
     QLabel* m_messagePane = nullptr;
@@ -164,4 +181,6 @@ private:
     // The main window is closing: the courses its simulators stop show no
     // score sheet.
     bool m_closing = false;
+    // How many score sheets each course (by its name) has had in this run.
+    std::map<std::string, int> m_sheetsOfCourse;
 };

@@ -20,6 +20,7 @@
 #include "app/shell/childframe.h"
 #include "app/shell/mainframe.h"
 #include "app/shell/quelvardoc.h"
+#include "app/shell/windowplacement.h"
 #include "app/simulator/coursesource.h"
 #include "app/simulator/shotdialog1.h"
 #include "app/windows/classresultswindow.h"
@@ -385,6 +386,7 @@ void CQuelvarApp::onTrainingProgress() {
     m_history->releaseNotices();
     if (!m_progressWindow) {
         m_progressWindow = new ProgressWindow(*m_history, m_pMainWnd.get());
+        WindowPlacement::placeBeside(*m_progressWindow, *m_pMainWnd, QStringLiteral("Progress"));
     }
     showBeside(*m_progressWindow);
 }
@@ -401,6 +403,8 @@ void CQuelvarApp::onTrainingClassResults() {
             *m_history, [this] { return m_pMainWnd->choosePrinter(); }, m_pMainWnd.get());
         connect(m_classResultsWindow, &ClassResultsWindow::progressWanted, this,
                 &CQuelvarApp::showProgressOf);
+        WindowPlacement::placeBeside(*m_classResultsWindow, *m_pMainWnd,
+                                     QStringLiteral("ClassResults"));
     }
     showBeside(*m_classResultsWindow);
 }

@@ -109,8 +109,8 @@ private:
     // `document`, and puts it into the main frame.
     void createNewFrame(std::unique_ptr<CQuelvarDoc> document);
     void reportOpenFailure(const QString& path, const QString& error);
-    // Shows `window`, a window of its own beside the main window, and brings
-    // it to the front.
+    // Shows `window`, a window of its own beside the main window (placed by
+    // WindowPlacement), and brings it to the front.
     void showBeside(QWidget& window);
 
     // Made first and gone last: the windows report their shots to it.

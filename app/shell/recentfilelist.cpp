@@ -186,8 +186,9 @@ void RecentFileList::readList() {
 }
 
 void RecentFileList::writeList() const {
-    // Qt would write an unreadable file's junk back beside the list; the
-    // list is all the program keeps there, so the file starts afresh.
+    // Qt would write an unreadable file's junk back beside the list, so the
+    // file starts afresh: the windows' places that it may have held go with
+    // the junk (WindowPlacement reads and writes none while it is there).
     if (!isReadableSettingsText(settingsFileBytes())) {
         QFile::remove(settingsFileName());
     }

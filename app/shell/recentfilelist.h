@@ -9,7 +9,8 @@
 // UTF-8, or a line that is neither blank, a section header ("[name]") nor
 // key=value: Qt's reader would take such junk as keys and write them back.
 // The list keeps the good entries Qt's reader finds in it, and the next
-// write replaces the whole file with a clean one.
+// write replaces the whole file with a clean one. The same file keeps the
+// places of the windows (app/windowplacement.h).
 
 #include <QByteArrayView>
 #include <QString>

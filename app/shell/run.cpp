@@ -149,14 +149,18 @@ int runQuelvar(int argc, char** argv) {
 
     if (asksForHelpOrVersion(rawArguments)) {
         // Help and version need no display: a core application serves them.
+        // It takes none of the options a widget application takes for
+        // itself, which a normal start accepts: they are left out here as
+        // that application would take them out.
         QCoreApplication core(argc, argv);
+        const QStringList arguments = withoutQtOptions(core.arguments());
         QCommandLineParser parser;
         describeCommandLine(parser);
-        if (!parser.parse(core.arguments())) {
+        if (!parser.parse(arguments)) {
             sayError(parser.errorText());
             return kExitFailure;
         }
-        parser.process(core);
+        parser.process(arguments);
         return 0;
     }
 

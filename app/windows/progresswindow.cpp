@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -86,7 +88,22 @@ ProgressWindow::ProgressWindow(TrainingHistory& history, QWidget* parent)
     setWindowTitle(tr("Progress"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto* column = new QVBoxLayout(this);
+    // On a screen smaller than the charts' least size the window can still
+    // be smaller: its content scrolls.
+    auto* scroller = new QScrollArea;
+    scroller->setObjectName(QStringLiteral("contentScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    auto* content = new QWidget;
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(QMargins());
+    outer->addWidget(scroller);
+    auto* column = new QVBoxLayout(content);
+    // The window's own margins, as its layout had them before it scrolled.
+    column->setContentsMargins(style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, this),
+                               style()->pixelMetric(QStyle::PM_LayoutTopMargin, nullptr, this),
+                               style()->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, this),
+                               style()->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, this));
     auto* choices = new QHBoxLayout;
     column->addLayout(choices);
 
@@ -166,6 +183,7 @@ ProgressWindow::ProgressWindow(TrainingHistory& history, QWidget* parent)
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(0, 1);
     grid->setRowStretch(1, 1);
+    scroller->setWidget(content);
 
     m_poll = new QTimer(this);
     m_poll->setInterval(kPollMs);

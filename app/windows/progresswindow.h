@@ -20,6 +20,8 @@
 // window stops its load.
 //
 // An ordinary top-level window, not modal: the simulators go on beside it.
+// On a screen too small for its charts at their least size, its content
+// scrolls.
 // Without a history it says why, and shows empty charts; a history that
 // stopped being written during the run (a full disk) is shown as far as it
 // was kept, and the window says so.

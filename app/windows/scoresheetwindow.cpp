@@ -44,17 +44,19 @@ const QList<bool> kRightAligned = {true, true, false, true, false, true, true, t
 }  // namespace
 
 ScoreSheetWindow::ScoreSheetWindow(CourseSource source, courses::ScoreSheet sheet, bool finished,
-                                   QString simulator, QDateTime ended, PrinterChoice printer,
-                                   QWidget* parent)
+                                   QString simulator, QDateTime ended, int run,
+                                   PrinterChoice printer, QWidget* parent)
     : TableWindow(tr("Score Sheet"), std::move(printer), parent),
       m_source(std::move(source)),
       m_sheet(std::move(sheet)),
       m_finished(finished),
       m_simulator(std::move(simulator)),
-      m_ended(std::move(ended)) {
+      m_ended(std::move(ended)),
+      m_run(run) {
     setObjectName(QStringLiteral("ScoreSheetWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(tr("Score Sheet - %1").arg(fromUtf8(m_sheet.courseName)));
+    const QString title = tr("Score Sheet - %1").arg(fromUtf8(m_sheet.courseName));
+    setWindowTitle(m_run > 1 ? tr("%1 - run %2").arg(title).arg(m_run) : title);
 
     auto* column = new QVBoxLayout(this);
     auto* heading = new QLabel(headingLines().join(QLatin1Char('\n')));
@@ -161,7 +163,8 @@ PrintedTable ScoreSheetWindow::printedTable() const {
 }
 
 QString ScoreSheetWindow::fileStem() const {
-    return fileNameOf(tr("Score sheet %1").arg(fromUtf8(m_sheet.courseName)));
+    const QString stem = tr("Score sheet %1").arg(fromUtf8(m_sheet.courseName));
+    return fileNameOf(m_run > 1 ? tr("%1 run %2").arg(stem).arg(m_run) : stem);
 }
 
 std::string ScoreSheetWindow::csv() const { return courses::writeScoreSheetCsv(m_sheet); }

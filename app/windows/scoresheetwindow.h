@@ -24,10 +24,13 @@ class ScoreSheetWindow : public TableWindow {
     Q_OBJECT
 public:
     // The sheet of a run of `source`'s course in the simulator `simulator`
-    // names ("Quelvar1"), `finished` or stopped early, ended at `ended`.
-    // Shown as a window of its own over `parent`, which owns it.
+    // names ("Quelvar1"), `finished` or stopped early, ended at `ended`; the
+    // course's `run`th sheet of the program's run, which its title and its
+    // file names from the second on ("Score Sheet - Drill - run 2"). Shown as
+    // a window of its own over `parent`, which owns it.
     ScoreSheetWindow(CourseSource source, courses::ScoreSheet sheet, bool finished,
-                     QString simulator, QDateTime ended, PrinterChoice printer, QWidget* parent);
+                     QString simulator, QDateTime ended, int run, PrinterChoice printer,
+                     QWidget* parent);
     ~ScoreSheetWindow() override;
 
     const courses::ScoreSheet& sheet() const { return m_sheet; }
@@ -51,5 +54,6 @@ private:
     bool m_finished;
     QString m_simulator;
     QDateTime m_ended;
+    int m_run;
     QTableWidget* m_table = nullptr;
 };

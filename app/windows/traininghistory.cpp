@@ -187,6 +187,10 @@ int TrainingHistory::simulatorOf(const CShotDialog1& view) const {
     return found != m_numbers.end() ? found->second : 0;
 }
 
+bool TrainingHistory::keepsCourseRun(const CShotDialog1& view) const {
+    return isReady() && m_runs.contains(&view);
+}
+
 std::optional<std::int64_t> TrainingHistory::lastShotOf(const CShotDialog1& view) const {
     const auto found = m_lastShots.find(&view);
     return found != m_lastShots.end() ? std::optional(found->second) : std::nullopt;

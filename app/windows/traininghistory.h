@@ -124,6 +124,10 @@ public:
                                            TargetPicture picture, int simulator,
                                            history::Time time);
 
+    // Whether the course run on `view` is being kept: its start was written
+    // and the history can still be written.
+    bool keepsCourseRun(const CShotDialog1& view) const;
+
     // The course runs, as described above.
     std::optional<std::int64_t> startCourseRun(const history::CourseRunRecord& run);
     bool recordProblem(std::int64_t run, const history::ProblemRecord& problem);

@@ -2,12 +2,14 @@
 // never crashes and gives at most four entries, each a clean absolute name
 // with no control or replacement character, none twice; writing the list
 // then leaves a readable file (see RecentFileList) that reads back to the
-// same list. The settings live in a folder of the run's own, never the
-// user's.
+// same list. A window's kept place (WindowPlacement) reads as none or as a
+// rectangle of some size within any screen's reach. The settings live in a
+// folder of the run's own, never the user's.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRect>
 #include <QTemporaryDir>
 
 #include <cstddef>
@@ -17,6 +19,7 @@
 #include <sys/stat.h>
 
 #include "app/shell/recentfilelist.h"
+#include "app/shell/windowplacement.h"
 
 namespace {
 
@@ -67,6 +70,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     writeInput(data, size);
+    for (const char* name : {"MainWindow", "RangeCard", "Progress", "ScoreSheet"}) {
+        const QRect place = WindowPlacement::keptPlace(QString::fromLatin1(name));
+        if (place == QRect()) continue;
+        for (const int edge : {place.left(), place.top(), place.right(), place.bottom()}) {
+            if (edge <= -(1 << 20) || edge >= (1 << 20)) __builtin_trap();
+        }
+        if (place.isEmpty()) __builtin_trap();
+    }
     RecentFileList list;
     list.readList();
     if (list.size() > list.maxSize()) __builtin_trap();

@@ -3,10 +3,14 @@
 // itself, and the bounds every generated problem keeps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <random>
+#include <set>
 #include <vector>
 
+#include "courses/coursecode.h"
 #include "courses/coursegenerator.h"
 #include "tests/courses/printers.h"
 
@@ -84,6 +88,28 @@ TEST(CourseGenerator, FixedSeedsGiveTheirCommittedProblems) {
         SCOPED_TRACE(testing::PrintToString(c.settings));
         EXPECT_EQ(generateProblems(c.settings), c.expected);
     }
+}
+
+// The user's manual runs a course from this code as its example, saying what
+// it shows: five problems of a minute each, from 270 to 809 m, at all three
+// pictures.
+TEST(CourseGenerator, TheManualsExampleCodeDrawsWhatTheManualSays) {
+    const std::optional<GeneratorSettings> settings = readCourseCode("QC1-000BK6G-005-070-T0060-3");
+    ASSERT_TRUE(settings);
+    const std::vector<Problem> problems = generateProblems(*settings);
+    ASSERT_EQ(problems.size(), 5u);
+    std::set<TargetPicture> pictures;
+    int nearest = 1000;
+    int farthest = 100;
+    for (const Problem& problem : problems) {
+        pictures.insert(problem.picture);
+        nearest = std::min(nearest, problem.range);
+        farthest = std::max(farthest, problem.range);
+        EXPECT_EQ(problem.timeLimitSeconds, 60);
+    }
+    EXPECT_EQ(pictures, (std::set{P::SoldierStanding, P::SoldierKneeling, P::Hostage}));
+    EXPECT_EQ(nearest, 270);
+    EXPECT_EQ(farthest, 809);
 }
 
 TEST(CourseGenerator, FewerProblemsAreTheFirstOfMore) {

@@ -14,12 +14,14 @@
 // QT_QPA_PLATFORM (or -platform) names
 // another, so the pictures do not depend on the desktop they are made on.
 //
-// Its training history is a file in a temporary folder of its own, whatever
-// QUELVAR_HISTORY says, never the user's: it starts with four weeks of shots
-// that a shooter who judges the range better day by day fired before (each
-// shot computed by the ballistic model and decided by the impact view, as
-// the program does; only their times are set), and gets the shots of the
-// pictures above.
+// Unless QT_QPA_PLATFORM names one, its screen is an offscreen one of
+// 1920 x 1200, with room for every window at the size it is pictured at.
+// Its settings (where the windows were) and its training history are files
+// in a temporary folder of its own, whatever QUELVAR_HISTORY says, never the
+// user's. The history starts with four weeks of shots that a shooter who
+// judges the range better day by day fired before (each shot computed by the
+// ballistic model and decided by the impact view, as the program does; only
+// their times are set), and gets the shots of the pictures above.
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
@@ -28,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
+#include <QSettings>
 #include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -104,7 +107,7 @@ constexpr QSize kProgressSize(1000, 760);
 constexpr char kFirstShooter[] = "Alex Morgan";
 constexpr QSize kClassResultsSize(900, 300);
 // The course every picture of a course shows.
-constexpr char kCourseCode[] = "QC1-03NQK8N-005-070-T0060-V";
+constexpr char kCourseCode[] = "QC1-000BK6G-005-070-T0060-3";
 
 // Four weeks of training written into `path`: most days a session of 12 to
 // 24 shots at new situations. The shooter judges the range, zeroes and dials
@@ -391,9 +394,29 @@ bool saveProgress(CMainFrame& frame, CQuelvarApp& theApp, const QDir& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A scratch folder of the tool's own: the screen it draws on, its
+    // settings and its history, never the user's.
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        sayError(QStringLiteral("cannot make a scratch folder"));
+        return kNotWritten;
     }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        // One screen with room for every window at the size it is pictured
+        // at, so that none is fitted to a smaller one.
+        const QString screens = scratch.filePath(QStringLiteral("screens.json"));
+        QFile file(screens);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(R"({"screens": [{"name": "quelvar-screenshots", "x": 0, "y": 0, )"
+                       R"("width": 1920, "height": 1200, "logicalDpi": 96}]})") < 0) {
+            sayError(QStringLiteral("cannot write ") + screens);
+            return kNotWritten;
+        }
+        file.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens));
+    }
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       scratch.filePath(QStringLiteral("settings")));
     nameTheApplication();
     QApplication application(argc, argv);
     const QStringList arguments = application.arguments();
@@ -407,11 +430,9 @@ int main(int argc, char** argv) {
         return kNotWritten;
     }
 
-    // A history of the tool's own, never the user's.
-    QTemporaryDir scratch;
     const QString historyPath = scratch.filePath(QStringLiteral("history.sqlite"));
     qputenv(history::kPathVariable, QFile::encodeName(historyPath));
-    if (!scratch.isValid() || !writeFourWeeks(historyPath)) {
+    if (!writeFourWeeks(historyPath)) {
         return kNotWritten;
     }
 

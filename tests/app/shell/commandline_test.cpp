@@ -173,6 +173,15 @@ TEST(CommandLineTest, HelpAndVersionAreRecognisedBeforeAnythingElse) {
         {commandLine({"file.txt"}), false},
         {commandLine({"--", "--help"}), false},
         {commandLine({}), false},
+        // Qt's own options may stand on either side.
+        {commandLine({"-platform", "offscreen", "--version"}), true},
+        {commandLine({"--help", "-platform", "offscreen"}), true},
+        {commandLine({"-style", "Fusion", "--version"}), true},
+        {commandLine({"-style=Fusion", "-h"}), true},
+        {commandLine({"-reverse", "-v"}), true},
+        // Here --version is the platform's name, as Qt reads it.
+        {commandLine({"-platform", "--version"}), false},
+        {commandLine({"-style", "--help"}), false},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.arguments.join(QLatin1Char(' ')).toStdString());
@@ -522,6 +531,52 @@ TEST(CommandLineTest, TheProgramSaysWhyItCannotStart) {
     }
 }
 
+// The options a normal start leaves to Qt are left to it beside --help and
+// --version too: the text is the one without them, and the exit status 0.
+TEST(CommandLineTest, HelpAndVersionTakeQtsOwnOptions) {
+    ASSERT_TRUE(QFileInfo(programPath()).isExecutable()) << programPath().toStdString();
+    QProcessEnvironment noDisplay = QProcessEnvironment::systemEnvironment();
+    noDisplay.remove(QStringLiteral("DISPLAY"));
+    noDisplay.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    noDisplay.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    const ProgramRun help = runProgram({QStringLiteral("--help")}, noDisplay);
+    const ProgramRun version = runProgram({QStringLiteral("--version")}, noDisplay);
+    ASSERT_EQ(help.exitCode, 0);
+    ASSERT_TRUE(help.out.contains(QStringLiteral("--course <file|code>")))
+        << help.out.toStdString();
+    ASSERT_EQ(version.exitCode, 0);
+    ASSERT_EQ(version.out, QStringLiteral("quelvar 1.0.0.1\n"));
+
+    const QStringList qtOptions[] = {
+        {QStringLiteral("-platform"), QStringLiteral("offscreen")},
+        {QStringLiteral("--platform"), QStringLiteral("offscreen")},
+        {QStringLiteral("-style"), QStringLiteral("Fusion")},
+        {QStringLiteral("-style=Fusion")},
+        {QStringLiteral("-stylesheet"), QStringLiteral("missing.qss")},
+        {QStringLiteral("-reverse")},
+        {QStringLiteral("-qwindowgeometry"), QStringLiteral("640x480+10+10")},
+        {QStringLiteral("-display"), QStringLiteral(":97")},
+        {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-style"),
+         QStringLiteral("Fusion"), QStringLiteral("-nograb")},
+    };
+    for (const QStringList& options : qtOptions) {
+        for (const ProgramRun* usual : {&help, &version}) {
+            const QString asked =
+                usual == &help ? QStringLiteral("--help") : QStringLiteral("--version");
+            for (const bool optionsFirst : {true, false}) {
+                const QStringList arguments =
+                    optionsFirst ? options + QStringList{asked} : QStringList{asked} + options;
+                SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+                const ProgramRun run = runProgram(arguments, noDisplay);
+                ASSERT_TRUE(run.finished);
+                EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+                EXPECT_EQ(run.out, usual->out);
+                EXPECT_TRUE(ourLines(run.err).isEmpty()) << run.err.toStdString();
+            }
+        }
+    }
+}
+
 TEST(CommandLineTest, AFileNamedInBytesThatAreNoUtf8IsTheFileTried) {
     QTemporaryDir folder;
     const QByteArray base = QFile::encodeName(folder.path());
@@ -623,8 +678,16 @@ TEST(CommandLineTest, TheScreenshotToolNeedsOneFolderAndNoDesktop) {
 
 TEST(CommandLineTest, OnADoubleDensityScreenTheScopeStaysCrisp) {
     QTemporaryDir folder;
+    // A screen with room for the main window at twice its size.
+    const QString screens = QDir(folder.path()).filePath(QStringLiteral("screens.json"));
+    QFile file(screens);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        R"({"screens": [{"name": "double", "x": 0, "y": 0, "width": 1600, "height": 1400}]})");
+    file.close();
     QProcessEnvironment doubled = QProcessEnvironment::systemEnvironment();
-    doubled.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    doubled.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                   QStringLiteral("offscreen:configfile=") + screens);
     doubled.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
     const ProgramRun run = runProgram({folder.path()}, doubled, screenshotToolPath());
     ASSERT_TRUE(run.finished);

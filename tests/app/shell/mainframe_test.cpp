@@ -18,6 +18,7 @@
 #include <functional>
 #include <string_view>
 
+#include "app/shell/floatingtoolbar.h"
 #include "tests/app/apptest.h"
 
 namespace {
@@ -442,21 +443,23 @@ TEST_F(MainFrameTest, TheToolbarDocksOnAnySideAndFloats) {
     }
     QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier,
                         bar->mapFromGlobal(mainFrame().mapToGlobal(mainFrame().rect().center())));
-    EXPECT_EVENTUALLY(bar->isFloating());
-    // The floating bar is a window of its own; its prompts still reach the
-    // main window's message pane.
-    QToolButton* fire = buttonOf(ID_FIRE_SHOT);
-    // The drag leaves it wherever the last step fell; put it on the screen,
-    // below the main window, where the mouse can rest on it.
-    bar->move(mainFrame().geometry().bottomLeft() + QPoint(20, 40));
-    ASSERT_TRUE(bar->screen()->geometry().contains(bar->frameGeometry()));
-    // The mouse comes in by the bar's handle, rests on FIRE, and goes back
-    // to the handle, off the buttons.
-    const QPoint byTheHandle(3, bar->height() / 2);
-    QTest::mouseMove(bar, byTheHandle);
+    // Let go there, it floats in a window of its own (tests/app/
+    // floatingtoolbar_test.cpp), whose prompts still reach the main window's
+    // message pane.
+    FloatingToolBar* floating = mainFrame().floatingToolBar();
+    EXPECT_EVENTUALLY(floating->isVisible());
+    EXPECT_TRUE(bar->isHidden());
+    QToolButton* fire = floating->findChild<QToolButton*>(QStringLiteral("ID_FIRE_SHOT"));
+    ASSERT_NE(fire, nullptr);
+    // Put it below the main window, where the mouse can rest on it.
+    floating->move(mainFrame().geometry().bottomLeft() + QPoint(20, 40));
+    ASSERT_TRUE(floating->screen()->geometry().contains(floating->frameGeometry()));
+    // The mouse comes in by its handle, rests on FIRE, and goes back to the
+    // handle, off the buttons.
+    QTest::mouseMove(floating->handle());
     QTest::mouseMove(fire);
     EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), promptOf(ID_FIRE_SHOT));
-    QTest::mouseMove(bar, byTheHandle);
+    QTest::mouseMove(floating->handle());
     EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), QStringLiteral("Ready"));
     // Commands still work from the floating bar.
     QTest::mouseClick(fire, Qt::LeftButton);
@@ -466,8 +469,7 @@ TEST_F(MainFrameTest, TheToolbarDocksOnAnySideAndFloats) {
 TEST_F(MainFrameTest, AfterADragOfTheToolbarNoButtonStaysHighlighted) {
     start();
     QToolBar* bar = mainFrame().toolBar();
-    // The bar is dragged off by its handle towards the left side; it stands
-    // upright there, as it would along that side.
+    // The bar is dragged off by its handle and let go on the left side.
     QStyleOptionToolBar option;
     option.initFrom(bar);
     option.features = QStyleOptionToolBar::Movable;
@@ -483,7 +485,10 @@ TEST_F(MainFrameTest, AfterADragOfTheToolbarNoButtonStaysHighlighted) {
     }
     QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, bar->mapFromGlobal(target));
     QApplication::processEvents();
+    // It is plugged in there, under the resting pointer.
     ASSERT_EQ(bar->orientation(), Qt::Vertical);
+    ASSERT_FALSE(bar->isFloating());
+    ASSERT_EQ(mainFrame().toolBarArea(bar), Qt::LeftToolBarArea);
 
     // Where the bar lands under the resting pointer, the window system tells
     // a button the pointer came in but never that it left: it shows
@@ -504,10 +509,7 @@ TEST_F(MainFrameTest, AfterADragOfTheToolbarNoButtonStaysHighlighted) {
         SCOPED_TRACE(button->toolTip().toStdString());
         EXPECT_FALSE(button->underMouse());
     }
-    // The buttons still light up and show their prompts, with the bar put
-    // where the mouse can reach it on the screen.
-    bar->move(mainFrame().geometry().topRight() + QPoint(20, 20));
-    ASSERT_TRUE(bar->screen()->geometry().contains(bar->frameGeometry()));
+    // The buttons still light up and show their prompts.
     QTest::mouseMove(buttonOf(ID_FIRE_SHOT));
     EXPECT_EVENTUALLY_EQ(mainFrame().messageText(), promptOf(ID_FIRE_SHOT));
     EXPECT_TRUE(buttonOf(ID_FIRE_SHOT)->underMouse());

@@ -7,6 +7,7 @@
 // sheet's figures at the end, Repeat Course, and a course named on the
 // command line.
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -479,17 +480,24 @@ TEST_F(CourseRunnerTest, StopCourseAndClosingTheWindowAskFirst) {
         std::function<void(CourseRunnerTest&)> close;
         bool windowGoes;   // the simulator's window, once stopped
         bool endsProgram;  // and the main window with it
+        QString asks;      // the question, in words that say what comes of the run
     };
+    const QString sheetComes = QStringLiteral(
+        "Stop the course \"Three of a kind\"? The problems ended so far go on its score sheet.");
     const Case cases[] = {
         {"Stop Course", [](CourseRunnerTest& test) { test.trigger(ID_TRAINING_STOPCOURSE); }, false,
-         false},
+         false, sheetComes},
         {"the window's Close key",
          [](CourseRunnerTest& test) {
              QTest::keyClick(&test.mainFrame(), Qt::Key_F4, Qt::ControlModifier);
          },
-         true, false},
+         true, false, sheetComes},
+        // The program ends: no sheet comes, and the question says so.
         {"closing the main window", [](CourseRunnerTest& test) { test.mainFrame().close(); }, true,
-         true},
+         true,
+         QStringLiteral("Stop the course \"Three of a kind\" and quit? The problems ended so far "
+                        "are kept in the training history, marked stopped; no score sheet comes "
+                        "up.")},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.how);
@@ -511,8 +519,7 @@ TEST_F(CourseRunnerTest, StopCourseAndClosingTheWindowAskFirst) {
             each.close(*this);
             EXPECT_EQ(answers.remaining(), 0);
         }
-        EXPECT_EQ(asked, QStringLiteral("Stop the course \"Three of a kind\"? The problems ended "
-                                        "so far go on its score sheet."));
+        EXPECT_EQ(asked, each.asks);
         EXPECT_TRUE(mainFrame().isVisible());
         ASSERT_EQ(mainFrame().childFrames().size(), 1);
         EXPECT_TRUE(course().isRunning());
@@ -579,6 +586,9 @@ TEST_F(CourseRunnerTest, RepeatCourseRunsTheSameProblemsAgain) {
                     .startsWith(QStringLiteral("Course: Course ") + QString::fromStdString(code) +
                                 QStringLiteral("\n")));
     EXPECT_FALSE(labelText(*sheet, "heading").contains(QStringLiteral("Course code:")));
+    const QString firstTitle =
+        QStringLiteral("Score Sheet - Course ") + QString::fromStdString(code);
+    EXPECT_EQ(sheet->windowTitle(), firstTitle);
     QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("repeatCourse")),
                       Qt::LeftButton);
     ASSERT_TRUE(course().isRunning());
@@ -601,6 +611,34 @@ TEST_F(CourseRunnerTest, RepeatCourseRunsTheSameProblemsAgain) {
         }};
         trigger(ID_TRAINING_STOPCOURSE);
     }
+    // The second run's sheet is told from the first by its number, in its
+    // title and in the name its saves offer; another course starts at one.
+    ScoreSheetWindow* second = onlyScoreSheet();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->windowTitle(), firstTitle + QStringLiteral(" - run 2"));
+    QString offered;
+    {
+        ModalAnswers answers{[&](QDialog& dialog) {
+            offered = qobject_cast<QFileDialog*>(&dialog)
+                          ->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                          ->text();
+            dialog.reject();
+        }};
+        QTest::mouseClick(second->findChild<QPushButton*>(QStringLiteral("saveCsv")),
+                          Qt::LeftButton);
+    }
+    EXPECT_EQ(offered, QStringLiteral("Score sheet Course ") + QString::fromStdString(code) +
+                           QStringLiteral(" run 2.csv"));
+    second->close();
+    startFromFile(courseFile());
+    {
+        ModalAnswers stop{[](QDialog& dialog) {
+            qobject_cast<QMessageBox*>(&dialog)->button(QMessageBox::Yes)->click();
+        }};
+        trigger(ID_TRAINING_STOPCOURSE);
+    }
+    ASSERT_NE(onlyScoreSheet(), nullptr);
+    EXPECT_EQ(onlyScoreSheet()->windowTitle(), QStringLiteral("Score Sheet - Three of a kind"));
     onlyScoreSheet()->close();
 }
 

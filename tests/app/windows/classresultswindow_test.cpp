@@ -148,9 +148,9 @@ TEST_F(ClassResultsWindowTest, ACourseCodeShotByThreeShootersShowsTheirRowsInOrd
         QTest::mouseClick(button(window, "saveCsv"), Qt::LeftButton);
         EXPECT_EQ(answers.remaining(), 0);
     }
-    EXPECT_EQ(suggested,
-              QStringLiteral("Class results %1.csv").arg(quelvartest::kClassCourseCode));
-    EXPECT_EQ(quelvartest::readCsv(quelvartest::readFileBytes(csv).toStdString()), m_class.onTheCode);
+    EXPECT_EQ(suggested, QStringLiteral("Class results %1.csv").arg(quelvartest::kClassCourseCode));
+    EXPECT_EQ(quelvartest::readCsv(quelvartest::readFileBytes(csv).toStdString()),
+              m_class.onTheCode);
 
     // Saved as PDF: the rows as text, each a line, in order, under the
     // columns' names and what they are of.
@@ -166,9 +166,9 @@ TEST_F(ClassResultsWindowTest, ACourseCodeShotByThreeShootersShowsTheirRowsInOrd
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines[0], QStringList{QStringLiteral("Class Results")});
     expectLinesInOrder(
-        lines, QList<QStringList>{{QStringLiteral("Course code: %1")
-                                       .arg(quelvartest::kClassCourseCode)}} +
-                   asPdfLines(m_class.onTheCode));
+        lines,
+        QList<QStringList>{{QStringLiteral("Course code: %1").arg(quelvartest::kClassCourseCode)}} +
+            asPdfLines(m_class.onTheCode));
 
     // Printed on the printer Print Setup chose (one that prints into a file).
     const QString printed = scratchFile(QStringLiteral("printed.pdf"));

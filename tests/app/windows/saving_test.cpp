@@ -87,8 +87,8 @@ protected:
             source,
             courses::makeScoreSheet(course,
                                     {{course.problems[0], true, false, 275, Point{1, 2}, 4200ms}}),
-            true, QStringLiteral("Quelvar1"), QDateTime::currentDateTime(), [] { return nullptr; },
-            nullptr);
+            true, QStringLiteral("Quelvar1"), QDateTime::currentDateTime(), 1,
+            [] { return nullptr; }, nullptr);
         m_sheet->setAttribute(Qt::WA_DeleteOnClose, false);
         m_sheet->show();
         m_progress = &openProgress();

@@ -66,7 +66,7 @@ protected:
         source.course = kCourse;
         auto made = std::make_unique<ScoreSheetWindow>(
             source, courses::makeScoreSheet(kCourse, results(shot)), finished,
-            QStringLiteral("Quelvar1"), QDateTime(QDate(2024, 5, 1), QTime(14, 3, 22)),
+            QStringLiteral("Quelvar1"), QDateTime(QDate(2024, 5, 1), QTime(14, 3, 22)), 1,
             [this] { return m_printer; }, nullptr);
         made->setAttribute(Qt::WA_DeleteOnClose, false);
         made->show();
@@ -205,7 +205,8 @@ TEST_F(ScoreSheetWindowTest, ALongSheetGoesOnAsManyPagesAsItNeeds) {
     CourseSource source;
     source.course = longest;
     ScoreSheetWindow sheet(source, courses::makeScoreSheet(longest, shot), true,
-                           QStringLiteral("Quelvar2"), QDateTime::currentDateTime(), {}, nullptr);
+                           QStringLiteral("Quelvar2"), QDateTime::currentDateTime(), 1, {},
+                           nullptr);
     const QString path = scratch(QStringLiteral("long.pdf"));
     QString error;
     ASSERT_TRUE(sheet.savePdf(path, &error)) << error.toStdString();

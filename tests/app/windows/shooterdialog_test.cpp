@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
-#include <QPushButton>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <map>
 
@@ -44,7 +44,8 @@ protected:
     }
     static QStringList namesListed(QDialog& dialog) {
         QStringList names;
-        for (int row = 0; row < list(dialog).count(); ++row) names << list(dialog).item(row)->text();
+        for (int row = 0; row < list(dialog).count(); ++row)
+            names << list(dialog).item(row)->text();
         return names;
     }
     static QString chosenInList(QDialog& dialog) {
@@ -135,9 +136,9 @@ TEST_F(ShooterDialogTest, NamesAreTakenOrRefusedWithTheDialogsMessage) {
                 }
                 dialog.reject();
             },
-            std::string(c.refusal).empty() ? std::initializer_list<ModalAnswers::Answer>{}
-                                           : std::initializer_list<ModalAnswers::Answer>{
-                                                 captureMessage(message)});
+            std::string(c.refusal).empty()
+                ? std::initializer_list<ModalAnswers::Answer>{}
+                : std::initializer_list<ModalAnswers::Answer>{captureMessage(message)});
         if (std::string(c.refusal).empty()) {
             EXPECT_EQ(history().shooters().size(), before + 1);
         } else {
@@ -181,8 +182,9 @@ TEST_F(ShooterDialogTest, TheShooterChosenShootsInTheWindowsOpenedAfterIt) {
         dialog.accept();  // Enter in the field: added and chosen at once
     });
     EXPECT_EQ(shootingNow, QStringLiteral("Shooting now: Instructor"));
-    EXPECT_TRUE(note.startsWith(QStringLiteral("A change applies to the simulator windows opened "
-                                               "after it")))
+    EXPECT_TRUE(
+        note.startsWith(QStringLiteral("A change applies to the simulator windows opened "
+                                       "after it")))
         << note.toStdString();
     EXPECT_EQ(history().currentShooter()->name, "Sam");
     EXPECT_EQ(mainFrame().messageText(),
@@ -257,12 +259,11 @@ TEST_F(ShooterDialogTest, ExportAndClearOfOneShooterAmongSeveral) {
     QString suggested;
     const QString path = scratchFile(QStringLiteral("sam.csv"));
     {
-        ModalAnswers answers{choose("Sam", &offered), [&](QDialog& dialog) {
-                                 suggested = dialog.findChild<QLineEdit*>(
-                                                       QStringLiteral("fileNameEdit"))
-                                                 ->text();
-                                 quelvartest::answerFileDialog(dialog, path);
-                             }};
+        ModalAnswers answers{
+            choose("Sam", &offered), [&](QDialog& dialog) {
+                suggested = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+                quelvartest::answerFileDialog(dialog, path);
+            }};
         trigger(ID_TRAINING_EXPORT);
         EXPECT_EQ(answers.remaining(), 0);
     }
@@ -280,19 +281,19 @@ TEST_F(ShooterDialogTest, ExportAndClearOfOneShooterAmongSeveral) {
     offered.clear();
     QString preselected;
     {
-        ModalAnswers answers{[&](QDialog& dialog) {
-                                 preselected = dialog.findChild<QComboBox*>(
-                                                         QStringLiteral("shooterChoice"))
-                                                   ->currentText();
-                                 choose("Instructor", &offered)(dialog);
-                             },
-                             [&](QDialog& dialog) {
-                                 auto* box = qobject_cast<QMessageBox*>(&dialog);
-                                 ASSERT_NE(box, nullptr);
-                                 EXPECT_EQ(box->objectName(), QStringLiteral("ConfirmClear"));
-                                 question = box->text();
-                                 box->button(QMessageBox::Yes)->click();
-                             }};
+        ModalAnswers answers{
+            [&](QDialog& dialog) {
+                preselected =
+                    dialog.findChild<QComboBox*>(QStringLiteral("shooterChoice"))->currentText();
+                choose("Instructor", &offered)(dialog);
+            },
+            [&](QDialog& dialog) {
+                auto* box = qobject_cast<QMessageBox*>(&dialog);
+                ASSERT_NE(box, nullptr);
+                EXPECT_EQ(box->objectName(), QStringLiteral("ConfirmClear"));
+                question = box->text();
+                box->button(QMessageBox::Yes)->click();
+            }};
         trigger(ID_TRAINING_CLEAR);
         EXPECT_EQ(answers.remaining(), 0);
     }

@@ -8,6 +8,8 @@
 // SIGKILL or run twice at once on one file, loses no shot it reported, which
 // the Progress window of the next run then counts.
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSqlQuery>
 
 #include <signal.h>
@@ -438,6 +440,99 @@ TEST_F(TrainingHistoryTest, ACourseShotInAWindowIsKeptProblemByProblem) {
     EXPECT_EQ(second.outcome, history::RunOutcome::Stopped);
     ASSERT_EQ(second.results.size(), 1u);
     EXPECT_EQ(second.results[0].shot, recorded[2]);
+}
+
+// Quitting during a course says what becomes of the run, and it does: kept
+// in the history, marked stopped, with the problems ended so far; without a
+// history, lost. No score sheet comes up while the program ends.
+TEST_F(TrainingHistoryTest, QuittingDuringACourseSaysWhatBecomesOfTheRun) {
+    struct Case {
+        const char* what;
+        bool withHistory;
+        QString asks;
+    };
+    const Case cases[] = {
+        {"with a history", true,
+         QStringLiteral("Stop the course \"Course QC1-03NQK8N-005-070-T0060-V\" and quit? The "
+                        "problems ended so far are kept in the training history, marked stopped; "
+                        "no score sheet comes up.")},
+        {"without one", false,
+         QStringLiteral("Stop the course \"Course QC1-03NQK8N-005-070-T0060-V\" and quit? The "
+                        "problems ended so far are not kept: this run has no training history. "
+                        "No score sheet comes up.")},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        history::OpenOptions options;
+        if (!each.withHistory) {
+            writeBytes(scratchFile(QStringLiteral("plain")), "x");
+            options.path = scratchFile(QStringLiteral("plain")) + QStringLiteral("/history.sqlite");
+        }
+        startWith(options);
+        ASSERT_EQ(history().isReady(), each.withHistory);
+        const std::size_t runsBefore =
+            each.withHistory ? history().history()->courseRuns().runs.size() : 0;
+        // Two simulators on a course each: both are asked about, and one No
+        // keeps both going and the program open.
+        for (int simulator = 0; simulator < 2; ++simulator) {
+            if (simulator == 1) {
+                newSimulator();
+            }
+            const std::optional<CourseSource> course =
+                courseFromCode(QStringLiteral("QC1-03NQK8N-005-070-T0060-V"));
+            ASSERT_TRUE(course);
+            ASSERT_TRUE(activeView().startCourse(*course));
+            trigger(ID_FIRE_SHOT);
+        }
+        QStringList asked;
+        {
+            ModalAnswers answers{[&](QDialog& dialog) {
+                                     auto* box = qobject_cast<QMessageBox*>(&dialog);
+                                     ASSERT_NE(box, nullptr);
+                                     asked << box->text();
+                                     box->button(QMessageBox::Yes)->click();
+                                 },
+                                 [&](QDialog& dialog) {
+                                     auto* box = qobject_cast<QMessageBox*>(&dialog);
+                                     ASSERT_NE(box, nullptr);
+                                     asked << box->text();
+                                     box->button(QMessageBox::No)->click();
+                                 }};
+            mainFrame().close();
+            EXPECT_EQ(answers.remaining(), 0);
+        }
+        EXPECT_EQ(asked, QStringList({each.asks, each.asks}));
+        EXPECT_TRUE(mainFrame().isVisible());
+        ASSERT_EQ(mainFrame().childFrames().size(), 2);
+        for (CChildFrame* child : mainFrame().childFrames()) {
+            EXPECT_TRUE(child->view().courseRunner().isRunning());
+        }
+
+        {
+            ModalAnswers yes{
+                [](QDialog& dialog) {
+                    qobject_cast<QMessageBox*>(&dialog)->button(QMessageBox::Yes)->click();
+                },
+                [](QDialog& dialog) {
+                    qobject_cast<QMessageBox*>(&dialog)->button(QMessageBox::Yes)->click();
+                }};
+            mainFrame().close();
+            EXPECT_EQ(yes.remaining(), 0);
+        }
+        QApplication::processEvents();
+        EXPECT_FALSE(mainFrame().isVisible());
+        EXPECT_TRUE(mainFrame().scoreSheets().isEmpty());
+        if (each.withHistory) {
+            const history::RunList runs = history().history()->courseRuns();
+            ASSERT_EQ(runs.runs.size(), runsBefore + 2);
+            for (std::size_t run = runsBefore; run < runs.runs.size(); ++run) {
+                EXPECT_EQ(runs.runs[run].outcome, history::RunOutcome::Stopped);
+                ASSERT_EQ(runs.runs[run].results.size(), 1u);
+                EXPECT_TRUE(runs.runs[run].results[0].shot);
+            }
+        }
+        m_app.reset();
+    }
 }
 
 TEST_F(TrainingHistoryTest, WithoutAHistoryTheCourseCallsDoNothing) {
