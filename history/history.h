@@ -1,6 +1,7 @@
 #pragma once
-// The training history: one SQLite file of the shots and course runs, read
-// and written here and nowhere else. docs/history.md describes the file.
+// The training history: one SQLite file of the shooters and their shots and
+// course runs, read and written here and nowhere else. docs/history.md
+// describes the file.
 //
 // Opening never overwrites what it finds. A file that is damaged, is not a
 // database, or is another program's database is moved aside under a name
