@@ -85,7 +85,9 @@ bool ranksBefore(const ClassRow& a, const ClassRow& b) {
 ClassResults ClassTally::results(std::span<const ShooterRecord> shooters) const {
     ClassResults results;
     results.skipped = m_skipped;
-    for (const auto& [id, sums] : m_shooters) {
+    for (const auto& [shooter, sums] : m_shooters) {
+        // A copy to capture: clang 14 captures no structured binding.
+        const std::int64_t id = shooter;
         ClassRow row;
         row.shooter.id = id;
         const auto named = std::find_if(shooters.begin(), shooters.end(),
