@@ -71,7 +71,8 @@ void CourseRun::endProblem(ProblemResult result) {
     m_phase = Phase::Shown;
 }
 
-bool CourseRun::recordShot(bool hit, Point impact) {
+bool CourseRun::recordShot(bool hit, Point impact, bool hostageHit,
+                           std::optional<WindCallResult> windCall) {
     if (m_phase != Phase::Aiming) {
         return false;
     }
@@ -79,7 +80,9 @@ bool CourseRun::recordShot(bool hit, Point impact) {
         return timeUp();
     }
     ProblemResult result;
-    result.hit = hit;
+    result.hit = hit && !hostageHit;
+    result.hostageHit = hostageHit;
+    result.windCall = windCall;
     result.impact = impact;
     result.timeTaken = elapsed();
     endProblem(result);

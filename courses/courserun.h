@@ -56,8 +56,11 @@ public:
     // The shot of the current problem: Aiming -> Shown. Records the hit and the
     // impact (offset from the point of aim) with the time since the problem
     // started, or, when its limit has passed, an out-of-time miss instead.
-    // False, and nothing changes, outside Aiming.
-    bool recordShot(bool hit, Point impact);
+    // A hit on the hostage (`hostageHit`) is recorded as such and counts as
+    // no hit; the wind drill's call, when given, goes with the shot (not
+    // with an out-of-time miss). False, and nothing changes, outside Aiming.
+    bool recordShot(bool hit, Point impact, bool hostageHit = false,
+                    std::optional<WindCallResult> windCall = std::nullopt);
 
     // Ends the current problem as out of time (a miss, its time the limit):
     // Aiming -> Shown. False, and nothing changes, outside Aiming, without a

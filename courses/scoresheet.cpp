@@ -49,6 +49,7 @@ ScoreSheet makeScoreSheet(const Course& course, const std::vector<ProblemResult>
     sheet.courseProblems = static_cast<int>(course.problems.size());
     double absoluteErrorSum = 0.0;
     double absolutePercentSum = 0.0;
+    long long absoluteDriftSum = 0;
     for (std::size_t i = 0; i < results.size(); ++i) {
         const ProblemResult& result = results[i];
         ScoreLine line;
@@ -56,8 +57,15 @@ ScoreSheet makeScoreSheet(const Course& course, const std::vector<ProblemResult>
         line.range = result.problem.range;
         line.picture = result.problem.picture;
         line.estimate = result.estimate;
-        line.hit = result.hit;
+        line.hit = result.hit && !result.hostageHit;
+        line.hostageHit = result.hostageHit;
         line.outOfTime = result.outOfTime;
+        line.windCall = result.windCall;
+        if (result.windCall) {
+            ++sheet.totals.windCalls;
+            sheet.totals.valuesRight += result.windCall->valueRight ? 1 : 0;
+            absoluteDriftSum += std::abs(result.windCall->driftError);
+        }
         line.timeTaken = result.timeTaken;
         if (result.estimate) {
             const int error = *result.estimate - result.problem.range;
@@ -68,6 +76,7 @@ ScoreSheet makeScoreSheet(const Course& course, const std::vector<ProblemResult>
             ++sheet.totals.estimated;
         }
         sheet.totals.hits += line.hit ? 1 : 0;
+        sheet.totals.hostageHits += line.hostageHit ? 1 : 0;
         sheet.totals.totalTime += line.timeTaken;
         sheet.lines.push_back(line);
     }
@@ -78,6 +87,10 @@ ScoreSheet makeScoreSheet(const Course& course, const std::vector<ProblemResult>
     if (sheet.totals.estimated > 0) {
         sheet.totals.meanAbsoluteRangingError = absoluteErrorSum / sheet.totals.estimated;
         sheet.totals.meanAbsoluteRangingErrorPercent = absolutePercentSum / sheet.totals.estimated;
+    }
+    if (sheet.totals.windCalls > 0) {
+        sheet.totals.meanAbsoluteDriftError =
+            static_cast<double>(absoluteDriftSum) / sheet.totals.windCalls;
     }
     return sheet;
 }
@@ -98,24 +111,51 @@ std::string csvField(std::string_view text) {
 
 std::vector<std::vector<std::string>> scoreSheetTable(const ScoreSheet& sheet) {
     std::vector<std::vector<std::string>> table;
-    table.push_back({"Course", "Problem", "Range (m)", "Picture", "Estimate (m)", "Result",
-                     "Ranging error (m)", "Ranging error (%)", "Time (s)"});
+    const bool calls = sheet.hasWindCalls();
+    // The wind drill's columns go before Time, only on a sheet with calls.
+    const auto row = [&](std::vector<std::string> cells, std::vector<std::string> wind) {
+        if (calls) {
+            cells.insert(cells.end() - 1, wind.begin(), wind.end());
+        }
+        table.push_back(std::move(cells));
+    };
+    row({"Course", "Problem", "Range (m)", "Picture", "Estimate (m)", "Result", "Ranging error (m)",
+         "Ranging error (%)", "Time (s)"},
+        {"Wind call", "Drift error (px)", "Value"});
     for (const ScoreLine& line : sheet.lines) {
-        const char* result = line.outOfTime ? "out of time" : (line.hit ? "hit" : "miss");
-        table.push_back({sheet.courseName, std::to_string(line.number), std::to_string(line.range),
-                         std::string(pictureName(line.picture)), optionalNumber(line.estimate),
-                         result, optionalNumber(line.rangingError),
-                         optionalDecimal(line.rangingErrorPercent), seconds(line.timeTaken)});
+        const char* result = line.outOfTime    ? "out of time"
+                             : line.hostageHit ? "hostage hit"
+                             : line.hit        ? "hit"
+                                               : "miss";
+        std::vector<std::string> wind(3);
+        if (line.windCall) {
+            wind = {std::to_string(line.windCall->speed) + " at " +
+                        std::to_string(line.windCall->clock),
+                    std::to_string(line.windCall->driftError),
+                    line.windCall->valueRight ? "right" : "wrong"};
+        }
+        row({sheet.courseName, std::to_string(line.number), std::to_string(line.range),
+             std::string(pictureName(line.picture)), optionalNumber(line.estimate), result,
+             optionalNumber(line.rangingError), optionalDecimal(line.rangingErrorPercent),
+             seconds(line.timeTaken)},
+            wind);
     }
     const ScoreTotals& totals = sheet.totals;
     std::string hits = std::to_string(totals.hits) + " of " + std::to_string(totals.problems);
     if (totals.hitRatePercent) {
         hits += " (" + oneDecimal(*totals.hitRatePercent) + " %)";
     }
-    table.push_back({sheet.courseName, "Total", "", "", "", hits,
-                     optionalDecimal(totals.meanAbsoluteRangingError),
-                     optionalDecimal(totals.meanAbsoluteRangingErrorPercent),
-                     seconds(totals.totalTime)});
+    if (totals.hostageHits > 0) {
+        hits += ", " + std::to_string(totals.hostageHits) +
+                (totals.hostageHits == 1 ? " hostage hit" : " hostage hits");
+    }
+    row({sheet.courseName, "Total", "", "", "", hits,
+         optionalDecimal(totals.meanAbsoluteRangingError),
+         optionalDecimal(totals.meanAbsoluteRangingErrorPercent), seconds(totals.totalTime)},
+        {std::to_string(totals.windCalls) + (totals.windCalls == 1 ? " call" : " calls"),
+         optionalDecimal(totals.meanAbsoluteDriftError),
+         std::to_string(totals.valuesRight) + " of " + std::to_string(totals.windCalls) +
+             " right"});
     return table;
 }
 

@@ -1,7 +1,7 @@
 #include "display/impactview.h"
 
 #include "display/drawing.h"
-#include "display/geometry.h"
+#include "display/geometry/geometry.h"
 #include "platform/drawing/bitmaps.h"
 
 bool DrawImpact(const CSimulatorState& state, QImage& client, int dx, int dy) {

@@ -1,7 +1,7 @@
 #include "display/scene.h"
 
 #include "display/drawing.h"
-#include "display/geometry.h"
+#include "display/geometry/geometry.h"
 #include "display/reticle.h"
 #include "platform/drawing/bitmaps.h"
 

@@ -1,7 +1,7 @@
 #include "display/shotgroup.h"
 
 #include "display/drawing.h"
-#include "display/geometry.h"
+#include "display/geometry/geometry.h"
 #include "platform/drawing/bitmaps.h"
 #include "res/resourcetable.h"
 

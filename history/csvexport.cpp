@@ -82,6 +82,13 @@ std::string shotsCsv(std::span<const ShotRecord> shots, std::span<const CourseRu
                     "Correction windage",
                     "Course",
                     "Problem",
+                    "Wind call",
+                    "Called drift (px)",
+                    "Wind drift (px)",
+                    "Drift error (px)",
+                    "Drift error (clicks)",
+                    "Value called",
+                    "Wind value",
                     "Shooter"});
     for (const ShotRecord& shot : shots) {
         const training::FiredShot& fired = shot.fired;
@@ -98,33 +105,44 @@ std::string shotsCsv(std::span<const ShotRecord> shots, std::span<const CourseRu
             course = *place->second.course;
             problem = number(std::int64_t{place->second.problem});
         }
+        std::vector<std::string> call(7);
+        if (const auto& score = shot.windCall) {
+            call = {
+                training::windCallText(score->call),    number(std::int64_t{score->calledDrift}),
+                number(std::int64_t{score->windDrift}), number(std::int64_t{score->error()}),
+                number(std::int64_t{score->clicks}),    training::valueWords(score->calledValue),
+                training::valueWords(score->windValue)};
+        }
+        const char* result = fired.hostageHit ? "hostage hit" : (fired.hit ? "hit" : "miss");
+        std::vector<std::string> row = {isoTime(shot.time),
+                                        number(shot.session),
+                                        number(std::int64_t{shot.simulator}),
+                                        number(fired.range),
+                                        number(fired.settings.windSpeed),
+                                        number(fired.settings.windDirection),
+                                        std::string(courses::pictureName(shot.picture)),
+                                        number(std::int64_t{fired.settings.zeroRange}),
+                                        number(std::int64_t{fired.settings.elevation}),
+                                        number(std::int64_t{fired.settings.windage}),
+                                        number(std::int64_t{fired.targetX}),
+                                        number(std::int64_t{fired.targetY}),
+                                        number(std::int64_t{shot.impact.dx}),
+                                        number(std::int64_t{shot.impact.dy}),
+                                        result,
+                                        number(std::int64_t{shot.dialFit.range}),
+                                        number(std::int64_t{shot.dialFit.dy}),
+                                        estimate,
+                                        error,
+                                        number(std::int64_t{shot.solution.elevation}),
+                                        number(std::int64_t{shot.solution.windage}),
+                                        number(std::int64_t{shot.correction.elevation}),
+                                        number(std::int64_t{shot.correction.windage}),
+                                        course,
+                                        problem};
+        row.insert(row.end(), call.begin(), call.end());
         const auto name = names.find(shot.shooter);
-        appendRow(csv, {isoTime(shot.time),
-                        number(shot.session),
-                        number(std::int64_t{shot.simulator}),
-                        number(fired.range),
-                        number(fired.settings.windSpeed),
-                        number(fired.settings.windDirection),
-                        std::string(courses::pictureName(shot.picture)),
-                        number(std::int64_t{fired.settings.zeroRange}),
-                        number(std::int64_t{fired.settings.elevation}),
-                        number(std::int64_t{fired.settings.windage}),
-                        number(std::int64_t{fired.targetX}),
-                        number(std::int64_t{fired.targetY}),
-                        number(std::int64_t{shot.impact.dx}),
-                        number(std::int64_t{shot.impact.dy}),
-                        fired.hit ? "hit" : "miss",
-                        number(std::int64_t{shot.dialFit.range}),
-                        number(std::int64_t{shot.dialFit.dy}),
-                        estimate,
-                        error,
-                        number(std::int64_t{shot.solution.elevation}),
-                        number(std::int64_t{shot.solution.windage}),
-                        number(std::int64_t{shot.correction.elevation}),
-                        number(std::int64_t{shot.correction.windage}),
-                        course,
-                        problem,
-                        name != names.end() ? *name->second : std::string()});
+        row.push_back(name != names.end() ? *name->second : std::string());
+        appendRow(csv, row);
     }
     return csv;
 }

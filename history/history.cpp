@@ -36,12 +36,14 @@ const char kShotColumnList[] =
     "id, time, session, simulator, true_range, wind_speed, wind_direction, picture, zero_range, "
     "elevation, windage, target_x, target_y, impact_dx, impact_dy, hit, dial_range, dial_dy, "
     "estimate, solution_elevation, solution_windage, correction_elevation, correction_windage, "
+    "hostage_hit, wind_call_speed, wind_call_clock, wind_call_drift, wind_drift, wind_call_clicks, "
     "shooter";
 const char kRunColumnList[] =
     "id, session, simulator, course_name, course_code, problems, started, ended, outcome, shooter";
 const char kProblemColumnList[] =
     "run, problem, true_range, wind_speed, wind_direction, picture, time_limit, estimate, hit, "
-    "out_of_time, impact_dx, impact_dy, time_taken, shot";
+    "out_of_time, impact_dx, impact_dy, time_taken, shot, hostage_hit, wind_call_speed, "
+    "wind_call_clock, wind_call_drift_error, wind_call_value_right";
 
 // Which rows of one table a read takes: a time span over `timeColumn`, a
 // picture (shots only), a shooter, a course code (runs only).

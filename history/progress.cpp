@@ -57,15 +57,18 @@ QDate ProgressTally::localDay(Time time) {
 
 void ProgressTally::add(const ShotRecord& shot) {
     const bool hit = shot.fired.hit;
+    const bool hostageHit = shot.fired.hostageHit;
     ++m_shots;
     m_hits += hit ? 1 : 0;
+    m_hostageHits += hostageHit ? 1 : 0;
     if (const std::optional<int> band = bandOf(shot.fired.range)) {
         ++m_bands[*band].shots;
         m_bands[*band].hits += hit ? 1 : 0;
+        m_bands[*band].hostageHits += hostageHit ? 1 : 0;
     }
     if (!m_first || shot.time < *m_first) m_first = shot.time;
     if (!m_last || shot.time > *m_last) m_last = shot.time;
-    m_impacts.push_back({shot.id, shot.impact, hit});
+    m_impacts.push_back({shot.id, shot.impact, hit, hostageHit});
     if (shot.estimate) {
         const training::RangeScore score =
             training::scoreEstimate(*shot.estimate, shot.fired.range);
@@ -87,6 +90,7 @@ ProgressFigures ProgressTally::figures() const {
     Totals& totals = figures.totals;
     totals.shots = m_shots;
     totals.hits = m_hits;
+    totals.hostageHits = m_hostageHits;
     totals.skipped = m_skipped;
     totals.first = m_first;
     totals.last = m_last;
@@ -121,9 +125,14 @@ QString totalsText(const Totals& totals) {
     if (totals.shots == 0) {
         text = QStringLiteral("No shots.");
     } else {
-        text = QStringLiteral("%1, %2 (%3).")
+        text = QStringLiteral("%1, %2 (%3)")
                    .arg(plural(totals.shots, "shot", "shots"), plural(totals.hits, "hit", "hits"),
                         percent(*totals.hitRate * 100.0));
+        if (totals.hostageHits > 0) {
+            text += QStringLiteral(", %1").arg(
+                plural(totals.hostageHits, "hostage hit", "hostage hits"));
+        }
+        text += QLatin1Char('.');
     }
     if (totals.drillShots > 0) {
         text += QStringLiteral(" %1: mean ranging error %2 m (%3), %4 within 10 %.")

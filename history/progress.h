@@ -41,6 +41,7 @@ struct BandFigures {
     std::int32_t to = 199;    // metres, its last
     std::int32_t shots = 0;
     std::int32_t hits = 0;
+    std::int32_t hostageHits = 0;           // not among the hits
     std::optional<double> hitRate() const;  // hits / shots, none without shots
 };
 
@@ -57,11 +58,13 @@ struct ImpactPoint {
     std::int64_t shot = 0;  // the shot's id
     training::Offset impact;
     bool hit = false;
+    bool hostageHit = false;  // a hit on the hostage, which is no hit
 };
 
 struct Totals {
     std::int32_t shots = 0;
     std::int32_t hits = 0;
+    std::int32_t hostageHits = 0;
     std::int32_t drillShots = 0;
     std::int32_t withinTenPercent = 0;
     std::optional<double> hitRate;                   // hits / shots
@@ -100,6 +103,7 @@ private:
     std::vector<ImpactPoint> m_impacts;
     std::int32_t m_shots = 0;
     std::int32_t m_hits = 0;
+    std::int32_t m_hostageHits = 0;
     std::int32_t m_skipped = 0;
     std::optional<Time> m_first;
     std::optional<Time> m_last;
@@ -114,7 +118,9 @@ ProgressFigures progressOf(std::span<const ShotRecord> shots);
 
 // The totals in words: "12 shots, 9 hits (75.0 %). 4 drill shots: mean
 // ranging error 31.5 m (6.3 %), 3 within 10 %." and "No shots." without any;
-// rows left out are named last ("2 damaged rows were left out.").
+// hostage hits, when there were any, after the hits ("12 shots, 8 hits
+// (66.7 %), 1 hostage hit."); rows left out are named last ("2 damaged rows
+// were left out.").
 QString totalsText(const Totals& totals);
 
 }  // namespace history

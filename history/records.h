@@ -16,6 +16,7 @@
 #include "courses/scoresheet.h"
 #include "training/clicksearch.h"
 #include "training/coach.h"
+#include "training/windcall.h"
 
 namespace history {
 
@@ -46,6 +47,9 @@ struct ShotRecord {
     training::Clicks solution;    // the clicks that bring the shot nearest the point of aim
     training::Clicks correction;  // solution less the clicks fired with
     std::optional<std::int32_t> estimate;  // the drill's range estimate, metres
+    // The wind drill's call and its score (fired.hostageHit is the third
+    // verdict's flag).
+    std::optional<training::WindCallScore> windCall = std::nullopt;
     friend bool operator==(const ShotRecord&, const ShotRecord&) = default;
 };
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "courses/coursecode.h"
+#include "training/windcall.h"
 
 namespace history {
 
@@ -52,15 +53,40 @@ constexpr std::array<std::string_view, kShotColumns> kShotNames = {"id",
                                                                    "solution windage",
                                                                    "correction elevation",
                                                                    "correction windage",
+                                                                   "hostage hit",
+                                                                   "wind call speed",
+                                                                   "wind call clock",
+                                                                   "wind call drift",
+                                                                   "wind drift",
+                                                                   "wind call clicks",
                                                                    "shooter"};
 
 constexpr std::array<std::string_view, kRunColumns> kRunNames = {
     "id",       "session", "simulator", "course name", "course code",
     "problems", "started", "ended",     "outcome",     "shooter"};
 
-constexpr std::array<std::string_view, kProblemColumns> kProblemNames = {
-    "run",      "index", "true range",  "wind speed", "wind direction", "picture",    "time limit",
-    "estimate", "hit",   "out of time", "impact dx",  "impact dy",      "time taken", "shot"};
+constexpr std::array<std::string_view, kProblemColumns> kProblemNames = {"run",
+                                                                         "index",
+                                                                         "true range",
+                                                                         "wind speed",
+                                                                         "wind direction",
+                                                                         "picture",
+                                                                         "time limit",
+                                                                         "estimate",
+                                                                         "hit",
+                                                                         "out of time",
+                                                                         "impact dx",
+                                                                         "impact dy",
+                                                                         "time taken",
+                                                                         "shot",
+                                                                         "hostage hit",
+                                                                         "wind call speed",
+                                                                         "wind call clock",
+                                                                         "wind call drift error",
+                                                                         "wind call value right"};
+
+// The most windage clicks one call can be off: the scope's whole windage.
+constexpr std::int64_t kMostCallClicks = 2 * training::kWindageLimit;
 
 // A number as a fault says it, whatever the locale: 437, 2.5, 1e+300, nan.
 std::string number(double value) {
@@ -225,6 +251,7 @@ std::string_view outcomeName(RunOutcome outcome) {
 
 std::vector<Cell> shotCells(const ShotRecord& shot) {
     const training::FiredShot& fired = shot.fired;
+    const std::optional<training::WindCallScore>& call = shot.windCall;
     return {shot.id,
             timeCell(shot.time),
             shot.session,
@@ -248,6 +275,12 @@ std::vector<Cell> shotCells(const ShotRecord& shot) {
             std::int64_t{shot.solution.windage},
             std::int64_t{shot.correction.elevation},
             std::int64_t{shot.correction.windage},
+            std::int64_t{fired.hostageHit ? 1 : 0},
+            call ? Cell{std::int64_t{call->call.speed}} : Cell{},
+            call ? Cell{std::int64_t{call->call.clock}} : Cell{},
+            call ? Cell{std::int64_t{call->calledDrift}} : Cell{},
+            call ? Cell{std::int64_t{call->windDrift}} : Cell{},
+            call ? Cell{std::int64_t{call->clicks}} : Cell{},
             shot.shooter};
 }
 
@@ -290,7 +323,40 @@ Checked<ShotRecord> checkShotRow(std::span<const Cell> cells) {
     if (row.ok() && shot.correction.windage != shot.solution.windage - fired.settings.windage) {
         row.refuse(22, "is not the solution's windage less the windage fired with");
     }
-    shot.shooter = row.integer(23, 1, kInt64Max);
+    fired.hostageHit = row.flag(23);
+    if (row.ok() && fired.hostageHit && fired.hit) row.refuse(23, "but the shot counts as a hit");
+    if (row.ok() && fired.hostageHit && shot.picture != TargetPicture::Hostage) {
+        row.refuse(23, "but the picture has no hostage");
+    }
+    const bool called = !row.isNull(24);
+    for (int column = 25; column <= 28; ++column) {
+        if (row.ok() && row.isNull(column) == called) {
+            row.refuseRow("a wind call has all of its five cells or none");
+        }
+    }
+    if (row.ok() && called) {
+        const training::WindCall call{
+            static_cast<std::int32_t>(
+                row.integer(24, training::kCalmestCall, training::kStrongestCall)),
+            static_cast<std::int32_t>(row.integer(25, training::kFirstHour, training::kLastHour))};
+        const std::int32_t calledDrift = row.int32(26);
+        const std::int32_t windDrift = row.int32(27);
+        const auto clicks = static_cast<std::int32_t>(row.integer(28, 0, kMostCallClicks));
+        if (row.ok()) {
+            // The score is the model's for the call and the shot's wind.
+            const training::WindCallScore score =
+                training::scoreWindCall(call, fired.settings, fired.range);
+            if (calledDrift != score.calledDrift) {
+                row.refuse(26, "is not the called wind's drift at the range");
+            } else if (windDrift != score.windDrift) {
+                row.refuse(27, "is not the wind's drift at the range");
+            } else if (clicks != score.clicks) {
+                row.refuse(28, "is not the clicks between the call's and the wind's");
+            }
+            shot.windCall = score;
+        }
+    }
+    shot.shooter = row.integer(29, 1, kInt64Max);
     return finish(row, shot);
 }
 
@@ -351,6 +417,7 @@ Checked<CourseRunRecord> checkRunRow(std::span<const Cell> cells) {
 std::vector<Cell> problemCells(std::int64_t run, const ProblemRecord& problem) {
     const courses::ProblemResult& result = problem.result;
     const courses::Problem& asked = result.problem;
+    const std::optional<courses::WindCallResult>& call = result.windCall;
     const auto impactCell = [&](std::int32_t Point::*axis) {
         return result.impact ? Cell{std::int64_t{(*result.impact).*axis}} : Cell{};
     };
@@ -367,7 +434,12 @@ std::vector<Cell> problemCells(std::int64_t run, const ProblemRecord& problem) {
             impactCell(&Point::x),
             impactCell(&Point::y),
             std::int64_t{result.timeTaken.count()},
-            problem.shot ? Cell{*problem.shot} : Cell{}};
+            problem.shot ? Cell{*problem.shot} : Cell{},
+            std::int64_t{result.hostageHit ? 1 : 0},
+            call ? Cell{std::int64_t{call->speed}} : Cell{},
+            call ? Cell{std::int64_t{call->clock}} : Cell{},
+            call ? Cell{std::int64_t{call->driftError}} : Cell{},
+            call ? Cell{std::int64_t{call->valueRight ? 1 : 0}} : Cell{}};
 }
 
 Checked<ProblemRow> checkProblemRow(std::span<const Cell> cells) {
@@ -399,6 +471,29 @@ Checked<ProblemRow> checkProblemRow(std::span<const Cell> cells) {
     }
     result.timeTaken = std::chrono::milliseconds(row.integer(12, 0, bounds::kMaxTimeTaken));
     if (const auto shot = row.nullableInteger(13, 1, kInt64Max)) problem.shot = *shot;
+    result.hostageHit = row.flag(14);
+    if (row.ok() && result.hostageHit && (result.hit || result.outOfTime)) {
+        row.refuse(14, "but the problem counts as a hit or ran out of time");
+    }
+    if (row.ok() && result.hostageHit && asked.picture != TargetPicture::Hostage) {
+        row.refuse(14, "but the picture has no hostage");
+    }
+    const bool called = !row.isNull(15);
+    for (int column = 16; column <= 18; ++column) {
+        if (row.ok() && row.isNull(column) == called) {
+            row.refuseRow("a wind call has all of its four cells or none");
+        }
+    }
+    if (row.ok() && called) {
+        courses::WindCallResult call;
+        call.speed =
+            static_cast<int>(row.integer(15, training::kCalmestCall, training::kStrongestCall));
+        call.clock = static_cast<int>(row.integer(16, training::kFirstHour, training::kLastHour));
+        call.driftError = row.int32(17);
+        call.valueRight = row.flag(18);
+        if (row.ok() && result.outOfTime) row.refuse(15, "but the time ran out before the shot");
+        result.windCall = call;
+    }
     return finish(row, checked);
 }
 

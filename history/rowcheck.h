@@ -53,9 +53,9 @@ inline constexpr std::int32_t kMaxEstimate = 10000;  // the course run's bound
 inline constexpr std::int64_t kMaxTimeTaken = 366LL * 24 * 3600 * 1000;  // ms, a year
 }  // namespace bounds
 
-inline constexpr int kShotColumns = 24;
+inline constexpr int kShotColumns = 30;
 inline constexpr int kRunColumns = 10;
-inline constexpr int kProblemColumns = 14;
+inline constexpr int kProblemColumns = 19;
 
 // The shot as the cells of its row; checkShotRow gives it back.
 std::vector<Cell> shotCells(const ShotRecord& shot);
@@ -63,9 +63,12 @@ std::vector<Cell> shotCells(const ShotRecord& shot);
 // direction, picture, zero range, elevation, windage, target x, target y,
 // impact dx, impact dy, hit, dial range, dial dy, estimate, solution
 // elevation, solution windage, correction elevation, correction windage,
-// shooter.
-// The solution's clicks must be within the scope's bounds and the
-// correction must be the solution less the clicks fired with.
+// hostage hit, wind call speed, wind call clock, wind call drift, wind
+// drift, wind call clicks, shooter. The solution's clicks must be within
+// the scope's bounds and the correction must be the solution less the
+// clicks fired with; a hostage hit is no hit and only in the hostage scene;
+// the wind call's five cells are all NULL or none, and its drifts and
+// clicks are the model's for the call and the shot's wind at its range.
 Checked<ShotRecord> checkShotRow(std::span<const Cell> cells);
 
 // A run's row without its results: id, session, simulator, course name,
@@ -78,8 +81,9 @@ Checked<CourseRunRecord> checkRunRow(std::span<const Cell> cells);
 // A problem's row: run, index, then its problem (true range, wind speed,
 // wind direction, picture, time limit in seconds or NULL), estimate or NULL,
 // hit, out of time, impact dx and dy (both NULL when out of time), time
-// taken in ms, shot or NULL. An out-of-time problem is a miss without an
-// impact.
+// taken in ms, shot or NULL, hostage hit, then the wind call (speed, clock,
+// drift error, value right: all NULL or none). An out-of-time problem is a
+// miss without an impact or a call; a hostage hit is no hit.
 struct ProblemRow {
     std::int64_t run = 0;
     ProblemRecord problem;

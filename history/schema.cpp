@@ -73,13 +73,32 @@ constexpr const char* kToVersion2[] = {
     "CREATE INDEX course_runs_by_start ON course_runs (started)",
 };
 
-// Version 3: the shooters, and who fired each shot and shot each run. A
+// Version 3: the third verdict, a hit on the hostage (a shot or a problem
+// with it has hit 0), and the wind drill's call with its score: a shot's
+// call and the drifts and clicks it was scored by, a problem's call with
+// its drift error and whether the value was called right. A row of an
+// earlier version holds no hostage hit and no call.
+constexpr const char* kToVersion3[] = {
+    "ALTER TABLE shots ADD COLUMN hostage_hit INTEGER NOT NULL DEFAULT 0",
+    "ALTER TABLE shots ADD COLUMN wind_call_speed INTEGER",
+    "ALTER TABLE shots ADD COLUMN wind_call_clock INTEGER",
+    "ALTER TABLE shots ADD COLUMN wind_call_drift INTEGER",
+    "ALTER TABLE shots ADD COLUMN wind_drift INTEGER",
+    "ALTER TABLE shots ADD COLUMN wind_call_clicks INTEGER",
+    "ALTER TABLE course_problems ADD COLUMN hostage_hit INTEGER NOT NULL DEFAULT 0",
+    "ALTER TABLE course_problems ADD COLUMN wind_call_speed INTEGER",
+    "ALTER TABLE course_problems ADD COLUMN wind_call_clock INTEGER",
+    "ALTER TABLE course_problems ADD COLUMN wind_call_drift_error INTEGER",
+    "ALTER TABLE course_problems ADD COLUMN wind_call_value_right INTEGER",
+};
+
+// Version 4: the shooters, and who fired each shot and shot each run. A
 // shooter's name is kept as typed (trimmed) and, unique, as the key it folds
 // to (history/shooters.h), which the program computes: no collation of the
 // database's decides who is who. The rows of an older file are given the
 // history's first shooter as it migrates (opening.cpp binds the name); the
 // program never writes a shot or a run without its shooter.
-constexpr const char* kToVersion3[] = {
+constexpr const char* kToVersion4[] = {
     R"(CREATE TABLE shooters (
     id INTEGER PRIMARY KEY,
     name TEXT NOT NULL,
@@ -99,6 +118,7 @@ std::span<const char* const> migrationFrom(int version) {
     switch (version) {
     case 1: return kToVersion2;
     case 2: return kToVersion3;
+    case 3: return kToVersion4;
     default: return {};
     }
 }

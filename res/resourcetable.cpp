@@ -69,6 +69,8 @@ constexpr std::array kStrings = std::to_array<StringRow>({
     {ID_TRAINING_STOPCOURSE, "Stop the course and show its score sheet\nStop Course"},
     {ID_TRAINING_RANGECARD,
      "Show a range card for the simulator's zero, clicks and wind\nRange Card"},
+    {ID_TRAINING_WINDDRILL,
+     "Read the wind from a range flag and call it before each shot\nWind Drill"},
     {ID_TRAINING_SHOOTER, "Show who is shooting, and choose or add another shooter\nShooter"},
     {ID_TRAINING_CLASSRESULTS,
      "Compare the shooters' hits and ranging over a period or on one course code\nClass "
@@ -206,12 +208,13 @@ constexpr std::array kFire = std::to_array<MenuEntry>({
     {"Shot Group", ID_FIRE_GROUP},
 });
 // The Training popup, the one added after the simulator's own: the report
-// and the drill, then the keyboard's aiming and firing with their keys, then
+// and the drills, then the keyboard's aiming and firing with their keys, then
 // the courses of fire and the range card, then the shooter and the training
 // history's commands.
 constexpr std::array kTraining = std::to_array<MenuEntry>({
     {"Shot Report", ID_TRAINING_REPORT},
     {"Ranging Drill", ID_TRAINING_DRILL},
+    {"Wind Drill", ID_TRAINING_WINDDRILL},
     {"", 0},
     {"Aim Left\tLeft", ID_TRAINING_LEFT},
     {"Aim Right\tRight", ID_TRAINING_RIGHT},

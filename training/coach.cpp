@@ -5,8 +5,9 @@
 
 namespace training {
 
-FiredShot firedShotOf(const CSimulatorState& state, bool hit) {
-    return {settingsOf(state), state.m_dRange, state.m_nTargetX, state.m_nTargetY, hit};
+FiredShot firedShotOf(const CSimulatorState& state, bool hit, bool hostageHit) {
+    return {settingsOf(state), state.m_dRange,     state.m_nTargetX,
+            state.m_nTargetY,  hit && !hostageHit, hostageHit};
 }
 
 ShotAdvice adviseShot(const FiredShot& shot) {

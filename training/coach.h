@@ -22,13 +22,18 @@ struct FiredShot {
     double range = 100.0;          // the true range, metres
     std::int32_t targetX = kAimX;  // the target's anchor, view pixels
     std::int32_t targetY = kAimY;
-    bool hit = false;  // as the impact view decided it
+    // As the impact view decided it; false for a hit on the hostage, which
+    // counts as no hit.
+    bool hit = false;
+    // The impact view's hit fell on the hostage of the hostage scene.
+    bool hostageHit = false;
     friend bool operator==(const FiredShot&, const FiredShot&) = default;
 };
 
 // The shot just fired from `state` (its settings, range and anchor), whose
-// impact view decided `hit`.
-FiredShot firedShotOf(const CSimulatorState& state, bool hit);
+// impact view decided `hit`, or a hit on the hostage (`hostageHit`, which
+// then counts as no hit).
+FiredShot firedShotOf(const CSimulatorState& state, bool hit, bool hostageHit = false);
 
 struct ShotAdvice {
     Solution solution;  // impact, the clicks that centre it, the correction

@@ -38,6 +38,19 @@ void DrillTally::addShot(bool hit, const RangeScore& estimate) {
     m_sumAbsolutePercent += std::fabs(estimate.percentError);
 }
 
+void DrillTally::addWindCall(const WindCallScore& call) {
+    ++m_windCalls;
+    m_valuesRight += call.valueRight() ? 1 : 0;
+    m_sumDriftError += std::llabs(call.error());
+}
+
+std::optional<double> DrillTally::meanDriftError() const {
+    if (m_windCalls == 0) {
+        return std::nullopt;
+    }
+    return static_cast<double>(m_sumDriftError) / static_cast<double>(m_windCalls);
+}
+
 std::optional<double> DrillTally::hitRate() const {
     if (m_shots == 0) {
         return std::nullopt;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "training/windcall.h"
+
 namespace training {
 
 struct RangeScore {
@@ -28,21 +30,32 @@ struct RangeScore {
 // within.
 RangeScore scoreEstimate(std::int32_t estimate, double trueRange);
 
-// A session's shots so far. Every shot counts toward the hit rate; the ones
-// fired with a range estimate also count as drill shots.
+// A session's shots so far. Every shot counts toward the hit rate (a hit on
+// the hostage as no hit); the ones fired with a range estimate also count
+// as drill shots, and the ones fired with a wind call as wind calls.
 class DrillTally {
 public:
     void addShot(bool hit);
     void addShot(bool hit, const RangeScore& estimate);
+    // The shot just added hit the hostage.
+    void addHostageHit() { ++m_hostageHits; }
+    // The wind call of the shot just added.
+    void addWindCall(const WindCallScore& call);
 
     std::int32_t shots() const { return m_shots; }
     std::int32_t hits() const { return m_hits; }
     std::int32_t drillShots() const { return m_drillShots; }
     std::int32_t withinTenPercent() const { return m_withinTenPercent; }
+    std::int32_t hostageHits() const { return m_hostageHits; }
+    std::int32_t windCalls() const { return m_windCalls; }
+    std::int32_t valuesRight() const { return m_valuesRight; }
     // hits / shots; none before the first shot.
     std::optional<double> hitRate() const;
     // The mean of |per-cent error| over the drill shots; none before the first.
     std::optional<double> meanAbsolutePercentError() const;
+    // The mean of |called drift - true drift| over the wind calls, view
+    // pixels; none before the first.
+    std::optional<double> meanDriftError() const;
 
 private:
     std::int32_t m_shots = 0;
@@ -50,6 +63,10 @@ private:
     std::int32_t m_drillShots = 0;
     std::int32_t m_withinTenPercent = 0;
     double m_sumAbsolutePercent = 0.0;
+    std::int32_t m_hostageHits = 0;
+    std::int32_t m_windCalls = 0;
+    std::int32_t m_valuesRight = 0;
+    std::int64_t m_sumDriftError = 0;
 };
 
 }  // namespace training

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "training/windcall.h"
 #include "training/windwords.h"
 
 namespace training {
@@ -105,12 +106,56 @@ std::string estimateWords(const RangeScore& score) {
     return words;
 }
 
+// "12 px right", "3 px left", "no drift".
+std::string driftWords(std::int32_t drift) {
+    if (drift == 0) {
+        return "no drift";
+    }
+    return magnitude(drift) + (drift > 0 ? " px right" : " px left");
+}
+
+// How the called drift missed the true one: "6 px short", "4 px too much",
+// "30 px the wrong way", "exact".
+std::string driftErrorWords(const WindCallScore& call) {
+    const std::int32_t error = call.error();
+    if (error == 0) {
+        return "exact";
+    }
+    const std::string by = magnitude(error) + " px ";
+    if (call.windDrift == 0) {
+        return by + "too much";
+    }
+    if (call.calledDrift != 0 && (call.calledDrift > 0) != (call.windDrift > 0)) {
+        return by + "the wrong way";
+    }
+    return by + (std::llabs(call.calledDrift) < std::llabs(call.windDrift) ? "short" : "too much");
+}
+
+std::string windCallWords(const WindCallScore& call, const ShotSettings& settings) {
+    std::string words = "Your wind call: " + windCallText(call.call) + "\n";
+    words += "Your call: " + driftWords(call.calledDrift) +
+             ", the wind: " + driftWords(call.windDrift) + ", " + driftErrorWords(call) + ", " +
+             clicks(call.clicks) + "\n";
+    words += "Value called: " + valueWords(call.calledValue);
+    words += call.valueRight() ? ", right" : " (it was " + valueWords(call.windValue) + ")";
+    if (settings.windSpeed == 0.0) {
+        return words + "\nThe wind was: calm";
+    }
+    words += "\nThe wind was: " + whole(settings.windSpeed) + " MPH at " +
+             whole(settings.windDirection) + kDegree + ", about " +
+             std::to_string(clockOf(settings.windDirection)) + " o'clock";
+    return words;
+}
+
 }  // namespace
 
-std::string settingsWords(const ShotSettings& settings) {
+std::string settingsWords(const ShotSettings& settings, bool windShown) {
     std::string words = "Zero: " + std::to_string(settings.zeroRange) + " m\n";
     words += "Elevation: " + dialWords(settings.elevation, "Up", "Down") + "\n";
     words += "Windage: " + dialWords(settings.windage, "Right", "Left") + "\n";
+    if (!windShown) {
+        return words + "Wind: read the range flag";
+    }
     words += "Wind: " + whole(settings.windSpeed) + " MPH at " + whole(settings.windDirection) +
              kDegree + ", ";
     // No speed, no drift: the direction only says how much of it there is.
@@ -120,6 +165,10 @@ std::string settingsWords(const ShotSettings& settings) {
 }
 
 std::string verdictWords(bool hit) { return hit ? "Hit" : "Miss"; }
+
+std::string verdictWords(const FiredShot& shot) {
+    return shot.hostageHit ? "Hostage hit" : verdictWords(shot.hit);
+}
 
 std::string shotWords(const ShotReport& report, const DrillTally& score) {
     const ShotAdvice& advice = report.advice;
@@ -139,6 +188,12 @@ std::string shotWords(const ShotReport& report, const DrillTally& score) {
         words += "\n" + estimateWords(*report.estimate);
         if (const std::optional<double> mean = score.meanAbsolutePercentError()) {
             words += "\nMean ranging error so far: " + decimal(*mean) + " %";
+        }
+    }
+    if (report.windCall) {
+        words += "\n" + windCallWords(*report.windCall, report.shot.settings);
+        if (const std::optional<double> mean = score.meanDriftError()) {
+            words += "\nMean drift error so far: " + decimal(*mean) + " px";
         }
     }
     return words;
@@ -161,7 +216,7 @@ std::string groupWords(const Group& group) {
     return words;
 }
 
-std::string scoreWords(const DrillTally& score, bool drillOn) {
+std::string scoreWords(const DrillTally& score, bool drillOn, bool windDrillOn) {
     std::string words = "Shots: " + std::to_string(score.shots());
     if (const std::optional<double> rate = score.hitRate()) {
         char percent[32];
@@ -170,6 +225,9 @@ std::string scoreWords(const DrillTally& score, bool drillOn) {
         words += ", hits: " + std::to_string(score.hits()) + " (" +
                  std::string(percent, written.ptr) + " %)";
     }
+    if (score.hostageHits() > 0) {
+        words += ", hostage hits: " + std::to_string(score.hostageHits());
+    }
     if (drillOn) {
         words += "\nEstimates: " + std::to_string(score.drillShots());
         if (score.drillShots() > 0) {
@@ -177,6 +235,15 @@ std::string scoreWords(const DrillTally& score, bool drillOn) {
         }
         if (const std::optional<double> mean = score.meanAbsolutePercentError()) {
             words += "\nMean ranging error: " + decimal(*mean) + " %";
+        }
+    }
+    if (windDrillOn) {
+        words += "\nWind calls: " + std::to_string(score.windCalls());
+        if (score.windCalls() > 0) {
+            words += ", " + std::to_string(score.valuesRight()) + " of the right value";
+        }
+        if (const std::optional<double> mean = score.meanDriftError()) {
+            words += "\nMean drift error: " + decimal(*mean) + " px";
         }
     }
     return words;

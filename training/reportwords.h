@@ -19,11 +19,15 @@ namespace training {
 //   Elevation: Up 11 clicks
 //   Windage: Left 4 clicks
 //   Wind: 10 MPH at 90°, pushes right, full value
-// A calm wind (0 MPH) says "no drift" whatever its direction.
-std::string settingsWords(const ShotSettings& settings);
+// A calm wind (0 MPH) says "no drift" whatever its direction. With
+// `windShown` false (the wind drill is on) the wind's line says only
+// "Wind: read the range flag".
+std::string settingsWords(const ShotSettings& settings, bool windShown = true);
 
 // "Hit" or "Miss", as the impact view decided.
 std::string verdictWords(bool hit);
+// "Hostage hit" for a hit on the hostage, else as above.
+std::string verdictWords(const FiredShot& shot);
 
 // Everything else the coach says of a shot:
 //   True range: 437 m
@@ -36,6 +40,15 @@ std::string verdictWords(bool hit);
 // mean from `score`:
 //   Your estimate: 450 m, 13 m too far (+3.0 %), within 10 %
 //   Mean ranging error so far: 3.0 %
+// and, when the wind drill scored a call for it, with its running mean:
+//   Your wind call: 10 at 9
+//   Your call: 12 px right, the wind: 18 px right, 6 px short, 8 clicks
+//   Value called: 3/4 (it was full)
+//   The wind was: 13 MPH at 84°, about 9 o'clock
+//   Mean drift error so far: 6.0 px
+// The drift error reads "N px short" (the call gave less drift the same
+// way, or none), "N px too much" (more, or some where there was none), "N px
+// the wrong way" (drift the other way) or "exact".
 // A dial that no range from 100 to 1000 m fits level says where it comes
 // nearest: "The dial fits: 100 m at best, 118 px low there".
 std::string shotWords(const ShotReport& report, const DrillTally& score);
@@ -48,8 +61,10 @@ std::string shotWords(const ShotReport& report, const DrillTally& score);
 // or "No shots kept yet." for an empty log.
 std::string groupWords(const Group& group);
 
-// The session's score: "Shots: 5, hits: 3 (60 %)", and with the drill on
-// "Estimates: 4, 3 within 10 %" and "Mean ranging error: 6.1 %".
-std::string scoreWords(const DrillTally& score, bool drillOn);
+// The session's score: "Shots: 5, hits: 3 (60 %)" (", hostage hits: 1"
+// after it once one was hit), and with the drill on "Estimates: 4, 3
+// within 10 %" and "Mean ranging error: 6.1 %", with the wind drill on
+// "Wind calls: 4, 3 of the right value" and "Mean drift error: 5.5 px".
+std::string scoreWords(const DrillTally& score, bool drillOn, bool windDrillOn = false);
 
 }  // namespace training

@@ -3,10 +3,18 @@
 
 namespace training {
 
-bool Session::mayFire() const { return !m_drillOn || estimate().refusal == EntryRefusal::None; }
+bool Session::estimateWanted() const {
+    return m_drillOn && estimate().refusal != EntryRefusal::None;
+}
+
+bool Session::windCallWanted() const {
+    return m_windDrillOn && windCall().refusal != CallRefusal::None;
+}
+
+bool Session::mayFire() const { return !estimateWanted() && !windCallWanted(); }
 
 const ShotReport& Session::addShot(const FiredShot& shot) {
-    ShotReport report{shot, adviseShot(shot), std::nullopt};
+    ShotReport report{shot, adviseShot(shot), std::nullopt, std::nullopt};
     const RangeEntry entry = estimate();
     if (m_drillOn && entry.refusal == EntryRefusal::None) {
         report.estimate = scoreEstimate(entry.metres, shot.range);
@@ -14,7 +22,16 @@ const ShotReport& Session::addShot(const FiredShot& shot) {
     } else {
         m_score.addShot(shot.hit);
     }
+    if (shot.hostageHit) {
+        m_score.addHostageHit();
+    }
+    const WindCallEntry call = windCall();
+    if (m_windDrillOn && call.refusal == CallRefusal::None) {
+        report.windCall = scoreWindCall(call.call, shot.settings, shot.range);
+        m_score.addWindCall(*report.windCall);
+    }
     m_estimateText.clear();
+    m_windCallText.clear();
     m_group.reset();
     m_lastShot = std::move(report);
     return *m_lastShot;
@@ -23,6 +40,7 @@ const ShotReport& Session::addShot(const FiredShot& shot) {
 void Session::newSituation() {
     m_lastShot.reset();
     m_estimateText.clear();
+    m_windCallText.clear();
 }
 
 }  // namespace training

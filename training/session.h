@@ -12,6 +12,7 @@
 #include "training/drill.h"
 #include "training/group.h"
 #include "training/rangeentry.h"
+#include "training/windcall.h"
 
 namespace training {
 
@@ -20,6 +21,8 @@ struct ShotReport {
     FiredShot shot;     // the settings, true range, anchor and hit it was fired with
     ShotAdvice advice;  // adviseShot(shot)
     std::optional<RangeScore> estimate;  // the drill's estimate for it; none with the drill off
+    // The wind drill's call for it, scored; none with the wind drill off.
+    std::optional<WindCallScore> windCall = std::nullopt;
 };
 
 class Session {
@@ -34,17 +37,34 @@ public:
     void setEstimateText(std::string text) { m_estimateText = std::move(text); }
     RangeEntry estimate() const { return readRangeEntry(m_estimateText); }
 
-    // Whether the coming shot may be fired: always with the drill off; with
-    // it on, only when the estimate text reads as whole metres 100 .. 1000.
+    // The wind drill, on beside the ranging drill or alone: while it is on
+    // the wind is not shown, and each shot waits for the trainee's call of
+    // it. The text typed stays, whichever way it goes.
+    bool windDrillOn() const { return m_windDrillOn; }
+    void setWindDrillOn(bool on) { m_windDrillOn = on; }
+    // The wind call field's text, kept as typed; it counts only as
+    // readWindCall reads it.
+    const std::string& windCallText() const { return m_windCallText; }
+    void setWindCallText(std::string text) { m_windCallText = std::move(text); }
+    WindCallEntry windCall() const { return readWindCall(m_windCallText); }
+
+    // Whether the coming shot may be fired: always with both drills off;
+    // with the ranging drill on, only when the estimate text reads as whole
+    // metres 100 .. 1000, and with the wind drill on, only when the call
+    // reads as one.
     bool mayFire() const;
+    // What holds the coming shot back: the estimate (first) or the call.
+    bool estimateWanted() const;
+    bool windCallWanted() const;
 
     // The shot just fired: the coach's advice on it, its estimate scored
-    // when the drill is on and the text reads as one, and the score. The
-    // estimate is used up (its text cleared); the group's figures go, since
-    // the log they were taken from has changed.
+    // when the drill is on and the text reads as one, its wind call scored
+    // likewise, and the score. The estimate and the call are used up (their
+    // texts cleared); the group's figures go, since the log they were taken
+    // from has changed.
     const ShotReport& addShot(const FiredShot& shot);
-    // A new situation: the last shot's report goes, and so does an estimate
-    // judged on the old target; the score and the group stay.
+    // A new situation: the last shot's report goes, and so do an estimate
+    // and a wind call judged on the old target; the score and the group stay.
     void newSituation();
     // The figures of the shots kept in the log, as Shot Group showed them.
     void setGroup(Group group) { m_group = std::move(group); }
@@ -56,6 +76,8 @@ public:
 private:
     bool m_drillOn = false;
     std::string m_estimateText;
+    bool m_windDrillOn = false;
+    std::string m_windCallText;
     std::optional<ShotReport> m_lastShot;
     std::optional<Group> m_group;
     DrillTally m_score;

@@ -95,6 +95,7 @@ CMainFrame::CMainFrame(CQuelvarApp& app) : m_app(app) {
     // So do the panel's and the drill's, while they are on.
     action(ID_TRAINING_REPORT)->setCheckable(true);
     action(ID_TRAINING_DRILL)->setCheckable(true);
+    action(ID_TRAINING_WINDDRILL)->setCheckable(true);
     OnCreate();
 
     createMdiArea();
@@ -356,6 +357,7 @@ void CMainFrame::updateTrainingChecks() {
     action(ID_TRAINING_REPORT)->setChecked(!m_shotReport->isHidden());
     const CShotDialog1* view = activeView();
     action(ID_TRAINING_DRILL)->setChecked(view != nullptr && view->session().drillOn());
+    action(ID_TRAINING_WINDDRILL)->setChecked(view != nullptr && view->session().windDrillOn());
 }
 
 void CMainFrame::updateFrameTitle() {
@@ -390,6 +392,8 @@ void CMainFrame::addChild(std::unique_ptr<CChildFrame> child) {
             }
         });
     connect(view, &CShotDialog1::rangeCardWanted, this, [this, view] { openRangeCard(*view); });
+    // The wind drill greys the Wind command and its button, and brings them back.
+    connect(view, &CShotDialog1::windDrillChanged, this, &CMainFrame::updateCommands);
     window->showMaximized();
     m_mdiArea->setActiveSubWindow(window);
     updateCommands();

@@ -149,7 +149,7 @@ private:
     void createToolBar();
     void createStatusBar();
     void createShotReport();
-    // The check marks of Shot Report and Ranging Drill.
+    // The check marks of Shot Report, Ranging Drill and Wind Drill.
     void updateTrainingChecks();
     QList<QMenu*> buildMenu(const res::Menu& menu);
     void showMenu(int id);

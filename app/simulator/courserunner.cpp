@@ -88,14 +88,15 @@ void CourseRunner::endProblem() {
     emit countdownChanged();
 }
 
-bool CourseRunner::recordShot(bool hit, Point impact, std::optional<int> estimate) {
+bool CourseRunner::recordShot(bool hit, Point impact, std::optional<int> estimate, bool hostageHit,
+                              std::optional<courses::WindCallResult> windCall) {
     if (phase() != Phase::Aiming) {
         return false;
     }
     if (estimate) {
         m_run->setEstimate(*estimate);
     }
-    if (!m_run->recordShot(hit, impact)) {
+    if (!m_run->recordShot(hit, impact, hostageHit, windCall)) {
         return false;
     }
     endProblem();

@@ -70,8 +70,10 @@ public:
     // changes, while a course is on or for a course without problems.
     bool start(CourseSource source);
     // The shot of the problem on (Aiming -> Shown), with the drill's estimate
-    // when there was one. False outside Aiming.
-    bool recordShot(bool hit, Point impact, std::optional<int> estimate);
+    // when there was one, whether it hit the hostage (no hit then), and the
+    // wind drill's call when there was one. False outside Aiming.
+    bool recordShot(bool hit, Point impact, std::optional<int> estimate, bool hostageHit = false,
+                    std::optional<courses::WindCallResult> windCall = std::nullopt);
     // "Next Problem": Shown -> the next problem, or the end after the last.
     bool nextProblem();
     // "Stop Course": the run ends here with the problems ended so far.

@@ -20,6 +20,7 @@
 #include "dialogs/adjustscopedialog.h"
 #include "dialogs/setbdcdialog.h"
 #include "dialogs/winddialog.h"
+#include "display/geometry/picturemask.h"
 #include "display/impactview.h"
 #include "display/reticle.h"
 #include "display/scene.h"
@@ -77,6 +78,7 @@ constexpr auto kMessageMap = std::to_array<MessageMapEntry<CShotDialog1>>({
     {ID_TRAINING_NEXTPROBLEM, &CShotDialog1::onTrainingNextProblem},
     {ID_TRAINING_STOPCOURSE, &CShotDialog1::onTrainingStopCourse},
     {ID_TRAINING_RANGECARD, &CShotDialog1::onTrainingRangeCard},
+    {ID_TRAINING_WINDDRILL, &CShotDialog1::onTrainingWindDrill},
 });
 
 // The name the resources give `id`, as the widget's object name.
@@ -147,6 +149,11 @@ QSize CShotDialog1::scopeAreaSize() {
 bool CShotDialog1::onCommand(int id, bool run) {
     // A command the course on does not allow reaches no handler here, and
     // no other target has one: its entries, buttons and keys are disabled.
+    // With the wind drill on, neither does the Wind dialog, which would show
+    // the wind to be read from the flag.
+    if (id == ID_SCOPE_WIND && m_session.windDrillOn()) {
+        return false;
+    }
     return m_course->allowedNow(id) && dispatchCommand<CShotDialog1>(*this, kMessageMap, id, run);
 }
 
@@ -350,9 +357,14 @@ void CShotDialog1::OnFireShot() {
     if (showingCourseShot()) {
         return;  // one shot per problem
     }
-    // With the ranging drill on, the shot waits for the shooter's estimate.
-    if (!m_session.mayFire()) {
+    // With the ranging drill on, the shot waits for the shooter's estimate,
+    // and with the wind drill on for the call of the wind.
+    if (m_session.estimateWanted()) {
         emit estimateWanted();
+        return;
+    }
+    if (m_session.windCallWanted()) {
+        emit windCallWanted();
         return;
     }
     // The solution logs the shot before it returns; the impact view then
@@ -360,20 +372,38 @@ void CShotDialog1::OnFireShot() {
     const Point impact = m_state.ComputeImpact(m_state.m_dRange);
     const bool hit = DrawImpact(m_state, m_clientImage, impact.x, impact.y);
     present();
+    const bool hostageHit = hit && onTheHostage(impact);
 
     // The coach's report on it: computed first, kept in the history, then
     // shown.
-    const training::ShotReport& report = m_session.addShot(training::firedShotOf(m_state, hit));
+    const training::ShotReport& report =
+        m_session.addShot(training::firedShotOf(m_state, hit, hostageHit));
     const std::optional<int> estimate =
         report.estimate ? std::optional<int>(report.estimate->estimate) : std::nullopt;
+    std::optional<courses::WindCallResult> windCall;
+    if (const auto& call = report.windCall) {
+        windCall = courses::WindCallResult{call->call.speed, call->call.clock, call->error(),
+                                           call->valueRight()};
+    }
     emit shotReported();
     // A course's problem ends with its shot, which stays on show; the shot is
     // in the history by now, so the problem's record can name it.
     if (m_course->phase() == CourseRunner::Phase::Aiming) {
         m_shownImpact = impact;
-        m_course->recordShot(hit, impact, estimate);
+        m_course->recordShot(hit, impact, estimate, hostageHit, windCall);
     }
     emit reportChanged();
+}
+
+bool CShotDialog1::onTheHostage(Point impact) const {
+    // The hostage's mask, read at the picture pixel the impact view showed
+    // under the impact: the same stretch of the same picture at the same
+    // scale, so the mask's pixel is the one whose colour made the hit.
+    const display::PictureMask* hostage =
+        display::pictureMask(m_state.m_bmpTarget, display::MaskKind::Hostage);
+    return hostage != nullptr &&
+           display::maskedAtImpact(*hostage, impact, {m_state.m_nTargetX, m_state.m_nTargetY},
+                                   m_state.m_dScale, {m_state.m_nCenterX, m_state.m_nCenterY});
 }
 
 void CShotDialog1::OnFireGroup() {
@@ -393,6 +423,16 @@ void CShotDialog1::onTrainingDrill() {
 
 void CShotDialog1::setEstimateText(const QString& text) {
     m_session.setEstimateText(text.toStdString());
+}
+
+void CShotDialog1::onTrainingWindDrill() {
+    m_session.setWindDrillOn(!m_session.windDrillOn());
+    emit windDrillChanged();
+    emit reportChanged();
+}
+
+void CShotDialog1::setWindCallText(const QString& text) {
+    m_session.setWindCallText(text.toStdString());
 }
 
 // ---------------------------------------------------------------------------
@@ -517,7 +557,8 @@ void CShotDialog1::OnScopeWind() {
     dialog.m_nWindSpeed = static_cast<int>(m_state.m_dWindSpeed);
     dialog.m_nWindDir = static_cast<int>(m_state.m_dWindDir);
     // During a course the wind is the problem's: it is read as always, and
-    // what is typed over it is not taken.
+    // what is typed over it is not taken. (With the wind drill on the
+    // command reaches no handler: the wind is the flag's to tell.)
     if (dialog.DoModal() == platform::kIdOk && !m_course->isRunning()) {
         m_state.m_dWindSpeed = static_cast<double>(dialog.m_nWindSpeed);
         m_state.m_dWindDir = static_cast<double>(dialog.m_nWindDir);

@@ -94,6 +94,9 @@ public:
     void onTrainingRightTen();
     void onTrainingUpTen();
     void onTrainingDownTen();
+    // The wind drill on or off: while it is on the wind is not shown (the
+    // Wind command reaches no handler) and each shot waits for a call.
+    void onTrainingWindDrill();
     // Courses of fire: the Start Course dialog, the next problem once the
     // shot has been seen, the course stopped (after asking), and the range
     // card of the settings (rangeCardWanted()).
@@ -130,6 +133,8 @@ public:
     const training::Session& session() const { return m_session; }
     // The drill field's text for the coming shot, as typed.
     void setEstimateText(const QString& text);
+    // The wind drill's call for the coming shot, as typed.
+    void setWindCallText(const QString& text);
 
 signals:
     // The zero, the clicks, the wind or the situation may have changed: a
@@ -140,6 +145,10 @@ signals:
     void reportChanged();
     // The drill held a shot back: its estimate is missing or refused.
     void estimateWanted();
+    // The wind drill held a shot back: its call is missing or refused.
+    void windCallWanted();
+    // The wind drill went on or off: the wind is hidden or shown again.
+    void windDrillChanged();
     // Range Card: a card of this simulator's settings is wanted.
     void rangeCardWanted();
     // A shot was fired and its report computed (session().lastShot()), and
@@ -169,6 +178,8 @@ private:
     void nudgeTen(void (CSimulatorState::*nudge)());
     // A course's shot is on show: its impact view stays until Next Problem.
     bool showingCourseShot() const;
+    // Whether the impact view's hit at `impact` fell on the hostage.
+    bool onTheHostage(Point impact) const;
     void putProblemOn(const courses::Problem& problem);
     void endCourse();
     void updateButtons();

@@ -20,6 +20,8 @@ namespace {
 const QColor kBarBlue(0x2e, 0x6d, 0xb4);
 const QColor kHitRed(255, 0, 0);
 const QColor kMissBlack(0, 0, 0);
+// A hit on the hostage: neither the hits' red nor the misses' black.
+const QColor kHostageBlue(0, 120, 230);
 const QColor kAimGrey(128, 128, 128);
 
 std::unique_ptr<QChart> newChart(const QString& title) {
@@ -43,11 +45,17 @@ double roundUp(double value) {
 }
 
 // The band's name on its axis, its first metre over its hits of its shots:
-// "300<br>3/4" (the axis takes rich text), or "none" without shots.
+// "300<br>3/4" (the axis takes rich text), or "none" without shots; a
+// band with hostage hits names them below, in their colour ("1 H").
 QString bandLabel(const history::BandFigures& band) {
     const QString shots = band.shots == 0 ? ProgressCharts::tr("none")
                                           : QStringLiteral("%1/%2").arg(band.hits).arg(band.shots);
-    return QStringLiteral("%1<br>%2").arg(band.from).arg(shots);
+    QString label = QStringLiteral("%1<br>%2").arg(band.from).arg(shots);
+    if (band.hostageHits > 0) {
+        label += QStringLiteral("<br><font color=\"%1\">%2</font>")
+                     .arg(kHostageBlue.name(), ProgressCharts::tr("%1 H").arg(band.hostageHits));
+    }
+    return label;
 }
 
 }  // namespace
@@ -158,20 +166,31 @@ std::unique_ptr<QChart> ProgressCharts::impactChart(const history::ProgressFigur
     misses->setColor(kMissBlack);
     misses->setBorderColor(kMissBlack);
     misses->setMarkerSize(6.0);
+    auto* hostageHits = new QScatterSeries;
+    hostageHits->setObjectName(QStringLiteral("hostageHits"));
+    hostageHits->setName(tr("Hostage hits"));
+    hostageHits->setColor(kHostageBlue);
+    hostageHits->setBorderColor(kHostageBlue);
+    hostageHits->setMarkerSize(7.0);
     double reach = 0.0;
     QList<QPointF> hitPoints;
     QList<QPointF> missPoints;
+    QList<QPointF> hostagePoints;
     for (auto point = impacts.end() - static_cast<std::ptrdiff_t>(shown); point != impacts.end();
          ++point) {
         const double x = point->impact.dx;
         const double y = point->impact.dy;
-        (point->hit ? hitPoints : missPoints).append(QPointF(x, y));
+        (point->hostageHit ? hostagePoints
+         : point->hit      ? hitPoints
+                           : missPoints)
+            .append(QPointF(x, y));
         reach = std::max({reach, std::abs(x), std::abs(y)});
     }
     // All at once: a series told of each point on its own redoes its items
     // at every one.
     hits->replace(hitPoints);
     misses->replace(missPoints);
+    hostageHits->replace(hostagePoints);
     const double end = roundUp(std::max(reach * 1.1, 10.0));
     // The point of aim's cross.
     auto* across = new QLineSeries;
@@ -188,11 +207,18 @@ std::unique_ptr<QChart> ProgressCharts::impactChart(const history::ProgressFigur
     }
     chart->addSeries(misses);
     chart->addSeries(hits);
-    // Only the hits and the misses in the legend.
+    chart->addSeries(hostageHits);
+    // Only the hits, the misses and the hostage hits in the legend, the
+    // hostage hits only once there are any.
     const QList<QLegendMarker*> aimMarkers =
         chart->legend()->markers(across) + chart->legend()->markers(upright);
     for (QLegendMarker* marker : aimMarkers) {
         marker->setVisible(false);
+    }
+    if (hostagePoints.isEmpty()) {
+        for (QLegendMarker* marker : chart->legend()->markers(hostageHits)) {
+            marker->setVisible(false);
+        }
     }
     auto* xAxis = new QValueAxis;
     xAxis->setRange(-end, end);

@@ -2,9 +2,9 @@
 // The Progress window's three charts (Qt Charts), each built anew from the
 // history's figures: the hit rate in each 100 m band of the true range, the
 // mean ranging error of the drill shots day by day, and the impacts around
-// the point of aim (hits red, misses black, up being up). The builders read
-// nothing but what they are given, so a test drives them without the window;
-// each gives a chart of its own for a QChartView to take.
+// the point of aim (hits red, misses black, hostage hits blue, up being up).
+// The builders read nothing but what they are given, so a test drives them
+// without the window; each gives a chart of its own for a QChartView to take.
 
 #include <QCoreApplication>
 #include <QDate>

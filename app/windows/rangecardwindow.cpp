@@ -73,6 +73,12 @@ RangeCardWindow::RangeCardWindow(CShotDialog1& view, QString simulator, PrinterC
     m_word->setTextFormat(Qt::PlainText);
     m_word->hide();
     column->addWidget(m_word);
+    m_hiddenWord = new QLabel(
+        tr("Wind Drill is on: the card's wind and windage are hidden until it is turned off."));
+    m_hiddenWord->setObjectName(QStringLiteral("windHidden"));
+    m_hiddenWord->setWordWrap(true);
+    m_hiddenWord->hide();
+    column->addWidget(m_hiddenWord);
 
     m_table = new QTableWidget(0, 5);
     m_table->setObjectName(QStringLiteral("cardTable"));
@@ -100,6 +106,7 @@ RangeCardWindow::RangeCardWindow(CShotDialog1& view, QString simulator, PrinterC
         connect(field, &QLineEdit::textChanged, this, &RangeCardWindow::readFields);
     }
     connect(&view, &CShotDialog1::stateChanged, this, &RangeCardWindow::followSettings);
+    connect(&view, &CShotDialog1::windDrillChanged, this, &RangeCardWindow::showCard);
     m_settings = training::settingsOf(view.state());
     m_rows = training::rangeCard(m_settings, m_span);
     showCard();
@@ -110,7 +117,20 @@ RangeCardWindow::~RangeCardWindow() = default;
 
 CShotDialog1* RangeCardWindow::view() const { return m_view; }
 
+bool RangeCardWindow::windHidden() const { return m_view && m_view->session().windDrillOn(); }
+
+void RangeCardWindow::enableCardButtons() {
+    for (QPushButton* button : m_cardButtons) {
+        button->setEnabled(m_fieldsRead && !windHidden());
+    }
+}
+
 QString RangeCardWindow::settingsLine() const {
+    if (windHidden()) {
+        return tr("Zero %1 m, elevation %2 clicks; the wind and the windage are the Wind Drill's")
+            .arg(m_settings.zeroRange)
+            .arg(m_settings.elevation);
+    }
     return tr("Zero %1 m, elevation %2 clicks, windage %3 clicks, wind %4 MPH at %5 degrees")
         .arg(m_settings.zeroRange)
         .arg(m_settings.elevation)
@@ -154,9 +174,8 @@ void RangeCardWindow::readFields() {
     const bool reads = span.has_value();
     m_word->setText(words);
     m_word->setVisible(!reads);
-    for (QPushButton* button : m_cardButtons) {
-        button->setEnabled(reads);
-    }
+    m_fieldsRead = reads;
+    enableCardButtons();
     if (!reads || *span == m_span) {
         return;
     }
@@ -167,6 +186,13 @@ void RangeCardWindow::readFields() {
 
 void RangeCardWindow::showCard() {
     m_settingsLabel->setText(settingsLine());
+    // The columns that would tell the wind: where the shot lands across, and
+    // the windage that cancels it.
+    const bool hidden = windHidden();
+    m_table->setColumnHidden(1, hidden);
+    m_table->setColumnHidden(4, hidden);
+    m_hiddenWord->setVisible(hidden);
+    enableCardButtons();
     m_table->setRowCount(static_cast<int>(m_rows.size()));
     for (int row = 0; row < static_cast<int>(m_rows.size()); ++row) {
         const QStringList cells = cellsOf(m_rows[static_cast<std::size_t>(row)]);

@@ -4,7 +4,10 @@
 // clicks to dial at each range, row for row as quelvar-table computes them
 // (training/rangecard.h). It follows its simulator: when the settings change
 // there, the card changes with them; when the simulator is closed, the card
-// keeps the settings it last had. It is not modal.
+// keeps the settings it last had. It is not modal. While its simulator's
+// wind drill is on, the card hides the wind and the windage (the settings'
+// wind, the dx and windage columns), and saving and printing wait until the
+// drill is off; turning it off shows them again.
 //
 // A field that is refused (not a whole number, out of bounds, From beyond
 // To) is named in the window and changes nothing: the card shown stays, and
@@ -55,6 +58,11 @@ private:
     void readFields();
     void showCard();
     QString settingsLine() const;
+    // The simulator's wind drill is on: the card keeps its wind to itself.
+    bool windHidden() const;
+    // The buttons that save and print, enabled when the fields read and the
+    // wind is not hidden.
+    void enableCardButtons();
 
     QPointer<CShotDialog1> m_view;
     QString m_simulator;
@@ -68,4 +76,6 @@ private:
     QLabel* m_word = nullptr;
     QTableWidget* m_table = nullptr;
     QList<QPushButton*> m_cardButtons;  // those that need a card the fields agree with
+    QLabel* m_hiddenWord = nullptr;
+    bool m_fieldsRead = true;
 };

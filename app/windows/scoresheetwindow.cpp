@@ -38,8 +38,17 @@ QList<QStringList> cellsOf(const courses::ScoreSheet& sheet) {
 }
 
 // Which of the columns (after the course's) hold numbers: all but the
-// picture and the result.
-const QList<bool> kRightAligned = {true, true, false, true, false, true, true, true};
+// picture and the result, and of the wind drill's (before the time) the
+// drift error.
+QList<bool> rightAlignedOf(const courses::ScoreSheet& sheet) {
+    QList<bool> aligned = {true, true, false, true, false, true, true, true};
+    if (sheet.hasWindCalls()) {
+        aligned.insert(aligned.size() - 1, false);
+        aligned.insert(aligned.size() - 1, true);
+        aligned.insert(aligned.size() - 1, false);
+    }
+    return aligned;
+}
 
 }  // namespace
 
@@ -73,11 +82,12 @@ ScoreSheetWindow::ScoreSheetWindow(CourseSource source, courses::ScoreSheet shee
     m_table->verticalHeader()->hide();
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    const QList<bool> rightAligned = rightAlignedOf(m_sheet);
     for (int row = 0; row < rows.size(); ++row) {
         for (int cell = 0; cell < rows[row].size(); ++cell) {
             auto* item = new QTableWidgetItem(rows[row][cell]);
-            item->setTextAlignment(kRightAligned.value(cell) ? Qt::AlignRight | Qt::AlignVCenter
-                                                             : Qt::AlignLeft | Qt::AlignVCenter);
+            item->setTextAlignment(rightAligned.value(cell) ? Qt::AlignRight | Qt::AlignVCenter
+                                                            : Qt::AlignLeft | Qt::AlignVCenter);
             m_table->setItem(row, cell, item);
         }
     }
@@ -146,7 +156,7 @@ PrintedTable ScoreSheetWindow::printedTable() const {
     table.title = tr("Score Sheet");
     table.lines = headingLines();
     table.columns = cells.constFirst();
-    table.rightAligned = kRightAligned;
+    table.rightAligned = rightAlignedOf(m_sheet);
     table.rows = cells.mid(1, cells.size() - 2);
     // The Total row in words: hits, the mean errors, the time.
     const QStringList total = cells.constLast();
@@ -158,7 +168,13 @@ PrintedTable ScoreSheetWindow::printedTable() const {
     } else {
         table.footer << tr("Mean absolute ranging error: no estimates (the ranging drill was off)");
     }
-    table.footer << tr("Total time: %1 s").arg(total[7]);
+    if (m_sheet.hasWindCalls()) {
+        table.footer << tr("Wind calls: %1, mean absolute drift error %2 px, the value called "
+                           "right %3")
+                            .arg(m_sheet.totals.windCalls)
+                            .arg(total[8], total[9]);
+    }
+    table.footer << tr("Total time: %1 s").arg(total.constLast());
     return table;
 }
 

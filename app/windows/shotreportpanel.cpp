@@ -14,6 +14,7 @@
 
 #include "app/simulator/courserunner.h"
 #include "app/simulator/shotdialog1.h"
+#include "app/windows/rangeflagpicture.h"
 #include "app/windows/traininghistory.h"
 #include "training/reportwords.h"
 #include "training/session.h"
@@ -28,15 +29,26 @@ QString fromWords(std::string_view words) {
     return QString::fromUtf8(words.data(), static_cast<qsizetype>(words.size()));
 }
 
-// The drill's range field. Every key that types or moves the cursor stays
-// with it, the Training keys among them (the arrows, F, G, N, with or
-// without Shift), so none of them aims or fires while it has the focus;
-// keys with Ctrl or Alt still reach the window's commands.
+// A drill's field: the range estimate's or the wind call's. Every key that
+// types or moves the cursor stays with it, the Training keys among them (the
+// arrows, F, G, N, with or without Shift), so none of them aims or fires
+// while it has the focus; keys with Ctrl or Alt still reach the window's
+// commands. Tab goes to the other drill's field while that one shows.
 class RangeField : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
+    void setPartner(QLineEdit* partner) { m_partner = partner; }
 
 protected:
+    bool focusNextPrevChild(bool next) override {
+        if (m_partner != nullptr && m_partner->isVisibleTo(window())) {
+            m_partner->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            m_partner->selectAll();
+            return true;
+        }
+        return QLineEdit::focusNextPrevChild(next);
+    }
+
     bool event(QEvent* event) override {
         if (event->type() == QEvent::ShortcutOverride) {
             const auto* key = static_cast<QKeyEvent*>(event);
@@ -49,6 +61,9 @@ protected:
         }
         return QLineEdit::event(event);
     }
+
+private:
+    QLineEdit* m_partner = nullptr;
 };
 
 QLabel* addLabel(QLayout& layout, const char* name) {
@@ -159,6 +174,7 @@ void ShotReportPanel::createContents() {
     static_cast<QVBoxLayout*>(m_drillBox->layout())->addLayout(entryRow);
     m_drillWord = addLabel(*m_drillBox->layout(), "drillWord");
     m_drillWord->hide();
+    createWindDrill(*column);
 
     m_shotBox = addBox(*column, tr("Last Shot"), "shotBox");
     m_verdict = addLabel(*m_shotBox->layout(), "verdict");
@@ -198,11 +214,13 @@ void ShotReportPanel::follow(CShotDialog1* view) {
     m_view = view;
     if (m_drillWord != nullptr) {
         say(QString());
+        sayOfWind(QString());
     }
     if (view != nullptr) {
         connect(view, &CShotDialog1::stateChanged, this, &ShotReportPanel::showSettings);
         connect(view, &CShotDialog1::reportChanged, this, &ShotReportPanel::showSession);
         connect(view, &CShotDialog1::estimateWanted, this, &ShotReportPanel::askForEstimate);
+        connect(view, &CShotDialog1::windCallWanted, this, &ShotReportPanel::askForWindCall);
         connect(&view->courseRunner(), &CourseRunner::phaseChanged, this,
                 &ShotReportPanel::showCourse);
         connect(&view->courseRunner(), &CourseRunner::countdownChanged, this,
@@ -233,8 +251,10 @@ void ShotReportPanel::showSettings() {
         setTextOf(*m_settings, tr("No simulator is open."));
         return;
     }
-    setTextOf(*m_settings,
-              fromWords(training::settingsWords(training::settingsOf(m_view->state()))));
+    // With the wind drill on, the wind is the flag's to tell.
+    setTextOf(*m_settings, fromWords(training::settingsWords(training::settingsOf(m_view->state()),
+                                                             !m_view->session().windDrillOn())));
+    showWindDrill();
 }
 
 void ShotReportPanel::showSession() {
@@ -249,6 +269,7 @@ void ShotReportPanel::showSession() {
     m_scoreBox->setVisible(open);
     if (!open) {
         m_drillBox->hide();
+        m_windBox->hide();
         m_groupBox->hide();
         return;
     }
@@ -264,7 +285,7 @@ void ShotReportPanel::showSession() {
     m_drillBox->setVisible(session.drillOn());
 
     if (const auto& report = session.lastShot()) {
-        setTextOf(*m_verdict, fromWords(training::verdictWords(report->shot.hit)));
+        setTextOf(*m_verdict, fromWords(training::verdictWords(report->shot)));
         setTextOf(*m_shot, fromWords(training::shotWords(*report, session.score())));
     } else {
         setTextOf(*m_verdict, QString());
@@ -278,7 +299,8 @@ void ShotReportPanel::showSession() {
     } else {
         m_groupBox->hide();
     }
-    setTextOf(*m_score, fromWords(training::scoreWords(session.score(), session.drillOn())));
+    setTextOf(*m_score, fromWords(training::scoreWords(session.score(), session.drillOn(),
+                                                       session.windDrillOn())));
 }
 
 void ShotReportPanel::showCourse() {
@@ -305,8 +327,14 @@ void ShotReportPanel::showCourse() {
                                     .arg(run.results().size()));
     QString word;
     if (course->phase() == CourseRunner::Phase::Aiming) {
-        word = m_view->session().drillOn() ? tr("Judge the range, enter it, aim and fire.")
-                                           : tr("Judge the range, aim and fire.");
+        const training::Session& session = m_view->session();
+        if (session.windDrillOn()) {
+            word = session.drillOn() ? tr("Judge the range, enter it, call the wind, aim and fire.")
+                                     : tr("Judge the range, call the wind, aim and fire.");
+        } else {
+            word = session.drillOn() ? tr("Judge the range, enter it, aim and fire.")
+                                     : tr("Judge the range, aim and fire.");
+        }
     } else {
         const courses::ProblemResult& result = run.results().back();
         word = result.outOfTime ? tr("Out of time: a miss.")
@@ -408,5 +436,115 @@ void ShotReportPanel::checkEstimate() {
         return;
     }
     say(tr("%1 m for the coming shot.").arg(entry.metres));
+    m_view->setFocus(Qt::OtherFocusReason);
+}
+
+// ---------------------------------------------------------------------------
+// The wind drill
+
+namespace {
+
+// Why the wind drill holds the coming shot back: no call, or what is wrong
+// with the one typed, in the dialogs' words.
+QString windRefusalOf(const training::Session& session) {
+    const training::WindCallEntry entry = session.windCall();
+    if (entry.refusal == training::CallRefusal::Missing) {
+        return ShotReportPanel::tr("Enter your wind call for this shot first, as in 10 at 9.");
+    }
+    return fromWords(entry.message());
+}
+
+}  // namespace
+
+void ShotReportPanel::createWindDrill(QLayout& column) {
+    m_windBox = addBox(column, tr("Wind Drill"), "windDrillBox");
+    auto* flagRow = new QHBoxLayout;
+    m_flag = new RangeFlagPicture;
+    flagRow->addWidget(m_flag);
+    flagRow->addStretch(1);
+    static_cast<QVBoxLayout*>(m_windBox->layout())->addLayout(flagRow);
+    auto* entryRow = new QHBoxLayout;
+    auto* prompt = new QLabel(tr("Wind call:"));
+    prompt->setObjectName(QStringLiteral("windCallPrompt"));
+    auto* field = new RangeField;
+    m_windCallField = field;
+    m_windCallField->setObjectName(QStringLiteral("windCall"));
+    m_windCallField->setPlaceholderText(tr("10 at 9"));
+    m_windCallField->setToolTip(
+        tr("Your call of the wind for the coming shot: its speed in whole MPH and the hour it "
+           "comes from, as in 10 at 9"));
+    prompt->setBuddy(m_windCallField);
+    entryRow->addWidget(prompt);
+    entryRow->addWidget(m_windCallField, 1);
+    static_cast<QVBoxLayout*>(m_windBox->layout())->addLayout(entryRow);
+    m_windWord = addLabel(*m_windBox->layout(), "windWord");
+    m_windWord->hide();
+    // Tab goes between the two drills' fields.
+    field->setPartner(m_estimateField);
+    static_cast<RangeField*>(m_estimateField)->setPartner(m_windCallField);
+
+    connect(m_windCallField, &QLineEdit::textEdited, this, [this](const QString& text) {
+        sayOfWind(QString());
+        if (m_view) {
+            m_view->setWindCallText(text);
+        }
+    });
+    connect(m_windCallField, &QLineEdit::returnPressed, this, &ShotReportPanel::checkWindCall);
+}
+
+void ShotReportPanel::showWindDrill() {
+    if (m_windBox == nullptr) {
+        return;
+    }
+    if (!m_view || !m_view->session().windDrillOn()) {
+        m_windBox->hide();
+        return;
+    }
+    const training::Session& session = m_view->session();
+    const QString typed = fromWords(session.windCallText());
+    if (m_windCallField->text() != typed) {
+        m_windCallField->setText(typed);
+        sayOfWind(QString());
+    }
+    const CSimulatorState& state = m_view->state();
+    m_flag->showWind(state.m_dWindSpeed, state.m_dWindDir);
+    m_windBox->show();
+}
+
+void ShotReportPanel::sayOfWind(const QString& words) {
+    setTextOf(*m_windWord, words);
+    m_windWord->setVisible(!words.isEmpty());
+}
+
+void ShotReportPanel::askForWindCall() {
+    if (!m_view) {
+        return;
+    }
+    createContents();
+    if (isHidden()) {
+        show();
+    }
+    showWindDrill();
+    sayOfWind(windRefusalOf(m_view->session()));
+    m_windBox->show();
+    m_windCallField->setFocus(Qt::OtherFocusReason);
+    m_windCallField->selectAll();
+}
+
+void ShotReportPanel::checkWindCall() {
+    if (!m_view) {
+        return;
+    }
+    const training::WindCallEntry entry = m_view->session().windCall();
+    if (entry.refusal != training::CallRefusal::None) {
+        // As a dialog refuses a field: the words, the text kept, the focus
+        // left in the field.
+        sayOfWind(windRefusalOf(m_view->session()));
+        m_windCallField->selectAll();
+        return;
+    }
+    sayOfWind(tr("%1 MPH from %2 o'clock for the coming shot.")
+                  .arg(entry.call.speed)
+                  .arg(entry.call.clock));
     m_view->setFocus(Qt::OtherFocusReason);
 }

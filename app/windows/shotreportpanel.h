@@ -5,7 +5,9 @@
 // miss, the true range, the range the dial fits, the miss, the solution and
 // the correction), the last Shot Group's figures, the session's score, and,
 // while the ranging drill is on, the field for the coming shot's range
-// estimate.
+// estimate. While the wind drill is on, the settings hide the wind and a
+// Wind Drill box shows the range flag instead, with the field for the coming
+// shot's call of the wind; Tab goes between the two drills' fields.
 //
 // It never draws into the scope and never opens a modal window: a refused
 // estimate is answered in the panel, with the dialogs' words. Its width is
@@ -30,6 +32,7 @@
 #include <QPointer>
 
 class CShotDialog1;
+class RangeFlagPicture;
 class TrainingHistory;
 class QGroupBox;
 class QLabel;
@@ -52,6 +55,9 @@ public:
     // gives the keys back to the simulator, so F fires. Null until the
     // panel's contents are made.
     QLineEdit* estimateField() const { return m_estimateField; }
+    // The wind drill's call field, and its range flag; null until made.
+    QLineEdit* windCallField() const { return m_windCallField; }
+    RangeFlagPicture* rangeFlag() const { return m_flag; }
 
     // The training history whose shooters the Shooter box names; it
     // outlives the panel. Without one the box stays hidden.
@@ -77,6 +83,13 @@ private:
     void askForEstimate();
     void checkEstimate();
     void say(const QString& words);
+    // The Wind Drill box: made with the contents, shown while the drill is
+    // on, its flag posed by the followed simulator's wind.
+    void createWindDrill(QLayout& column);
+    void showWindDrill();
+    void askForWindCall();
+    void checkWindCall();
+    void sayOfWind(const QString& words);
     // The Course box anew from the followed simulator's course; the
     // countdown alone as the clock moves.
     void showCourse();
@@ -91,6 +104,10 @@ private:
     QGroupBox* m_drillBox = nullptr;
     QLineEdit* m_estimateField = nullptr;
     QLabel* m_drillWord = nullptr;
+    QGroupBox* m_windBox = nullptr;
+    RangeFlagPicture* m_flag = nullptr;
+    QLineEdit* m_windCallField = nullptr;
+    QLabel* m_windWord = nullptr;
     QGroupBox* m_shotBox = nullptr;
     QLabel* m_verdict = nullptr;
     QLabel* m_shot = nullptr;

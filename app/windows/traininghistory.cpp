@@ -223,10 +223,11 @@ std::optional<std::int64_t> TrainingHistory::recordShot(const training::ShotRepo
     if (report.estimate) {
         estimate = report.estimate->estimate;
     }
-    history::ShotRecord record =
+    history::ShotRecord shot =
         history::shotRecordOf(report.shot, report.advice, picture, estimate, time, simulator);
-    record.shooter = shooter;
-    return write([&](history::History& file) { return file.recordShot(record); });
+    shot.windCall = report.windCall;
+    shot.shooter = shooter;
+    return write([&](history::History& file) { return file.recordShot(shot); });
 }
 
 // ---------------------------------------------------------------------------

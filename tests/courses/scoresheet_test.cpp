@@ -117,6 +117,44 @@ TEST(ScoreSheet, TheTableHoldsTheCsvsTextsCellByCell) {
     }
 }
 
+TEST(ScoreSheet, AHostageHitIsNoHitAndTheWindCallsGetTheirColumns) {
+    std::vector<ProblemResult> shot = results();
+    // The first, on the hostage scene, hit the hostage; two had calls.
+    shot[0].hostageHit = true;
+    shot[0].windCall = courses::WindCallResult{5, 9, -2, true};
+    shot[3].windCall = courses::WindCallResult{0, 12, 0, true};
+    shot[1].windCall = courses::WindCallResult{15, 4, 9, false};
+    const ScoreSheet sheet = makeScoreSheet(kCourse, shot);
+    EXPECT_FALSE(sheet.lines[0].hit);
+    EXPECT_TRUE(sheet.lines[0].hostageHit);
+    EXPECT_EQ(sheet.totals.hits, 1);
+    EXPECT_EQ(sheet.totals.hostageHits, 1);
+    EXPECT_DOUBLE_EQ(*sheet.totals.hitRatePercent, 25.0);
+    EXPECT_TRUE(sheet.hasWindCalls());
+    EXPECT_EQ(sheet.totals.windCalls, 3);
+    EXPECT_EQ(sheet.totals.valuesRight, 2);
+    EXPECT_DOUBLE_EQ(*sheet.totals.meanAbsoluteDriftError, 11.0 / 3.0);
+    const auto table = courses::scoreSheetTable(sheet);
+    ASSERT_EQ(table.size(), 6u);
+    EXPECT_EQ(table[0],
+              (std::vector<std::string>{"Course", "Problem", "Range (m)", "Picture", "Estimate (m)",
+                                        "Result", "Ranging error (m)", "Ranging error (%)",
+                                        "Wind call", "Drift error (px)", "Value", "Time (s)"}));
+    EXPECT_EQ(table[1],
+              (std::vector<std::string>{"Drill", "1", "250", "hostage", "275", "hostage hit", "25",
+                                        "10.0", "5 at 9", "-2", "right", "4.200"}));
+    EXPECT_EQ(table[3][5], "out of time");
+    EXPECT_EQ((std::vector<std::string>(table[3].begin() + 8, table[3].end() - 1)),
+              (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(table[5], (std::vector<std::string>{"Drill", "Total", "", "", "",
+                                                  "1 of 4 (25.0 %), 1 hostage hit", "25.3", "5.3",
+                                                  "3 calls", "3.7", "2 of 3 right", "27.544"}));
+    // Without calls, the sheet keeps its columns as they were.
+    shot = results();
+    shot[0].hostageHit = true;
+    EXPECT_EQ(courses::scoreSheetTable(makeScoreSheet(kCourse, shot))[0].size(), 9u);
+}
+
 TEST(ScoreSheet, CsvOfASheetWithoutShots) {
     const std::string csv = writeScoreSheetCsv(makeScoreSheet(kCourse, {}));
     const auto records = readCsv(csv);

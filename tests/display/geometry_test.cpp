@@ -1,6 +1,6 @@
 // The display's geometry against every worked number of the scene, the
 // impact view and the shot group.
-#include "display/geometry.h"
+#include "display/geometry/geometry.h"
 
 #include "tests/display/printers.h"
 

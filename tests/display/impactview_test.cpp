@@ -3,7 +3,8 @@
 // decided by the pixel read back under it.
 #include "display/impactview.h"
 
-#include "display/geometry.h"
+#include "display/geometry/geometry.h"
+#include "display/geometry/picturemask.h"
 #include "display/scene.h"
 #include "platform/drawing/bitmaps.h"
 #include "platform/drawing/gdiobjects.h"
@@ -207,6 +208,57 @@ TEST_F(RealPictureImpactTest, OnTheHostageIsAHitLikeOnTheCaptor) {
     DrawImpact(state, client, target.x - 200, target.y - 140);
     quelvartest::saveToLook(client, "impact-144-hostage");
     expectMark(target, kRed);
+}
+
+// The masks' decision, made without drawing (display/geometry/picturemask.h),
+// is the drawn one: over a table of ranges, anchors and impacts on, around
+// and beside each real picture, including zoomed-out ones, a shot is a hit
+// exactly when the figure mask is set under it, and the hostage scene's
+// table holds hostage hits, hits on the taker and misses.
+TEST_F(RealPictureImpactTest, TheMasksDecideAsTheDrawnPixelsDo) {
+    const double ranges[] = {100.0, 147.0, 180.0, 247.0, 300.0, 437.0, 650.0, 1000.0};
+    const Point anchors[] = {{200, 140}, {163, 181}};
+    for (const TargetPicture target :
+         {TargetPicture::SoldierStanding, TargetPicture::Hostage, TargetPicture::SoldierKneeling}) {
+        int hits = 0, misses = 0, hostageHits = 0;
+        for (const double range : ranges) {
+            for (const Point anchor : anchors) {
+                SCOPED_TRACE(testing::Message()
+                             << "picture " << static_cast<int>(target) << " at " << range
+                             << " m, anchor " << anchor.x << ", " << anchor.y);
+                state.m_bmpTarget = target;
+                state.m_dRange = range;
+                state.m_dScale = display::sceneScale(range);
+                state.m_nTargetX = anchor.x;
+                state.m_nTargetY = anchor.y;
+                // Picture pixels from the anchor, as scene pixels at this
+                // range; some far enough out to zoom the view out.
+                for (int u = -40; u <= 130; u += 3) {
+                    for (int v = -85; v <= 90; v += 5) {
+                        if (u > 40 && v % 20 != 0) continue;
+                        const int fromAnchorX = static_cast<int>(u / state.m_dScale);
+                        const int fromAnchorY = static_cast<int>(v / state.m_dScale);
+                        const Point offset{anchor.x + fromAnchorX - 200,
+                                           anchor.y + fromAnchorY - 140};
+                        client = quelvartest::untouchedClient();
+                        const bool drawn = DrawImpact(state, client, offset.x, offset.y);
+                        const display::ImpactVerdict verdict = display::impactVerdict(
+                            target, offset, anchor, state.m_dScale, {200, 140});
+                        ASSERT_EQ(drawn, verdict != display::ImpactVerdict::Miss)
+                            << "offset " << offset.x << ", " << offset.y;
+                        hits += verdict == display::ImpactVerdict::Hit;
+                        misses += verdict == display::ImpactVerdict::Miss;
+                        hostageHits += verdict == display::ImpactVerdict::HostageHit;
+                    }
+                }
+            }
+        }
+        SCOPED_TRACE(static_cast<int>(target));
+        EXPECT_GT(hits, 100);
+        EXPECT_GT(misses, 100);
+        EXPECT_EQ(hostageHits > 100, target == TargetPicture::Hostage);
+        EXPECT_EQ(hostageHits == 0, target != TargetPicture::Hostage);
+    }
 }
 
 }  // namespace

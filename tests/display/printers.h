@@ -2,7 +2,7 @@
 // Readable failure messages for the display's own types (the core's points
 // print through the core's test support).
 
-#include "display/geometry.h"
+#include "display/geometry/geometry.h"
 #include "tests/support/core/printers.h"
 
 #include <ostream>

@@ -4,7 +4,7 @@
 // picture copied nearest-neighbour into its rectangle, and the field grey.
 #include "display/scene.h"
 
-#include "display/geometry.h"
+#include "display/geometry/geometry.h"
 #include "display/impactview.h"
 #include "display/reticle.h"
 #include "display/shotgroup.h"

@@ -3,7 +3,7 @@
 // dot per kept shot.
 #include "display/shotgroup.h"
 
-#include "display/geometry.h"
+#include "display/geometry/geometry.h"
 #include "platform/drawing/bitmaps.h"
 #include "platform/drawing/gdiobjects.h"
 #include "res/resourcetable.h"

@@ -44,6 +44,13 @@ const std::vector<std::string> kHeader = {"Time",
                                           "Correction windage",
                                           "Course",
                                           "Problem",
+                                          "Wind call",
+                                          "Called drift (px)",
+                                          "Wind drift (px)",
+                                          "Drift error (px)",
+                                          "Drift error (clicks)",
+                                          "Value called",
+                                          "Wind value",
                                           "Shooter"};
 
 TEST(CsvExport, EveryValueOfEveryShotInItsColumn) {
@@ -87,12 +94,37 @@ TEST(CsvExport, EveryValueOfEveryShotInItsColumn) {
         std::to_string(drill.correction.windage),
         "",
         "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
         "Zoë \"Z\", Berg"};
     EXPECT_EQ(records[1], first);
     EXPECT_EQ(records[2][4], "12.5");
     EXPECT_EQ(records[2][17], "");  // no estimate, no error
     EXPECT_EQ(records[2][18], "");
-    EXPECT_EQ(records[2][25], "");  // a shooter unknown to the list
+    EXPECT_EQ(records[2][32], "");  // a shooter unknown to the list
+}
+
+TEST(CsvExport, AHostageHitAndAWindCallHaveTheirColumns) {
+    // 600 m in 20 MPH from 20 degrees, called 20 at 11: 30 px against 15,
+    // 11 clicks apart, 1/2 called where it was 1/4 (training's worked call).
+    ShotRecord shot = madeShot(2, timeOf(1714567402125));
+    shot.picture = TargetPicture::Hostage;
+    shot.fired.hit = false;
+    shot.fired.hostageHit = true;
+    shot.fired.range = 600;
+    shot.fired.settings.windSpeed = 20;
+    shot.fired.settings.windDirection = 20;
+    shot.windCall = training::scoreWindCall({20, 11}, shot.fired.settings, 600);
+    const auto records = readCsv(shotsCsv(std::vector{shot}, {}));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1][14], "hostage hit");
+    EXPECT_EQ(std::vector<std::string>(records[1].begin() + 25, records[1].begin() + 32),
+              (std::vector<std::string>{"20 at 11", "30", "15", "15", "11", "1/2", "1/4"}));
 }
 
 TEST(CsvExport, AShotOfACourseNamesItsCourseAndProblem) {

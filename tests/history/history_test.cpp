@@ -109,12 +109,18 @@ struct NamedCell {
 // cell looked up by its column's name: the order the history lists its
 // columns in plays no part. Every column of the table is in `expected`, and
 // their values differ from column to column, so that two columns swapped
-// cannot read back alike.
+// cannot read back alike; only the flags (0 or 1) of `flags` may share a
+// value, and the caller reads a second row that sets them otherwise.
 void expectRowByName(const QString& path, const char* table, const QString& where,
-                     const std::vector<NamedCell>& expected) {
+                     const std::vector<NamedCell>& expected,
+                     const std::vector<std::string>& flags = {}) {
     SCOPED_TRACE(table);
+    const auto isFlag = [&](const char* column) {
+        return std::find(flags.begin(), flags.end(), column) != flags.end();
+    };
     for (std::size_t one = 0; one < expected.size(); ++one) {
         for (std::size_t other = one + 1; other < expected.size(); ++other) {
+            if (isFlag(expected[one].column) && isFlag(expected[other].column)) continue;
             const QVariant& a = expected[one].value;
             const QVariant& b = expected[other].value;
             const bool alike = a.isValid() && b.isValid() &&
@@ -166,6 +172,8 @@ TEST_F(HistoryTest, EachValueIsWrittenInTheColumnOfItsName) {
     ShotRecord shot = madeShot(29, timeOf(1714567402125), 615);
     shot.simulator = 6;
     shot.shooter = shooters[7];
+    // With a call (its hostage hit is another shot's, below).
+    shot.windCall = training::scoreWindCall({17, 5}, shot.fired.settings, shot.fired.range);
     const std::optional<std::int64_t> shotId = history->recordShot(shot);
     ASSERT_TRUE(shotId) << history->lastError().toStdString();
 
@@ -185,6 +193,15 @@ TEST_F(HistoryTest, EachValueIsWrittenInTheColumnOfItsName) {
         {250, 5, 90, TargetPicture::Hostage, 30}, true, false, 275, Point{-7, 11}, 4200ms};
     problem.shot = *shotId;
     ASSERT_TRUE(history->recordProblem(*runId, problem)) << history->lastError().toStdString();
+    // The next, a hostage hit with a call whose value was right.
+    ProblemRecord hostage;
+    hostage.index = 5;
+    hostage.result = {
+        {260, 6, 100, TargetPicture::Hostage, 40}, false, false, 290, Point{-8, 13}, 5300ms};
+    hostage.result.hostageHit = true;
+    hostage.result.windCall = courses::WindCallResult{22, 9, -3, true};
+    hostage.shot = *shotId;
+    ASSERT_TRUE(history->recordProblem(*runId, hostage)) << history->lastError().toStdString();
     ASSERT_TRUE(history->endCourseRun(*runId, RunOutcome::Stopped, timeOf(1714567420000)));
     const qlonglong session = history->session();
 
@@ -215,8 +232,15 @@ TEST_F(HistoryTest, EachValueIsWrittenInTheColumnOfItsName) {
                         {"solution_windage", whole(shot.solution.windage)},
                         {"correction_elevation", whole(shot.correction.elevation)},
                         {"correction_windage", whole(shot.correction.windage)},
+                        {"hostage_hit", whole(0)},
+                        {"wind_call_speed", whole(17)},
+                        {"wind_call_clock", whole(5)},
+                        {"wind_call_drift", whole(shot.windCall->calledDrift)},
+                        {"wind_drift", whole(shot.windCall->windDrift)},
+                        {"wind_call_clicks", whole(shot.windCall->clicks)},
                         {"shooter", whole(shooters[7])},
-                    });
+                    },
+                    {"hit", "hostage_hit"});
     expectRowByName(historyPath(), "course_runs", QStringLiteral("id = %1").arg(*runId),
                     {
                         {"id", whole(*runId)},
@@ -230,7 +254,8 @@ TEST_F(HistoryTest, EachValueIsWrittenInTheColumnOfItsName) {
                         {"outcome", QStringLiteral("stopped")},
                         {"shooter", whole(shooters[3])},
                     });
-    expectRowByName(historyPath(), "course_problems", QStringLiteral("run = %1").arg(*runId),
+    expectRowByName(historyPath(), "course_problems",
+                    QStringLiteral("run = %1 AND problem = 4").arg(*runId),
                     {
                         {"run", whole(*runId)},
                         {"problem", whole(4)},
@@ -246,7 +271,52 @@ TEST_F(HistoryTest, EachValueIsWrittenInTheColumnOfItsName) {
                         {"impact_dy", whole(11)},
                         {"time_taken", whole(4200)},
                         {"shot", whole(*shotId)},
-                    });
+                        {"hostage_hit", whole(0)},
+                        {"wind_call_speed", QVariant()},
+                        {"wind_call_clock", QVariant()},
+                        {"wind_call_drift_error", QVariant()},
+                        {"wind_call_value_right", QVariant()},
+                    },
+                    {"hit", "out_of_time", "hostage_hit"});
+    expectRowByName(historyPath(), "course_problems",
+                    QStringLiteral("run = %1 AND problem = 5").arg(*runId),
+                    {
+                        {"run", whole(*runId)},
+                        {"problem", whole(5)},
+                        {"true_range", whole(260)},
+                        {"wind_speed", whole(6)},
+                        {"wind_direction", whole(100)},
+                        {"picture", QStringLiteral("hostage")},
+                        {"time_limit", whole(40)},
+                        {"estimate", whole(290)},
+                        {"hit", whole(0)},
+                        {"out_of_time", whole(0)},
+                        {"impact_dx", whole(-8)},
+                        {"impact_dy", whole(13)},
+                        {"time_taken", whole(5300)},
+                        {"shot", whole(*shotId)},
+                        {"hostage_hit", whole(1)},
+                        {"wind_call_speed", whole(22)},
+                        {"wind_call_clock", whole(9)},
+                        {"wind_call_drift_error", whole(-3)},
+                        {"wind_call_value_right", whole(1)},
+                    },
+                    {"hit", "out_of_time", "hostage_hit", "wind_call_value_right"});
+    // A shot that hit the hostage: its flag, and no call.
+    ShotRecord onHostage = madeShot(5, timeOf(1714567403000));
+    onHostage.fired.hostageHit = true;
+    ASSERT_EQ(onHostage.picture, TargetPicture::Hostage);
+    ASSERT_FALSE(onHostage.fired.hit);
+    const std::optional<std::int64_t> hostageId = history->recordShot(onHostage);
+    ASSERT_TRUE(hostageId) << history->lastError().toStdString();
+    RawDatabase raw(historyPath());
+    EXPECT_EQ(
+        raw.value(QStringLiteral("SELECT hostage_hit FROM shots WHERE id = %1").arg(*hostageId))
+            .toInt(),
+        1);
+    EXPECT_TRUE(
+        raw.value(QStringLiteral("SELECT wind_call_speed FROM shots WHERE id = %1").arg(*hostageId))
+            .isNull());
 }
 
 TEST_F(HistoryTest, TheFileIsOursInWalModeAndReopensWithANewSession) {
@@ -977,20 +1047,20 @@ TEST_F(HistoryTest, TheExportReadsBackRowByRow) {
     const auto records = quelvartest::readCsv(fileBytes(path).toStdString());
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0][0], "Time");
-    EXPECT_EQ(records[0].size(), 26u);
-    EXPECT_EQ(records[0][25], "Shooter");
+    EXPECT_EQ(records[0].size(), 33u);
+    EXPECT_EQ(records[0][32], "Shooter");
     const ShotList shots = history->shots(query);
     for (std::size_t row = 1; row < records.size(); ++row) {
         SCOPED_TRACE(row);
         const ShotRecord& shot = shots.shots[row - 1];
-        ASSERT_EQ(records[row].size(), 26u);
+        ASSERT_EQ(records[row].size(), 33u);
         EXPECT_EQ(QDateTime::fromString(QString::fromStdString(records[row][0]), Qt::ISODateWithMs)
                       .toMSecsSinceEpoch(),
                   shot.time.time_since_epoch().count());
         EXPECT_EQ(records[row][1], std::to_string(history->session()));
         EXPECT_EQ(records[row][13], std::to_string(shot.impact.dy));
         EXPECT_EQ(records[row][17], std::to_string(*shot.estimate));
-        EXPECT_EQ(QString::fromStdString(records[row][25]), systemUserName());
+        EXPECT_EQ(QString::fromStdString(records[row][32]), systemUserName());
     }
     // Nothing but the file itself is left beside it.
     EXPECT_EQ(folderEntries(m_folder.path()).filter(QStringLiteral("export")),

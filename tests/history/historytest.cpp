@@ -240,7 +240,8 @@ ShotRowWriter::ShotRowWriter(const QSqlDatabase& db, int columns)
 
 bool ShotRowWriter::write(const history::ShotRecord& shot) {
     const std::vector<history::Cell> cells = history::shotCells(shot);
-    for (const history::Cell& cell : std::span(cells).first(m_columns)) {
+    for (int column = 0; column < m_columns; ++column) {
+        const history::Cell& cell = cells[static_cast<std::size_t>(column)];
         if (const auto* whole = std::get_if<std::int64_t>(&cell)) {
             m_insert.addBindValue(QVariant::fromValue<qlonglong>(*whole));
         } else if (const auto* number = std::get_if<double>(&cell)) {

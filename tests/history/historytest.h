@@ -72,9 +72,9 @@ private:
 
 // Whole rows of the shots table written on a connection of the test's own,
 // each shot's cells bound in their columns' order, as the history binds
-// them: for a file of an earlier schema (whose shots have the first
-// `columns` of today's columns), rows edited by hand, or many shots in one
-// transaction.
+// them: for a file of an earlier schema, rows edited by hand, or many shots
+// in one transaction. A file of an earlier schema takes the first `columns`
+// cells (each version's columns come after the earlier ones').
 class ShotRowWriter {
 public:
     explicit ShotRowWriter(const QSqlDatabase& db, int columns = history::kShotColumns);
@@ -85,6 +85,13 @@ private:
     QSqlQuery m_insert;
     int m_columns;
 };
+
+// The shots table's columns of versions 1 and 2, and the course problems'
+// of version 2; the shots' and the course runs' columns of version 3.
+inline constexpr int kVersion2ShotColumns = 23;
+inline constexpr int kVersion2ProblemColumns = 14;
+inline constexpr int kVersion3ShotColumns = 29;
+inline constexpr int kVersion3RunColumns = 9;
 
 // PRAGMA integrity_check of the file, through a connection of its own: "ok"
 // when it passes.

@@ -85,9 +85,9 @@ const CellCase kShotCases[] = {
     {"estimate 10000", 18, std::int64_t{10000}, ""},
     {"estimate NULL", 18, std::monostate{}, ""},
     {"solution past the clicks", 19, std::int64_t{600}, "column 20 (solution elevation)"},
-    {"shooter 0", 23, std::int64_t{0}, "column 24 (shooter): 0 is out of bounds"},
-    {"no shooter", 23, std::monostate{}, "column 24 (shooter): NULL is not a whole number"},
-    {"shooter by name", 23, std::string("Anna"), "column 24 (shooter)"},
+    {"shooter 0", 29, std::int64_t{0}, "column 30 (shooter): 0 is out of bounds"},
+    {"no shooter", 29, std::monostate{}, "column 30 (shooter): NULL is not a whole number"},
+    {"shooter by name", 29, std::string("Anna"), "column 30 (shooter)"},
 };
 
 TEST(RowCheck, ACellOutOfItsTypeOrBoundsRefusesTheShotRow) {
@@ -120,6 +120,54 @@ TEST(RowCheck, ACorrectionThatIsNotTheSolutionLessTheClicksIsRefused) {
         EXPECT_FALSE(checked);
         EXPECT_NE(checked.fault.find("less the"), std::string::npos) << checked.fault;
     }
+}
+
+TEST(RowCheck, AHostageHitAndAWindCallAreTakenOnlyAsTheProgramWritesThem) {
+    // madeShot(5) is a miss on the hostage scene at 100 + 65 = 165 m in 5
+    // MPH from 35 degrees; called 9 at 10.
+    ShotRecord shot = numbered(madeShot(5, timeOf(1700000000000)));
+    ASSERT_EQ(shot.picture, TargetPicture::Hostage);
+    shot.fired.hostageHit = true;
+    shot.windCall = training::scoreWindCall({9, 10}, shot.fired.settings, shot.fired.range);
+    const Checked<ShotRecord> good = checkShotRow(shotCells(shot));
+    ASSERT_TRUE(good) << good.fault;
+    EXPECT_EQ(*good.value, shot);
+
+    struct Case {
+        const char* what;
+        int column;
+        Cell cell;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"a hostage hit that is a hit", 15, std::int64_t{1},
+         "column 24 (hostage hit): 1 but the shot counts as a hit"},
+        {"hostage hit 2", 23, std::int64_t{2}, "column 24 (hostage hit)"},
+        {"no hostage hit flag", 23, std::monostate{}, "column 24 (hostage hit)"},
+        {"a call without its clock", 25, std::monostate{},
+         "a wind call has all of its five cells or none"},
+        {"a call of 41 MPH", 24, std::int64_t{41}, "column 25 (wind call speed)"},
+        {"a call at 13", 25, std::int64_t{13}, "column 26 (wind call clock)"},
+        {"a called drift not the model's", 26, std::int64_t{999},
+         "column 27 (wind call drift): 999 is not the called wind's drift at the range"},
+        {"a wind drift not the model's", 27, std::int64_t{-999},
+         "column 28 (wind drift): -999 is not the wind's drift at the range"},
+        {"clicks not the model's", 28, std::int64_t{1999}, "column 29 (wind call clicks)"},
+        {"negative clicks", 28, std::int64_t{-1}, "column 29 (wind call clicks)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Cell> cells = shotCells(shot);
+        cells[c.column] = c.cell;
+        const Checked<ShotRecord> checked = checkShotRow(cells);
+        EXPECT_FALSE(checked);
+        EXPECT_EQ(checked.fault.rfind(c.fault, 0), 0u) << checked.fault;
+    }
+    // Only the hostage scene has a hostage to hit.
+    ShotRecord soldier = shot;
+    soldier.picture = TargetPicture::SoldierStanding;
+    EXPECT_EQ(checkShotRow(shotCells(soldier)).fault,
+              "column 24 (hostage hit): 1 but the picture has no hostage");
 }
 
 TEST(RowCheck, ARowOfTheWrongLengthIsRefused) {
@@ -318,6 +366,25 @@ TEST(RowCheck, ACellOutOfItsTypeOrBoundsRefusesTheProblemRow) {
         EXPECT_FALSE(checked);
         EXPECT_EQ(checked.fault.rfind(c.fault, 0), 0u) << checked.fault;
     }
+    // The third verdict, and the wind call's cells all or none.
+    ProblemRecord hostage = goodProblem();
+    hostage.result.problem.picture = TargetPicture::Hostage;
+    hostage.result.hit = false;
+    hostage.result.hostageHit = true;
+    hostage.result.windCall = courses::WindCallResult{12, 3, -7, false};
+    const Checked<ProblemRow> taken = checkProblemRow(problemCells(5, hostage));
+    ASSERT_TRUE(taken) << taken.fault;
+    EXPECT_EQ(taken.value->problem, hostage);
+    std::vector<Cell> alsoHit = problemCells(5, hostage);
+    alsoHit[8] = std::int64_t{1};
+    EXPECT_EQ(checkProblemRow(alsoHit).fault.rfind("column 15 (hostage hit): 1 but", 0), 0u);
+    std::vector<Cell> halfCall = problemCells(5, hostage);
+    halfCall[17] = std::monostate{};
+    EXPECT_EQ(checkProblemRow(halfCall).fault, "a wind call has all of its four cells or none");
+    ProblemRecord kneeling = hostage;
+    kneeling.result.problem.picture = TargetPicture::SoldierKneeling;
+    EXPECT_EQ(checkProblemRow(problemCells(5, kneeling)).fault,
+              "column 15 (hostage hit): 1 but the picture has no hostage");
     // A problem is out of time exactly when it has no impact.
     std::vector<Cell> noImpact = problemCells(5, goodProblem());
     noImpact[10] = noImpact[11] = std::monostate{};

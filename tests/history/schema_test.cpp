@@ -1,14 +1,16 @@
 // The schema's versions: a history of version 1, made here from version 1's
-// own statements as the first release wrote it, and one of version 2, made
-// from version 1's and the migration to 2 as the release before this one
-// left it, migrate to the current version with every row kept, each owned
-// by the first shooter; a migration that cannot be done leaves the file at
-// its version.
+// own statements as the first release wrote it, and those of versions 2
+// and 3, made from version 1's and the migrations as those releases left
+// them, migrate to the current version with every row kept, each owned by
+// the first shooter; a migration that cannot be done leaves the file at its
+// version.
 #include <gtest/gtest.h>
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <functional>
 
 #include "history/history.h"
@@ -25,11 +27,14 @@ namespace {
 using quelvartest::madeShot;
 using quelvartest::RawDatabase;
 using quelvartest::timeOf;
+using namespace std::chrono_literals;
 
-// The shots' columns before version 3 gave each its shooter.
-constexpr int kShotColumnsBeforeShooters = 23;
+// The shots' columns of a file of `version` (1 to 3).
+int shotColumnsOf(int version) {
+    return version < 3 ? quelvartest::kVersion2ShotColumns : quelvartest::kVersion3ShotColumns;
+}
 
-// A history of `version` (1 or 2), as the release of that version made it,
+// A history of `version` (1 to 3), as the release of that version made it,
 // with one session and `shots` of its shots written as rows; `more` writes
 // the rest of that version's rows.
 void makeVersion(int version, const QString& path, const std::vector<ShotRecord>& shots,
@@ -47,7 +52,7 @@ void makeVersion(int version, const QString& path, const std::vector<ShotRecord>
     raw.exec(QStringLiteral("PRAGMA user_version=%1").arg(version));
     raw.exec(QStringLiteral(
         "INSERT INTO sessions (id, started, program) VALUES (1, 1700000000000, '1.0')"));
-    quelvartest::ShotRowWriter writer(raw.database(), kShotColumnsBeforeShooters);
+    quelvartest::ShotRowWriter writer(raw.database(), shotColumnsOf(version));
     for (const ShotRecord& shot : shots) {
         EXPECT_TRUE(writer.write(shot));
     }
@@ -57,6 +62,58 @@ void makeVersion(int version, const QString& path, const std::vector<ShotRecord>
 
 void makeVersion1(const QString& path, const std::vector<ShotRecord>& shots) {
     makeVersion(1, path, shots);
+}
+
+// The first `columns` cells of a row bound to `insert`, as the history binds them.
+void bindFirst(QSqlQuery& insert, const std::vector<Cell>& cells, int columns) {
+    for (int column = 0; column < columns; ++column) {
+        const Cell& cell = cells[static_cast<std::size_t>(column)];
+        if (const auto* whole = std::get_if<std::int64_t>(&cell)) {
+            insert.addBindValue(QVariant::fromValue<qlonglong>(*whole));
+        } else if (const auto* number = std::get_if<double>(&cell)) {
+            insert.addBindValue(*number);
+        } else if (const auto* text = std::get_if<std::string>(&cell)) {
+            insert.addBindValue(QString::fromStdString(*text));
+        } else {
+            insert.addBindValue(QVariant());
+        }
+    }
+}
+
+// A version 2 history, as the release before this one made it: version 1's
+// statements and the migration to 2, the shots as rows of version 2's
+// columns, and the course runs with their problems.
+void makeVersion2(const QString& path, const std::vector<ShotRecord>& shots,
+                  const std::vector<CourseRunRecord>& runs) {
+    RawDatabase raw(path);
+    raw.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    raw.exec(QStringLiteral("BEGIN"));
+    for (const char* statement : schema::version1()) raw.exec(QString::fromUtf8(statement));
+    for (const char* statement : schema::migrationFrom(1)) raw.exec(QString::fromUtf8(statement));
+    raw.exec(QStringLiteral("PRAGMA application_id=%1").arg(schema::kApplicationId));
+    raw.exec(QStringLiteral("PRAGMA user_version=2"));
+    raw.exec(QStringLiteral(
+        "INSERT INTO sessions (id, started, program) VALUES (1, 1700000000000, '1.0')"));
+    quelvartest::ShotRowWriter writer(raw.database(), quelvartest::kVersion2ShotColumns);
+    for (const ShotRecord& shot : shots) {
+        EXPECT_TRUE(writer.write(shot));
+    }
+    for (const CourseRunRecord& run : runs) {
+        QSqlQuery insertRun(raw.database());
+        insertRun.prepare(
+            QStringLiteral("INSERT INTO course_runs VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        bindFirst(insertRun, runCells(run), quelvartest::kVersion3RunColumns);
+        EXPECT_TRUE(insertRun.exec()) << insertRun.lastError().text().toStdString();
+        for (const ProblemRecord& problem : run.results) {
+            QSqlQuery insertProblem(raw.database());
+            insertProblem.prepare(QStringLiteral("INSERT INTO course_problems VALUES (") +
+                                  QStringLiteral("?, ").repeated(13) + QStringLiteral("?)"));
+            bindFirst(insertProblem, problemCells(run.id, problem),
+                      quelvartest::kVersion2ProblemColumns);
+            EXPECT_TRUE(insertProblem.exec()) << insertProblem.lastError().text().toStdString();
+        }
+    }
+    raw.exec(QStringLiteral("COMMIT"));
 }
 
 std::vector<ShotRecord> version1Shots() {
@@ -131,10 +188,10 @@ TEST(Schema, AVersion1HistoryMigratesWithItsShotsKept) {
     EXPECT_EQ(quelvartest::integrityCheck(path), "ok");
 }
 
-// A run of version 2's, as that release wrote it: its row, and a problem
+// A run of version 3's, as that release wrote it: its row, and a problem
 // row for each of `problems`, the first `shots` of them shot with the
-// version's shots from id 1 on.
-void writeVersion2Run(RawDatabase& raw, int id, const char* code, const char* outcome, int problems,
+// version's shots from id 1 on, the second a hit on the hostage.
+void writeVersion3Run(RawDatabase& raw, int id, const char* code, const char* outcome, int problems,
                       int shots) {
     raw.exec(QStringLiteral("INSERT INTO course_runs (id, session, simulator, course_name, "
                             "course_code, problems, started, ended, outcome) VALUES "
@@ -150,19 +207,26 @@ void writeVersion2Run(RawDatabase& raw, int id, const char* code, const char* ou
                                          : QStringLiteral("'%1'").arg(QLatin1String(outcome))));
     for (int problem = 0; problem < problems; ++problem) {
         const bool shot = problem < shots;
-        raw.exec(QStringLiteral("INSERT INTO course_problems VALUES (%1, %2, 400, 5, 90, "
-                                "'standing', NULL, 420, %3, %4, %5, %6, 3000, %7)")
+        const bool hostage = shot && problem == 1;
+        raw.exec(QStringLiteral("INSERT INTO course_problems (run, problem, true_range, "
+                                "wind_speed, wind_direction, picture, time_limit, estimate, hit, "
+                                "out_of_time, impact_dx, impact_dy, time_taken, shot, hostage_hit) "
+                                "VALUES (%1, %2, 400, 5, 90, 'hostage', NULL, 420, %3, %4, %5, "
+                                "%6, 3000, %7, %8)")
                      .arg(id)
                      .arg(problem)
                      .arg(shot && problem % 2 == 0 ? 1 : 0)
                      .arg(shot ? 0 : 1)
                      .arg(shot ? QStringLiteral("1") : QStringLiteral("NULL"))
                      .arg(shot ? QStringLiteral("2") : QStringLiteral("NULL"))
-                     .arg(shot ? QString::number(id * 10 + problem) : QStringLiteral("NULL")));
+                     .arg(shot ? QString::number(id * 10 + problem) : QStringLiteral("NULL"))
+                     .arg(hostage ? 1 : 0));
     }
 }
 
-TEST(Schema, AVersion2HistoryMigratesWithEveryRowKeptAndOwnedByTheFirstShooter) {
+// The previous version's file: what this version adds (the shooters) is
+// not in it, and its every row comes over as the first shooter's.
+TEST(Schema, AVersion3HistoryMigratesWithEveryRowKeptAndOwnedByTheFirstShooter) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("history.sqlite"));
     std::vector<ShotRecord> shots;
@@ -171,12 +235,19 @@ TEST(Schema, AVersion2HistoryMigratesWithEveryRowKeptAndOwnedByTheFirstShooter) 
                                    n % 3 ? std::optional<std::int32_t>(250 + n) : std::nullopt);
         shot.id = n;
         shot.session = 1;
+        if (n % 5 == 0) {
+            // Version 3's own cells: a hit on the hostage, a wind call.
+            shot.picture = TargetPicture::Hostage;
+            shot.fired.hit = false;
+            shot.fired.hostageHit = true;
+            shot.windCall = training::scoreWindCall({10, 3}, shot.fired.settings, shot.fired.range);
+        }
         shots.push_back(shot);
     }
-    makeVersion(2, path, shots, [](RawDatabase& raw) {
-        writeVersion2Run(raw, 1, "QC1-03NQK8N-005-070-T0060-V", "finished", 5, 5);
-        writeVersion2Run(raw, 2, nullptr, "stopped", 4, 2);
-        writeVersion2Run(raw, 3, "QC1-03NQK8N-005-070-T0060-V", nullptr, 3, 1);
+    makeVersion(3, path, shots, [](RawDatabase& raw) {
+        writeVersion3Run(raw, 1, "QC1-03NQK8N-005-070-T0060-V", "finished", 5, 5);
+        writeVersion3Run(raw, 2, nullptr, "stopped", 4, 2);
+        writeVersion3Run(raw, 3, "QC1-03NQK8N-005-070-T0060-V", nullptr, 3, 1);
     });
     ASSERT_EQ(tables(path), (QStringList{"course_problems", "course_runs", "sessions", "shots"}));
 
@@ -216,6 +287,7 @@ TEST(Schema, AVersion2HistoryMigratesWithEveryRowKeptAndOwnedByTheFirstShooter) 
         EXPECT_EQ(runs.runs[1].courseCode, "");
         EXPECT_EQ(runs.runs[2].outcome, RunOutcome::Unended);
         EXPECT_TRUE(runs.runs[1].results[3].result.outOfTime);
+        EXPECT_TRUE(runs.runs[0].results[1].result.hostageHit);
         runsBefore = runs.runs;
 
         // The shooter's own reads take them all; a shooter added now has none.
@@ -263,6 +335,70 @@ TEST(Schema, ANewHistorysFirstShooterIsTheSystemUser) {
     ASSERT_EQ(history->shooters().size(), 1u);
     EXPECT_EQ(history->shooters()[0].id, history->firstShooter());
     EXPECT_EQ(QString::fromStdString(history->shooters()[0].name), systemUserName());
+}
+
+TEST(Schema, AVersion2HistoryMigratesWithEveryRowKept) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("history.sqlite"));
+    const std::vector<ShotRecord> shots = version1Shots();
+    // Two runs of version 2: one finished with a hit (on the hostage scene,
+    // which version 2 counted as any hit), a miss and a problem out of time,
+    // one that never ended.
+    CourseRunRecord finished;
+    finished.id = 1;
+    finished.session = 1;
+    finished.simulator = 2;
+    finished.courseName = "Before the hostage";
+    finished.courseCode = "QC1-0K3M9QA-003-070-T0030-X";
+    finished.problems = 3;
+    finished.shooter = quelvartest::kFirstShooter;  // as it reads back, migrated
+    finished.started = timeOf(1700000100000);
+    finished.ended = timeOf(1700000200000);
+    finished.outcome = RunOutcome::Finished;
+    const courses::Problem near{250, 5, 90, TargetPicture::Hostage, 30};
+    ProblemRecord hit{0, {near, true, false, 260, Point{1, 2}, 4000ms}, shots[2].id};
+    ProblemRecord miss{1, {near, false, false, std::nullopt, Point{40, 2}, 5000ms}, shots[5].id};
+    ProblemRecord late{2, {near, false, true, 240, std::nullopt, 30000ms}, std::nullopt};
+    finished.results = {hit, miss, late};
+    CourseRunRecord unended = finished;
+    unended.id = 2;
+    unended.courseCode.clear();
+    unended.ended.reset();
+    unended.outcome = RunOutcome::Unended;
+    unended.results = {hit};
+    makeVersion2(path, shots, {finished, unended});
+    {
+        const auto history = History::open(path);
+        ASSERT_TRUE(history->isReady()) << history->reason().toStdString();
+        EXPECT_TRUE(history->takeNotices().isEmpty());
+        const ShotList list = history->shots();
+        EXPECT_EQ(list.skipped, 0) << list.firstFault.toStdString();
+        // Every shot as it was: no hostage hit, no wind call.
+        EXPECT_EQ(list.shots, shots);
+        const RunList runs = history->courseRuns();
+        EXPECT_EQ(runs.skipped, 0) << runs.firstFault.toStdString();
+        EXPECT_EQ(runs.runs, (std::vector<CourseRunRecord>{finished, unended}));
+
+        // What version 3 adds is written and read on the migrated file.
+        ShotRecord called = quelvartest::madeShot(2, timeOf(1714567402125));
+        called.picture = TargetPicture::Hostage;
+        called.fired.hit = false;
+        called.fired.hostageHit = true;
+        called.windCall =
+            training::scoreWindCall({12, 9}, called.fired.settings, called.fired.range);
+        const auto id = history->recordShot(called);
+        ASSERT_TRUE(id) << history->lastError().toStdString();
+        called.id = *id;
+        called.session = history->session();
+        EXPECT_EQ(history->shots().shots.back(), called);
+    }
+    RawDatabase raw(path);
+    EXPECT_EQ(raw.value(QStringLiteral("PRAGMA user_version")).toInt(), schema::kVersion);
+    EXPECT_EQ(raw.value(QStringLiteral("SELECT count(*) FROM shots")).toInt(), 21);
+    EXPECT_EQ(raw.value(QStringLiteral("SELECT count(*) FROM course_problems")).toInt(), 4);
+    EXPECT_EQ(raw.value(QStringLiteral("SELECT count(*) FROM shots WHERE hostage_hit = 0")).toInt(),
+              20);
+    EXPECT_EQ(quelvartest::integrityCheck(path), "ok");
 }
 
 TEST(Schema, AMigrationThatCannotBeDoneLeavesTheFileAtItsVersion) {

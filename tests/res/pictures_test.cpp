@@ -182,7 +182,13 @@ TEST(GeneratorTest, RedrawsTheCommittedFilesByteForByte) {
     }
     EXPECT_EQ(embeddedThemeIcons, themeIcons);
     embedded << themeIcons;
+    // The targets' masks lie beside their bitmaps; the build embeds them in
+    // C++ (display/geometry), not among the Qt resources.
     QStringList expected = embedded;
+    expected << "bitmaps/132.figure.pbm"
+             << "bitmaps/144.figure.pbm"
+             << "bitmaps/144.hostage.pbm"
+             << "bitmaps/147.figure.pbm";
     expected.sort();
     EXPECT_EQ(filesUnder(out.path()), expected);
 
@@ -205,6 +211,64 @@ TEST(GeneratorTest, RedrawsTheCommittedFilesByteForByte) {
         << report.toStdString();
     EXPECT_TRUE(report.contains("kneeling rifleman  columns  9..62 rows  31..121"))
         << report.toStdString();
+}
+
+// A committed plain PBM mask as rows of flags; empty when it does not read
+// as P1 of the given size.
+std::vector<std::vector<bool>> readMask(const QString& path, int width, int height) {
+    const QList<QByteArray> lines = readFile(path).split('\n');
+    std::vector<std::vector<bool>> rows;
+    if (lines.size() < 3 || lines[0] != "P1" || !lines[1].startsWith("# ") ||
+        lines[2] != QByteArray::number(width) + " " + QByteArray::number(height)) {
+        return rows;
+    }
+    for (int y = 0; y < height && 3 + y < lines.size(); ++y) {
+        const QByteArray& line = lines[3 + y];
+        if (line.size() != width || line.count('0') + line.count('1') != width) return {};
+        std::vector<bool> row;
+        for (const char c : line) row.push_back(c == '1');
+        rows.push_back(row);
+    }
+    if (static_cast<int>(rows.size()) != height) return {};
+    return rows;
+}
+
+TEST(TargetMasksTest, EachFigureMaskIsItsBitmapsPixelsThatAreNotTheFieldGrey) {
+    const QString committed = committedRes();
+    ASSERT_FALSE(committed.isEmpty());
+    for (const int id : {132, 144, 147}) {
+        SCOPED_TRACE(id);
+        const QImage picture(QString(":/bitmaps/%1.bmp").arg(id));
+        ASSERT_EQ(picture.size(), QSize(63, 153));
+        const auto mask = readMask(committed + QString("/bitmaps/%1.figure.pbm").arg(id), 63, 153);
+        ASSERT_EQ(mask.size(), 153u);
+        for (int y = 0; y < 153; ++y) {
+            for (int x = 0; x < 63; ++x) {
+                ASSERT_EQ(mask[y][x], picture.pixel(x, y) != qRgb(192, 192, 192)) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(TargetMasksTest, TheHostageLiesInsideTheHostageScenesFigure) {
+    const QString committed = committedRes();
+    ASSERT_FALSE(committed.isEmpty());
+    const QImage picture(":/bitmaps/144.bmp");
+    const auto hostage = readMask(committed + "/bitmaps/144.hostage.pbm", 63, 153);
+    ASSERT_EQ(hostage.size(), 153u);
+    int pixels = 0, blue = 0;
+    for (int y = 0; y < 153; ++y) {
+        for (int x = 0; x < 63; ++x) {
+            if (!hostage[y][x]) continue;
+            ++pixels;
+            const QColor colour(picture.pixel(x, y));
+            ASSERT_NE(picture.pixel(x, y), qRgb(192, 192, 192)) << x << "," << y << " is ground";
+            blue += colour.blue() > colour.red() + 40;
+        }
+    }
+    // She wears blue; he wears grey and black, so his arm over her is not hers.
+    EXPECT_GT(pixels, 1500);
+    EXPECT_GT(blue, pixels / 2);
 }
 
 TEST(GeneratorTest, PreviewsAreEightTimesEnlargedPngs) {

@@ -271,6 +271,7 @@ TEST(MenusTest, ShotTypeMenuIsAsListed) {
         // The one popup added beside the simulator's own, after them.
         "Training|ID_TRAINING_REPORT",
         "Training|ID_TRAINING_DRILL",
+        "Training|ID_TRAINING_WINDDRILL",
         "Training|-",
         "Training|ID_TRAINING_LEFT",
         "Training|ID_TRAINING_RIGHT",
@@ -479,6 +480,8 @@ TEST(CommandRowsTest, EveryCommandHasItsOwnWords) {
         "ID_TRAINING_STOPCOURSE|Stop Course|Stop the course and show its score sheet|Stop Course",
         "ID_TRAINING_RANGECARD|Range Card...|Show a range card for the simulator's zero, clicks "
         "and wind|Range Card",
+        "ID_TRAINING_WINDDRILL|Wind Drill|Read the wind from a range flag and call it before each "
+        "shot|Wind Drill",
         "ID_TRAINING_SHOOTER|Shooter...|Show who is shooting, and choose or add another "
         "shooter|Shooter",
         "ID_TRAINING_CLASSRESULTS|Class Results...|Compare the shooters' hits and ranging over a "
@@ -578,6 +581,7 @@ TEST(CommandRowsTest, RowsAreAsTheTablesGiveThem) {
         {33010, "ID_TRAINING_FIRE", noCell, {"F"}, true},
         {33031, "ID_TRAINING_NEXTPROBLEM", noCell, {"Ctrl+Return"}, true},
         {33033, "ID_TRAINING_RANGECARD", noCell, {}, true},
+        {33050, "ID_TRAINING_WINDDRILL", noCell, {}, true},
         {33060, "ID_TRAINING_SHOOTER", noCell, {}, true},
         {33061, "ID_TRAINING_CLASSRESULTS", noCell, {}, true},
         // Listed commands that no menu, key or button offers.

@@ -330,6 +330,21 @@ void typeEstimate(Soak& soak) {
     soak.settle();
 }
 
+// A call of the wind typed into the wind drill's field, good or not, and Enter.
+void typeWindCall(Soak& soak) {
+    static const char* const kTexts[] = {"10 at 9", "0 at 12", "40 at 1", "41 at 9",    "10 at 13",
+                                         "ten",     "",        " 7AT3 ",  "5 at 9 at 3"};
+    QLineEdit* field = soak.frame().shotReport()->windCallField();
+    if (field != nullptr && field->isVisible() && field->isEnabled()) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, QString::fromUtf8(kTexts[soak.pick(0, 8)]));
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    soak.settle();
+}
+
 // Courses of fire. Start Course's dialog is answered by answerStartCourse.
 void startCourse(Soak& soak) {
     // Too many score sheets and range cards beside: the oldest go first.
@@ -517,6 +532,8 @@ const Command kCommands[] = {
     {"shot report", 2, [](Soak& soak) { soak.trigger(ID_TRAINING_REPORT); }},
     {"ranging drill", 3, [](Soak& soak) { soak.trigger(ID_TRAINING_DRILL); }},
     {"range estimate", 5, typeEstimate},
+    {"wind drill", 2, [](Soak& soak) { soak.trigger(ID_TRAINING_WINDDRILL); }},
+    {"wind call", 4, typeWindCall},
     {"start course", 4, startCourse},
     {"next problem", 7, nextProblem},
     {"stop course", 2, [](Soak& soak) { soak.trigger(ID_TRAINING_STOPCOURSE); }},

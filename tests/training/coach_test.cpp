@@ -217,6 +217,17 @@ TEST(AdviseShot, CarriesTheHitAsGiven) {
     EXPECT_FALSE(training::adviseShot(training::firedShotOf(state, false)).miss.hit);
 }
 
+TEST(FiredShotOf, AHitOnTheHostageCountsAsNoHit) {
+    CSimulatorState state;
+    const training::FiredShot hostage = training::firedShotOf(state, true, true);
+    EXPECT_FALSE(hostage.hit);
+    EXPECT_TRUE(hostage.hostageHit);
+    EXPECT_FALSE(training::adviseShot(hostage).miss.hit);
+    const training::FiredShot hit = training::firedShotOf(state, true);
+    EXPECT_TRUE(hit.hit);
+    EXPECT_FALSE(hit.hostageHit);
+}
+
 TEST(AdviseShot, DefaultsAreADeadCentreShot) {
     // A fresh state: 100 m, zero 100, nothing set. The impact is (0, 0), no
     // change is needed, the dial fits 100 m and there is no wind to speak of.

@@ -45,9 +45,24 @@ TEST(SettingsWords, TheZeroTheClicksAndWhatTheWindDoes) {
     }
 }
 
+TEST(SettingsWords, TheWindDrillHidesTheWindsNumbersAndWords) {
+    EXPECT_EQ(training::settingsWords({300, 11, -4, 10, 90}, false),
+              "Zero: 300 m\nElevation: Up 11 clicks\nWindage: Left 4 clicks\n"
+              "Wind: read the range flag");
+}
+
 TEST(VerdictWords, HitOrMiss) {
     EXPECT_EQ(training::verdictWords(true), "Hit");
     EXPECT_EQ(training::verdictWords(false), "Miss");
+}
+
+TEST(VerdictWords, AHitOnTheHostageIsAVerdictOfItsOwn) {
+    FiredShot shot{{100, 0, 0, 0, 0}, 200, 200, 140, false, true};
+    EXPECT_EQ(training::verdictWords(shot), "Hostage hit");
+    shot.hostageHit = false;
+    EXPECT_EQ(training::verdictWords(shot), "Miss");
+    shot.hit = true;
+    EXPECT_EQ(training::verdictWords(shot), "Hit");
 }
 
 TEST(ShotWords, WhereTheShotWentAndWhatWouldHaveHit) {
@@ -131,6 +146,62 @@ TEST(ShotWords, AnEstimateIsScoredWithTheDrillsRunningMean) {
     }
 }
 
+TEST(ShotWords, AWindCallIsScoredByTheDriftItWouldHaveGiven) {
+    // At 600 m, zero 600, 20 MPH at 20 degrees: x0 64, x1 16, dx 15 (the
+    // model's worked shot); called 20 at 11 (30 degrees): x1 32, dx 30, 15 px
+    // too much; the clicks that cancel them, -10 and -21, are 11 apart.
+    // Called 20 at 9 (90 degrees): dx trunc(64 x 0.955) = 61, 46 px too much;
+    // called 5 at 3 (270): x0 trunc(16.213 x 1) = 16, dx -15, the wrong way.
+    struct Case {
+        const char* call;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"20 at 11",
+         "Your wind call: 20 at 11\n"
+         "Your call: 30 px right, the wind: 15 px right, 15 px too much, 11 clicks\n"
+         "Value called: 1/2 (it was 1/4)\n"
+         "The wind was: 20 MPH at 20\u00B0, about 11 o'clock\n"
+         "Mean drift error so far: 15.0 px"},
+        {"20 at 7",
+         "Your wind call: 20 at 7\n"
+         "Your call: 15 px right, the wind: 15 px right, exact, 0 clicks\n"
+         "Value called: 1/4, right\n"
+         "The wind was: 20 MPH at 20\u00B0, about 11 o'clock\n"
+         "Mean drift error so far: 7.5 px"},
+        {"0 at 12",
+         "Your wind call: 0 at 12\n"
+         "Your call: no drift, the wind: 15 px right, 15 px short, 10 clicks\n"
+         "Value called: none (it was 1/4)\n"
+         "The wind was: 20 MPH at 20\u00B0, about 11 o'clock\n"
+         "Mean drift error so far: 10.0 px"},
+        {"5 at 3",
+         "Your wind call: 5 at 3\n"
+         "Your call: 15 px left, the wind: 15 px right, 30 px the wrong way, 20 clicks\n"
+         "Value called: full (it was 1/4)\n"
+         "The wind was: 20 MPH at 20\u00B0, about 11 o'clock\n"
+         "Mean drift error so far: 15.0 px"},
+    };
+    Session session;
+    session.setWindDrillOn(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        session.setWindCallText(c.call);
+        const training::ShotReport& report =
+            session.addShot({{600, 0, 0, 20, 20}, 600, 200, 140, false});
+        const std::string words = training::shotWords(report, session.score());
+        const std::string tail = c.words;
+        ASSERT_GE(words.size(), tail.size());
+        EXPECT_EQ(words.substr(words.size() - tail.size()), tail);
+        EXPECT_EQ(words.find("Your estimate"), std::string::npos);
+    }
+    // A calm wind is said to be calm.
+    session.setWindCallText("3 at 9");
+    const training::ShotReport& calm = session.addShot({{600, 0, 0, 0, 0}, 600, 200, 140, false});
+    const std::string words = training::shotWords(calm, session.score());
+    EXPECT_NE(words.find("\nThe wind was: calm\n"), std::string::npos) << words;
+}
+
 TEST(GroupWords, TheKeptShotsFigures) {
     // One shot at (205, 150), 100 m: 20.94 and 41.88 clicks, Up 42, Left 21.
     // Three at three ranges (training/group_test.cpp): mean (5/3, -10/3)
@@ -184,6 +255,23 @@ TEST(ScoreWords, ShotsHitsAndWithTheDrillTheEstimates) {
     EXPECT_EQ(training::scoreWords(drill, true),
               "Shots: 3, hits: 2 (67 %)\nEstimates: 2, 1 within 10 %\nMean ranging error: 20.1 %");
     EXPECT_EQ(training::scoreWords(drill, false), "Shots: 3, hits: 2 (67 %)");
+}
+
+TEST(ScoreWords, HostageHitsAndTheWindCallsAreCounted) {
+    training::DrillTally tally;
+    EXPECT_EQ(training::scoreWords(tally, false, true), "Shots: 0\nWind calls: 0");
+    tally.addShot(true);
+    tally.addShot(false);
+    tally.addHostageHit();
+    // 600 m, 20 MPH at 20: the calls 20 at 11 (15 px off, the wrong value)
+    // and 20 at 7 (exact).
+    const training::ShotSettings wind{600, 0, 0, 20, 20};
+    tally.addWindCall(training::scoreWindCall({20, 11}, wind, 600));
+    tally.addWindCall(training::scoreWindCall({20, 7}, wind, 600));
+    EXPECT_EQ(training::scoreWords(tally, false), "Shots: 2, hits: 1 (50 %), hostage hits: 1");
+    EXPECT_EQ(training::scoreWords(tally, true, true),
+              "Shots: 2, hits: 1 (50 %), hostage hits: 1\nEstimates: 0\n"
+              "Wind calls: 2, 1 of the right value\nMean drift error: 7.5 px");
 }
 
 }  // namespace

@@ -128,6 +128,77 @@ TEST(Session, ANewSituationClearsTheReportAndTheEstimateOnly) {
     EXPECT_TRUE(session.drillOn());
 }
 
+TEST(Session, WithTheWindDrillOnAShotWaitsForACallAndBothDrillsWaitForTheirs) {
+    struct Case {
+        bool ranging;
+        const char* estimate;
+        const char* call;
+        bool estimateWanted;
+        bool callWanted;
+    };
+    const Case cases[] = {
+        {false, "", "", false, true},           {false, "", "10 at 9", false, false},
+        {false, "", "10 at 13", false, true},   {false, "", "ten", false, true},
+        {true, "", "10 at 9", true, false},     {true, "450", "", false, true},
+        {true, "450", "0 at 12", false, false}, {true, "99", "41 at 9", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.ranging << " \"" << c.estimate << "\" \"" << c.call << "\"");
+        Session session;
+        session.setWindDrillOn(true);
+        session.setDrillOn(c.ranging);
+        session.setEstimateText(c.estimate);
+        session.setWindCallText(c.call);
+        EXPECT_EQ(session.windCallText(), c.call);
+        EXPECT_EQ(session.estimateWanted(), c.estimateWanted);
+        EXPECT_EQ(session.windCallWanted(), c.callWanted);
+        EXPECT_EQ(session.mayFire(), !c.estimateWanted && !c.callWanted);
+    }
+    // With the wind drill off a call is neither wanted nor scored.
+    Session off;
+    off.setWindCallText("10 at 9");
+    EXPECT_TRUE(off.mayFire());
+    EXPECT_FALSE(off.addShot(shotAt437()).windCall.has_value());
+}
+
+TEST(Session, ACallCountsForOneShotAndANewSituationClearsIt) {
+    Session session;
+    session.setWindDrillOn(true);
+    session.setWindCallText("10 at 9");
+    // 437 m in 10 MPH from 90: the drift polynomial 20.4 x 2 -> x0 40, dx 38.
+    FiredShot shot = shotAt437();
+    shot.settings.windSpeed = 10.0;
+    shot.settings.windDirection = 90.0;
+    const training::ShotReport& report = session.addShot(shot);
+    ASSERT_TRUE(report.windCall.has_value());
+    EXPECT_EQ(*report.windCall, training::scoreWindCall({10, 9}, shot.settings, 437.0));
+    EXPECT_EQ(report.windCall->error(), 0);
+    EXPECT_EQ(session.windCallText(), "");
+    EXPECT_FALSE(session.mayFire());
+    EXPECT_EQ(session.score().windCalls(), 1);
+    EXPECT_EQ(session.score().valuesRight(), 1);
+    EXPECT_EQ(*session.score().meanDriftError(), 0.0);
+
+    session.setWindCallText("20 at 9");
+    session.newSituation();
+    EXPECT_EQ(session.windCallText(), "");
+    EXPECT_TRUE(session.windDrillOn());
+    EXPECT_EQ(session.score().windCalls(), 1);
+}
+
+TEST(Session, AHostageHitIsAShotWithoutAHit) {
+    Session session;
+    FiredShot shot = shotAt437();
+    shot.hostageHit = true;
+    const training::ShotReport& report = session.addShot(shot);
+    EXPECT_TRUE(report.shot.hostageHit);
+    EXPECT_EQ(session.score().shots(), 1);
+    EXPECT_EQ(session.score().hits(), 0);
+    EXPECT_EQ(session.score().hostageHits(), 1);
+    EXPECT_EQ(*session.score().hitRate(), 0.0);
+}
+
 TEST(Session, AShotDropsTheGroupsFigures) {
     // The log they were taken from has one more shot now.
     Session session;

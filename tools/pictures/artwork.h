@@ -16,6 +16,11 @@ IndexedImage standingSoldier();   // bitmap 132, 16 colours
 IndexedImage hostageScene();      // bitmap 144, 256 colours
 IndexedImage kneelingRifleman();  // bitmap 147, 16 colours
 
+// The hostage of the hostage scene: the pixels (63 x 153, rows from the
+// top) that show the person held, not those of the man holding her, whose
+// arm and pistol are his where they lie over her.
+std::vector<bool> hostageOfHostageScene();
+
 IndexedImage bullseye();      // bitmap 145, 63 x 63, 16 colours
 IndexedImage toolbarStrip();  // bitmap 128, eight 21 x 15 buttons, 16 colours
 

@@ -179,6 +179,14 @@ std::uint8_t Figure::tone(int x, int y) const {
     return ramp.base;
 }
 
+std::vector<bool> Figure::shownParts(int first, int last) const {
+    std::vector<bool> shown(m_top.size(), false);
+    for (std::size_t at = 0; at < m_top.size(); ++at) {
+        shown[at] = m_top[at] >= first && m_top[at] <= last;
+    }
+    return shown;
+}
+
 IndexedImage Figure::render(const std::vector<Rgb>& palette) const {
     IndexedImage image(m_width, m_height, palette, kGround);
     for (int y = 0; y < m_height; ++y) {

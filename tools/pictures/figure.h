@@ -68,6 +68,11 @@ public:
     // materials.
     IndexedImage render(const std::vector<Rgb>& palette) const;
 
+    // Which pixels show one of the parts `first` to `last` (numbers as add
+    // gave them), where no later part covers it: width * height, rows from
+    // the top.
+    std::vector<bool> shownParts(int first, int last) const;
+
 private:
     struct Part {
         Material material;

@@ -273,6 +273,18 @@ Bytes encodePng(const RgbaImage& image) {
     return png(image.width, image.height, 4, image.pixels, true);
 }
 
+Bytes encodePbm(int width, int height, const std::vector<bool>& mask, const std::string& comment) {
+    std::string text =
+        "P1\n# " + comment + "\n" + std::to_string(width) + " " + std::to_string(height) + "\n";
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            text += mask[static_cast<std::size_t>(y * width + x)] ? '1' : '0';
+        }
+        text += '\n';
+    }
+    return Bytes(text.begin(), text.end());
+}
+
 RgbaImage toRgba(const IconImage& icon) {
     const IndexedImage& image = icon.image;
     RgbaImage rgba(image.width, image.height);

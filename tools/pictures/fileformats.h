@@ -5,6 +5,7 @@
 // for the enlarged previews.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tools/pictures/indexedimage.h"
@@ -36,6 +37,11 @@ Bytes encodePng(int width, int height, const std::vector<std::uint8_t>& rgb);
 // A PNG file of 8-bit RGBA pixels (colour type 6), its rows filtered and
 // deflated.
 Bytes encodePng(const RgbaImage& image);
+
+// A plain PBM file (P1): the magic, one comment line, the size, then one
+// line of '0' and '1' a row from the top ('1' where the mask is set), each
+// row of at most 70 characters.
+Bytes encodePbm(int width, int height, const std::vector<bool>& mask, const std::string& comment);
 
 // The icon image in true colour: its palette colours at full alpha, its
 // transparent pixels (0, 0, 0, 0).

@@ -11,7 +11,14 @@ namespace pictures {
 
 using namespace hostage;
 
-IndexedImage hostageScene() {
+namespace {
+
+struct Drawn {
+    IndexedImage image;
+    std::vector<bool> hostage;
+};
+
+Drawn drawHostageScene() {
     Material grey = plain({kGreyLight, kGrey, kGreyShade});
     grey.seam = kGreyDeep;
     Material sleeve = grey;
@@ -43,8 +50,8 @@ IndexedImage hostageScene() {
     figure.add(either(ellipse({22, 26.4}, 7.4, 7.6), ellipse({22, 31}, 7.0, 9.2)), mask);
 
     // The hostage, in front on the right.
-    figure.add(either(limb({41, 92}, 5.4, {40, 139}, 4.3), limb({51, 92}, 5.4, {52, 139}, 4.3)),
-               trousers);
+    const int firstOfHostage = figure.add(
+        either(limb({41, 92}, 5.4, {40, 139}, 4.3), limb({51, 92}, 5.4, {52, 139}, 4.3)), trousers);
     figure.add(either(either(box(36.5, 138, 44.5, 143), ellipse({40, 143}, 4.8, 3.4)),
                       either(box(47.5, 138, 55.5, 143), ellipse({52, 143}, 4.8, 3.4))),
                shoes);
@@ -57,9 +64,10 @@ IndexedImage hostageScene() {
     figure.add(ellipse({59.5, 84}, 3.0, 3.6), skin);
     figure.add(box(42, 42, 50, 49), skin);  // neck
     figure.add(ellipse({46, 37}, 6.6, 8.2), skin);
-    figure.add(either(both(ellipse({46, 35}, 7.4, 8.2), box(0, 0, 63, 33)),
-                      limb({39.4, 33}, 1.2, {39.4, 38}, 1.0)),
-               hair);
+    const int lastOfHostage =
+        figure.add(either(both(ellipse({46, 35}, 7.4, 8.2), box(0, 0, 63, 33)),
+                          limb({39.4, 33}, 1.2, {39.4, 38}, 1.0)),
+                   hair);
 
     // His left arm across her chest, his gloved hand on her far shoulder.
     figure.add(limb({37, 60}, 3.8, {53, 58}, 3.4), sleeve);
@@ -96,7 +104,15 @@ IndexedImage hostageScene() {
     image.set(46, 41, kMouth);
     image.set(45, 42, kMouth);
     image.set(46, 42, kMouth);
-    return image;
+    // Her pixels are those her parts show where his arms and pistol, drawn
+    // after her, leave them; the marks of her face lie on her head.
+    return {std::move(image), figure.shownParts(firstOfHostage, lastOfHostage)};
 }
+
+}  // namespace
+
+IndexedImage hostageScene() { return drawHostageScene().image; }
+
+std::vector<bool> hostageOfHostageScene() { return drawHostageScene().hostage; }
 
 }  // namespace pictures

@@ -6,8 +6,11 @@
 // bitmaps/128.bmp the toolbar strip, bitmaps/132.bmp the standing soldier,
 // bitmaps/144.bmp the hostage scene, bitmaps/145.bmp the bullseye,
 // bitmaps/147.bmp the kneeling rifleman, icons/128.ico and icons/129.ico,
-// and icons/hicolor/<size>.png, the application's icon for the desktop's
-// icon theme at 16, 24, 32, 48, 64, 128 and 256 pixels.
+// icons/hicolor/<size>.png, the application's icon for the desktop's
+// icon theme at 16, 24, 32, 48, 64, 128 and 256 pixels, and the targets'
+// masks beside their bitmaps: bitmaps/132.figure.pbm, 144.figure.pbm and
+// 147.figure.pbm (the figure's pixels) and bitmaps/144.hostage.pbm (the
+// hostage's), plain PBM, one text row of 0 and 1 a picture row.
 // Every run writes the same bytes. With --previews it also writes an 8x
 // enlarged PNG beside each picture (*.preview.png), each theme icon enlarged
 // to about 512 pixels, icons/hicolor.preview.png (the theme icons at their

@@ -125,6 +125,20 @@ GeneratedFile themeSheet(const std::vector<RgbaImage>& icons) {
     return {"icons/hicolor.preview.png", encodePng(width, height, sheet)};
 }
 
+// The figure's pixels: those not of the field grey.
+std::vector<bool> figureOf(const IndexedImage& image) {
+    std::vector<bool> figure(image.pixels.size());
+    for (std::size_t at = 0; at < image.pixels.size(); ++at) {
+        figure[at] = image.palette[image.pixels[at]] != kFieldGrey;
+    }
+    return figure;
+}
+
+GeneratedFile mask(std::string path, const IndexedImage& image, const std::vector<bool>& pixels,
+                   const std::string& what) {
+    return {std::move(path), encodePbm(image.width, image.height, pixels, what)};
+}
+
 }  // namespace
 
 std::vector<GeneratedFile> resourceFiles() {
@@ -137,6 +151,17 @@ std::vector<GeneratedFile> resourceFiles() {
         {"icons/128.ico", encodeIco(mainFrameIcon())},
         {"icons/129.ico", encodeIco(shotTypeIcon())},
     };
+    const IndexedImage standing = standingSoldier();
+    const IndexedImage hostage = hostageScene();
+    const IndexedImage kneeling = kneelingRifleman();
+    files.push_back(mask("bitmaps/132.figure.pbm", standing, figureOf(standing),
+                         "quelvar: the figure of bitmap 132, the standing soldier"));
+    files.push_back(mask("bitmaps/144.figure.pbm", hostage, figureOf(hostage),
+                         "quelvar: the figure of bitmap 144, the hostage scene"));
+    files.push_back(mask("bitmaps/144.hostage.pbm", hostage, hostageOfHostageScene(),
+                         "quelvar: the hostage of bitmap 144, the person held"));
+    files.push_back(mask("bitmaps/147.figure.pbm", kneeling, figureOf(kneeling),
+                         "quelvar: the figure of bitmap 147, the kneeling rifleman"));
     for (int size : kThemeIconSizes) {
         files.push_back(
             {"icons/hicolor/" + std::to_string(size) + ".png", encodePng(themeIcon(size))});

@@ -17,8 +17,11 @@ struct GeneratedFile {
 };
 
 // bitmaps/128.bmp (toolbar), bitmaps/132.bmp, bitmaps/144.bmp,
-// bitmaps/145.bmp, bitmaps/147.bmp, icons/128.ico, icons/129.ico, and the
-// theme icons icons/hicolor/16.png ... icons/hicolor/256.png.
+// bitmaps/145.bmp, bitmaps/147.bmp, icons/128.ico, icons/129.ico, the
+// theme icons icons/hicolor/16.png ... icons/hicolor/256.png, and the
+// targets' masks as plain PBM beside their bitmaps: each target's figure
+// (bitmaps/132.figure.pbm, 144.figure.pbm, 147.figure.pbm, its pixels not
+// of the field grey) and the hostage scene's hostage (144.hostage.pbm).
 std::vector<GeneratedFile> resourceFiles();
 
 // An 8x enlarged PNG beside each picture ("bitmaps/132.preview.png", one per

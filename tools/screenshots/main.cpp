@@ -7,12 +7,16 @@
 // (after one shot at a known situation), group.png (with a shot group
 // shown), report.png (a miss in the ranging drill, with the Shot Report
 // saying why), course.png (a course of fire from a course code, its first
-// shot shown), scoresheet.png (that course's score sheet), progress.png
-// (the Progress window over four weeks of training) and classresults.png
-// (the Class Results of that course code, shot by a class of five). Every
-// dialog, the About box first, is answered with OK. It runs on Qt's offscreen platform unless
-// QT_QPA_PLATFORM (or -platform) names
-// another, so the pictures do not depend on the desktop they are made on.
+// shot shown), scoresheet.png (that course's score sheet), winddrill.png
+// (the wind drill's range flag in the Shot Report, with a call scored),
+// hostage.png (a hit on the hostage in the hostage scene), progress.png
+// (the Progress window over four weeks of training), classresults.png (the
+// Class Results of that course code, shot by a class of five) and the
+// manual's range flags, flag-<speed>-at-<hour>.png (the Shot Report's flag
+// in that wind). Every dialog, the About box first, is answered with OK.
+// It runs on Qt's offscreen platform unless QT_QPA_PLATFORM (or -platform)
+// names another, so the pictures do not depend on the desktop they are made
+// on.
 //
 // Unless QT_QPA_PLATFORM names one, its screen is an offscreen one of
 // 1920 x 1200, with room for every window at the size it is pictured at.
@@ -21,7 +25,9 @@
 // user's. The history starts with four weeks of shots that a shooter who
 // judges the range better day by day fired before (each shot computed by the
 // ballistic model and decided by the impact view, as the program does; only
-// their times are set), and gets the shots of the pictures above.
+// their times are set), and gets the shots of the pictures above; then four
+// more shooters shoot the same course, each in a simulator window of their
+// own, as a class would.
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
@@ -44,6 +50,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/shell/mainframe.h"
 #include "app/shell/quelvarapp.h"
@@ -53,10 +60,12 @@
 #include "app/simulator/shotdialog1.h"
 #include "app/windows/classresultswindow.h"
 #include "app/windows/progresswindow.h"
+#include "app/windows/rangeflagpicture.h"
 #include "app/windows/scoresheetwindow.h"
 #include "app/windows/shotreportpanel.h"
 #include "app/windows/traininghistory.h"
 #include "core/simulatorstate.h"
+#include "display/geometry/picturemask.h"
 #include "display/impactview.h"
 #include "display/scene.h"
 #include "history/history.h"
@@ -64,6 +73,7 @@
 #include "res/resourcetable.h"
 #include "training/clicksearch.h"
 #include "training/coach.h"
+#include "training/windcall.h"
 
 namespace {
 
@@ -86,6 +96,18 @@ public:
 private:
     static constexpr int kDraws[5] = {3, 100, 7, 90, 4};
     int m_next = 0;
+};
+
+// A new situation of draws given in advance.
+class ListedSituation : public RandomSource {
+public:
+    explicit ListedSituation(std::vector<int> draws) : m_draws(std::move(draws)) {}
+    void seed() override { m_next = 0; }
+    int draw() override { return m_draws[m_next++ % m_draws.size()]; }
+
+private:
+    std::vector<int> m_draws;
+    std::size_t m_next = 0;
 };
 
 // A new situation's draws from a seeded sequence.
@@ -276,6 +298,70 @@ bool takeCourseScreenshots(CMainFrame& frame, const QDir& folder) {
     return written;
 }
 
+// The wind drill at 449 m in 12 MPH from 60 degrees (10 o'clock): the flag
+// stands 48 degrees out to the right; the shooter calls 12 at 10, dials
+// for it (up 8, left 12), aims on the kneeling rifleman's centre and fires.
+// Then the hostage scene at 220 m, without wind: the point of aim on the
+// hostage's chest, a hostage hit. The main window after each.
+bool takeDrillScreenshots(CMainFrame& frame, const QDir& folder) {
+    CShotDialog1& view = *frame.activeView();
+    CSimulatorState& state = view.state();
+    if (view.session().drillOn()) {
+        frame.routeCommand(ID_TRAINING_DRILL);
+    }
+    ListedSituation windy({8, 349, 12, 60, 0});
+    view.setRandomSource(&windy);
+    frame.routeCommand(ID_FIRE_NEWSITUATION);
+    view.setRandomSource(nullptr);
+    state.m_nZeroRange = 400;
+    state.m_nElevation = 8;
+    state.m_nWindage = -12;
+    state.m_nTargetX = 200;
+    state.m_nTargetY = 140;
+    frame.routeCommand(ID_TRAINING_WINDDRILL);
+    view.setWindCallText(QStringLiteral("12 at 10"));
+    frame.routeCommand(ID_FIRE_SHOT);
+    bool written = save(frame, folder, "winddrill.png");
+    frame.routeCommand(ID_TRAINING_WINDDRILL);
+
+    ListedSituation hostage({0, 20, 0, 0, 0});
+    view.setRandomSource(&hostage);
+    frame.routeCommand(ID_FIRE_NEWSITUATION);
+    view.setRandomSource(nullptr);
+    state.m_nZeroRange = 200;
+    state.m_nElevation = 0;
+    state.m_nWindage = 0;
+    // Where the shot lands from the point of aim, and an anchor that puts
+    // that on the hostage with her pixels all around.
+    const training::Offset lands =
+        training::ShotAtRange(training::settingsOf(state), state.m_dRange).impact({0, 0});
+    const Point impact{lands.dx, lands.dy};
+    const auto onHer = [&](int x, int y) {
+        return display::impactVerdict(state.m_bmpTarget, impact, {x, y}, state.m_dScale,
+                                      {state.m_nCenterX, state.m_nCenterY}) ==
+               display::ImpactVerdict::HostageHit;
+    };
+    // Her chest, picture pixel (46, 70), near the anchor (29, 72); else the
+    // first place on her found around it.
+    const int aimX = state.m_nCenterX + impact.x - static_cast<int>(17 / state.m_dScale);
+    const int aimY = state.m_nCenterY + impact.y + static_cast<int>(2 / state.m_dScale);
+    bool found = false;
+    for (int reach = 0; reach < 20 && !found; ++reach) {
+        for (int x = aimX - reach; x <= aimX + reach && !found; ++x) {
+            for (int y = aimY - reach; y <= aimY + reach && !found; ++y) {
+                if (onHer(x, y) && onHer(x + 2, y) && onHer(x - 2, y) && onHer(x, y + 2) &&
+                    onHer(x, y - 2)) {
+                    state.m_nTargetX = x;
+                    state.m_nTargetY = y;
+                    found = true;
+                }
+            }
+        }
+    }
+    frame.routeCommand(ID_FIRE_SHOT);
+    return save(frame, folder, "hostage.png") && written;
+}
+
 // Start-up, one shot at a known situation, then a group: the main window
 // after each.
 bool takeScreenshots(CMainFrame& frame, const QDir& folder) {
@@ -320,7 +406,31 @@ bool takeScreenshots(CMainFrame& frame, const QDir& folder) {
     }
     frame.routeCommand(ID_FIRE_SHOT);
     written = save(frame, folder, "report.png") && written;
-    return takeCourseScreenshots(frame, folder) && written;
+    written = takeCourseScreenshots(frame, folder) && written;
+    return takeDrillScreenshots(frame, folder) && written;
+}
+
+// The manual's table of range flags: the flag the Shot Report draws for each
+// of its winds, as flag-<speed>-at-<hour>.png.
+bool saveFlags(const QDir& folder) {
+    struct Wind {
+        int speed;
+        int clock;
+    };
+    constexpr Wind kWinds[] = {{0, 12}, {5, 9},  {10, 3},  {15, 10},
+                               {20, 8}, {25, 2}, {20, 11}, {10, 12}};
+    bool written = true;
+    for (const Wind& wind : kWinds) {
+        RangeFlagPicture flag;
+        flag.showWind(wind.speed, training::clockDirection(wind.clock));
+        const QString path =
+            folder.filePath(QStringLiteral("flag-%1-at-%2.png").arg(wind.speed).arg(wind.clock));
+        if (!flag.picture().save(path)) {
+            sayError(QStringLiteral("cannot write ") + path);
+            written = false;
+        }
+    }
+    return written;
 }
 
 // Four more shooters of the class shoot the same course, each chosen as
@@ -446,6 +556,7 @@ int main(int argc, char** argv) {
     bool written = takeScreenshots(frame, folder);
     written = saveProgress(frame, theApp, folder) && written;
     written = saveClassResults(frame, theApp, folder) && written;
+    written = saveFlags(folder) && written;
     frame.close();
     settle();
     return written ? 0 : kNotWritten;

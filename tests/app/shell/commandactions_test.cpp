@@ -126,6 +126,8 @@ TEST_F(CommandActionsTest, TheOfferedCommandsGetOneActionEachFromTheirRows) {
         ID_TRAINING_NEXTPROBLEM,
         ID_TRAINING_STOPCOURSE,
         ID_TRAINING_RANGECARD,
+        // The wind drill.
+        ID_TRAINING_WINDDRILL,
         // The shooters and the class results.
         ID_TRAINING_SHOOTER,
         ID_TRAINING_CLASSRESULTS,

@@ -208,14 +208,14 @@ TEST_F(MainFrameTest, TwoSeparatorsShowAsTwoLines) {
 TEST_F(MainFrameTest, WithNoSimulatorOpenItsCommandsAreDisabled) {
     start();
     const int simulatorCommands[] = {
-        ID_SCOPE_ZERO,           ID_SCOPE_RANGE,       ID_ADJUST_SCOPE,
-        ID_SCOPE_WIND,           ID_FIRE_NEWSITUATION, ID_FIRE_SHOT,
-        ID_FIRE_GROUP,           ID_SCOPE_ADJUST,      ID_FILE_SAVE,
-        ID_TRAINING_DRILL,       ID_TRAINING_LEFT,     ID_TRAINING_RIGHT,
-        ID_TRAINING_UP,          ID_TRAINING_DOWN,     ID_TRAINING_LEFT_TEN,
-        ID_TRAINING_RIGHT_TEN,   ID_TRAINING_UP_TEN,   ID_TRAINING_DOWN_TEN,
-        ID_TRAINING_FIRE,        ID_TRAINING_GROUP,    ID_TRAINING_NEWSITUATION,
-        ID_TRAINING_STARTCOURSE, ID_TRAINING_RANGECARD};
+        ID_SCOPE_ZERO,           ID_SCOPE_RANGE,        ID_ADJUST_SCOPE,
+        ID_SCOPE_WIND,           ID_FIRE_NEWSITUATION,  ID_FIRE_SHOT,
+        ID_FIRE_GROUP,           ID_SCOPE_ADJUST,       ID_FILE_SAVE,
+        ID_TRAINING_DRILL,       ID_TRAINING_LEFT,      ID_TRAINING_RIGHT,
+        ID_TRAINING_UP,          ID_TRAINING_DOWN,      ID_TRAINING_LEFT_TEN,
+        ID_TRAINING_RIGHT_TEN,   ID_TRAINING_UP_TEN,    ID_TRAINING_DOWN_TEN,
+        ID_TRAINING_FIRE,        ID_TRAINING_GROUP,     ID_TRAINING_NEWSITUATION,
+        ID_TRAINING_STARTCOURSE, ID_TRAINING_RANGECARD, ID_TRAINING_WINDDRILL};
     for (const int id : simulatorCommands) {
         EXPECT_TRUE(mainFrame().action(id)->isEnabled()) << id;
     }

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "display/geometry.h"
+#include "display/geometry/geometry.h"
 #include "tests/app/apptest.h"
 #include "tests/support/core/listeddraws.h"
 

@@ -271,7 +271,7 @@ TEST_F(ShooterDialogTest, ExportAndClearOfOneShooterAmongSeveral) {
     EXPECT_EQ(suggested, QStringLiteral("quelvar-history-Sam.csv"));
     const auto rows = quelvartest::readCsv(quelvartest::readFileBytes(path).toStdString());
     ASSERT_EQ(rows.size(), 4u);
-    for (std::size_t row = 1; row < rows.size(); ++row) EXPECT_EQ(rows[row][25], "Sam");
+    for (std::size_t row = 1; row < rows.size(); ++row) EXPECT_EQ(rows[row][32], "Sam");
     EXPECT_EQ(mainFrame().messageText(),
               QStringLiteral("3 shots of Sam exported to %1.").arg(path));
 

@@ -1,4 +1,4 @@
-#include "display/geometry.h"
+#include "display/geometry/geometry.h"
 
 #include <algorithm>
 #include <cmath>
