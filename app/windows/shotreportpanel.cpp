@@ -451,10 +451,15 @@ void ShotReportPanel::showShooter() {
     if (m_shooterBox == nullptr) {
         return;
     }
+    // The box stays in its place whatever it says: one that came or went
+    // would lay the panel out anew, and a shot's impact view, which the
+    // history's opening can follow, would be drawn over.
     const auto shooter =
         m_history != nullptr && m_view ? m_history->shooterOf(*m_view) : std::nullopt;
     if (!shooter) {
-        m_shooterBox->hide();
+        setTextOf(*m_shooter, m_history != nullptr && m_history->isDisabled()
+                                  ? tr("No one: this run keeps no training history.")
+                                  : QString());
         return;
     }
     QString text = fromWords(shooter->name);
@@ -464,7 +469,6 @@ void ShotReportPanel::showShooter() {
                 tr("New simulator windows shoot for %1.").arg(fromWords(next->name));
     }
     setTextOf(*m_shooter, text);
-    m_shooterBox->show();
 }
 
 // ---------------------------------------------------------------------------

@@ -68,7 +68,7 @@ public:
     RangeFlagPicture* rangeFlag() const { return m_flag; }
 
     // The training history whose shooters the Shooter box names; it
-    // outlives the panel. Without one the box stays hidden.
+    // outlives the panel. Without one the box names no one.
     void setHistory(TrainingHistory* history);
 
     // What the training history has to say (a file moved aside, no history

@@ -325,7 +325,8 @@ TEST_F(ShooterDialogTest, WithoutAHistoryThereIsNoShooterToChoose) {
     ASSERT_TRUE(history().isDisabled());
     EXPECT_FALSE(mainFrame().action(ID_TRAINING_SHOOTER)->isEnabled());
     EXPECT_FALSE(history().currentShooter());
-    EXPECT_TRUE(shooterBoxText().isEmpty());  // the Shot Report names no one
+    // The Shot Report names no one, and says why.
+    EXPECT_EQ(shooterBoxText(), QStringLiteral("No one: this run keeps no training history."));
 }
 
 }  // namespace
