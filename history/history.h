@@ -1,8 +1,8 @@
 #pragma once
-// The training history: the shots and course runs, read and written here
-// and nowhere else. It lives in one SQLite file (the default, for one
-// trainee) or on a club's PostgreSQL server, behind this one interface;
-// docs/history.md describes both.
+// The training history: the shooters and their shots and course runs,
+// read and written here and nowhere else. It lives in one SQLite file (the
+// default, for one trainee) or on a club's PostgreSQL server, behind this
+// one interface; docs/history.md describes both.
 //
 // Opening never overwrites what it finds. A file that is damaged, is not a
 // database, or is another program's database is moved aside under a name
@@ -40,6 +40,7 @@
 #include <set>
 #include <vector>
 
+#include "history/classresults.h"
 #include "history/progress.h"
 #include "history/records.h"
 #include "history/serverurl.h"
@@ -77,6 +78,10 @@ struct OpenOptions {
     // empty: defaultPath().
     QString path;
     QString program;  // the program's version, kept with the session; empty: the application's
+    // The name of a new history's first shooter, who is also given the shots
+    // and runs of an older history as it migrates; empty: the system user's
+    // (systemUserName, history/shooters.h).
+    QString firstShooter;
     int busyTimeoutMs = 2000;  // how long one attempt waits for another writer
     // A ceiling on the file's size in pages (PRAGMA max_page_count): a write
     // past it fails as on a full disk.
@@ -110,6 +115,12 @@ struct RunList {
     QString firstFault;
 };
 
+// How many shots and course runs a query takes.
+struct Counts {
+    std::int64_t shots = 0;
+    std::int64_t runs = 0;
+};
+
 struct ExportResult {
     bool written = false;
     std::int32_t shots = 0;    // rows written
@@ -139,6 +150,13 @@ public:
     // This run's session, which every shot and run written now belongs to;
     // 0 when disabled at open.
     std::int64_t session() const { return m_session; }
+    // The history's first shooter, the one made with it (or as an older
+    // history got its shooters): whose a shot or run written with shooter 0
+    // is. 0 when disabled at open.
+    std::int64_t firstShooter() const { return m_firstShooter; }
+    // That shooter with its name; none when disabled at open. On a server,
+    // the station's own shooter, known without asking the server.
+    std::optional<ShooterRecord> firstShooterRecord() const;
 
     // What the user is to be told since the last call: each thing once.
     // What the spool's sender found (the server unusable) counts from here on.
@@ -169,20 +187,43 @@ public:
     bool endCourseRun(std::int64_t run, RunOutcome outcome, Time ended);
 
     ShotList shots(const ShotQuery& query = {}) const;
-    // The runs started at or after query.from and before query.to, with
-    // their problems; query.picture plays no part.
+    // The runs started at or after query.from and before query.to, of
+    // query.shooter, with their problems; query.picture plays no part.
     RunList courseRuns(const ShotQuery& query = {}) const;
     ProgressFigures progress(const ShotQuery& query = {}) const;
+    // The shots and runs `query` takes, as shots() and courseRuns() take
+    // them; none when they cannot be counted.
+    std::optional<Counts> count(const ShotQuery& query = {}) const;
+
+    // The shooters, each once, in the order of their names; a row that
+    // fails its check (a name the program would refuse) is left out.
+    std::vector<ShooterRecord> shooters() const;
+    // The shooter whose name folds to the key `name` folds to; none when
+    // there is none, or the name is one the program refuses.
+    std::optional<ShooterRecord> findShooter(const QString& name) const;
+    // The shooter of `name`: the one it folds to when there is one, else a
+    // new one, in one transaction; on a server, kept in the spool as any
+    // write, with the id made from the name's key (the server keeps the one
+    // it has). None when the name is refused (lastError
+    // says why, in the dialogs' words) or the write fails, as recordShot's.
+    std::optional<ShooterRecord> addShooter(const QString& name);
+
+    // The class results of `query` (history/classresults.h).
+    ClassResults classResults(const ClassQuery& query) const;
+    // The course codes of the runs kept, each once, the last shot first.
+    std::vector<std::string> courseCodes() const;
 
     // The shots of `query` as CSV (docs/history.md), through the one saving
     // path (platform/files/savefile.h): only onto a regular file or a new
     // name, whole or not at all; a write that fails leaves `path` as it was.
     ExportResult exportCsv(const QString& path, const ShotQuery& query = {}) const;
 
-    // Empties the history in one transaction: every shot, course run and
-    // earlier session. On a server only when the role may delete (a
-    // station's may not): false, with the reason in lastError, when not.
-    bool clear();
+    // Deletes, in one transaction, the shots and course runs of `shooter`,
+    // or, with none, every shot and run; then every earlier session that has
+    // neither left. The shooters stay. On a server only when the role may
+    // delete (a station's may not): false, with the reason in lastError,
+    // when not.
+    bool clear(std::optional<std::int64_t> shooter = std::nullopt);
 
     // Why the last call that wrote or read nothing failed.
     const QString& lastError() const { return m_lastError; }
@@ -231,6 +272,8 @@ private:
     QStringList m_notices;
     QString m_lastError;
     std::int64_t m_session = 0;
+    std::int64_t m_firstShooter = 0;
+    std::string m_firstShooterName;  // a server station's own shooter's
     std::unique_ptr<sql::Writer> m_writer;  // on m_connection
     OpenOptions m_options;
     ServerUrl m_server;
@@ -241,6 +284,7 @@ private:
     std::map<std::int64_t, RunOn> m_runs;  // this session's course runs
     std::set<std::int64_t> m_shotIds;      // and its shots
     mutable QString m_serverConnection;    // reads on a server
+    mutable qint64 m_serverFailedAt = 0;   // when it last could not be made (ms)
     qint64 m_foundVersion = 0;             // the schema of the file found at open
 };
 
@@ -256,6 +300,17 @@ struct ProgressLoad {
 };
 ProgressLoad loadProgress(
     const QString& path, const ShotQuery& query,
+    const std::function<bool(std::int64_t read, std::int64_t total)>& onProgress = {});
+
+// The class results of `query`, read as loadProgress reads, on a read-only
+// connection of the calling thread's own; `onProgress` as loadProgress's.
+struct ClassLoad {
+    ClassResults results;
+    bool complete = false;  // every row was read
+    QString error;          // why not, when not stopped
+};
+ClassLoad loadClassResults(
+    const QString& path, const ClassQuery& query,
     const std::function<bool(std::int64_t read, std::int64_t total)>& onProgress = {});
 
 }  // namespace history

@@ -19,6 +19,7 @@
 
 #include "history/schema.h"
 #include "history/server.h"
+#include "history/shooters.h"
 #include "history/spool.h"
 #include "history/sql.h"
 #include "history/writing.h"
@@ -73,6 +74,12 @@ QString shownLocation(const QString& location) {
 QString withoutHistory(const QString& reason) {
     return QStringLiteral("The history cannot be used (%1); the trainer goes on without history.")
         .arg(reason);
+}
+
+// The name of a new history's first shooter, and of a station's own
+// shooter on a server.
+QString firstShooterName(const OpenOptions& options) {
+    return options.firstShooter.isEmpty() ? systemUserName() : options.firstShooter;
 }
 
 // The program's version, kept with each session.
@@ -164,9 +171,19 @@ void History::openServer(const OpenOptions& options) {
     m_session = sql::newId();
     m_state = State::Ready;
     m_reason.clear();
+    // The station's own shooter, whose shots are those written without one:
+    // the same id at every station, so it is one shooter on the server.
+    const ShooterName own = readShooterName(firstShooterName(options));
+    const ShooterName shooter = own.refusal == NameRefusal::None
+                                    ? own
+                                    : readShooterName(systemUserName());
+    m_firstShooter = sql::shooterIdOf(shooter.key);
+    m_firstShooterName = shooter.name.toStdString();
     const Time started{std::chrono::milliseconds{QDateTime::currentMSecsSinceEpoch()}};
-    if (!keep(sql::sessionWrite(m_session, started, programOf(options)))) {
+    if (!keep(sql::shooterWrite(m_firstShooter, shooter.name, shooter.key, started)) ||
+        !keep(sql::sessionWrite(m_session, started, programOf(options)))) {
         m_session = 0;
+        m_firstShooter = 0;
     }
 }
 
@@ -182,6 +199,7 @@ bool History::startSpool(const OpenOptions& options, QString& error) {
     target.filePath = m_path;
     target.url = m_server;
     target.busyTimeoutMs = options.busyTimeoutMs;
+    target.firstShooter = firstShooterName(options);
     m_sender = std::make_unique<Sender>(std::move(target), options.onNews);
     return true;
 }
@@ -354,7 +372,10 @@ History::Verdict History::prepare(const OpenOptions& options) {
     // is written as a shot is: kept in the spool when another program holds
     // the file, so opening never waits for it.
     QString spoolError;
-    if (m_foundVersion == schema::kVersion && startSpool(options, spoolError)) {
+    std::optional<std::int64_t> first;
+    if (m_foundVersion == schema::kVersion) first = sql::firstShooterOf(db, error);
+    if (first && startSpool(options, spoolError)) {
+        m_firstShooter = *first;
         m_state = State::Ready;
         m_reason.clear();
         if (!run(db, QStringLiteral("PRAGMA busy_timeout=%1").arg(options.frameMs), error) ||
@@ -362,6 +383,7 @@ History::Verdict History::prepare(const OpenOptions& options) {
             m_sender.reset();
             m_spool.reset();
             m_session = 0;
+            m_firstShooter = 0;
             if (m_state == State::Ready) {
                 disable(
                     QStringLiteral("%1 cannot be written: %2")
@@ -404,10 +426,14 @@ History::Verdict History::prepare(const OpenOptions& options) {
                 !run(db, QStringLiteral("PRAGMA user_version=%1").arg(version), error)) {
                 return false;
             }
+            const auto first = sql::findOrMakeFirstShooter(db, firstShooterName(options), error);
+            if (!first) return false;
+            m_firstShooter = *first;
             sql::Writer writer(m_connection);
             return writer.apply(sql::sessionWrite(m_session, started, program), error);
         },
         error);
+    if (outcome != Transaction::Committed) m_firstShooter = 0;
     switch (outcome) {
     case Transaction::Committed:
         m_state = State::Ready;

@@ -8,6 +8,7 @@
 
 #include "history/schema.h"
 #include "history/sql.h"
+#include "history/writing.h"
 
 namespace history::server {
 
@@ -23,12 +24,12 @@ bool Mark::isOurs() const {
     return marked && applicationId == schema::kApplicationId && version >= 1;
 }
 
-QString connect(const QString& name, const ServerUrl& url) {
+QString connect(const QString& name, const ServerUrl& url, int timeoutSeconds) {
     ServerUrl options = url;
     const bool timed = std::any_of(options.parameters.begin(), options.parameters.end(),
                                    [](const auto& p) { return p.first == "connect_timeout"; });
     if (!timed) {
-        options.parameters.emplace_back("connect_timeout", std::to_string(kConnectTimeoutSeconds));
+        options.parameters.emplace_back("connect_timeout", std::to_string(timeoutSeconds));
     }
     QString error;
     {
@@ -92,7 +93,7 @@ std::optional<Mark> readMark(const QSqlDatabase& db, QSqlError& error) {
     return mark;
 }
 
-Preparation prepare(const QSqlDatabase& db, QSqlError& error) {
+Preparation prepare(const QSqlDatabase& db, const QString& firstShooter, QSqlError& error) {
     Preparation preparation;
     const auto body = [&](QSqlError& error) {
         // One trainer at a time looks, makes and migrates: the others wait
@@ -142,6 +143,7 @@ Preparation prepare(const QSqlDatabase& db, QSqlError& error) {
             }
         }
         if (version != mark->version) {
+            if (!sql::findOrMakeFirstShooter(db, firstShooter, error)) return false;
             QSqlQuery numbering(db);
             numbering.prepare(QStringLiteral("UPDATE quelvar_history SET version = ?"));
             numbering.addBindValue(QVariant::fromValue<qlonglong>(version));

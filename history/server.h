@@ -24,9 +24,11 @@ namespace history::server {
 inline constexpr int kConnectTimeoutSeconds = 10;
 
 // Opens a connection of the calling thread named `name` to `url`, its
-// parameters quoted into the driver's options. Empty when it opened, else
+// parameters quoted into the driver's options, waiting `timeoutSeconds`
+// for the server unless the URL says (connect_timeout). Empty when it opened, else
 // why not (the connection is then removed again).
-QString connect(const QString& name, const ServerUrl& url);
+QString connect(const QString& name, const ServerUrl& url,
+                int timeoutSeconds = kConnectTimeoutSeconds);
 // Closes and removes the connection `name`.
 void disconnect(const QString& name);
 
@@ -51,7 +53,9 @@ struct Preparation {
 // transaction under the advisory lock; looks only, and changes nothing, at
 // a database that is another program's or newer. `error` says why it
 // failed (no right to make tables, the connection gone).
-Preparation prepare(const QSqlDatabase& db, QSqlError& error);
+// An older database's shots and runs without a shooter become the shooter
+// of `firstShooter`'s, as a file's do (sql::findOrMakeFirstShooter).
+Preparation prepare(const QSqlDatabase& db, const QString& firstShooter, QSqlError& error);
 
 // Whether the connection's role may delete rows of every table of the
 // history (Clear needs it; a station's role has no such right).

@@ -14,7 +14,10 @@
 #include <QThread>
 #include <QVariant>
 
+#include <set>
+
 #include "history/server.h"
+#include "history/rowcheck.h"
 #include "history/writing.h"
 
 namespace history {
@@ -298,16 +301,65 @@ std::optional<std::int64_t> Spool::countSetAside(const QString& destination, QSt
     return query.value(0).toLongLong();
 }
 
-bool Spool::forgetWrites(const QString& destination, QString& error) {
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(QStringLiteral("DELETE FROM waiting WHERE destination = ? AND kind <> ?"));
-    query.addBindValue(destination);
-    query.addBindValue(kindText(WriteKind::Session));
-    if (!query.exec()) {
-        error = describe(query.lastError());
-        return false;
-    }
-    return true;
+bool Spool::forgetWrites(const QString& destination, std::optional<std::int64_t> shooter,
+                         QString& error) {
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlError failure;
+    const Transaction forgotten = transact(
+        db,
+        [&](QSqlError& failure) {
+            QSqlQuery look(db);
+            look.setForwardOnly(true);
+            look.prepare(QStringLiteral(
+                "SELECT seq, item FROM waiting WHERE destination = ? ORDER BY seq"));
+            look.addBindValue(destination);
+            if (!look.exec()) {
+                failure = look.lastError();
+                return false;
+            }
+            // In the order kept: a run's start comes before its problems.
+            std::vector<std::int64_t> seqs;
+            std::set<std::int64_t> runs;
+            while (look.next()) {
+                const std::optional<WriteItem> item =
+                    decodeWrite(look.value(1).toByteArray().toStdString());
+                if (!item || item->kind == WriteKind::Session || item->kind == WriteKind::Shooter) {
+                    continue;
+                }
+                const auto cell = [&](const char* column) {
+                    const Cell* found = item->find(column);
+                    const auto* whole = found != nullptr ? std::get_if<std::int64_t>(found) : nullptr;
+                    return whole != nullptr ? std::optional(*whole) : std::nullopt;
+                };
+                bool forget = !shooter;
+                if (item->kind == WriteKind::Shot) {
+                    forget = forget || cell("shooter") == shooter;
+                } else if (item->kind == WriteKind::RunStart) {
+                    if (cell("shooter") == shooter && cell("id")) runs.insert(*cell("id"));
+                    forget = forget || cell("shooter") == shooter;
+                } else if (item->kind == WriteKind::Problem) {
+                    forget = forget || (cell("run") && runs.contains(*cell("run")));
+                } else if (item->kind == WriteKind::RunEnd) {
+                    forget = forget || (cell("id") && runs.contains(*cell("id")));
+                }
+                if (forget) seqs.push_back(look.value(0).toLongLong());
+            }
+            look.finish();
+            QSqlQuery remove(db);
+            remove.prepare(QStringLiteral("DELETE FROM waiting WHERE seq = ?"));
+            for (const std::int64_t seq : seqs) {
+                remove.bindValue(0, QVariant::fromValue<qlonglong>(seq));
+                if (!remove.exec()) {
+                    failure = remove.lastError();
+                    return false;
+                }
+            }
+            return true;
+        },
+        failure);
+    if (forgotten == Transaction::Committed) return true;
+    error = describe(failure);
+    return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -434,7 +486,8 @@ void Sender::run() {
                 }
                 QSqlError failure;
                 const server::Preparation prepared =
-                    server::prepare(QSqlDatabase::database(name, false), failure);
+                    server::prepare(QSqlDatabase::database(name, false), m_target.firstShooter,
+                                    failure);
                 if (prepared.outcome != server::Prepared::Ready) {
                     const bool lost = prepared.outcome == server::Prepared::Failed &&
                                       (isConnectionLost(failure) ||

@@ -77,9 +77,11 @@ public:
                                       std::optional<WriteKind> kind, QString& error);
     // How many writes were set aside for `destination`.
     std::optional<std::int64_t> countSetAside(const QString& destination, QString& error);
-    // Forgets the writes kept for `destination` but its sessions' (the
-    // history was cleared).
-    bool forgetWrites(const QString& destination, QString& error);
+    // Forgets the writes kept for `destination` but its sessions' and
+    // shooters' (the history was cleared): of `shooter` only, when given (its
+    // shots, its course runs with their problems and ends).
+    bool forgetWrites(const QString& destination, std::optional<std::int64_t> shooter,
+                      QString& error);
 
 private:
     Spool() = default;
@@ -95,6 +97,9 @@ struct SendTarget {
     QString filePath;  // a file's
     ServerUrl url;     // a server's
     int busyTimeoutMs = 2000;
+    // Whom an older server's rows without a shooter are given as it is
+    // migrated.
+    QString firstShooter;
 };
 
 class Sender {

@@ -75,6 +75,7 @@ std::string_view kindWord(WriteKind kind) {
     case WriteKind::RunStart: return "run";
     case WriteKind::Problem: return "problem";
     case WriteKind::RunEnd: return "end";
+    case WriteKind::Shooter: return "shooter";
     }
     return "unknown";
 }
@@ -120,7 +121,7 @@ std::optional<WriteItem> decodeWrite(std::string_view bytes) {
     std::uint8_t kind = 0;
     std::uint8_t count = 0;
     if (!reader.byte(kind) || kind < static_cast<std::uint8_t>(WriteKind::Session) ||
-        kind > static_cast<std::uint8_t>(WriteKind::RunEnd) || !reader.byte(count)) {
+        kind > static_cast<std::uint8_t>(WriteKind::Shooter) || !reader.byte(count)) {
         return std::nullopt;
     }
     WriteItem item;

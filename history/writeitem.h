@@ -1,6 +1,6 @@
 #pragma once
 // One write of the history as a plain value: what it does (a session, a
-// shot, a course run's start, a problem's result, a run's end) and its
+// shot, a course run's start, a problem's result, a run's end, a shooter) and its
 // cells by their columns' names. A station keeps each write in its spool
 // (history/spool.h) in this form until the history it is for has it, so
 // the form outlives the program that made it: a column is named, never
@@ -18,7 +18,7 @@
 
 namespace history {
 
-enum class WriteKind : std::uint8_t { Session = 1, Shot, RunStart, Problem, RunEnd };
+enum class WriteKind : std::uint8_t { Session = 1, Shot, RunStart, Problem, RunEnd, Shooter };
 
 struct WriteItem {
     WriteKind kind = WriteKind::Shot;
@@ -29,7 +29,7 @@ struct WriteItem {
 };
 
 // The word the spool keeps beside each write: "session", "shot", "run",
-// "problem", "end".
+// "problem", "end", "shooter".
 std::string_view kindWord(WriteKind kind);
 
 // The bytes a write is kept in, and the write read back from them: none

@@ -1,6 +1,8 @@
 // The history's writes made, checked and done (history/writing.h).
 #include "history/writing.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -15,6 +17,7 @@
 
 #include "history/columns.h"
 #include "history/rowcheck.h"
+#include "history/shooters.h"
 #include "history/sql.h"
 
 namespace history::sql {
@@ -27,12 +30,14 @@ const std::vector<std::string>& namesOf(WriteKind kind) {
     static const std::vector<std::string> runs = columns::names(columns::kRuns);
     static const std::vector<std::string> problems = columns::names(columns::kProblems);
     static const std::vector<std::string> ends = {"id", "ended", "outcome"};
+    static const std::vector<std::string> shooters = columns::names(columns::kShooters);
     switch (kind) {
     case WriteKind::Session: return sessions;
     case WriteKind::Shot: return shots;
     case WriteKind::RunStart: return runs;
     case WriteKind::Problem: return problems;
     case WriteKind::RunEnd: return ends;
+    case WriteKind::Shooter: return shooters;
     }
     return ends;
 }
@@ -44,6 +49,7 @@ const char* tableOf(WriteKind kind) {
     case WriteKind::RunStart:
     case WriteKind::RunEnd: return "course_runs";
     case WriteKind::Problem: return "course_problems";
+    case WriteKind::Shooter: return "shooters";
     }
     return "";
 }
@@ -90,6 +96,64 @@ WriteItem problemWrite(std::int64_t run, const ProblemRecord& problem) {
     return named(WriteKind::Problem, problemCells(run, problem));
 }
 
+WriteItem shooterWrite(std::int64_t id, const QString& name, const QString& key, Time added) {
+    return named(WriteKind::Shooter, {id, name.toStdString(), key.toStdString(),
+                                      std::int64_t{millisecondsOf(added)}});
+}
+
+std::int64_t shooterIdOf(const QString& key) {
+    const QByteArray digest = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256);
+    std::uint64_t value = 0;
+    for (int i = 0; i < 8; ++i) value = (value << 8) | static_cast<unsigned char>(digest[i]);
+    // 62 bits: positive, and clear of the ids before stations made them.
+    const auto id = static_cast<std::int64_t>(value & 0x3FFFFFFFFFFFFFFFULL);
+    return id < 1000000 ? id + 1000000 : id;
+}
+
+std::optional<std::int64_t> firstShooterOf(const QSqlDatabase& db, QSqlError& error) {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT id FROM shooters ORDER BY added, id LIMIT 1"))) {
+        error = query.lastError();
+        return std::nullopt;
+    }
+    if (!query.next()) return std::nullopt;
+    return query.value(0).toLongLong();
+}
+
+std::optional<std::int64_t> findOrMakeFirstShooter(const QSqlDatabase& db, const QString& name,
+                                                   QSqlError& error) {
+    error = QSqlError();
+    if (const auto first = firstShooterOf(db, error)) return first;
+    if (failed(error)) return std::nullopt;
+    const ShooterName read = readShooterName(name);
+    const ShooterName made =
+        read.refusal == NameRefusal::None ? read : readShooterName(systemUserName());
+    const std::int64_t id = shooterIdOf(made.key);
+    QSqlQuery insert(db);
+    insert.prepare(
+        QStringLiteral("INSERT INTO shooters (id, name, folded, added) VALUES (?, ?, ?, ?)"));
+    insert.addBindValue(QVariant::fromValue<qlonglong>(id));
+    insert.addBindValue(made.name);
+    insert.addBindValue(made.key);
+    insert.addBindValue(QVariant::fromValue<qlonglong>(QDateTime::currentMSecsSinceEpoch()));
+    if (!insert.exec()) {
+        error = insert.lastError();
+        return std::nullopt;
+    }
+    for (const char* table : {"shots", "course_runs"}) {
+        QSqlQuery adopt(db);
+        adopt.prepare(QStringLiteral("UPDATE %1 SET shooter = ? WHERE shooter IS NULL")
+                          .arg(QLatin1String(table)));
+        adopt.addBindValue(QVariant::fromValue<qlonglong>(id));
+        if (!adopt.exec()) {
+            error = adopt.lastError();
+            return std::nullopt;
+        }
+    }
+    return id;
+}
+
 WriteItem runEndWrite(std::int64_t run, RunOutcome outcome, Time ended) {
     return named(WriteKind::RunEnd,
                  {run, std::int64_t{millisecondsOf(ended)},
@@ -118,6 +182,26 @@ std::string writeFault(const WriteItem& item) {
         }
         if (program == nullptr || !std::holds_alternative<std::string>(*program)) {
             return "a session's program is not text";
+        }
+        return {};
+    }
+    case WriteKind::Shooter: {
+        const std::int64_t* id = integer(item, "id");
+        const std::int64_t* added = integer(item, "added");
+        const Cell* name = item.find("name");
+        const Cell* key = item.find("folded");
+        const std::string* nameText = name != nullptr ? std::get_if<std::string>(name) : nullptr;
+        const std::string* keyText = key != nullptr ? std::get_if<std::string>(key) : nullptr;
+        if (id == nullptr || *id < 1) return "a shooter's id is not a number from 1";
+        if (added == nullptr || *added < bounds::kMinTime || *added > bounds::kMaxTime) {
+            return "a shooter's time of adding is not a time";
+        }
+        if (nameText == nullptr || keyText == nullptr) return "a shooter's name is not text";
+        // The name as the program takes it, and the key it folds to.
+        const ShooterName read = readShooterName(QString::fromStdString(*nameText));
+        if (read.refusal != NameRefusal::None || read.name.toStdString() != *nameText ||
+            read.key.toStdString() != *keyText) {
+            return "a shooter's name is not one the program keeps";
         }
         return {};
     }
@@ -190,6 +274,9 @@ bool Writer::apply(const WriteItem& item, QSqlError& error, int* rows) {
                 }
                 statement += QStringLiteral(" ON CONFLICT (run, problem) DO UPDATE SET ") +
                              updates.join(QStringLiteral(", "));
+            } else if (item.kind == WriteKind::Shooter) {
+                // Its id or its key there already: the shooter is there.
+                statement += QStringLiteral(" ON CONFLICT DO NOTHING");
             } else {
                 statement += QStringLiteral(" ON CONFLICT (id) DO NOTHING");
             }

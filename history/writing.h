@@ -12,12 +12,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "history/records.h"
 #include "history/sql.h"
 #include "history/writeitem.h"
 
+class QSqlDatabase;
 class QSqlError;
 
 namespace history::sql {
@@ -27,6 +29,24 @@ WriteItem shotWrite(const ShotRecord& shot);
 WriteItem runStartWrite(const CourseRunRecord& run);
 WriteItem problemWrite(std::int64_t run, const ProblemRecord& problem);
 WriteItem runEndWrite(std::int64_t run, RunOutcome outcome, Time ended);
+// A shooter: its name as typed (trimmed) and the key it folds to
+// (history/shooters.h).
+WriteItem shooterWrite(std::int64_t id, const QString& name, const QString& key, Time added);
+
+// A shooter's id, made from the key its name folds to: the same at every
+// station, so that stations that add one shooter at once add one.
+std::int64_t shooterIdOf(const QString& key);
+
+// The history's first shooter, the one added first; when it has none yet
+// (a new history, or an older one that has just been given its shooters),
+// the shooter of `name` (the system's user's, when `name` is one the
+// program refuses) is made it, and every shot and course run without a
+// shooter becomes its. On an open connection of either kind, inside the
+// caller's transaction.
+std::optional<std::int64_t> findOrMakeFirstShooter(const QSqlDatabase& db, const QString& name,
+                                                   QSqlError& error);
+// The first shooter as above, only looked for; none when there is none.
+std::optional<std::int64_t> firstShooterOf(const QSqlDatabase& db, QSqlError& error);
 
 // Why a write is not one this program makes: a column it does not know, or
 // a row that fails its check (history/rowcheck.h). Empty when it is one.

@@ -1,8 +1,9 @@
 #pragma once
 // The Progress window: what the training history says of the shooter's
 // progress, as charts (Qt Charts) beside the totals in words, for a period
-// (today, 7 days, 30 days, all) and a picture (all, or one) of the shooter's
-// choice:
+// (today, 7 days, 30 days, all), a picture (all, or one) and a shooter (who
+// is shooting now when it opens, another of the history's, or all) of the
+// user's choice:
 //   - the hit rate in each 100 m band of the true range, each band named with
 //     its hits and shots;
 //   - the mean absolute ranging error of the drill shots, day by day;
@@ -74,6 +75,10 @@ public:
     const history::ProgressFigures& figures() const { return m_figures; }
     history::Period period() const;
     std::optional<TargetPicture> picture() const;
+    // The shooter chosen; none for all.
+    std::optional<std::int64_t> shooter() const;
+    // Chooses `shooter` (none: all) and reads anew.
+    void showShooter(std::optional<std::int64_t> shooter);
 
     // A chart's "Save as PNG..." without its dialogs: `picture` (the
     // chart's view grabbed) as a PNG file at `path`, through the one saving
@@ -103,10 +108,13 @@ private:
     QString waitingWords() const;
     void replaceChart(QChartView& view, std::unique_ptr<QChart> chart);
     void saveChart(QChartView& view, const QString& fileName);
+    // The shooters of the history in their box, `chosen` chosen.
+    void showShooters(std::optional<std::int64_t> chosen);
 
     TrainingHistory& m_history;
     QComboBox* m_periodBox = nullptr;
     QComboBox* m_pictureBox = nullptr;
+    QComboBox* m_shooterBox = nullptr;
     QProgressBar* m_indicator = nullptr;
     QLabel* m_totals = nullptr;
     QChartView* m_bandChart = nullptr;

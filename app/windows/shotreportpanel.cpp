@@ -16,6 +16,7 @@
 #include "app/simulator/shotdialog1.h"
 #include "app/windows/rangeflagpicture.h"
 #include "app/windows/shotpicture.h"
+#include "app/windows/traininghistory.h"
 #include "training/reportwords.h"
 #include "training/session.h"
 
@@ -161,6 +162,9 @@ void ShotReportPanel::createContents() {
     m_countdown->setFont(large);
     m_courseWord = addLabel(*m_courseBox->layout(), "courseWord");
 
+    m_shooterBox = addBox(*column, tr("Shooter"), "shooterBox");
+    m_shooter = addLabel(*m_shooterBox->layout(), "shooter");
+
     QGroupBox* settingsBox = addBox(*column, tr("Settings"), "settingsBox");
     m_settings = addLabel(*settingsBox->layout(), "settings");
 
@@ -270,6 +274,7 @@ void ShotReportPanel::showSession() {
     }
     showSettings();
     showCourse();
+    showShooter();
     const bool open = !m_view.isNull();
     m_shotBox->setVisible(open);
     m_scoreBox->setVisible(open);
@@ -427,6 +432,46 @@ void ShotReportPanel::showCountdown() {
               tr("Time left: %1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0')));
     m_countdown->show();
 }
+
+// ---------------------------------------------------------------------------
+// The shooter
+
+void ShotReportPanel::setHistory(TrainingHistory* history) {
+    if (m_history != nullptr) {
+        m_history->disconnect(this);
+    }
+    m_history = history;
+    if (history != nullptr) {
+        connect(history, &TrainingHistory::shootersChanged, this, &ShotReportPanel::showShooter);
+    }
+    showShooter();
+}
+
+void ShotReportPanel::showShooter() {
+    if (m_shooterBox == nullptr) {
+        return;
+    }
+    // The box stays in its place whatever it says: one that came or went
+    // would lay the panel out anew, and a shot's impact view, which the
+    // history's opening can follow, would be drawn over.
+    const auto shooter =
+        m_history != nullptr && m_view ? m_history->shooterOf(*m_view) : std::nullopt;
+    if (!shooter) {
+        setTextOf(*m_shooter, m_history != nullptr && m_history->isDisabled()
+                                  ? tr("No one: this run keeps no training history.")
+                                  : QString());
+        return;
+    }
+    QString text = fromWords(shooter->name);
+    const auto next = m_history->currentShooter();
+    if (next && next->id != shooter->id) {
+        text += QLatin1Char('\n') +
+                tr("New simulator windows shoot for %1.").arg(fromWords(next->name));
+    }
+    setTextOf(*m_shooter, text);
+}
+
+// ---------------------------------------------------------------------------
 
 void ShotReportPanel::say(const QString& words) {
     setTextOf(*m_drillWord, words);

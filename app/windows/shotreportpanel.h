@@ -22,6 +22,10 @@
 // top shows the course, the problem's number, its countdown when it has a
 // time limit, and what to do next.
 //
+// A Shooter box names whom the followed simulator shoots for, as the
+// training history knows it, and who shoots in the windows opened next
+// when that is someone else.
+//
 // Each simulator keeps its own session; the panel only shows the one of
 // the active simulator and holds nothing of its own but the drill's last
 // word and the training history's last notice, which stays at its top
@@ -32,6 +36,7 @@
 
 class CShotDialog1;
 class RangeFlagPicture;
+class TrainingHistory;
 class QGroupBox;
 class QLabel;
 class QLayout;
@@ -61,6 +66,10 @@ public:
     // The wind drill's call field, and its range flag; null until made.
     QLineEdit* windCallField() const { return m_windCallField; }
     RangeFlagPicture* rangeFlag() const { return m_flag; }
+
+    // The training history whose shooters the Shooter box names; it
+    // outlives the panel. Without one the box names no one.
+    void setHistory(TrainingHistory* history);
 
     // What the training history has to say (a file moved aside, no history
     // for this run), at the panel's top until the next notice.
@@ -103,6 +112,8 @@ private:
     // countdown alone as the clock moves.
     void showCourse();
     void showCountdown();
+    // The Shooter box anew from the history.
+    void showShooter();
 
     QPointer<CShotDialog1> m_view;
     QScrollArea* m_scroller = nullptr;
@@ -132,4 +143,7 @@ private:
     QLabel* m_noticeLabel = nullptr;
     ShotPictureView* m_shotPicture = nullptr;
     bool m_shotPictureShown = true;
+    TrainingHistory* m_history = nullptr;
+    QGroupBox* m_shooterBox = nullptr;
+    QLabel* m_shooter = nullptr;
 };
