@@ -273,7 +273,7 @@ private:
     QString m_lastError;
     std::int64_t m_session = 0;
     std::int64_t m_firstShooter = 0;
-    std::string m_firstShooterName;  // a server station's own shooter's
+    std::string m_firstShooterName;         // a server station's own shooter's
     std::unique_ptr<sql::Writer> m_writer;  // on m_connection
     OpenOptions m_options;
     ServerUrl m_server;

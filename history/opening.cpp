@@ -174,9 +174,8 @@ void History::openServer(const OpenOptions& options) {
     // The station's own shooter, whose shots are those written without one:
     // the same id at every station, so it is one shooter on the server.
     const ShooterName own = readShooterName(firstShooterName(options));
-    const ShooterName shooter = own.refusal == NameRefusal::None
-                                    ? own
-                                    : readShooterName(systemUserName());
+    const ShooterName shooter =
+        own.refusal == NameRefusal::None ? own : readShooterName(systemUserName());
     m_firstShooter = sql::shooterIdOf(shooter.key);
     m_firstShooterName = shooter.name.toStdString();
     const Time started{std::chrono::milliseconds{QDateTime::currentMSecsSinceEpoch()}};
@@ -426,7 +425,8 @@ History::Verdict History::prepare(const OpenOptions& options) {
                 !run(db, QStringLiteral("PRAGMA user_version=%1").arg(version), error)) {
                 return false;
             }
-            const auto first = sql::findOrMakeFirstShooter(db, firstShooterName(options), error);
+            const auto first = sql::findOrMakeFirstShooter(db, sql::Engine::File,
+                                                           firstShooterName(options), error);
             if (!first) return false;
             m_firstShooter = *first;
             sql::Writer writer(m_connection);

@@ -143,7 +143,8 @@ Preparation prepare(const QSqlDatabase& db, const QString& firstShooter, QSqlErr
             }
         }
         if (version != mark->version) {
-            if (!sql::findOrMakeFirstShooter(db, firstShooter, error)) return false;
+            if (!sql::findOrMakeFirstShooter(db, sql::Engine::Server, firstShooter, error))
+                return false;
             QSqlQuery numbering(db);
             numbering.prepare(QStringLiteral("UPDATE quelvar_history SET version = ?"));
             numbering.addBindValue(QVariant::fromValue<qlonglong>(version));

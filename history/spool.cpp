@@ -16,8 +16,8 @@
 
 #include <set>
 
-#include "history/server.h"
 #include "history/rowcheck.h"
+#include "history/server.h"
 #include "history/writing.h"
 
 namespace history {
@@ -310,8 +310,8 @@ bool Spool::forgetWrites(const QString& destination, std::optional<std::int64_t>
         [&](QSqlError& failure) {
             QSqlQuery look(db);
             look.setForwardOnly(true);
-            look.prepare(QStringLiteral(
-                "SELECT seq, item FROM waiting WHERE destination = ? ORDER BY seq"));
+            look.prepare(
+                QStringLiteral("SELECT seq, item FROM waiting WHERE destination = ? ORDER BY seq"));
             look.addBindValue(destination);
             if (!look.exec()) {
                 failure = look.lastError();
@@ -328,7 +328,8 @@ bool Spool::forgetWrites(const QString& destination, std::optional<std::int64_t>
                 }
                 const auto cell = [&](const char* column) {
                     const Cell* found = item->find(column);
-                    const auto* whole = found != nullptr ? std::get_if<std::int64_t>(found) : nullptr;
+                    const auto* whole =
+                        found != nullptr ? std::get_if<std::int64_t>(found) : nullptr;
                     return whole != nullptr ? std::optional(*whole) : std::nullopt;
                 };
                 bool forget = !shooter;
@@ -485,9 +486,8 @@ void Sender::run() {
                     continue;
                 }
                 QSqlError failure;
-                const server::Preparation prepared =
-                    server::prepare(QSqlDatabase::database(name, false), m_target.firstShooter,
-                                    failure);
+                const server::Preparation prepared = server::prepare(
+                    QSqlDatabase::database(name, false), m_target.firstShooter, failure);
                 if (prepared.outcome != server::Prepared::Ready) {
                     const bool lost = prepared.outcome == server::Prepared::Failed &&
                                       (isConnectionLost(failure) ||

@@ -97,8 +97,8 @@ WriteItem problemWrite(std::int64_t run, const ProblemRecord& problem) {
 }
 
 WriteItem shooterWrite(std::int64_t id, const QString& name, const QString& key, Time added) {
-    return named(WriteKind::Shooter, {id, name.toStdString(), key.toStdString(),
-                                      std::int64_t{millisecondsOf(added)}});
+    return named(WriteKind::Shooter,
+                 {id, name.toStdString(), key.toStdString(), std::int64_t{millisecondsOf(added)}});
 }
 
 std::int64_t shooterIdOf(const QString& key) {
@@ -121,19 +121,21 @@ std::optional<std::int64_t> firstShooterOf(const QSqlDatabase& db, QSqlError& er
     return query.value(0).toLongLong();
 }
 
-std::optional<std::int64_t> findOrMakeFirstShooter(const QSqlDatabase& db, const QString& name,
-                                                   QSqlError& error) {
+std::optional<std::int64_t> findOrMakeFirstShooter(const QSqlDatabase& db, Engine engine,
+                                                   const QString& name, QSqlError& error) {
     error = QSqlError();
     if (const auto first = firstShooterOf(db, error)) return first;
     if (failed(error)) return std::nullopt;
     const ShooterName read = readShooterName(name);
     const ShooterName made =
         read.refusal == NameRefusal::None ? read : readShooterName(systemUserName());
-    const std::int64_t id = shooterIdOf(made.key);
+    const bool onServer = engine == Engine::Server;
     QSqlQuery insert(db);
     insert.prepare(
-        QStringLiteral("INSERT INTO shooters (id, name, folded, added) VALUES (?, ?, ?, ?)"));
-    insert.addBindValue(QVariant::fromValue<qlonglong>(id));
+        onServer
+            ? QStringLiteral("INSERT INTO shooters (id, name, folded, added) VALUES (?, ?, ?, ?)")
+            : QStringLiteral("INSERT INTO shooters (name, folded, added) VALUES (?, ?, ?)"));
+    if (onServer) insert.addBindValue(QVariant::fromValue<qlonglong>(shooterIdOf(made.key)));
     insert.addBindValue(made.name);
     insert.addBindValue(made.key);
     insert.addBindValue(QVariant::fromValue<qlonglong>(QDateTime::currentMSecsSinceEpoch()));
@@ -141,6 +143,7 @@ std::optional<std::int64_t> findOrMakeFirstShooter(const QSqlDatabase& db, const
         error = insert.lastError();
         return std::nullopt;
     }
+    const std::int64_t id = onServer ? shooterIdOf(made.key) : insert.lastInsertId().toLongLong();
     for (const char* table : {"shots", "course_runs"}) {
         QSqlQuery adopt(db);
         adopt.prepare(QStringLiteral("UPDATE %1 SET shooter = ? WHERE shooter IS NULL")

@@ -41,10 +41,11 @@ std::int64_t shooterIdOf(const QString& key);
 // (a new history, or an older one that has just been given its shooters),
 // the shooter of `name` (the system's user's, when `name` is one the
 // program refuses) is made it, and every shot and course run without a
-// shooter becomes its. On an open connection of either kind, inside the
-// caller's transaction.
-std::optional<std::int64_t> findOrMakeFirstShooter(const QSqlDatabase& db, const QString& name,
-                                                   QSqlError& error);
+// shooter becomes its: in a file numbered by the file (a new file's first
+// shooter is 1), on a server by its name's key (shooterIdOf). On an open
+// connection of either kind, inside the caller's transaction.
+std::optional<std::int64_t> findOrMakeFirstShooter(const QSqlDatabase& db, Engine engine,
+                                                   const QString& name, QSqlError& error);
 // The first shooter as above, only looked for; none when there is none.
 std::optional<std::int64_t> firstShooterOf(const QSqlDatabase& db, QSqlError& error);
 

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "history/history.h"
@@ -27,6 +28,14 @@ namespace {
 using namespace std::chrono_literals;
 using quelvartest::madeShot;
 using quelvartest::timeOf;
+
+// A made shot of the history's first shooter (on a server, the station's
+// own): shooter 0, which the history fills in.
+ShotRecord shotOf(int n, Time time, std::optional<std::int32_t> estimate = {}) {
+    ShotRecord shot = madeShot(n, time, estimate);
+    shot.shooter = 0;
+    return shot;
+}
 
 enum class Home { File, Server };
 
@@ -77,9 +86,9 @@ protected:
 
 TEST_P(BackendTest, AShotReadsBackFieldByFieldAndAReopenedHistoryKeepsIt) {
     std::int64_t firstSession = 0;
-    ShotRecord drill = madeShot(17, timeOf(1714567402125), 615);
+    ShotRecord drill = shotOf(17, timeOf(1714567402125), 615);
     drill.simulator = 3;
-    const ShotRecord plain = madeShot(18, timeOf(1714567403000));
+    const ShotRecord plain = shotOf(18, timeOf(1714567403000));
     std::optional<std::int64_t> first;
     std::optional<std::int64_t> second;
     {
@@ -100,10 +109,12 @@ TEST_P(BackendTest, AShotReadsBackFieldByFieldAndAReopenedHistoryKeepsIt) {
         ShotRecord expected = drill;
         expected.id = *first;
         expected.session = firstSession;
+        expected.shooter = history->firstShooter();
         EXPECT_EQ(list.shots[0], expected);
         expected = plain;
         expected.id = *second;
         expected.session = firstSession;
+        expected.shooter = history->firstShooter();
         EXPECT_EQ(list.shots[1], expected);
     }
     const auto again = open();
@@ -122,9 +133,9 @@ TEST_P(BackendTest, AShotReadsBackFieldByFieldAndAReopenedHistoryKeepsIt) {
 TEST_P(BackendTest, ShotsOfAPeriodAndAPictureAndNoneOutOfBounds) {
     const auto history = open();
     for (int n = 0; n < 9; ++n) {
-        ASSERT_TRUE(history->recordShot(madeShot(n, timeOf(1000000 + n * 1000))));
+        ASSERT_TRUE(history->recordShot(shotOf(n, timeOf(1000000 + n * 1000))));
     }
-    ShotRecord far = madeShot(1, timeOf(1700000000000));
+    ShotRecord far = shotOf(1, timeOf(1700000000000));
     far.fired.range = 1200.0;
     EXPECT_EQ(history->recordShot(far), std::nullopt);
     EXPECT_TRUE(history->lastError().contains(QStringLiteral("true range")));
@@ -153,8 +164,7 @@ TEST_P(BackendTest, ACourseRunReadsBackWithItsProblemsAndTheirShots) {
     run.started = timeOf(1714567400000);
     const std::optional<std::int64_t> id = history->startCourseRun(run);
     ASSERT_TRUE(id) << history->lastError().toStdString();
-    const std::optional<std::int64_t> shot =
-        history->recordShot(madeShot(1, timeOf(1714567404200)));
+    const std::optional<std::int64_t> shot = history->recordShot(shotOf(1, timeOf(1714567404200)));
     ASSERT_TRUE(shot);
     ProblemRecord hit;
     hit.index = 0;
@@ -177,6 +187,7 @@ TEST_P(BackendTest, ACourseRunReadsBackWithItsProblemsAndTheirShots) {
     CourseRunRecord expected = run;
     expected.id = *id;
     expected.session = history->session();
+    expected.shooter = history->firstShooter();
     expected.ended = timeOf(1714567420000);
     expected.outcome = RunOutcome::Stopped;
     expected.results = {hit, late};
@@ -236,7 +247,7 @@ TEST_P(BackendTest, RowsEditedByHandAreLeftOutAndCounted) {
     {
         const auto history = open();
         for (int n = 1; n <= 7; ++n) {
-            ASSERT_TRUE(history->recordShot(madeShot(n, timeOf(1700000000000 + n))));
+            ASSERT_TRUE(history->recordShot(shotOf(n, timeOf(1700000000000 + n))));
         }
         settle(*history);
     }
@@ -269,7 +280,7 @@ TEST_P(BackendTest, RowsEditedByHandAreLeftOutAndCounted) {
 TEST_P(BackendTest, TheFiguresReadOnAThreadOfTheirOwnAreTheHistorysOwn) {
     const auto history = open();
     for (int n = 1; n <= 30; ++n) {
-        ASSERT_TRUE(history->recordShot(madeShot(n, timeOf(1700000000000 + n), 300 + n)));
+        ASSERT_TRUE(history->recordShot(shotOf(n, timeOf(1700000000000 + n), 300 + n)));
     }
     settle(*history);
     std::int64_t total = -1;
@@ -290,7 +301,7 @@ TEST_P(BackendTest, TheFiguresReadOnAThreadOfTheirOwnAreTheHistorysOwn) {
 TEST_P(BackendTest, ClearingEmptiesItAndTheRunGoesOn) {
     {
         const auto earlier = open();
-        for (int n = 1; n <= 4; ++n) ASSERT_TRUE(earlier->recordShot(madeShot(n, timeOf(n))));
+        for (int n = 1; n <= 4; ++n) ASSERT_TRUE(earlier->recordShot(shotOf(n, timeOf(n))));
         settle(*earlier);
     }
     const auto history = open();
@@ -304,9 +315,72 @@ TEST_P(BackendTest, ClearingEmptiesItAndTheRunGoesOn) {
     EXPECT_TRUE(history->shots().shots.empty());
     EXPECT_TRUE(history->courseRuns().runs.empty());
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM sessions")).toInt(), 1);
-    ASSERT_TRUE(history->recordShot(madeShot(9, timeOf(1700000000009))));
+    ASSERT_TRUE(history->recordShot(shotOf(9, timeOf(1700000000009))));
     settle(*history);
     EXPECT_EQ(history->shots().shots.size(), 1u);
+}
+
+// A shooter is one by the key of its name on both homes; each shot keeps
+// its shooter, the reads of one shooter take only theirs, and the class
+// results (read on a thread of their own) rank them all.
+TEST_P(BackendTest, ShootersAreOneByTheirNamesAndTheClassResultsRankThem) {
+    const auto history = open();
+    const auto anna = history->addShooter(QStringLiteral("Anna Berg"));
+    const auto again = history->addShooter(QStringLiteral("  ANNA   berg "));
+    const auto bob = history->addShooter(QStringLiteral("Bob"));
+    ASSERT_TRUE(anna && again && bob) << history->lastError().toStdString();
+    EXPECT_EQ(again->id, anna->id);
+    EXPECT_NE(bob->id, anna->id);
+    for (int n = 1; n <= 6; ++n) {
+        ShotRecord shot = shotOf(n, timeOf(1700000000000 + n), 300 + n);
+        shot.shooter = n <= 4 ? anna->id : bob->id;
+        ASSERT_TRUE(history->recordShot(shot)) << history->lastError().toStdString();
+    }
+    settle(*history);
+    std::vector<std::string> names;
+    for (const ShooterRecord& shooter : history->shooters()) names.push_back(shooter.name);
+    EXPECT_EQ(names.size(), 3u);  // the first shooter, Anna, Bob
+    EXPECT_NE(std::find(names.begin(), names.end(), "Anna Berg"), names.end());
+    EXPECT_EQ(history->findShooter(QStringLiteral("anna berg"))->id, anna->id);
+    ShotQuery hers;
+    hers.shooter = anna->id;
+    EXPECT_EQ(history->shots(hers).shots.size(), 4u);
+    EXPECT_EQ(history->count(hers)->shots, 4);
+
+    const ClassLoad load = loadClassResults(location(), {});
+    EXPECT_TRUE(load.complete) << load.error.toStdString();
+    EXPECT_EQ(load.results, history->classResults({}));
+    std::map<std::string, std::int32_t> shots;
+    for (const ClassRow& row : load.results.rows) shots[row.shooter.name] = row.shots;
+    EXPECT_EQ(shots["Anna Berg"], 4);
+    EXPECT_EQ(shots["Bob"], 2);
+}
+
+// Clearing one shooter takes only that shooter's shots and runs; the
+// others', and every shooter, stay.
+TEST_P(BackendTest, ClearingOneShooterTakesOnlyTheirs) {
+    const auto history = open();
+    const auto anna = history->addShooter(QStringLiteral("Anna"));
+    const auto bob = history->addShooter(QStringLiteral("Bob"));
+    ASSERT_TRUE(anna && bob);
+    for (int n = 1; n <= 4; ++n) {
+        ShotRecord shot = shotOf(n, timeOf(1700000000000 + n));
+        shot.shooter = n % 2 ? anna->id : bob->id;
+        ASSERT_TRUE(history->recordShot(shot));
+    }
+    CourseRunRecord run;
+    run.courseName = "Hers";
+    run.problems = 1;
+    run.started = timeOf(1700000000100);
+    run.shooter = anna->id;
+    ASSERT_TRUE(history->startCourseRun(run));
+    settle(*history);
+    ASSERT_TRUE(history->clear(anna->id)) << history->lastError().toStdString();
+    const ShotList left = history->shots();
+    ASSERT_EQ(left.shots.size(), 2u);
+    for (const ShotRecord& shot : left.shots) EXPECT_EQ(shot.shooter, bob->id);
+    EXPECT_TRUE(history->courseRuns().runs.empty());
+    EXPECT_EQ(history->shooters().size(), 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(, BackendTest, ::testing::Values(Home::File, Home::Server),

@@ -36,6 +36,14 @@ using quelvartest::RawServer;
 using quelvartest::ScratchDatabase;
 using quelvartest::timeOf;
 
+// A made shot of the history's first shooter (on a server, the station's
+// own): shooter 0, which the history fills in.
+ShotRecord shotOf(int n, Time time, std::optional<std::int32_t> estimate = {}) {
+    ShotRecord shot = madeShot(n, time, estimate);
+    shot.shooter = 0;
+    return shot;
+}
+
 // The shots table of version 1 had these first columns of today's.
 constexpr int kVersion1ShotColumns = 23;
 
@@ -166,7 +174,7 @@ TEST_F(ServerTest, AnotherProgramsDatabaseAndANewerHistoryAreLeftExactlyAsTheyWe
          [this](const QString& url, RawServer& raw) {
              {
                  const auto made = station(url, QStringLiteral("maker"));
-                 ASSERT_TRUE(made->recordShot(madeShot(1, timeOf(1700000000001))));
+                 ASSERT_TRUE(made->recordShot(shotOf(1, timeOf(1700000000001))));
                  ASSERT_TRUE(made->waitSent(20s));
              }
              raw.exec(QStringLiteral("UPDATE quelvar_history SET version = %1")
@@ -185,12 +193,12 @@ TEST_F(ServerTest, AnotherProgramsDatabaseAndANewerHistoryAreLeftExactlyAsTheyWe
         {
             const auto history = station(database.url(), QStringLiteral("looker"));
             ASSERT_TRUE(history->isReady());  // nothing is known before the server answers
-            history->recordShot(madeShot(2, timeOf(1700000000002)));
+            history->recordShot(shotOf(2, timeOf(1700000000002)));
             const QStringList notices = noticesWithin(*history, 20s);
             ASSERT_EQ(notices.size(), 1) << notices.join(QLatin1Char('\n')).toStdString();
             EXPECT_TRUE(notices[0].contains(QLatin1String(c.told))) << notices[0].toStdString();
             EXPECT_FALSE(history->isReady());
-            EXPECT_EQ(history->recordShot(madeShot(3, timeOf(1700000000003))), std::nullopt);
+            EXPECT_EQ(history->recordShot(shotOf(3, timeOf(1700000000003))), std::nullopt);
             EXPECT_TRUE(history->takeNotices().isEmpty());
         }
         EXPECT_EQ(quelvartest::databaseContents(raw), before);
@@ -210,7 +218,7 @@ TEST_F(ServerTest, AnOlderHistoryIsMigratedOnceHoweverManyStationsStartAtOnce) {
         raw.exec(QStringLiteral("INSERT INTO quelvar_history VALUES (%1, 1)")
                      .arg(schema::kApplicationId));
         raw.exec(QStringLiteral("INSERT INTO sessions VALUES (1, 1600000000000, 'old')"));
-        ShotRecord old = madeShot(5, timeOf(1600000000005));
+        ShotRecord old = shotOf(5, timeOf(1600000000005));
         old.id = 7;
         old.session = 1;
         // Version 1's columns, the first of the shot's cells.
@@ -248,7 +256,7 @@ TEST_F(ServerTest, AnOlderHistoryIsMigratedOnceHoweverManyStationsStartAtOnce) {
     for (int shot = 1; shot <= 5; ++shot) {
         for (std::size_t n = 0; n < stations.size(); ++n) {
             ASSERT_TRUE(stations[n]->recordShot(
-                madeShot(shot, timeOf(1700000000000 + 10 * shot + static_cast<int>(n)))));
+                shotOf(shot, timeOf(1700000000000 + 10 * shot + static_cast<int>(n)))));
         }
     }
     for (const auto& history : stations) {
@@ -266,6 +274,32 @@ TEST_F(ServerTest, AnOlderHistoryIsMigratedOnceHoweverManyStationsStartAtOnce) {
     EXPECT_EQ(list.skipped, 0) << list.firstFault.toStdString();
     ASSERT_EQ(list.shots.size(), 31u);
     EXPECT_EQ(list.shots[0].id, 7);
+}
+
+// Two stations that add the same shooter at once, one of them with its
+// server away, add one shooter: its id is made from its name.
+TEST_F(ServerTest, TwoStationsAddingOneShooterAddOne) {
+    const auto first = station(m_database->url(), QStringLiteral("first"));
+    const auto second = station(m_database->url(), QStringLiteral("second"));
+    const auto one = first->addShooter(QStringLiteral("Cy Young"));
+    const auto other = second->addShooter(QStringLiteral("cy young"));
+    ASSERT_TRUE(one && other);
+    EXPECT_EQ(one->id, other->id);
+    ShotRecord shot = shotOf(1, timeOf(1700000000001));
+    shot.shooter = one->id;
+    ASSERT_TRUE(first->recordShot(shot));
+    shot = shotOf(2, timeOf(1700000000002));
+    shot.shooter = other->id;
+    ASSERT_TRUE(second->recordShot(shot));
+    ASSERT_TRUE(first->waitSent(20s));
+    ASSERT_TRUE(second->waitSent(20s));
+    RawServer raw(m_database->url());
+    EXPECT_EQ(raw.value(QStringLiteral("SELECT count(*) FROM shooters WHERE folded = 'cy young'"))
+                  .toInt(),
+              1);
+    ShotQuery hers;
+    hers.shooter = one->id;
+    EXPECT_EQ(first->shots(hers).shots.size(), 2u);
 }
 
 // A station's role may insert and read but not delete: its shots reach the
@@ -296,7 +330,7 @@ TEST_F(ServerTest, TheStationsRoleCannotDeleteAndClearIsTheInstructors) {
     run.problems = 1;
     run.started = timeOf(1714567400000);
     const auto runId = history->startCourseRun(run);
-    const auto shotId = history->recordShot(madeShot(1, timeOf(1714567401000)));
+    const auto shotId = history->recordShot(shotOf(1, timeOf(1714567401000)));
     ASSERT_TRUE(runId && shotId);
     ProblemRecord problem;
     problem.result.impact = Point{1, 1};
@@ -331,7 +365,7 @@ TEST_F(ServerTest, TheUrlsParametersArePassedOnQuotedAndARefusedOneTouchesNothin
                            "&sslmode=disable&connect_timeout=7"));
     const auto history = station(url);
     ASSERT_TRUE(history->isReady()) << history->reason().toStdString();
-    ASSERT_TRUE(history->recordShot(madeShot(1, timeOf(1700000000001))));
+    ASSERT_TRUE(history->recordShot(shotOf(1, timeOf(1700000000001))));
     ASSERT_TRUE(history->waitSent(20s));
     EXPECT_EQ(history->shots().shots.size(), 1u);  // a connection of its own, as given
     RawServer raw(m_database->url());
@@ -399,7 +433,7 @@ TEST_F(ServerTest, AServerDownAtTheStartAndGoneDuringTheRunLosesAndDoublesNoShot
     std::vector<std::int64_t> kept;
     const auto fire = [&](int from, int to) {
         for (int n = from; n <= to; ++n) {
-            const auto id = history->recordShot(madeShot(n, timeOf(1700000000000 + n)));
+            const auto id = history->recordShot(shotOf(n, timeOf(1700000000000 + n)));
             ASSERT_TRUE(id) << history->lastError().toStdString();
             kept.push_back(*id);
         }
