@@ -111,8 +111,8 @@ std::unique_ptr<Database> writing;
 std::unique_ptr<Database> reading;
 
 // The 100 000 shots copied into the server's shots table in one COPY, of
-// the session a history of the program made there.
-bool fillServer(const Database& database, std::int64_t session) {
+// the session and the shooter a history of the program made there.
+bool fillServer(const Database& database, std::int64_t session, std::int64_t shooter) {
     PGconn* connection = PQconnectdb(database.connection().c_str());
     bool filled = PQstatus(connection) == CONNECTION_OK;
     PGresult* copy = PQexec(connection, "COPY shots FROM STDIN");
@@ -123,6 +123,7 @@ bool fillServer(const Database& database, std::int64_t session) {
         history::ShotRecord shot = quelvarbench::benchShot(n);
         shot.id = n;
         shot.session = session;
+        shot.shooter = shooter;
         bool first = true;
         for (const history::Cell& cell : history::shotCells(shot)) {
             if (!first) rows += '\t';
@@ -271,7 +272,8 @@ int main(int argc, char** argv) {
         options.path = reading->url();
         options.spoolPath = folder->filePath(QStringLiteral("maker.sqlite"));
         const auto maker = history::History::open(options);
-        if (!maker->isReady() || !maker->waitSent(30s) || !fillServer(*reading, maker->session())) {
+        if (!maker->isReady() || !maker->waitSent(30s) ||
+            !fillServer(*reading, maker->session(), maker->firstShooter())) {
             std::fprintf(stderr, "app_clubhistory_bench: cannot fill the server's history\n");
             return 1;
         }
