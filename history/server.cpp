@@ -43,7 +43,8 @@ QString connect(const QString& name, const ServerUrl& url, int timeoutSeconds) {
         db.setDatabaseName(fromStd(url.database));
         db.setConnectOptions(fromStd(connectOptions(options)));
         if (!db.open()) {
-            error = sql::describe(db.lastError()).trimmed();
+            // The client library's words come in lines: one line here.
+            error = sql::describe(db.lastError()).simplified();
             if (error.isEmpty()) error = QStringLiteral("the server did not answer");
         }
     }

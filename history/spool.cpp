@@ -463,7 +463,7 @@ void Sender::run() {
             toldDown = true;
             tell(QStringLiteral("The history server %1 cannot be reached (%2); the shots are kept "
                                 "on this station and sent when it answers.")
-                     .arg(where, why));
+                     .arg(where, why.simplified()));
         }
         wait = backOff;
         backOff = std::min(backOff * 2, kLongestPause);
