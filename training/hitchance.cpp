@@ -155,12 +155,18 @@ std::optional<double> BandChance::chance(std::optional<TargetPicture> picture) c
     return picture ? byPicture[chancePictureIndex(*picture)] : overall;
 }
 
-BandChance bandChance(const BandErrors& errors, const ChanceSettings& settings) {
+BandChance bandChance(const BandErrors& errors, const ChanceSettings& settings,
+                      std::span<const WindCallError> everyCall) {
     BandChance chance;
     chance.from = errors.from;
     chance.to = errors.to;
     chance.estimates = static_cast<std::int32_t>(errors.rangingRatios.size());
-    chance.windCalls = static_cast<std::int32_t>(errors.windErrors.size());
+    chance.ownWindCalls = static_cast<std::int32_t>(errors.windErrors.size());
+    std::span<const WindCallError> calls = errors.windErrors;
+    if (chance.ownWindCalls < settings.smallestSample && !everyCall.empty()) {
+        calls = everyCall;
+    }
+    chance.windCalls = static_cast<std::int32_t>(calls.size());
     if (chance.estimates < settings.smallestSample) {
         chance.status = ChanceStatus::NotEnoughEstimates;
         return chance;
@@ -179,8 +185,8 @@ BandChance bandChance(const BandErrors& errors, const ChanceSettings& settings) 
         const Situation situation = drawSituation(from, to, draws);
         Judgement judgement;
         judgement.rangingRatio = errors.rangingRatios[draws.draw(errors.rangingRatios.size())];
-        if (!errors.windErrors.empty()) {
-            judgement.wind = errors.windErrors[draws.draw(errors.windErrors.size())];
+        if (!calls.empty()) {
+            judgement.wind = calls[draws.draw(calls.size())];
         }
         const JudgedShot shot = judgedShot(situation, judgement);
         const std::array<double, 3> shares = pictureShares(situation.range);
@@ -200,12 +206,21 @@ BandChance bandChance(const BandErrors& errors, const ChanceSettings& settings) 
     return chance;
 }
 
+std::vector<WindCallError> everyWindCall(std::span<const BandErrors> bands) {
+    std::vector<WindCallError> calls;
+    for (const BandErrors& band : bands) {
+        calls.insert(calls.end(), band.windErrors.begin(), band.windErrors.end());
+    }
+    return calls;
+}
+
 std::vector<BandChance> hitChances(std::span<const BandErrors> bands,
                                    const ChanceSettings& settings) {
+    const std::vector<WindCallError> everyCall = everyWindCall(bands);
     std::vector<BandChance> chances;
     chances.reserve(bands.size());
     for (const BandErrors& band : bands) {
-        chances.push_back(bandChance(band, settings));
+        chances.push_back(bandChance(band, settings, everyCall));
     }
     return chances;
 }

@@ -25,7 +25,7 @@
 namespace training {
 
 // Draws a band by default, and the fewest estimates (and, once there are
-// any, wind calls) a band needs for a chance.
+// any, wind calls) a chance is drawn from.
 inline constexpr std::int32_t kDefaultDraws = 10000;
 inline constexpr std::int32_t kSmallestSample = 10;
 inline constexpr std::uint64_t kDefaultChanceSeed = 0x51564C52;  // "QVLR"
@@ -119,7 +119,7 @@ std::array<double, 3> pictureShares(double range);
 enum class ChanceStatus {
     Computed,
     NotEnoughEstimates,  // fewer than the smallest sample of estimates
-    NotEnoughWindCalls,  // some wind calls, but fewer than the smallest sample
+    NotEnoughWindCalls,  // some wind calls, but fewer than the smallest sample in all
 };
 
 struct BandChance {
@@ -127,7 +127,10 @@ struct BandChance {
     std::int32_t to = 199;
     ChanceStatus status = ChanceStatus::NotEnoughEstimates;
     std::int32_t estimates = 0;  // the errors the chance was drawn from
-    std::int32_t windCalls = 0;  // none: the wind was read as told
+    // The wind calls it was drawn from, or found too few: the band's own,
+    // or every band's; none: the wind was read as told.
+    std::int32_t windCalls = 0;
+    std::int32_t ownWindCalls = 0;  // of them, the band's own
     std::int32_t draws = 0;
     // The chance of a hit at each picture (kChancePictures' order), and over
     // the pictures as New Situation mixes them in the band; 0 unless Computed.
@@ -143,12 +146,20 @@ struct ChanceSettings {
     std::int32_t smallestSample = kSmallestSample;
 };
 
-// The chance in one band: `draws` situations of the band, each with an
-// estimate's ratio and (when the band has wind calls) a wind call's error
-// drawn from the band's, each fired as judgedShot fires it. A band with
-// fewer estimates than the smallest sample, or with wind calls but fewer
-// than it, is told so and not drawn.
-BandChance bandChance(const BandErrors& errors, const ChanceSettings& settings = {});
+// The chance in one band: `draws` situations of the band, each with one of
+// the band's estimates' ratios and, once there are wind calls, a wind
+// call's error, each fired as judgedShot fires it. The wind calls are the
+// band's own when it has the smallest sample of them; else those of every
+// band (`everyCall`; empty: the band's own), since reading the flag does
+// not depend on the range. A band with fewer estimates than the smallest
+// sample, or with wind calls but fewer than it in all, is told so and not
+// drawn.
+BandChance bandChance(const BandErrors& errors, const ChanceSettings& settings = {},
+                      std::span<const WindCallError> everyCall = {});
+// Every band's wind calls, one after the other.
+std::vector<WindCallError> everyWindCall(std::span<const BandErrors> bands);
+// Each band's chance, its wind calls drawn as bandChance draws them with
+// every band's calls at hand.
 std::vector<BandChance> hitChances(std::span<const BandErrors> bands,
                                    const ChanceSettings& settings = {});
 

@@ -23,8 +23,10 @@
 #include "app/shell/windowplacement.h"
 #include "app/simulator/coursesource.h"
 #include "app/simulator/shotdialog1.h"
+#include "app/windows/hitchances.h"
 #include "app/windows/progresswindow.h"
 #include "app/windows/savename.h"
+#include "app/windows/shotreportpanel.h"
 #include "app/windows/traininghistory.h"
 #include "dialogs/aboutdialog.h"
 #include "platform/widgets/modal.h"
@@ -108,7 +110,9 @@ void cacheTitleBarIcons() {
 
 }  // namespace
 
-CQuelvarApp::CQuelvarApp() : m_history(std::make_unique<TrainingHistory>()) {
+CQuelvarApp::CQuelvarApp()
+    : m_history(std::make_unique<TrainingHistory>()),
+      m_hitChances(std::make_unique<HitChances>(*m_history)) {
     cacheTitleBarIcons();
 }
 
@@ -139,6 +143,7 @@ bool CQuelvarApp::InitInstance(const CCommandLineInfo& info) {
     connect(m_history.get(), &TrainingHistory::noticed, m_pMainWnd.get(), &CMainFrame::showNotice);
     connect(m_history.get(), &TrainingHistory::readinessChanged, m_pMainWnd.get(),
             &CMainFrame::updateCommands);
+    m_pMainWnd->shotReport()->setHitChances(m_hitChances.get());
     // The main window's icon, at every size, is the program's too: every
     // window without one of its own shows it, the About box first of all,
     // which is on screen before the main window.
@@ -322,6 +327,7 @@ void CQuelvarApp::onTrainingProgress() {
     m_history->releaseNotices();
     if (!m_progressWindow) {
         m_progressWindow = new ProgressWindow(*m_history, m_pMainWnd.get());
+        m_progressWindow->setHitChances(m_hitChances.get());
         WindowPlacement::placeBeside(*m_progressWindow, *m_pMainWnd, QStringLiteral("Progress"));
     }
     m_progressWindow->show();

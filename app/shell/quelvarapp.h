@@ -24,7 +24,10 @@
 // Progress window (one at a time; again, it comes to the front), Export
 // History... writes every shot as CSV where the file dialog says, and Clear
 // History... asks first and then empties it. Export and Clear are disabled
-// once the history is known to be unusable in this run.
+// once the history is known to be unusable in this run. The coach's hit
+// chances are kept from the history for the whole run too
+// (app/windows/hitchances.h): the Progress window shows its expected rates
+// from them, and the Shot Report its chance after a drill shot.
 
 #include <QObject>
 #include <QPointer>
@@ -38,6 +41,7 @@
 
 class CMainFrame;
 class CQuelvarDoc;
+class HitChances;
 class ProgressWindow;
 class QPrinter;
 class TrainingHistory;
@@ -85,6 +89,8 @@ public:
     QPrinter* printer() const { return m_printer.get(); }
     // The training history, for the whole run.
     TrainingHistory& history() const { return *m_history; }
+    // The coach's hit chances kept from it, for the whole run.
+    HitChances& hitChances() const { return *m_hitChances; }
     // The Progress window while it is open; null otherwise.
     ProgressWindow* progressWindow() const;
     void addToRecentFileList(const QString& path);
@@ -98,6 +104,7 @@ private:
 
     // Made first and gone last: the windows report their shots to it.
     std::unique_ptr<TrainingHistory> m_history;
+    std::unique_ptr<HitChances> m_hitChances;
     std::unique_ptr<CMainFrame> m_pMainWnd;
     QPointer<ProgressWindow> m_progressWindow;
     RecentFileList m_recentFiles;

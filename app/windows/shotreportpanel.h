@@ -19,6 +19,12 @@
 // top shows the course, the problem's number, its countdown when it has a
 // time limit, and what to do next.
 //
+// After a drill shot (one fired with the ranging or the wind drill on), the
+// Last Shot box gives the coach's chance of a hit in that band at that
+// picture with the trainee's own errors, as the kept hit chances have it
+// (app/windows/hitchances.h): it only reads what was computed before, and
+// shows the new chance once it has been worked out off the event loop.
+//
 // Each simulator keeps its own session; the panel only shows the one of
 // the active simulator and holds nothing of its own but the drill's last
 // word and the training history's last notice, which stays at its top
@@ -28,6 +34,7 @@
 #include <QPointer>
 
 class CShotDialog1;
+class HitChances;
 class RangeFlagPicture;
 class QGroupBox;
 class QLabel;
@@ -53,6 +60,10 @@ public:
     // The wind drill's call field, and its range flag; null until made.
     QLineEdit* windCallField() const { return m_windCallField; }
     RangeFlagPicture* rangeFlag() const { return m_flag; }
+
+    // The coach's kept hit chances, for the chance after a drill shot; they
+    // outlive the panel. Without them the panel gives none.
+    void setHitChances(HitChances* chances);
 
     // What the training history has to say (a file moved aside, no history
     // for this run), at the panel's top until the next notice.
@@ -85,6 +96,8 @@ private:
     // countdown alone as the clock moves.
     void showCourse();
     void showCountdown();
+    // The chance after a drill shot, from the kept hit chances.
+    void showChance();
 
     QPointer<CShotDialog1> m_view;
     QScrollArea* m_scroller = nullptr;
@@ -100,6 +113,8 @@ private:
     QGroupBox* m_shotBox = nullptr;
     QLabel* m_verdict = nullptr;
     QLabel* m_shot = nullptr;
+    QLabel* m_chance = nullptr;
+    HitChances* m_chances = nullptr;
     QGroupBox* m_groupBox = nullptr;
     QLabel* m_group = nullptr;
     QGroupBox* m_scoreBox = nullptr;

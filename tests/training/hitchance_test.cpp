@@ -299,6 +299,41 @@ TEST(BandChance, TooSmallASampleIsToldAndNotDrawn) {
               ChanceStatus::Computed);
 }
 
+TEST(HitChances, ABandWithFewWindCallsOfItsOwnDrawsFromEveryBands) {
+    // Reading the flag does not depend on the range: 600 m with 3 calls of
+    // its own and 900 m with none draw from all 15; 300 m from its own 12.
+    const std::vector<WindCallError> twelve(12, WindCallError{2, 30});
+    const std::vector<WindCallError> three(3, WindCallError{-1, 0});
+    const std::vector<BandErrors> bands = {bandOf(300, std::vector<double>(10, 1.0), twelve),
+                                           bandOf(600, std::vector<double>(10, 1.0), three),
+                                           bandOf(900, std::vector<double>(10, 1.0))};
+    const std::vector<BandChance> chances = training::hitChances(bands);
+    ASSERT_EQ(chances.size(), 3U);
+    const int drawnFrom[] = {12, 15, 15};
+    const int own[] = {12, 3, 0};
+    for (std::size_t band = 0; band < 3; ++band) {
+        SCOPED_TRACE(band);
+        EXPECT_EQ(chances[band].status, ChanceStatus::Computed);
+        EXPECT_EQ(chances[band].windCalls, drawnFrom[band]);
+        EXPECT_EQ(chances[band].ownWindCalls, own[band]);
+    }
+    // The 300 m band's own calls: as if it were alone.
+    EXPECT_EQ(chances[0].byPicture, training::bandChance(bands[0]).byPicture);
+    // Called 2 MPH and an hour off every time, 300 m hits less than with
+    // the wind read as told.
+    EXPECT_LT(chances[0].overall, training::bandChance(bandOf(300, std::vector<double>(10, 1.0))).overall);
+
+    // Five calls in all are too few for every band, those without any too.
+    const std::vector<BandErrors> few = {
+        bandOf(300, std::vector<double>(10, 1.0), std::vector<WindCallError>(2)),
+        bandOf(600, std::vector<double>(10, 1.0), three),
+        bandOf(900, std::vector<double>(10, 1.0))};
+    for (const BandChance& chance : training::hitChances(few)) {
+        EXPECT_EQ(chance.status, ChanceStatus::NotEnoughWindCalls);
+        EXPECT_EQ(chance.windCalls, 5);
+    }
+}
+
 TEST(JudgedShot, JudgesZerosAndCallsAsTheDrillAndTheDialsAllow) {
     struct Case {
         Situation situation;

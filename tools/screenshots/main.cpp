@@ -52,6 +52,7 @@
 #include "app/simulator/courserunner.h"
 #include "app/simulator/coursesource.h"
 #include "app/simulator/shotdialog1.h"
+#include "app/windows/hitchances.h"
 #include "app/windows/progresswindow.h"
 #include "app/windows/rangeflagpicture.h"
 #include "app/windows/scoresheetwindow.h"
@@ -115,13 +116,17 @@ private:
 
 // The days of training before today, and the Progress window's size.
 constexpr int kTrainingDays = 28;
+// The last days of them, with the wind drill on.
+constexpr int kWindDrillDays = 7;
 constexpr QSize kProgressSize(1000, 760);
 
 // Four weeks of training written into `path`: most days a session of 12 to
 // 24 shots at new situations. The shooter judges the range, zeroes and dials
 // for the range judged, reads the wind right and holds within a few pixels;
-// the range judging gets better day by day, and so do the hits. Each shot is
-// the model's, decided by the impact view on a drawn scene.
+// the range judging gets better day by day, and so do the hits. In the last
+// week the wind drill is on: the shooter calls the wind from the flag, its
+// speed a little off and now and then an hour off, and dials for the call.
+// Each shot is the model's, decided by the impact view on a drawn scene.
 bool writeFourWeeks(const QString& path) {
     const auto history = history::History::open(path);
     if (!history->isReady()) {
@@ -139,6 +144,8 @@ bool writeFourWeeks(const QString& path) {
         const double judging = 0.22 - 0.16 * skill;  // spread of the estimate, of the range
         std::normal_distribution<double> estimateError(0.0, judging);
         std::uniform_int_distribution<int> hold(-3, 3);
+        std::normal_distribution<double> speedError(0.0, 2.0);
+        const bool windDrill = daysAgo <= kWindDrillDays;
         QDateTime when(today.addDays(-daysAgo), QTime(18, 0));
         const int shots = 12 + static_cast<int>(random() % 13);
         for (int shot = 0; shot < shots; ++shot) {
@@ -148,8 +155,20 @@ bool writeFourWeeks(const QString& path) {
                 1000);
             state.m_nZeroRange =
                 std::clamp(static_cast<int>(std::lround(estimate / 100.0)) * 100, 100, 1000);
-            const training::ShotSettings judged{state.m_nZeroRange, 0, 0, state.m_dWindSpeed,
-                                                state.m_dWindDir};
+            std::optional<training::WindCall> call;
+            if (windDrill) {
+                std::int32_t clock = training::clockOf(state.m_dWindDir);
+                if (random() % 4 == 0) clock = clock % 12 + 1;
+                call = training::WindCall{
+                    std::clamp(static_cast<std::int32_t>(
+                                   std::lround(state.m_dWindSpeed + speedError(random))),
+                               0, 40),
+                    clock};
+            }
+            const training::ShotSettings judged{
+                state.m_nZeroRange, 0, 0,
+                call ? static_cast<double>(call->speed) : state.m_dWindSpeed,
+                call ? training::clockDirection(call->clock) : state.m_dWindDir};
             const training::Clicks clicks =
                 training::ShotAtRange(judged, static_cast<double>(estimate)).nearestClicks();
             state.m_nElevation = clicks.elevation;
@@ -162,10 +181,14 @@ bool writeFourWeeks(const QString& path) {
             const training::FiredShot fired = training::firedShotOf(state, hit);
             const bool drill = shot % 3 != 2;
             when = when.addSecs(40 + static_cast<int>(random() % 80));
-            const history::ShotRecord record = history::shotRecordOf(
+            history::ShotRecord record = history::shotRecordOf(
                 fired, training::adviseShot(fired), state.m_bmpTarget,
                 drill ? std::optional<std::int32_t>(estimate) : std::nullopt,
                 history::Time(std::chrono::milliseconds(when.toMSecsSinceEpoch())), 1);
+            if (call) {
+                record.windCall =
+                    training::scoreWindCall(*call, fired.settings, state.m_dRange);
+            }
             if (!history->recordShot(record)) {
                 sayError(QStringLiteral("cannot write a shot: ") + history->lastError());
                 return false;
@@ -387,7 +410,8 @@ bool saveFlags(const QDir& folder) {
     return written;
 }
 
-// The Progress window over the last 30 days, its figures read.
+// The Progress window over the last 30 days, its figures read and the
+// expected hit rates beside them worked out.
 bool saveProgress(CMainFrame& frame, CQuelvarApp& theApp, const QDir& folder) {
     frame.routeCommand(ID_TRAINING_PROGRESS);
     ProgressWindow* window = theApp.progressWindow();
@@ -399,9 +423,13 @@ bool saveProgress(CMainFrame& frame, CQuelvarApp& theApp, const QDir& folder) {
     window->findChild<QComboBox*>(QStringLiteral("period"))->setCurrentIndex(2);
     QElapsedTimer waited;
     waited.start();
-    while (window->isLoading() && waited.elapsed() < 60000) {
+    HitChances& chances = theApp.hitChances();
+    while ((window->isLoading() || !chances.isCurrent(window->period()) ||
+            window->chances() == nullptr) &&
+           waited.elapsed() < 60000) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
+    settle();
     const bool written = save(*window, folder, "progress.png");
     window->close();
     return written;
