@@ -1,5 +1,11 @@
 #include "dialogs/adjustscope.h"
 
+bool withinBounds(const ScopeFields& fields) {
+    return fields.up >= 0 && fields.up <= kMostUp && fields.down >= kMostDown && fields.down <= 0 &&
+           fields.left >= 0 && fields.left <= kMostAcross && fields.right >= 0 &&
+           fields.right <= kMostAcross;
+}
+
 ScopeFields splitScope(int elevation, int windage) {
     ScopeFields fields;
     if (elevation > 0) {

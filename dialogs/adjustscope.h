@@ -22,6 +22,14 @@ struct ScopeFields {
     bool operator==(const ScopeFields&) const = default;
 };
 
+// What the dialog's OK takes in each field: Up 0 to 500, Down -500 to 0,
+// Left and Right 0 to 1000.
+inline constexpr int kMostUp = 500;
+inline constexpr int kMostDown = -500;
+inline constexpr int kMostAcross = 1000;
+// Whether OK takes all four.
+bool withinBounds(const ScopeFields& fields);
+
 // The four fields a dialog opens with for the state's elevation and windage:
 // a positive elevation goes to Up, zero or negative to Down; a positive
 // windage to Right, zero or negative to Left as its negation.

@@ -60,8 +60,8 @@ void CAdjustScopeDialog::step(void (*rule)(ScopeFields&)) {
 }
 
 void CAdjustScopeDialog::DoDataExchange(platform::DataExchange& exchange) {
-    exchange.integer(*m_upEdit, m_nUp, 0, 500);
-    exchange.integer(*m_downEdit, m_nDown, -500, 0);
-    exchange.integer(*m_leftEdit, m_nLeft, 0, 1000);
-    exchange.integer(*m_rightEdit, m_nRight, 0, 1000);
+    exchange.integer(*m_upEdit, m_nUp, 0, kMostUp);
+    exchange.integer(*m_downEdit, m_nDown, kMostDown, 0);
+    exchange.integer(*m_leftEdit, m_nLeft, 0, kMostAcross);
+    exchange.integer(*m_rightEdit, m_nRight, 0, kMostAcross);
 }

@@ -69,6 +69,24 @@ constexpr std::array kStrings = std::to_array<StringRow>({
     {ID_TRAINING_STOPCOURSE, "Stop the course and show its score sheet\nStop Course"},
     {ID_TRAINING_RANGECARD,
      "Show a range card for the simulator's zero, clicks and wind\nRange Card"},
+    {ID_TRAINING_FITSCOPE,
+     "Show the scope enlarged by the largest whole factor its window has room for\n"
+     "Fit Scope to Window"},
+    {ID_TRAINING_ELEVATION_UP,
+     "Turn the elevation one click up, as Adjust Up in Adjust Scope does\nElevation Up"},
+    {ID_TRAINING_ELEVATION_DOWN,
+     "Turn the elevation one click down, as Adjust Down in Adjust Scope does\nElevation Down"},
+    {ID_TRAINING_WINDAGE_LEFT,
+     "Turn the windage one click left, as Adjust Left in Adjust Scope does\nWindage Left"},
+    {ID_TRAINING_WINDAGE_RIGHT,
+     "Turn the windage one click right, as Adjust Right in Adjust Scope does\nWindage Right"},
+    {ID_TRAINING_ELEVATION_UP_TEN, "Turn the elevation ten clicks up at once\nElevation Up 10"},
+    {ID_TRAINING_ELEVATION_DOWN_TEN,
+     "Turn the elevation ten clicks down at once\nElevation Down 10"},
+    {ID_TRAINING_WINDAGE_LEFT_TEN, "Turn the windage ten clicks left at once\nWindage Left 10"},
+    {ID_TRAINING_WINDAGE_RIGHT_TEN, "Turn the windage ten clicks right at once\nWindage Right 10"},
+    {ID_TRAINING_ZERO_FARTHER, "Set the zero 100 m farther, as Set BDC does\nZero Farther"},
+    {ID_TRAINING_ZERO_NEARER, "Set the zero 100 m nearer, as Set BDC does\nZero Nearer"},
     {ID_TRAINING_WINDDRILL,
      "Read the wind from a range flag and call it before each shot\nWind Drill"},
     {AFX_IDS_APP_TITLE, "quelvar"},
@@ -199,14 +217,15 @@ constexpr std::array kFire = std::to_array<MenuEntry>({
     {"New Situation", ID_FIRE_NEWSITUATION},
     {"Shot Group", ID_FIRE_GROUP},
 });
-// The Training popup, the one added after the simulator's own: the report
-// and the drills, then the keyboard's aiming and firing with their keys, then
-// the courses of fire and the range card, then the training history's
-// commands.
+// The Training popup, the one added after the simulator's own: the report,
+// the drills and the scope's fit, then the keyboard's aiming, the turrets and
+// firing with their keys, then the courses of fire and the range card, then
+// the training history's commands.
 constexpr std::array kTraining = std::to_array<MenuEntry>({
     {"Shot Report", ID_TRAINING_REPORT},
     {"Ranging Drill", ID_TRAINING_DRILL},
     {"Wind Drill", ID_TRAINING_WINDDRILL},
+    {"Fit Scope to Window", ID_TRAINING_FITSCOPE},
     {"", 0},
     {"Aim Left\tLeft", ID_TRAINING_LEFT},
     {"Aim Right\tRight", ID_TRAINING_RIGHT},
@@ -217,6 +236,17 @@ constexpr std::array kTraining = std::to_array<MenuEntry>({
     {"Aim Right 10\tShift+Right", ID_TRAINING_RIGHT_TEN},
     {"Aim Up 10\tShift+Up", ID_TRAINING_UP_TEN},
     {"Aim Down 10\tShift+Down", ID_TRAINING_DOWN_TEN},
+    {"", 0},
+    {"Elevation Up\tCtrl+Up", ID_TRAINING_ELEVATION_UP},
+    {"Elevation Down\tCtrl+Down", ID_TRAINING_ELEVATION_DOWN},
+    {"Windage Left\tCtrl+Left", ID_TRAINING_WINDAGE_LEFT},
+    {"Windage Right\tCtrl+Right", ID_TRAINING_WINDAGE_RIGHT},
+    {"Elevation Up 10\tCtrl+Shift+Up", ID_TRAINING_ELEVATION_UP_TEN},
+    {"Elevation Down 10\tCtrl+Shift+Down", ID_TRAINING_ELEVATION_DOWN_TEN},
+    {"Windage Left 10\tCtrl+Shift+Left", ID_TRAINING_WINDAGE_LEFT_TEN},
+    {"Windage Right 10\tCtrl+Shift+Right", ID_TRAINING_WINDAGE_RIGHT_TEN},
+    {"Zero Farther\tPgUp", ID_TRAINING_ZERO_FARTHER},
+    {"Zero Nearer\tPgDown", ID_TRAINING_ZERO_NEARER},
     {"", 0},
     {"Fire\tF", ID_TRAINING_FIRE},
     {"Shot Group\tG", ID_TRAINING_GROUP},
@@ -276,6 +306,17 @@ constexpr std::array kTrainingKeys = std::to_array<Accelerator>({
     // Ctrl with it, so that it goes on from the drill's field too, and never
     // presses the focused form button as Enter and Space do.
     {"Ctrl+Return", ID_TRAINING_NEXTPROBLEM},
+    // The turrets: keys that mean the same on every keyboard layout.
+    {"Ctrl+Up", ID_TRAINING_ELEVATION_UP},
+    {"Ctrl+Down", ID_TRAINING_ELEVATION_DOWN},
+    {"Ctrl+Left", ID_TRAINING_WINDAGE_LEFT},
+    {"Ctrl+Right", ID_TRAINING_WINDAGE_RIGHT},
+    {"Ctrl+Shift+Up", ID_TRAINING_ELEVATION_UP_TEN},
+    {"Ctrl+Shift+Down", ID_TRAINING_ELEVATION_DOWN_TEN},
+    {"Ctrl+Shift+Left", ID_TRAINING_WINDAGE_LEFT_TEN},
+    {"Ctrl+Shift+Right", ID_TRAINING_WINDAGE_RIGHT_TEN},
+    {"PgUp", ID_TRAINING_ZERO_FARTHER},
+    {"PgDown", ID_TRAINING_ZERO_NEARER},
 });
 constexpr std::array kKeyTables = {std::span<const Accelerator>(kAccelerators),
                                    std::span<const Accelerator>(kTrainingKeys)};

@@ -70,8 +70,8 @@ struct Accelerator {
     int command;
 };
 std::span<const Accelerator> accelerators();
-// The Training menu's keys (the arrows, Shift with an arrow, F, G, N and
-// Ctrl+Return):
+// The Training menu's keys (the arrows, Shift with an arrow, F, G, N,
+// Ctrl+Return, Ctrl and Ctrl+Shift with an arrow, Page Up and Page Down):
 // apart from the accelerator table and clashing with none of its keys. Each
 // names a command that only a simulator's view handles.
 std::span<const Accelerator> trainingKeys();

@@ -14,6 +14,7 @@ ShotAdvice adviseShot(const FiredShot& shot) {
     ShotAdvice advice;
     advice.solution = solutionOf(shot.settings, shot.range);
     advice.dialFit = dialFitOf(shot.settings.zeroRange, shot.settings.elevation);
+    advice.levelSpans = levelSpans(shot.settings.zeroRange, shot.settings.elevation);
     advice.miss = missOf(advice.solution.impact, shot.targetX, shot.targetY, shot.range, shot.hit);
     advice.wind = windPush(shot.settings.windDirection);
     return advice;

@@ -6,6 +6,7 @@
 // hit is the impact view's decision, never recomputed.
 
 #include <cstdint>
+#include <vector>
 
 #include "training/clicksearch.h"
 #include "training/miss.h"
@@ -36,10 +37,11 @@ struct FiredShot {
 FiredShot firedShotOf(const CSimulatorState& state, bool hit, bool hostageHit = false);
 
 struct ShotAdvice {
-    Solution solution;  // impact, the clicks that centre it, the correction
-    DialFit dialFit;    // the range the zero and elevation fit
-    Miss miss;          // from the point of aim and from the anchor
-    WindPush wind;      // what the wind's direction does to the shot
+    Solution solution;                 // impact, the clicks that centre it, the correction
+    DialFit dialFit;                   // the range the zero and elevation fit
+    std::vector<LevelRun> levelSpans;  // where they fit level, shortest first
+    Miss miss;                         // from the point of aim and from the anchor
+    WindPush wind;                     // what the wind's direction does to the shot
 };
 
 ShotAdvice adviseShot(const FiredShot& shot);

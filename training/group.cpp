@@ -59,6 +59,39 @@ Group groupOf(std::span<const LoggedShot> shots) {
     group.extremeSpread = std::sqrt(static_cast<double>(widest));
 
     group.correction = {wholeClicks(group.meanClicks.y), wholeClicks(-group.meanClicks.x)};
+    group.kept = shots.size();
+    group.situations = 1;
+    return group;
+}
+
+Group situationGroupOf(std::span<const LoggedShot> shots, std::span<const Situation> situations) {
+    if (shots.empty()) {
+        return groupOf(shots);
+    }
+    // Each shot's situation, or none for a shot older than those known.
+    const std::size_t known = std::min(shots.size(), situations.size());
+    const std::size_t unknown = shots.size() - known;
+    const auto situationOf = [&](std::size_t index) -> std::optional<Situation> {
+        if (index < unknown) {
+            return std::nullopt;
+        }
+        return situations[situations.size() - known + (index - unknown)];
+    };
+    const std::optional<Situation> latest = situationOf(shots.size() - 1);
+    std::vector<LoggedShot> latestShots;
+    std::vector<std::optional<Situation>> seen;
+    for (std::size_t index = 0; index < shots.size(); ++index) {
+        const std::optional<Situation> situation = situationOf(index);
+        if (situation == latest) {
+            latestShots.push_back(shots[index]);
+        }
+        if (std::find(seen.begin(), seen.end(), situation) == seen.end()) {
+            seen.push_back(situation);
+        }
+    }
+    Group group = groupOf(latestShots);
+    group.kept = shots.size();
+    group.situations = seen.size();
     return group;
 }
 

@@ -5,6 +5,7 @@
 // move the mean onto the point of aim. Reads plain values; never edits a log.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -31,7 +32,7 @@ struct GroupShot {
 };
 
 struct Group {
-    std::vector<GroupShot> shots;  // in the log's order
+    std::vector<GroupShot> shots;  // in the log's order: those the figures are over
     double meanDx = 0.0;           // mean point of impact, view pixels
     double meanDy = 0.0;
     ClickOffset meanClicks;      // the mean of the shots' click offsets
@@ -41,13 +42,37 @@ struct Group {
     // clicks raise a low group), windage = -mean x clicks. Not bounded by
     // the dial's limits.
     Clicks correction;
+    // The shots kept in the log, and how many situations they come from;
+    // the figures above are over the latest situation's shots.
+    std::size_t kept = 0;
+    std::size_t situations = 0;
 };
 
 // Clicks rounded to a whole click, halves away from zero (2.5 -> 3,
 // -2.5 -> -3), as the group's correction takes them.
 std::int32_t wholeClicks(double clicks);
 
-// Every figure is 0 for no shots; the spread is 0 for fewer than two.
+// Every figure is 0 for no shots; the spread is 0 for fewer than two. All
+// the shots count as one situation.
 Group groupOf(std::span<const LoggedShot> shots);
+
+// What makes a situation: a shot is in the same situation as another when
+// both were fired after the same New Situation (or course problem), the
+// `serial` a session counts them by, at the same range and in the same wind.
+struct Situation {
+    std::uint64_t serial = 0;
+    double range = 0.0;  // metres
+    double windSpeed = 0.0;
+    double windDirection = 0.0;
+    friend bool operator==(const Situation&, const Situation&) = default;
+};
+
+// The group of the latest situation's shots among `shots`: `situations`
+// holds the situation of each of the newest shots, oldest first and aligned
+// with the end of `shots` (a session keeps the last ten); the shots older
+// than those it holds count as one situation of their own, unknown. The
+// figures are over the shots in the newest shot's situation; `kept` and
+// `situations` tell how many shots and situations there are in all.
+Group situationGroupOf(std::span<const LoggedShot> shots, std::span<const Situation> situations);
 
 }  // namespace training

@@ -70,7 +70,7 @@ WindCallError windCallError(std::int32_t callSpeed, std::int32_t callClock, doub
     return {static_cast<double>(callSpeed) - speed, turn};
 }
 
-JudgedShot judgedShot(const Situation& situation, const Judgement& judgement) {
+JudgedShot judgedShot(const DrawnSituation& situation, const Judgement& judgement) {
     JudgedShot shot;
     const double judged = situation.range * judgement.rangingRatio;
     shot.judgedRange = std::isfinite(judged)
@@ -116,7 +116,7 @@ std::uint64_t ChanceDraws::draw(std::uint64_t n) {
     return raw % n;
 }
 
-Situation drawSituation(std::int32_t from, std::int32_t to, ChanceDraws& draws) {
+DrawnSituation drawSituation(std::int32_t from, std::int32_t to, ChanceDraws& draws) {
     // The kinds in the proportions New Situation gives them inside the band:
     // each kind's share of all situations times the part of its ranges that
     // lie in the band, in whole numbers (7 x near ranges x 901 against 3 x
@@ -132,7 +132,7 @@ Situation drawSituation(std::int32_t from, std::int32_t to, ChanceDraws& draws) 
     const bool near = draws.draw(nearWeight + farWeight) < nearWeight;
     const std::int32_t first = near ? std::max(from, kNearFrom) : std::max(from, kFarFrom);
     const std::int32_t count = near ? nearRanges : farRanges;
-    Situation situation;
+    DrawnSituation situation;
     situation.range =
         static_cast<double>(first + static_cast<std::int32_t>(
                                         draws.draw(static_cast<std::uint64_t>(std::max(count, 1)))));
@@ -182,7 +182,7 @@ BandChance bandChance(const BandErrors& errors, const ChanceSettings& settings,
     double overall = 0.0;
     const std::int32_t count = std::max(settings.draws, 1);
     for (std::int32_t draw = 0; draw < count; ++draw) {
-        const Situation situation = drawSituation(from, to, draws);
+        const DrawnSituation situation = drawSituation(from, to, draws);
         Judgement judgement;
         judgement.rangingRatio = errors.rangingRatios[draws.draw(errors.rangingRatios.size())];
         if (!calls.empty()) {

@@ -58,12 +58,13 @@ struct BandErrors {
     std::vector<WindCallError> windErrors;
 };
 
-// A situation: the true range (whole metres, 100 .. 1000) and wind.
-struct Situation {
+// A situation drawn for a chance: the true range (whole metres, 100 .. 1000)
+// and wind.
+struct DrawnSituation {
     double range = 100.0;
     double windSpeed = 0.0;      // MPH
     double windDirection = 0.0;  // degrees
-    friend bool operator==(const Situation&, const Situation&) = default;
+    friend bool operator==(const DrawnSituation&, const DrawnSituation&) = default;
 };
 
 // What the trainee makes of a situation: their ranging ratio and wind call's
@@ -85,7 +86,7 @@ struct JudgedShot {
 // metre (halves away from zero) within 100 .. 1000; the zero is its nearest
 // step of 100 (a half step goes up); the called wind is the true one plus
 // the error, its speed within 0 .. 40 and its direction within 0 .. 360.
-JudgedShot judgedShot(const Situation& situation, const Judgement& judgement);
+JudgedShot judgedShot(const DrawnSituation& situation, const Judgement& judgement);
 
 // The impact view's verdict on `shot` at `range` metres at `picture`, the
 // target's anchor under the crosshair.
@@ -109,7 +110,7 @@ private:
 // would give it there: near or far in the generator's proportions for the
 // band, its range evenly among the kind's ranges in the band, its wind
 // speed the kind's (0 .. 15 or 0 .. 30 MPH) and its direction 0 .. 359.
-Situation drawSituation(std::int32_t from, std::int32_t to, ChanceDraws& draws);
+DrawnSituation drawSituation(std::int32_t from, std::int32_t to, ChanceDraws& draws);
 
 // The share of each picture in a situation at `range` metres as New
 // Situation draws them: below 300 m half the hostage scene and a quarter

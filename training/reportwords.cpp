@@ -1,11 +1,13 @@
 // The Shot Report panel's texts, from the coach's figures.
 #include "training/reportwords.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
+#include "training/correction.h"
 #include "training/windcall.h"
 #include "training/windwords.h"
 
@@ -62,13 +64,13 @@ struct Axes {
     std::string y;
     bool low;
 };
-std::string axesWords(const Axes& axes, const std::string& unit) {
+std::string axesWords(const Axes& axes, const std::string& unit, const char* joiner = ", ") {
     std::string words;
     if (!axes.x.empty()) {
         words += axes.x + unit + (axes.right ? " right" : " left");
     }
     if (!axes.y.empty()) {
-        words += (words.empty() ? "" : ", ") + axes.y + unit + (axes.low ? " low" : " high");
+        words += (words.empty() ? "" : joiner) + axes.y + unit + (axes.low ? " low" : " high");
     }
     return words.empty() ? std::string("dead on") : words;
 }
@@ -92,6 +94,29 @@ std::string offsetWords(const Axes& pixels, const ClickOffset& offset) {
         return inPixels;
     }
     return inPixels + " (clicks: " + axesWords(decimalAxes(offset.x, offset.y), "") + ")";
+}
+
+// "159 to 229 m", "475 m", "100 to 195 m and 201 to 207 m"; where no range
+// is level, the nearest and the miss there: "100 m at best, 118 px low there".
+std::string dialFitWords(const ShotAdvice& advice) {
+    if (advice.levelSpans.empty()) {
+        const DialFit& fit = advice.dialFit;
+        return std::to_string(fit.range) + " m at best, " + magnitude(fit.dy) + " px " +
+               (fit.dy > 0 ? "low" : "high") + " there";
+    }
+    std::string words;
+    for (std::size_t index = 0; index < advice.levelSpans.size(); ++index) {
+        const LevelRun& span = advice.levelSpans[index];
+        if (index > 0) {
+            words += index + 1 == advice.levelSpans.size() ? " and " : ", ";
+        }
+        words += std::to_string(span.from);
+        if (span.to != span.from) {
+            words += " to " + std::to_string(span.to);
+        }
+        words += " m";
+    }
+    return words;
 }
 
 std::string estimateWords(const RangeScore& score) {
@@ -170,20 +195,18 @@ std::string verdictWords(const FiredShot& shot) {
     return shot.hostageHit ? "Hostage hit" : verdictWords(shot.hit);
 }
 
-std::string shotWords(const ShotReport& report, const DrillTally& score) {
+std::string shotWords(const ShotReport& report, const DrillTally& score, const ShotSettings& now) {
     const ShotAdvice& advice = report.advice;
     std::string words = "True range: " + whole(report.shot.range) + " m\n";
-    words += "The dial fits: " + std::to_string(advice.dialFit.range) + " m";
-    if (advice.dialFit.dy != 0) {
-        words += " at best, " + magnitude(advice.dialFit.dy) + " px " +
-                 (advice.dialFit.dy > 0 ? "low" : "high") + " there";
-    }
-    words += "\nFrom the aim: " +
-             offsetWords(pixelAxes(advice.miss.fromAim), advice.miss.fromAimClicks) + "\n";
+    words += "The dial fits: " + dialFitWords(advice) + "\n";
+    words +=
+        "From the aim: " + offsetWords(pixelAxes(advice.miss.fromAim), advice.miss.fromAimClicks) +
+        "\n";
     words += "From the target's centre: " +
              offsetWords(pixelAxes(advice.miss.fromAnchor), advice.miss.fromAnchorClicks) + "\n";
     words += "Solution: " + clickWords(advice.solution.clicks) + "\n";
-    words += "Correction: " + advice.solution.advice;
+    words +=
+        "Correction: " + correctionWords(followCorrection(report.shot, advice.solution, now), now);
     if (report.estimate) {
         words += "\n" + estimateWords(*report.estimate);
         if (const std::optional<double> mean = score.meanAbsolutePercentError()) {
@@ -199,11 +222,50 @@ std::string shotWords(const ShotReport& report, const DrillTally& score) {
     return words;
 }
 
+std::string shotWords(const ShotReport& report, const DrillTally& score) {
+    return shotWords(report, score, report.shot.settings);
+}
+
+std::string shotPictureName(const ShotReport& report) {
+    const std::string offset = axesWords(pixelAxes(report.advice.miss.fromAim), " px", " and ");
+    return verdictWords(report.shot) + ", " +
+           (offset == "dead on" ? std::string("dead on the aim") : offset + " of the aim");
+}
+
+std::string shotPictureDescription(const ShotReport& report, bool aimInPicture) {
+    const Miss& miss = report.advice.miss;
+    const std::string fromAim = axesWords(pixelAxes(miss.fromAim), " px", " and ");
+    const std::string fromAnchor = axesWords(pixelAxes(miss.fromAnchor), " px", " and ");
+    std::string words =
+        "The impact view around the shot, four times enlarged: the shot, ringed, "
+        "is " +
+        std::string(report.shot.hostageHit ? "a hit on the hostage "
+                                           : (report.shot.hit ? "a hit " : "a miss "));
+    words += fromAim == "dead on" ? std::string("dead on the point of aim")
+                                  : fromAim + " of the point of aim";
+    words +=
+        aimInPicture ? ", which is marked with a cross; " : ", which lies outside the picture; ";
+    words += fromAnchor == "dead on" ? std::string("dead on the target's centre.")
+                                     : fromAnchor + " of the target's centre.";
+    return words;
+}
+
 std::string groupWords(const Group& group) {
-    if (group.shots.empty()) {
+    const std::size_t kept = std::max(group.kept, group.shots.size());
+    if (kept == 0) {
         return "No shots kept yet.";
     }
-    std::string words = "Shots kept: " + std::to_string(group.shots.size()) + "\n";
+    std::string words = "Shots kept: " + std::to_string(kept);
+    if (group.situations > 1) {
+        // The shots of other ranges and winds would say nothing of the
+        // clicks that centre this one.
+        words += ", from " + std::to_string(group.situations) + " situations\n";
+        words += "The figures are over the latest situation's " +
+                 std::to_string(group.shots.size()) +
+                 (group.shots.size() == 1 ? " shot.\n" : " shots.\n");
+    } else {
+        words += "\n";
+    }
     const Axes mean = decimalAxes(group.meanDx, group.meanDy);
     const std::string inPixels = axesWords(mean, " px");
     words += "Mean point of impact: " + inPixels;

@@ -32,11 +32,11 @@ std::string verdictWords(const FiredShot& shot);
 
 // Everything else the coach says of a shot:
 //   True range: 437 m
-//   The dial fits: 300 m
+//   The dial fits: 273 to 313 m
 //   From the aim: 3 px right, 4 px low (clicks: 4.2 right, 5.6 low)
 //   From the target's centre: 8 px right, 6 px high (clicks: 11.2 right, 8.4 high)
 //   Solution: Up 17, Left 7
-//   Correction: Up 6, Left 3
+//   Correction: Up 6: type 17 in Up; Left 3: type 7 in Left
 // and, when the drill scored an estimate for it, with the drill's running
 // mean from `score`:
 //   Your estimate: 450 m, 13 m too far (+3.0 %), within 10 %
@@ -52,14 +52,38 @@ std::string verdictWords(const FiredShot& shot);
 // the wrong way" (drift the other way) or "exact".
 // A dial that no range from 100 to 1000 m fits level says where it comes
 // nearest: "The dial fits: 100 m at best, 118 px low there".
+// The dial fits the runs of ranges where the shot lands level ("159 to 229
+// m", a single range as "475 m", two runs as "100 to 195 m and 201 to 207
+// m"), or where it comes nearest as above. The Correction follows the clicks
+// and the zero set now, `now`, as correctionWords says
+// (training/correction.h); without `now`, it is the correction from the
+// settings the shot was fired with.
+std::string shotWords(const ShotReport& report, const DrillTally& score, const ShotSettings& now);
 std::string shotWords(const ShotReport& report, const DrillTally& score);
+
+// The magnified picture of the shot in words, for its accessible name and
+// description:
+//   name         "Miss, 3 px right and 4 px low of the aim"
+//   description  "The impact view around the shot, four times enlarged: the
+//                 shot, ringed, is a miss 3 px right and 4 px low of the point
+//                 of aim, which is marked with a cross; 8 px right and 6 px
+//                 high of the target's centre."
+// ("dead on" where the shot is at the aim). `aimInPicture` says whether the
+// point of aim lies inside the picture; when it does not, the description
+// says so instead of naming the cross.
+std::string shotPictureName(const ShotReport& report);
+std::string shotPictureDescription(const ShotReport& report, bool aimInPicture);
 
 // The kept shots' figures:
 //   Shots kept: 3
 //   Mean point of impact: 1.7 px right, 3.3 px high (clicks: 5.6 right, 11.2 low)
 //   Extreme spread: 30.4 px
 //   To centre it: Up 11, Left 6
-// or "No shots kept yet." for an empty log.
+// or "No shots kept yet." for an empty log. When the kept shots span more
+// than one situation, the figures are the latest situation's, and the words
+// say so:
+//   Shots kept: 10, from 3 situations
+//   The figures are over the latest situation's 4 shots.
 std::string groupWords(const Group& group);
 
 // The session's score: "Shots: 5, hits: 3 (60 %)" (", hostage hits: 1"

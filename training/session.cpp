@@ -1,6 +1,8 @@
 // A simulator's session: reports, group, score and the drill's estimate.
 #include "training/session.h"
 
+#include "core/simulatorstate.h"
+
 namespace training {
 
 bool Session::estimateWanted() const {
@@ -33,6 +35,11 @@ const ShotReport& Session::addShot(const FiredShot& shot) {
     m_estimateText.clear();
     m_windCallText.clear();
     m_group.reset();
+    m_situations.push_back(
+        {m_situationSerial, shot.range, shot.settings.windSpeed, shot.settings.windDirection});
+    if (m_situations.size() > static_cast<std::size_t>(CSimulatorState::kShotSlots)) {
+        m_situations.erase(m_situations.begin());
+    }
     m_lastShot = std::move(report);
     return *m_lastShot;
 }
@@ -41,6 +48,7 @@ void Session::newSituation() {
     m_lastShot.reset();
     m_estimateText.clear();
     m_windCallText.clear();
+    ++m_situationSerial;
 }
 
 }  // namespace training

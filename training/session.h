@@ -6,7 +6,9 @@
 // holds; it never reads or changes a simulator state.
 
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "training/coach.h"
 #include "training/drill.h"
@@ -65,6 +67,8 @@ public:
     const ShotReport& addShot(const FiredShot& shot);
     // A new situation: the last shot's report goes, and so do an estimate
     // and a wind call judged on the old target; the score and the group stay.
+    // The shots fired from now on are of another situation than those
+    // before.
     void newSituation();
     // The figures of the shots kept in the log, as Shot Group showed them.
     void setGroup(Group group) { m_group = std::move(group); }
@@ -72,6 +76,10 @@ public:
     const std::optional<ShotReport>& lastShot() const { return m_lastShot; }
     const std::optional<Group>& group() const { return m_group; }
     const DrillTally& score() const { return m_score; }
+
+    // The situation of each of the last ten shots, oldest first: the shots
+    // the simulator's log keeps, for the group of the latest situation.
+    std::span<const Situation> situations() const { return m_situations; }
 
 private:
     bool m_drillOn = false;
@@ -81,6 +89,8 @@ private:
     std::optional<ShotReport> m_lastShot;
     std::optional<Group> m_group;
     DrillTally m_score;
+    std::uint64_t m_situationSerial = 0;
+    std::vector<Situation> m_situations;
 };
 
 }  // namespace training

@@ -50,4 +50,20 @@ DialFit dialFitOf(std::int32_t zeroRange, std::int32_t elevation) {
     return best;
 }
 
+std::vector<LevelRun> levelSpans(std::int32_t zeroRange, std::int32_t elevation) {
+    const ShotSettings settings{zeroRange, elevation, 0, 0.0, 0.0};
+    std::vector<LevelRun> spans;
+    bool level = false;
+    for (std::int32_t range = 100; range <= 1000; ++range) {
+        const bool here = ShotAtRange(settings, static_cast<double>(range)).dy(elevation) == 0;
+        if (here && level) {
+            spans.back().to = range;
+        } else if (here) {
+            spans.push_back({range, range});
+        }
+        level = here;
+    }
+    return spans;
+}
+
 }  // namespace training

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "training/clicksearch.h"
 
@@ -35,5 +36,21 @@ struct DialFit {
     friend bool operator==(const DialFit&, const DialFit&) = default;
 };
 DialFit dialFitOf(std::int32_t zeroRange, std::int32_t elevation);
+
+// A run of whole ranges, both ends included, in metres.
+struct LevelRun {
+    std::int32_t from = 100;
+    std::int32_t to = 100;
+    friend bool operator==(const LevelRun&, const LevelRun&) = default;
+};
+
+// Where the dial fits level: the runs of whole ranges from 100 to 1000 m at
+// which a shot with this zero and elevation lands level with the point of
+// aim (dy 0), shortest first; empty when it lands level nowhere. A dial that
+// fits level mostly does so over one run (zero 200, no clicks: 159 to 229
+// m); the whole pixels of the model's stages may break a run where the shot
+// lands a pixel off for a few metres (zero 100, Up 2: 100 to 195 and 201 to
+// 207 m). The first run starts at dialFitOf's range whenever its dy is 0.
+std::vector<LevelRun> levelSpans(std::int32_t zeroRange, std::int32_t elevation);
 
 }  // namespace training

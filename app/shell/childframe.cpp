@@ -7,6 +7,7 @@
 #include <QKeySequence>
 #include <QMdiArea>
 #include <QMenu>
+#include <QScrollArea>
 
 #include <string_view>
 
@@ -52,12 +53,26 @@ CChildFrame::CChildFrame(std::unique_ptr<CQuelvarDoc> document, std::unique_ptr<
     setObjectName(QStringLiteral("CChildFrame"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(platform::icon(IDR_SHOTTYPE));
-    setWidget(view.release());
+    // The view fills the window, and is scrolled where the window is smaller
+    // than the view's least size; the scroll area itself takes no focus, so
+    // Tab goes from button to button as on the form.
+    auto* scroller = new QScrollArea;
+    scroller->setObjectName(QStringLiteral("scopeArea"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(view.release());
+    setWidget(scroller);
+    fitScroller();
     connect(m_document.get(), &CQuelvarDoc::titleChanged, this, [this] {
         updateCaption();
         emit titleChanged();
     });
-    connect(this, &QMdiSubWindow::windowStateChanged, this, [this] { updateCaption(); });
+    connect(this, &QMdiSubWindow::windowStateChanged, this, [this] {
+        updateCaption();
+        fitScroller();
+    });
     updateCaption();
     setUpSystemMenu();
 }
@@ -124,6 +139,15 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
         m_view->courseRunner().stop();
     }
     QMdiSubWindow::closeEvent(event);
+}
+
+void CChildFrame::fitScroller() {
+    // Restored, the window keeps the scope whole, as the form's fixed pixels
+    // would, and the MDI area scrolls to a window that reaches past it;
+    // maximised, it takes the area's size and scrolls the scope itself.
+    if (auto* scroller = qobject_cast<QScrollArea*>(widget())) {
+        scroller->setMinimumSize(isMaximized() ? QSize(0, 0) : m_view->minimumSize());
+    }
 }
 
 void CChildFrame::updateCaption() {

@@ -1,7 +1,10 @@
 #pragma once
 // CChildFrame, the child window of one simulator inside the main window: it
 // holds the view and the document and opens maximised. Closing it destroys
-// all three.
+// all three. The view is in a scroll area: maximised, the window takes the
+// MDI area's size and scrolls the scope where the area is smaller than it;
+// restored, the window keeps the scope whole, and the MDI area scrolls to a
+// window that reaches past it.
 //
 // While maximised it leaves its caption empty, so the main window's title
 // stays the framework's "quelvar - Quelvar1" and Qt's MDI area does not add
@@ -42,7 +45,8 @@ protected:
 private:
     void setUpSystemMenu();
     void updateCaption();
+    void fitScroller();
 
     std::unique_ptr<CQuelvarDoc> m_document;
-    CShotDialog1* m_view;  // owned as the window's widget
+    CShotDialog1* m_view;  // owned by the window's scroll area
 };

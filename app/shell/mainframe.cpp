@@ -15,18 +15,23 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QResizeEvent>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <array>
 
 #include "app/shell/childframe.h"
 #include "app/shell/floatingtoolbar.h"
 #include "app/shell/quelvarapp.h"
 #include "app/shell/quelvardoc.h"
+#include "app/shell/scopesetting.h"
 #include "app/shell/windowplacement.h"
 #include "app/simulator/courserunner.h"
 #include "app/simulator/shotdialog1.h"
@@ -45,6 +50,7 @@ constexpr auto kMessageMap = std::to_array<MessageMapEntry<CMainFrame>>({
     {ID_VIEW_TOOLBAR, &CMainFrame::onViewToolbar},
     {ID_VIEW_STATUS_BAR, &CMainFrame::onViewStatusBar},
     {ID_TRAINING_REPORT, &CMainFrame::onTrainingReport},
+    {ID_TRAINING_FITSCOPE, &CMainFrame::onTrainingFitScope},
 });
 
 QString stringOf(int id) {
@@ -95,6 +101,9 @@ CMainFrame::CMainFrame(CQuelvarApp& app) : m_app(app) {
     // So do the panel's and the drill's, while they are on.
     action(ID_TRAINING_REPORT)->setCheckable(true);
     action(ID_TRAINING_DRILL)->setCheckable(true);
+    // And the scope's fit to its window, kept in the settings.
+    action(ID_TRAINING_FITSCOPE)->setCheckable(true);
+    m_fitScope = scopesetting::readFitToWindow();
     action(ID_TRAINING_WINDDRILL)->setCheckable(true);
     OnCreate();
 
@@ -104,7 +113,10 @@ CMainFrame::CMainFrame(CQuelvarApp& app) : m_app(app) {
     m_mainFrameMenus = buildMenu(res::mainFrameMenu());
     m_shotTypeMenus = buildMenu(res::shotTypeMenu());
     onRecentFilesChanged();
-    WindowPlacement::placeMainWindow(*this, kInitialSize);
+    // On a scaled screen the scope's least size is larger than its 403 x
+    // 353 pixels; the window starts with room for it.
+    const QSize room = CShotDialog1::leastSize(devicePixelRatioF()) - CShotDialog1::scopeAreaSize();
+    WindowPlacement::placeMainWindow(*this, kInitialSize + room.expandedTo(QSize(0, 0)));
     updateCommands();
 }
 
@@ -133,6 +145,8 @@ void CMainFrame::createMdiArea() {
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdiArea);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { updateCommands(); });
+    // Its size decides how wide the Shot Report beside it may be.
+    m_mdiArea->installEventFilter(this);
     createWindowKeys();
 }
 
@@ -162,6 +176,40 @@ void CMainFrame::createShotReport() {
     addDockWidget(Qt::RightDockWidgetArea, m_shotReport);
     // Its close box hides it as the menu entry does.
     connect(m_shotReport, &QDockWidget::visibilityChanged, this, &CMainFrame::updateTrainingChecks);
+    connect(m_shotReport, &QDockWidget::visibilityChanged, this, &CMainFrame::fitShotReport,
+            Qt::QueuedConnection);
+    connect(m_shotReport, &QDockWidget::topLevelChanged, this, &CMainFrame::fitShotReport,
+            Qt::QueuedConnection);
+}
+
+void CMainFrame::fitShotReport() {
+    // The panel gives up width, down to its least, before the maximised
+    // simulator's scope has to scroll; it takes it back as the room grows.
+    // Room the panel leaves is the MDI area's, and so the scope's. Worked
+    // out from the area's own size, which is new when it is resized, before
+    // the area lays out the window inside it.
+    if (m_shotReport->isHidden() || m_shotReport->isFloating()) {
+        return;
+    }
+    int wanted = ShotReportPanel::kWidth;
+    CChildFrame* child = activeChild();
+    const auto* scroller =
+        child != nullptr ? qobject_cast<const QScrollArea*>(child->widget()) : nullptr;
+    if (child != nullptr && child->isMaximized() && scroller != nullptr) {
+        const QSize least = child->view().minimumSize();
+        const int frame = 2 * m_mdiArea->frameWidth();
+        // A scope too tall for the area scrolls, its scroll bar beside it.
+        const int bar =
+            least.height() > m_mdiArea->height() - frame
+                ? scroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroller)
+                : 0;
+        const int shared = m_mdiArea->width() + m_shotReport->width();
+        wanted = std::clamp(shared - frame - bar - least.width(), ShotReportPanel::kMinimumWidth,
+                            ShotReportPanel::kWidth);
+    }
+    if (m_shotReport->width() != wanted) {
+        m_shotReport->setFixedWidth(wanted);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -342,6 +390,7 @@ bool CMainFrame::hasHandler(int id) { return routeThrough(*this, m_app, id, fals
 
 void CMainFrame::updateCommands() {
     showMenu(activeChild() != nullptr ? IDR_SHOTTYPE : IDR_MAINFRAME);
+    fitShotReport();
     m_shotReport->follow(activeView());
     for (const int id : m_actions->ids()) {
         action(id)->setEnabled(hasHandler(id));
@@ -356,6 +405,7 @@ void CMainFrame::updateTrainingChecks() {
     action(ID_TRAINING_REPORT)->setChecked(!m_shotReport->isHidden());
     const CShotDialog1* view = activeView();
     action(ID_TRAINING_DRILL)->setChecked(view != nullptr && view->session().drillOn());
+    action(ID_TRAINING_FITSCOPE)->setChecked(m_fitScope);
     action(ID_TRAINING_WINDDRILL)->setChecked(view != nullptr && view->session().windDrillOn());
 }
 
@@ -391,6 +441,9 @@ void CMainFrame::addChild(std::unique_ptr<CChildFrame> child) {
             }
         });
     connect(view, &CShotDialog1::rangeCardWanted, this, [this, view] { openRangeCard(*view); });
+    connect(view, &CShotDialog1::messageWanted, this, &CMainFrame::showMessage);
+    connect(window, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::fitShotReport);
+    view->setFitToWindow(m_fitScope);
     // The wind drill greys the Wind command and its button, and brings them back.
     connect(view, &CShotDialog1::windDrillChanged, this, &CMainFrame::updateCommands);
     window->showMaximized();
@@ -440,6 +493,15 @@ void CMainFrame::onViewStatusBar() {
 
 void CMainFrame::onTrainingReport() {
     m_shotReport->setVisible(m_shotReport->isHidden());
+    updateTrainingChecks();
+}
+
+void CMainFrame::onTrainingFitScope() {
+    m_fitScope = !m_fitScope;
+    scopesetting::writeFitToWindow(m_fitScope);
+    for (CChildFrame* child : childFrames()) {
+        child->view().setFitToWindow(m_fitScope);
+    }
     updateTrainingChecks();
 }
 
@@ -575,6 +637,9 @@ void CMainFrame::forgetStaleHover(QPoint pointer) {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_mdiArea && event->type() == QEvent::Resize) {
+        fitShotReport();
+    }
     if (watched == m_wndToolBar && event->type() == QEvent::StatusTip) {
         showPrompt(static_cast<QStatusTipEvent*>(event)->tip());
         return true;

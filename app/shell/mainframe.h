@@ -20,7 +20,9 @@
 // Beside the MDI area, on the right, the Shot Report panel follows the
 // active simulator; it is shown at start, and Training > Shot Report hides
 // and shows it. The training history's notices go there and to the status
-// bar.
+// bar. Where the window is too narrow for the maximised simulator's scope,
+// the panel narrows, down to its least width, before the scope has to
+// scroll.
 //
 // The windows a simulator's course and range card open beside it (the score
 // sheet at each course's end, the range card) are the main frame's: they
@@ -103,8 +105,11 @@ public:
     // View menu.
     void onViewToolbar();
     void onViewStatusBar();
-    // Training menu: the Shot Report panel hidden or shown.
+    // Training menu: the Shot Report panel hidden or shown; every
+    // simulator's scope fitted to its window or not (kept in the settings).
     void onTrainingReport();
+    void onTrainingFitScope();
+    bool fitsScopeToWindow() const { return m_fitScope; }
 
     // The score sheet of a course `view` ran, in a window of its own.
     ScoreSheetWindow* showScoreSheet(CShotDialog1& view, const CourseSource& source, bool finished,
@@ -149,8 +154,11 @@ private:
     void createToolBar();
     void createStatusBar();
     void createShotReport();
-    // The check marks of Shot Report, Ranging Drill and Wind Drill.
+    // The check marks of Shot Report, Ranging Drill, Wind Drill and Fit Scope
+    // to Window.
     void updateTrainingChecks();
+    // The Shot Report's width for the room beside a maximised simulator.
+    void fitShotReport();
     QList<QMenu*> buildMenu(const res::Menu& menu);
     void showMenu(int id);
     void showLockKeys(platform::LockKeyState state);
@@ -181,6 +189,7 @@ private:
     // The main window is closing: the courses its simulators stop show no
     // score sheet.
     bool m_closing = false;
+    bool m_fitScope = true;
     // How many score sheets each course (by its name) has had in this run.
     std::map<std::string, int> m_sheetsOfCourse;
 };

@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "app/simulator/courserunner.h"
 #include "app/simulator/startcoursedialog.h"
@@ -19,7 +21,9 @@
 #include "dialogs/adjustscope.h"
 #include "dialogs/adjustscopedialog.h"
 #include "dialogs/setbdcdialog.h"
+#include "dialogs/turrets.h"
 #include "dialogs/winddialog.h"
+#include "display/geometry/geometry.h"
 #include "display/geometry/picturemask.h"
 #include "display/impactview.h"
 #include "display/reticle.h"
@@ -78,8 +82,33 @@ constexpr auto kMessageMap = std::to_array<MessageMapEntry<CShotDialog1>>({
     {ID_TRAINING_NEXTPROBLEM, &CShotDialog1::onTrainingNextProblem},
     {ID_TRAINING_STOPCOURSE, &CShotDialog1::onTrainingStopCourse},
     {ID_TRAINING_RANGECARD, &CShotDialog1::onTrainingRangeCard},
+    {ID_TRAINING_ELEVATION_UP, &CShotDialog1::onTrainingElevationUp},
+    {ID_TRAINING_ELEVATION_DOWN, &CShotDialog1::onTrainingElevationDown},
+    {ID_TRAINING_WINDAGE_LEFT, &CShotDialog1::onTrainingWindageLeft},
+    {ID_TRAINING_WINDAGE_RIGHT, &CShotDialog1::onTrainingWindageRight},
+    {ID_TRAINING_ELEVATION_UP_TEN, &CShotDialog1::onTrainingElevationUpTen},
+    {ID_TRAINING_ELEVATION_DOWN_TEN, &CShotDialog1::onTrainingElevationDownTen},
+    {ID_TRAINING_WINDAGE_LEFT_TEN, &CShotDialog1::onTrainingWindageLeftTen},
+    {ID_TRAINING_WINDAGE_RIGHT_TEN, &CShotDialog1::onTrainingWindageRightTen},
+    {ID_TRAINING_ZERO_FARTHER, &CShotDialog1::onTrainingZeroFarther},
+    {ID_TRAINING_ZERO_NEARER, &CShotDialog1::onTrainingZeroNearer},
     {ID_TRAINING_WINDDRILL, &CShotDialog1::onTrainingWindDrill},
 });
+
+// The impact view's grey field with its 10-pixel border: what a magnified
+// picture of the shot may show.
+constexpr QRect kImpactField(70, 0, 260, 290);
+
+// Below a thousandth of a device pixel, a position is taken for the pixel
+// edge it stands on: the layout's pixels of a scaled screen are not exact
+// in binary (a third of a device pixel at a scale of 1.5).
+constexpr double kEdgeSlack = 1e-3;
+
+// `value` divided by `divisor`, rounded down (also below 0).
+int floorDivide(int value, int divisor) {
+    const int quotient = value / divisor;
+    return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
+}
 
 // The name the resources give `id`, as the widget's object name.
 QString nameOf(int id) {
@@ -131,9 +160,8 @@ CShotDialog1::CShotDialog1() {
     // paintEvent covers every pixel from the client image.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(platform::dialogFont());
-    setMinimumSize(scopeAreaSize());
     createButtons();
-    fitClientImage(scopeAreaSize());
+    fitPresentation();
 }
 
 CShotDialog1::~CShotDialog1() = default;
@@ -144,6 +172,82 @@ QSize CShotDialog1::formSize() {
 
 QSize CShotDialog1::scopeAreaSize() {
     return formSize().expandedTo(QSize(kScopeAreaWidth, kScopeAreaHeight));
+}
+
+int CShotDialog1::leastFactor(qreal ratio) {
+    return std::max(1, static_cast<int>(std::ceil(ratio - kEdgeSlack)));
+}
+
+QSize CShotDialog1::leastSize(qreal ratio) {
+    const QSize area = scopeAreaSize() * leastFactor(ratio);
+    const auto layoutPixels = [ratio](int devicePixels) {
+        return static_cast<int>(std::ceil(devicePixels / ratio - kEdgeSlack));
+    };
+    return QSize(layoutPixels(area.width()), layoutPixels(area.height()));
+}
+
+QSize CShotDialog1::sizeHint() const { return leastSize(devicePixelRatioF()); }
+
+QPoint CShotDialog1::viewPixelAt(QPointF position) const {
+    // The device pixel under the pointer, then the block it belongs to.
+    const auto viewPixel = [this](double layout) {
+        const int device = static_cast<int>(std::floor(layout * m_ratio + kEdgeSlack));
+        return floorDivide(device, m_factor);
+    };
+    return QPoint(viewPixel(position.x()), viewPixel(position.y()));
+}
+
+void CShotDialog1::setFitToWindow(bool fit) {
+    if (fit == m_fitToWindow) {
+        return;
+    }
+    m_fitToWindow = fit;
+    // A factor that changes needs the scope drawn anew at it, as a resize.
+    if (fitPresentation() && isVisible()) {
+        redrawClientArea();
+    }
+}
+
+int CShotDialog1::factorFor(QSize size) const {
+    const int least = leastFactor(m_ratio);
+    if (!m_fitToWindow) {
+        return least;
+    }
+    const QSize area = scopeAreaSize();
+    const double across = size.width() * m_ratio / area.width();
+    const double down = size.height() * m_ratio / area.height();
+    const int fits = static_cast<int>(std::floor(std::min(across, down) + kEdgeSlack));
+    return std::max(least, fits);
+}
+
+bool CShotDialog1::fitPresentation() {
+    m_ratio = devicePixelRatioF();
+    setMinimumSize(leastSize(m_ratio));
+    const int factor = factorFor(size());
+    const bool changed = factor != m_factor;
+    m_factor = factor;
+    placeButtons();
+    // The view pixels the widget shows at this factor, the scope area at
+    // least.
+    const auto viewPixels = [this](int layout) {
+        return static_cast<int>(std::ceil(layout * m_ratio / m_factor - kEdgeSlack));
+    };
+    fitClientImage(QSize(viewPixels(width()), viewPixels(height())));
+    return changed;
+}
+
+void CShotDialog1::placeButtons() {
+    // The template's places are view pixels: the factor multiplies them into
+    // device pixels, the screen's scale back into the layout's.
+    const double scale = m_factor / m_ratio;
+    for (const ButtonPlace& each : m_buttons) {
+        if (each.button == nullptr) {
+            continue;
+        }
+        const QPoint at(static_cast<int>(std::lround(each.place.x() * scale)),
+                        static_cast<int>(std::lround(each.place.y() * scale)));
+        each.button->setGeometry(QRect(at, each.place.size()));
+    }
 }
 
 bool CShotDialog1::onCommand(int id, bool run) {
@@ -168,10 +272,15 @@ void CShotDialog1::updateButtons() {
 }
 
 void CShotDialog1::createButtons() {
-    addButton(IDC_LEFT, tr("Left"), 100, 178, 28, 13);
-    addButton(IDC_RIGHT, tr("Right"), 137, 178, 27, 13);
-    addButton(IDC_DOWN, tr("Down"), 227, 90, 28, 12);
-    addButton(IDC_UP, tr("Up"), 227, 73, 28, 12);
+    m_buttons = {{
+        {addButton(IDC_LEFT, tr("Left"), 100, 178, 28, 13), {}},
+        {addButton(IDC_RIGHT, tr("Right"), 137, 178, 27, 13), {}},
+        {addButton(IDC_DOWN, tr("Down"), 227, 90, 28, 12), {}},
+        {addButton(IDC_UP, tr("Up"), 227, 73, 28, 12), {}},
+    }};
+    for (ButtonPlace& each : m_buttons) {
+        each.place = each.button->geometry();
+    }
 }
 
 QPushButton* CShotDialog1::addButton(int id, const QString& caption, int x, int y, int width,
@@ -217,14 +326,14 @@ void CShotDialog1::drawScene() {
 
 void CShotDialog1::present() { update(); }
 
-void CShotDialog1::fitClientImage(QSize size) {
-    // The image is the window's size rounded up to whole blocks: a window
-    // laid out at start-up, or dragged, takes a new image (fresh memory,
-    // faulted in page by page as it is first filled) only when it passes a
-    // block's edge, not at every size it passes through. Only the window's
-    // part of the image is ever shown.
+void CShotDialog1::fitClientImage(QSize viewPixels) {
+    // The image is the window's size in view pixels rounded up to whole
+    // blocks: a window laid out at start-up, or dragged, takes a new image
+    // (fresh memory, faulted in page by page as it is first filled) only
+    // when it passes a block's edge, not at every size it passes through.
+    // Only the window's part of the image is ever shown.
     constexpr int kBlock = 64;
-    const QSize wanted = size.expandedTo(scopeAreaSize());
+    const QSize wanted = viewPixels.expandedTo(scopeAreaSize());
     const auto blocks = [](int pixels) { return (pixels + kBlock - 1) / kBlock * kBlock; };
     const QSize fitted(blocks(wanted.width()), blocks(wanted.height()));
     if (m_clientImage.size() == fitted) {
@@ -245,20 +354,49 @@ bool CShotDialog1::event(QEvent* event) {
     if (event->type() == QEvent::WindowUnblocked && isVisible()) {
         redrawClientArea();
     }
+    // On a screen of another scale the factors and the least size are
+    // others.
+    bool screenChanged = event->type() == QEvent::ScreenChangeInternal;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    screenChanged = screenChanged || event->type() == QEvent::DevicePixelRatioChange;
+#endif
+    if (screenChanged && devicePixelRatioF() != m_ratio) {
+        fitPresentation();
+        if (isVisible()) {
+            redrawClientArea();
+        }
+    }
     return QWidget::event(event);
 }
 
 void CShotDialog1::paintEvent(QPaintEvent* event) {
-    // Only present the image: one image pixel per device-independent pixel,
-    // scaled without smoothing on a high-density screen, so edges stay crisp.
+    // Only present the image, each view pixel a block of m_factor device
+    // pixels, copied without smoothing so that every block is whole.
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QRect area = event->rect();
-    painter.drawImage(area, m_clientImage, area);
+    if (m_factor == 1 && m_ratio == 1.0) {
+        painter.drawImage(area, m_clientImage, area);
+        return;
+    }
+    // The whole view pixels the exposed area shows; the painter's clip keeps
+    // the blocks to the area.
+    const double scale = m_factor / m_ratio;
+    const auto first = [scale](int layout) {
+        return static_cast<int>(std::floor(layout / scale + kEdgeSlack));
+    };
+    const auto last = [scale](int layout) {
+        return static_cast<int>(std::ceil((layout + 1) / scale - kEdgeSlack)) - 1;
+    };
+    const QRect source = QRect(QPoint(first(area.left()), first(area.top())),
+                               QPoint(last(area.right()), last(area.bottom()))) &
+                         m_clientImage.rect();
+    painter.scale(scale, scale);
+    painter.drawImage(source.topLeft(), m_clientImage, source);
 }
 
 void CShotDialog1::resizeEvent(QResizeEvent* event) {
-    fitClientImage(event->size());
+    fitPresentation();
     if (isVisible()) {
         redrawClientArea();
     }
@@ -275,7 +413,7 @@ void CShotDialog1::showEvent(QShowEvent* event) {
 
 void CShotDialog1::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        const QPoint point = event->position().toPoint();
+        const QPoint point = viewPixelAt(event->position());
         if (!showingCourseShot()) {
             OnLButtonDown(point.x(), point.y());
         }
@@ -349,6 +487,7 @@ void CShotDialog1::OnFireNewSituation() {
     drawScene();
     // The last shot's report and the estimate belonged to the old target.
     m_session.newSituation();
+    m_shotPicture.reset();
     emit stateChanged();
     emit reportChanged();
 }
@@ -372,6 +511,7 @@ void CShotDialog1::OnFireShot() {
     const Point impact = m_state.ComputeImpact(m_state.m_dRange);
     const bool hit = DrawImpact(m_state, m_clientImage, impact.x, impact.y);
     present();
+    keepShotPicture(impact, hit);
     const bool hostageHit = hit && onTheHostage(impact);
 
     // The coach's report on it: computed first, kept in the history, then
@@ -395,6 +535,15 @@ void CShotDialog1::OnFireShot() {
     emit reportChanged();
 }
 
+void CShotDialog1::keepShotPicture(Point impact, bool hit) {
+    const display::ImpactGeometry geometry =
+        display::impactGeometry(impact, Point{m_state.m_nTargetX, m_state.m_nTargetY},
+                                m_state.m_dScale, Point{m_state.m_nCenterX, m_state.m_nCenterY});
+    m_shotPicture = ShotPicture{m_clientImage.copy(kImpactField), kImpactField.topLeft(),
+                                QPoint(geometry.point.x, geometry.point.y),
+                                QPoint(geometry.aim.x, geometry.aim.y), hit};
+}
+
 bool CShotDialog1::onTheHostage(Point impact) const {
     // The hostage's mask, read at the picture pixel the impact view showed
     // under the impact: the same stretch of the same picture at the same
@@ -409,7 +558,10 @@ bool CShotDialog1::onTheHostage(Point impact) const {
 void CShotDialog1::OnFireGroup() {
     display::drawShotGroup(m_state, m_clientImage);
     present();
-    m_session.setGroup(training::groupOf(training::loggedShots(m_state)));
+    // The figures are the latest situation's: shots of other ranges and
+    // winds say nothing of the clicks that centre this one.
+    m_session.setGroup(
+        training::situationGroupOf(training::loggedShots(m_state), m_session.situations()));
     emit reportChanged();
 }
 
@@ -461,6 +613,7 @@ void CShotDialog1::putProblemOn(const courses::Problem& problem) {
     courses::applyProblem(problem, m_state);
     drawScene();
     m_session.newSituation();
+    m_shotPicture.reset();
     emit stateChanged();
     emit reportChanged();
 }
@@ -505,6 +658,86 @@ void CShotDialog1::endCourse() {
 }
 
 void CShotDialog1::onTrainingRangeCard() { emit rangeCardWanted(); }
+
+// ---------------------------------------------------------------------------
+// The turrets from the keyboard
+
+namespace {
+
+// "Up 3 clicks", "Left 1 click", "0 clicks".
+QString clicksWords(int clicks, const char* more, const char* fewer) {
+    if (clicks == 0) {
+        return CShotDialog1::tr("0 clicks");
+    }
+    const int count = std::abs(clicks);
+    return QStringLiteral("%1 %2 %3")
+        .arg(QLatin1String(clicks > 0 ? more : fewer))
+        .arg(count)
+        .arg(count == 1 ? CShotDialog1::tr("click") : CShotDialog1::tr("clicks"));
+}
+
+// What a turn set, or why it stopped short: "Elevation: Up 3 clicks";
+// "Elevation: Up 500 clicks, as far as Adjust Scope goes (5 of 10 turned)".
+QString turnWords(const QString& what, const QString& value, const TurretTurn& turn, int asked,
+                  const QString& bound) {
+    QString words = what + QStringLiteral(": ") + value;
+    if (turn.turned == 0) {
+        return words + CShotDialog1::tr(" already, %1: the key changes nothing.").arg(bound);
+    }
+    if (turn.turned < std::abs(asked)) {
+        words += CShotDialog1::tr(", %1 (%2 of %3 turned)")
+                     .arg(bound)
+                     .arg(turn.turned)
+                     .arg(std::abs(asked));
+    }
+    return words;
+}
+
+}  // namespace
+
+void CShotDialog1::turnElevation(int clicks) {
+    const TurretTurn turn = ::turnElevation(m_state.m_nElevation, clicks);
+    const QString value = clicksWords(turn.value, "Up", "Down");
+    emit messageWanted(
+        turnWords(tr("Elevation"), value, turn, clicks, tr("as far as Adjust Scope goes")));
+    if (turn.turned != 0) {
+        m_state.m_nElevation = turn.value;
+        emit stateChanged();
+    }
+}
+
+void CShotDialog1::turnWindage(int clicks) {
+    const TurretTurn turn = ::turnWindage(m_state.m_nWindage, clicks);
+    const QString value = clicksWords(turn.value, "Right", "Left");
+    emit messageWanted(
+        turnWords(tr("Windage"), value, turn, clicks, tr("as far as Adjust Scope goes")));
+    if (turn.turned != 0) {
+        m_state.m_nWindage = turn.value;
+        emit stateChanged();
+    }
+}
+
+void CShotDialog1::turnZero(int steps) {
+    const TurretTurn turn = ::turnZero(m_state.m_nZeroRange, steps);
+    emit messageWanted(turnWords(
+        tr("Zero"), tr("%1 m").arg(turn.value), turn, steps,
+        steps > 0 ? tr("the farthest Set BDC offers") : tr("the nearest Set BDC offers")));
+    if (turn.turned != 0) {
+        m_state.m_nZeroRange = turn.value;
+        emit stateChanged();
+    }
+}
+
+void CShotDialog1::onTrainingElevationUp() { turnElevation(1); }
+void CShotDialog1::onTrainingElevationDown() { turnElevation(-1); }
+void CShotDialog1::onTrainingWindageLeft() { turnWindage(-1); }
+void CShotDialog1::onTrainingWindageRight() { turnWindage(1); }
+void CShotDialog1::onTrainingElevationUpTen() { turnElevation(10); }
+void CShotDialog1::onTrainingElevationDownTen() { turnElevation(-10); }
+void CShotDialog1::onTrainingWindageLeftTen() { turnWindage(-10); }
+void CShotDialog1::onTrainingWindageRightTen() { turnWindage(10); }
+void CShotDialog1::onTrainingZeroFarther() { turnZero(1); }
+void CShotDialog1::onTrainingZeroNearer() { turnZero(-1); }
 
 // ---------------------------------------------------------------------------
 // Help and Scope menus

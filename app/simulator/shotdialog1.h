@@ -9,6 +9,19 @@
 // fixed pixels (centre (200, 140), frame along x = 400 and y = 350); the
 // buttons sit at their template places in dialog units.
 //
+// Presenting enlarges: each pixel of the image (a view pixel) is shown as a
+// square block of `factor` x `factor` device pixels, copied without
+// smoothing. Fitting to the window (on unless switched off), the factor is
+// the largest whole one at which the scope area (403 x 353, or the form
+// where it is larger) fits the view's size in device pixels; the least is
+// the smallest whole factor no less than the screen's scale (1 on an
+// unscaled screen), so no view pixel is smaller than a pixel of the layout,
+// and the view is never smaller than the scope area at it: in a smaller
+// window its scroll area scrolls. The buttons keep their size and font; their
+// template places are multiplied by the factor. A click maps back to the
+// view pixel whose block is under the pointer. At the least factor on an
+// unscaled screen, every pixel is where the template puts it.
+//
 // The whole client area is drawn anew when the window system needs the
 // content: the first show (and every show after the window was hidden or
 // minimised), a resize, and when a modal run that blocked the window has
@@ -39,6 +52,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -104,6 +118,20 @@ public:
     void onTrainingNextProblem();
     void onTrainingStopCourse();
     void onTrainingRangeCard();
+    // The turrets from the keyboard, as the dialogs would turn them (see
+    // dialogs/turrets.h): one or ten clicks of elevation or windage, a step
+    // of 100 m of the zero. Nothing is drawn; the next shot uses them. A
+    // turn at a bound changes nothing and messageWanted() says why.
+    void onTrainingElevationUp();
+    void onTrainingElevationDown();
+    void onTrainingWindageLeft();
+    void onTrainingWindageRight();
+    void onTrainingElevationUpTen();
+    void onTrainingElevationDownTen();
+    void onTrainingWindageLeftTen();
+    void onTrainingWindageRightTen();
+    void onTrainingZeroFarther();
+    void onTrainingZeroNearer();
 
     // The course of fire of this simulator: none on, or one running.
     CourseRunner& courseRunner() const { return *m_course; }
@@ -129,6 +157,37 @@ public:
     // smallest client area that shows the whole scope with its frame.
     static QSize formSize();
     static QSize scopeAreaSize();
+
+    // Presenting: whether the scope is fitted to the view's size (else it
+    // stays at the least factor), and the factor it is presented at now,
+    // device pixels per view pixel.
+    void setFitToWindow(bool fit);
+    bool fitsToWindow() const { return m_fitToWindow; }
+    int presentingFactor() const { return m_factor; }
+    // The least factor on a screen of scale `ratio`, and the size the view
+    // takes at the least on such a screen (its minimum, in the layout's
+    // pixels).
+    static int leastFactor(qreal ratio);
+    static QSize leastSize(qreal ratio);
+    // The view pixel whose block lies under `position` (the layout's pixels
+    // of the widget, as a mouse event gives them).
+    QPoint viewPixelAt(QPointF position) const;
+    QSize sizeHint() const override;
+
+    // The last shot's impact view as it was drawn, for a magnified picture
+    // of it: the pixels of its grey field (with the field's border) from
+    // view point `origin`, and in view coordinates the impact's point and
+    // the point of aim mapped as the impact view maps the scene (the aim may
+    // lie outside the field). None before a shot, and once a new situation
+    // or problem has taken the shot's report away.
+    struct ShotPicture {
+        QImage pixels;
+        QPoint origin;
+        QPoint impact;
+        QPoint aim;
+        bool hit = false;
+    };
+    const std::optional<ShotPicture>& shotPicture() const { return m_shotPicture; }
 
     const training::Session& session() const { return m_session; }
     // The drill field's text for the coming shot, as typed.
@@ -157,6 +216,8 @@ signals:
     // The scene was drawn anew over whatever the scope showed (an aim, a new
     // situation, a whole redraw): an impact view shown there is gone.
     void sceneDrawn();
+    // A line for the status bar: what a turret key set, or why it did not.
+    void messageWanted(const QString& message);
 
 protected:
     bool event(QEvent* event) override;
@@ -169,7 +230,12 @@ private:
     void createButtons();
     // A form button, named after its control id and handled as that command.
     QPushButton* addButton(int id, const QString& caption, int x, int y, int width, int height);
-    void fitClientImage(QSize size);
+    // The factor, the buttons' places and the image for the view's size and
+    // screen now; true when the factor changed.
+    bool fitPresentation();
+    int factorFor(QSize size) const;
+    void placeButtons();
+    void fitClientImage(QSize viewPixels);
     // The window system's erase, then OnDraw.
     void redrawClientArea();
     void drawScene();
@@ -183,6 +249,10 @@ private:
     void putProblemOn(const courses::Problem& problem);
     void endCourse();
     void updateButtons();
+    void turnElevation(int clicks);
+    void turnWindage(int clicks);
+    void turnZero(int steps);
+    void keepShotPicture(Point impact, bool hit);
 
     CSimulatorState m_state;
     training::Session m_session;
@@ -192,4 +262,15 @@ private:
     // The impact of the course's shot on show, drawn again with every whole
     // redraw until Next Problem.
     std::optional<Point> m_shownImpact;
+
+    bool m_fitToWindow = true;
+    int m_factor = 1;
+    qreal m_ratio = 1.0;  // the screen's scale the factor was chosen for
+    // The four buttons and their places at factor 1.
+    struct ButtonPlace {
+        QPushButton* button = nullptr;
+        QRect place;
+    };
+    std::array<ButtonPlace, 4> m_buttons{};
+    std::optional<ShotPicture> m_shotPicture;
 };

@@ -16,6 +16,7 @@
 #include "app/simulator/shotdialog1.h"
 #include "app/windows/hitchances.h"
 #include "app/windows/rangeflagpicture.h"
+#include "app/windows/shotpicture.h"
 #include "history/progress.h"
 #include "training/reportwords.h"
 #include "training/session.h"
@@ -32,9 +33,11 @@ QString fromWords(std::string_view words) {
 
 // A drill's field: the range estimate's or the wind call's. Every key that
 // types or moves the cursor stays with it, the Training keys among them (the
-// arrows, F, G, N, with or without Shift), so none of them aims or fires
-// while it has the focus; keys with Ctrl or Alt still reach the window's
-// commands. Tab goes to the other drill's field while that one shows.
+// arrows, F, G, N, with or without Shift, Page Up and Page Down, and the
+// arrows with Ctrl, with or without Shift, which move and select by words),
+// so none of them aims, turns a turret or fires while it has the focus;
+// other keys with Ctrl or Alt still reach the window's commands. Tab goes to
+// the other drill's field while that one shows.
 class RangeField : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
@@ -55,7 +58,12 @@ protected:
             const auto* key = static_cast<QKeyEvent*>(event);
             const Qt::KeyboardModifiers commandModifiers =
                 Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-            if ((key->modifiers() & commandModifiers) == 0) {
+            const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+            const bool arrow = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
+                               key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
+            const bool wordKey = arrow && (modifiers == Qt::ControlModifier ||
+                                           modifiers == (Qt::ControlModifier | Qt::ShiftModifier));
+            if ((key->modifiers() & commandModifiers) == 0 || wordKey) {
                 event->accept();
                 return true;
             }
@@ -179,6 +187,7 @@ void ShotReportPanel::createContents() {
     QFont bold = m_verdict->font();
     bold.setBold(true);
     m_verdict->setFont(bold);
+    createShotPicture(*m_shotBox->layout());
     m_shot = addLabel(*m_shotBox->layout(), "shot");
     m_chance = addLabel(*m_shotBox->layout(), "chance");
     m_chance->hide();
@@ -218,6 +227,8 @@ void ShotReportPanel::follow(CShotDialog1* view) {
     }
     if (view != nullptr) {
         connect(view, &CShotDialog1::stateChanged, this, &ShotReportPanel::showSettings);
+        // The Correction follows the clicks and the zero as they are turned.
+        connect(view, &CShotDialog1::stateChanged, this, &ShotReportPanel::showShotWords);
         connect(view, &CShotDialog1::reportChanged, this, &ShotReportPanel::showSession);
         connect(view, &CShotDialog1::estimateWanted, this, &ShotReportPanel::askForEstimate);
         connect(view, &CShotDialog1::windCallWanted, this, &ShotReportPanel::askForWindCall);
@@ -285,22 +296,77 @@ void ShotReportPanel::showSession() {
 
     if (const auto& report = session.lastShot()) {
         setTextOf(*m_verdict, fromWords(training::verdictWords(report->shot)));
-        setTextOf(*m_shot, fromWords(training::shotWords(*report, session.score())));
     } else {
         setTextOf(*m_verdict, QString());
-        setTextOf(*m_shot, tr("Fire to see where the shot went, and why."));
     }
     m_verdict->setVisible(session.lastShot().has_value());
+    showShotWords();
+    showShotPicture();
     showChance();
 
     if (const auto& group = session.group()) {
         setTextOf(*m_group, fromWords(training::groupWords(*group)));
+        const bool fresh = m_groupBox->isHidden();
         m_groupBox->show();
+        // Shot Group asked for these figures: in view they come, below a
+        // last shot's report that may fill the panel's height.
+        if (fresh) {
+            QTimer::singleShot(0, this, [this] {
+                if (m_groupBox->isVisible()) {
+                    m_scroller->ensureWidgetVisible(m_groupBox, 0, 0);
+                }
+            });
+        }
     } else {
         m_groupBox->hide();
     }
     setTextOf(*m_score, fromWords(training::scoreWords(session.score(), session.drillOn(),
                                                        session.windDrillOn())));
+}
+
+void ShotReportPanel::showShotWords() {
+    if (m_shot == nullptr || !m_view) {
+        return;
+    }
+    const training::Session& session = m_view->session();
+    if (const auto& report = session.lastShot()) {
+        setTextOf(*m_shot, fromWords(training::shotWords(*report, session.score(),
+                                                         training::settingsOf(m_view->state()))));
+    } else {
+        setTextOf(*m_shot, tr("Fire to see where the shot went, and why."));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The magnified picture of the last shot
+
+void ShotReportPanel::createShotPicture(QLayout& layout) {
+    m_shotPicture = new ShotPictureView;
+    layout.addWidget(m_shotPicture);
+    layout.setAlignment(m_shotPicture, Qt::AlignHCenter);
+    m_shotPicture->hide();
+}
+
+void ShotReportPanel::setShotPictureShown(bool shown) {
+    m_shotPictureShown = shown;
+    showShotPicture();
+}
+
+void ShotReportPanel::showShotPicture() {
+    if (m_shotPicture == nullptr) {
+        return;
+    }
+    const training::ShotReport* report =
+        m_view && m_view->session().lastShot() ? &*m_view->session().lastShot() : nullptr;
+    const bool shown = m_shotPictureShown && report != nullptr && m_view->shotPicture().has_value();
+    if (shown) {
+        const std::optional<CShotDialog1::ShotPicture>& picture = m_view->shotPicture();
+        const bool aimInside =
+            ShotPictureView::shownArea(picture->impact, picture->aim).contains(picture->aim);
+        m_shotPicture->showShot(picture, fromWords(training::shotPictureName(*report)),
+                                fromWords(training::shotPictureDescription(*report, aimInside)));
+    }
+    m_shotPicture->setVisible(shown);
 }
 
 void ShotReportPanel::showCourse() {

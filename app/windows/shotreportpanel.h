@@ -2,8 +2,10 @@
 // The Shot Report panel: a dock widget beside the simulator windows that
 // follows the active simulator and shows what its training session holds:
 // the settings at all times, the coach's report on the last shot (hit or
-// miss, the true range, the range the dial fits, the miss, the solution and
-// the correction), the last Shot Group's figures, the session's score, and,
+// miss, a magnified picture of the shot, the true range, the range the dial
+// fits, the miss, the solution and the correction, which follows the clicks
+// and the zero as they are turned), the last Shot Group's figures, the
+// session's score, and,
 // while the ranging drill is on, the field for the coming shot's range
 // estimate. While the wind drill is on, the settings hide the wind and a
 // Wind Drill box shows the range flag instead, with the field for the coming
@@ -11,8 +13,9 @@
 //
 // It never draws into the scope and never opens a modal window: a refused
 // estimate is answered in the panel, with the dialogs' words. Its width is
-// fixed and its texts wrap inside an area that scrolls, so nothing it shows
-// changes its size, and so never the simulator's: a resize of the view
+// fixed (the main window alone narrows it, when the window is too narrow for
+// the scope) and its texts wrap inside an area that scrolls, so nothing it
+// shows changes its size, and so never the simulator's: a resize of the view
 // would draw the scene anew and erase an impact view.
 //
 // While the followed simulator runs a course of fire, a Course box at the
@@ -38,13 +41,18 @@ class HitChances;
 class RangeFlagPicture;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QScrollArea;
+class ShotPictureView;
 
 class ShotReportPanel : public QDockWidget {
     Q_OBJECT
 public:
+    // Its width, and the least the main window narrows it to where the
+    // scope beside it would have to scroll.
     static constexpr int kWidth = 250;
+    static constexpr int kMinimumWidth = 170;
 
     explicit ShotReportPanel(QWidget* parent = nullptr);
 
@@ -70,6 +78,12 @@ public:
     void showNotice(const QString& notice);
     const QString& notice() const { return m_notice; }
 
+    // The magnified picture of the last shot, under the verdict (null until
+    // the contents are made); shown unless switched off here (benchmarks
+    // measure the report without it).
+    ShotPictureView* shotPicture() const { return m_shotPicture; }
+    void setShotPictureShown(bool shown);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -81,6 +95,10 @@ private:
     // Every text anew from the followed session.
     void showSession();
     void showSettings();
+    // The last shot's words, its Correction following the settings now.
+    void showShotWords();
+    void createShotPicture(QLayout& layout);
+    void showShotPicture();
     // The drill held a shot back: say why and put the focus in the field.
     void askForEstimate();
     void checkEstimate();
@@ -127,4 +145,6 @@ private:
     QString m_notice;
     QGroupBox* m_noticeBox = nullptr;
     QLabel* m_noticeLabel = nullptr;
+    ShotPictureView* m_shotPicture = nullptr;
+    bool m_shotPictureShown = true;
 };

@@ -50,6 +50,9 @@ ImpactGeometry impactGeometry(Point offset, Point anchor, double scale, Point ce
         truncate(static_cast<double>(geometry.fromAnchorX) * l + static_cast<double>(cx));
     geometry.point.y =
         truncate(static_cast<double>(geometry.fromAnchorY) * l + static_cast<double>(cy));
+    // The point of aim, the scene's centre, lies cx - anchor from the anchor.
+    geometry.aim.x = truncate(static_cast<double>(cx - anchor.x) * l + static_cast<double>(cx));
+    geometry.aim.y = truncate(static_cast<double>(cy - anchor.y) * l + static_cast<double>(cy));
     geometry.picture.left = truncate(static_cast<double>(cx) - kAnchorPixelX / z);
     geometry.picture.top = truncate(static_cast<double>(cy) - kAnchorPixelY / z);
     geometry.picture.width = truncate(kPictureWidth / z);

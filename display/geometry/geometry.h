@@ -79,6 +79,9 @@ struct ImpactGeometry {
     double ratio = 0.0;            // l = scale / z: impact-view pixels per scene pixel
     Point point;                   // P: where the mark goes and the colour is read
     PictureRect picture;
+    // Where the point of aim (the scope centre in the scene) lies in the
+    // impact view, mapped as the impact is; the view draws nothing there.
+    Point aim;
 };
 ImpactGeometry impactGeometry(Point offset, Point anchor, double scale, Point centre);
 

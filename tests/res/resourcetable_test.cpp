@@ -269,6 +269,7 @@ TEST(MenusTest, ShotTypeMenuIsAsListed) {
         "Training|ID_TRAINING_REPORT",
         "Training|ID_TRAINING_DRILL",
         "Training|ID_TRAINING_WINDDRILL",
+        "Training|ID_TRAINING_FITSCOPE",
         "Training|-",
         "Training|ID_TRAINING_LEFT",
         "Training|ID_TRAINING_RIGHT",
@@ -279,6 +280,17 @@ TEST(MenusTest, ShotTypeMenuIsAsListed) {
         "Training|ID_TRAINING_RIGHT_TEN",
         "Training|ID_TRAINING_UP_TEN",
         "Training|ID_TRAINING_DOWN_TEN",
+        "Training|-",
+        "Training|ID_TRAINING_ELEVATION_UP",
+        "Training|ID_TRAINING_ELEVATION_DOWN",
+        "Training|ID_TRAINING_WINDAGE_LEFT",
+        "Training|ID_TRAINING_WINDAGE_RIGHT",
+        "Training|ID_TRAINING_ELEVATION_UP_TEN",
+        "Training|ID_TRAINING_ELEVATION_DOWN_TEN",
+        "Training|ID_TRAINING_WINDAGE_LEFT_TEN",
+        "Training|ID_TRAINING_WINDAGE_RIGHT_TEN",
+        "Training|ID_TRAINING_ZERO_FARTHER",
+        "Training|ID_TRAINING_ZERO_NEARER",
         "Training|-",
         "Training|ID_TRAINING_FIRE",
         "Training|ID_TRAINING_GROUP",
@@ -364,9 +376,29 @@ TEST(TrainingKeysTest, AreAsListedEachTheKeyTextOfItsEntry) {
         int command;
     };
     const Case expected[] = {
-        {"Left", 33002},       {"Right", 33003},       {"Up", 33004},       {"Down", 33005},
-        {"Shift+Left", 33006}, {"Shift+Right", 33007}, {"Shift+Up", 33008}, {"Shift+Down", 33009},
-        {"F", 33010},          {"G", 33011},           {"N", 33012},        {"Ctrl+Return", 33031},
+        {"Left", 33002},
+        {"Right", 33003},
+        {"Up", 33004},
+        {"Down", 33005},
+        {"Shift+Left", 33006},
+        {"Shift+Right", 33007},
+        {"Shift+Up", 33008},
+        {"Shift+Down", 33009},
+        {"F", 33010},
+        {"G", 33011},
+        {"N", 33012},
+        {"Ctrl+Return", 33031},
+        // The turrets: a click, ten clicks, a step of the zero.
+        {"Ctrl+Up", 33040},
+        {"Ctrl+Down", 33041},
+        {"Ctrl+Left", 33042},
+        {"Ctrl+Right", 33043},
+        {"Ctrl+Shift+Up", 33044},
+        {"Ctrl+Shift+Down", 33045},
+        {"Ctrl+Shift+Left", 33046},
+        {"Ctrl+Shift+Right", 33047},
+        {"PgUp", 33048},
+        {"PgDown", 33049},
     };
     const auto table = res::trainingKeys();
     ASSERT_EQ(table.size(), std::size(expected));
@@ -475,6 +507,28 @@ TEST(CommandRowsTest, EveryCommandHasItsOwnWords) {
         "ID_TRAINING_STOPCOURSE|Stop Course|Stop the course and show its score sheet|Stop Course",
         "ID_TRAINING_RANGECARD|Range Card...|Show a range card for the simulator's zero, clicks "
         "and wind|Range Card",
+        "ID_TRAINING_FITSCOPE|Fit Scope to Window|Show the scope enlarged by the largest whole "
+        "factor its window has room for|Fit Scope to Window",
+        "ID_TRAINING_ELEVATION_UP|Elevation Up\tCtrl+Up|Turn the elevation one click up, as "
+        "Adjust Up in Adjust Scope does|Elevation Up",
+        "ID_TRAINING_ELEVATION_DOWN|Elevation Down\tCtrl+Down|Turn the elevation one click down, "
+        "as Adjust Down in Adjust Scope does|Elevation Down",
+        "ID_TRAINING_WINDAGE_LEFT|Windage Left\tCtrl+Left|Turn the windage one click left, as "
+        "Adjust Left in Adjust Scope does|Windage Left",
+        "ID_TRAINING_WINDAGE_RIGHT|Windage Right\tCtrl+Right|Turn the windage one click right, "
+        "as Adjust Right in Adjust Scope does|Windage Right",
+        "ID_TRAINING_ELEVATION_UP_TEN|Elevation Up 10\tCtrl+Shift+Up|Turn the elevation ten "
+        "clicks up at once|Elevation Up 10",
+        "ID_TRAINING_ELEVATION_DOWN_TEN|Elevation Down 10\tCtrl+Shift+Down|Turn the elevation "
+        "ten clicks down at once|Elevation Down 10",
+        "ID_TRAINING_WINDAGE_LEFT_TEN|Windage Left 10\tCtrl+Shift+Left|Turn the windage ten "
+        "clicks left at once|Windage Left 10",
+        "ID_TRAINING_WINDAGE_RIGHT_TEN|Windage Right 10\tCtrl+Shift+Right|Turn the windage ten "
+        "clicks right at once|Windage Right 10",
+        "ID_TRAINING_ZERO_FARTHER|Zero Farther\tPgUp|Set the zero 100 m farther, as Set BDC "
+        "does|Zero Farther",
+        "ID_TRAINING_ZERO_NEARER|Zero Nearer\tPgDown|Set the zero 100 m nearer, as Set BDC "
+        "does|Zero Nearer",
         "ID_TRAINING_WINDDRILL|Wind Drill|Read the wind from a range flag and call it before each "
         "shot|Wind Drill",
         // The framework's, with its usual words.
@@ -572,6 +626,9 @@ TEST(CommandRowsTest, RowsAreAsTheTablesGiveThem) {
         {33010, "ID_TRAINING_FIRE", noCell, {"F"}, true},
         {33031, "ID_TRAINING_NEXTPROBLEM", noCell, {"Ctrl+Return"}, true},
         {33033, "ID_TRAINING_RANGECARD", noCell, {}, true},
+        {33039, "ID_TRAINING_FITSCOPE", noCell, {}, true},
+        {33047, "ID_TRAINING_WINDAGE_RIGHT_TEN", noCell, {"Ctrl+Shift+Right"}, true},
+        {33049, "ID_TRAINING_ZERO_NEARER", noCell, {"PgDown"}, true},
         {33050, "ID_TRAINING_WINDDRILL", noCell, {}, true},
         // Listed commands that no menu, key or button offers.
         {57617, "ID_FILE_MRU_FILE2", noCell, {}, false},

@@ -123,3 +123,105 @@ TEST(WholeClicks, RoundHalvesAwayFromZero) {
 }
 
 }  // namespace
+
+namespace {
+
+using training::Situation;
+
+// A situation: the New Situation it came after, the range and the wind.
+Situation situation(std::uint64_t serial, double range, double speed = 0, double direction = 0) {
+    return {serial, range, speed, direction};
+}
+
+TEST(SituationGroup, IsOverTheLatestSituationsShotsAmongThoseKept) {
+    // Shots at 300 m (left and low) then at 500 m (right and high): the
+    // group of the latest is the 500 m shots' alone, whatever the older
+    // ones did.
+    const std::vector<LoggedShot> shots = {
+        {190, 150, 300}, {192, 152, 300}, {188, 148, 300}, {210, 130, 500}, {212, 132, 500},
+    };
+    struct Case {
+        const char* name;
+        std::vector<Situation> situations;  // of the newest shots, oldest first
+        std::vector<std::size_t> latest;    // the shots the figures are over
+        std::size_t situationsKept;
+    };
+    const Case cases[] = {
+        {"one situation",
+         {situation(0, 300), situation(0, 300), situation(0, 300), situation(0, 300),
+          situation(0, 300)},
+         {0, 1, 2, 3, 4},
+         1},
+        {"a new situation before the fourth",
+         {situation(0, 300), situation(0, 300), situation(0, 300), situation(1, 500),
+          situation(1, 500)},
+         {3, 4},
+         2},
+        // The Wind dialog changes the wind within a situation: another one.
+        {"the wind changed before the last",
+         {situation(0, 300), situation(0, 300), situation(0, 300), situation(1, 500, 10, 90),
+          situation(1, 500, 12, 90)},
+         {4},
+         3},
+        // The same range and wind again after a change is the same situation.
+        {"the wind changed and changed back",
+         {situation(0, 300), situation(0, 300, 5, 90), situation(0, 300), situation(0, 300, 5, 90),
+          situation(0, 300)},
+         {0, 2, 4},
+         2},
+        // The same range and wind after a New Situation are another one.
+        {"the same range drawn again",
+         {situation(0, 300), situation(0, 300), situation(1, 300), situation(1, 300),
+          situation(1, 300)},
+         {2, 3, 4},
+         2},
+        // Shots older than the situations known count as one of their own.
+        {"the oldest unknown",
+         {situation(4, 300), situation(5, 500), situation(5, 500)},
+         {3, 4},
+         3},
+        {"none known", {}, {0, 1, 2, 3, 4}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const training::Group group = training::situationGroupOf(shots, c.situations);
+        std::vector<LoggedShot> latest;
+        for (const std::size_t index : c.latest) {
+            latest.push_back(shots[index]);
+        }
+        const training::Group expected = training::groupOf(latest);
+        ASSERT_EQ(group.shots.size(), expected.shots.size());
+        for (std::size_t index = 0; index < group.shots.size(); ++index) {
+            EXPECT_EQ(group.shots[index].offset, expected.shots[index].offset);
+        }
+        EXPECT_EQ(group.meanDx, expected.meanDx);
+        EXPECT_EQ(group.meanDy, expected.meanDy);
+        EXPECT_EQ(group.extremeSpread, expected.extremeSpread);
+        EXPECT_EQ(group.correction, expected.correction);
+        EXPECT_EQ(group.kept, shots.size());
+        EXPECT_EQ(group.situations, c.situationsKept);
+    }
+}
+
+TEST(SituationGroup, OfTheTwoLatestShotsAt500) {
+    // (10, -10) and (12, -8) at 500 m: mean (11, -9) px, at 1.19375 px a
+    // click (9.21 right, 7.54 high) clicks; spread sqrt(8) = 2.83. A group
+    // high and right wants Down 8 and Left 9.
+    const std::vector<LoggedShot> shots = {{190, 150, 300}, {210, 130, 500}, {212, 132, 500}};
+    const std::vector<Situation> situations = {situation(0, 300), situation(1, 500),
+                                               situation(1, 500)};
+    const training::Group group = training::situationGroupOf(shots, situations);
+    EXPECT_EQ(group.shots.size(), 2u);
+    EXPECT_NEAR(group.meanDx, 11.0, kTolerance);
+    EXPECT_NEAR(group.meanDy, -9.0, kTolerance);
+    EXPECT_NEAR(group.extremeSpread, std::sqrt(8.0), kTolerance);
+    EXPECT_EQ(group.correction, (Clicks{-8, -9}));
+}
+
+TEST(SituationGroup, NoShotsGiveNothing) {
+    const training::Group group = training::situationGroupOf({}, {});
+    EXPECT_TRUE(group.shots.empty());
+    EXPECT_EQ(group.kept, 0u);
+}
+
+}  // namespace

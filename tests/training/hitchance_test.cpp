@@ -20,7 +20,7 @@ using training::BandChance;
 using training::BandErrors;
 using training::ChanceStatus;
 using training::Judgement;
-using training::Situation;
+using training::DrawnSituation;
 using training::WindCallError;
 
 constexpr TargetPicture kStanding = TargetPicture::SoldierStanding;
@@ -49,7 +49,7 @@ BandErrors bandOf(std::int32_t from, std::vector<double> ratios,
 // the simulator state itself: the zero at the range's nearest 100 m, the
 // range card's clicks for the range in the true wind, the target's anchor
 // under the crosshair; and the impact view's verdict on it.
-ImpactVerdict exactVerdict(const Situation& situation, TargetPicture picture) {
+ImpactVerdict exactVerdict(const DrawnSituation& situation, TargetPicture picture) {
     CSimulatorState state;
     const auto range = static_cast<std::int32_t>(situation.range);
     state.m_nZeroRange = std::clamp((range + 50) / 100 * 100, 100, 1000);
@@ -80,7 +80,7 @@ Replay replay(const BandErrors& errors, TargetPicture picture, int draws,
     training::ChanceDraws source(seed, errors.from);
     Replay counted;
     for (int draw = 0; draw < draws; ++draw) {
-        const Situation situation = training::drawSituation(errors.from, errors.to, source);
+        const DrawnSituation situation = training::drawSituation(errors.from, errors.to, source);
         Judgement judgement;
         judgement.rangingRatio = errors.rangingRatios[source.draw(errors.rangingRatios.size())];
         if (!errors.windErrors.empty()) {
@@ -100,13 +100,13 @@ TEST(JudgedShot, WithoutErrorsIsTheModelsOwnShotWithTheExactSettings) {
     // picture: the judged shot of a trainee without error is the shot the
     // simulator fires with the zero nearest the range and the range card's
     // clicks, and its verdict the impact view's.
-    const Situation situations[] = {
+    const DrawnSituation situations[] = {
         {100, 0, 0},    {149, 12, 90},  {150, 30, 270}, {199, 7, 20},    {250, 15, 300},
         {299, 3, 355},  {300, 15, 180}, {437, 10, 84},  {550, 0, 45},    {612, 15, 254},
         {700, 9, 255},  {749, 30, 105}, {800, 15, 14},  {851, 22, 330},  {950, 30, 90},
         {1000, 30, 270}, {1000, 0, 0},  {333, 11, 165}, {888, 28, 195}, {999, 17, 64},
     };
-    for (const Situation& situation : situations) {
+    for (const DrawnSituation& situation : situations) {
         SCOPED_TRACE(::testing::Message() << situation.range << " m, " << situation.windSpeed
                                           << " MPH at " << situation.windDirection);
         const training::JudgedShot shot = training::judgedShot(situation, Judgement{});
@@ -336,7 +336,7 @@ TEST(HitChances, ABandWithFewWindCallsOfItsOwnDrawsFromEveryBands) {
 
 TEST(JudgedShot, JudgesZerosAndCallsAsTheDrillAndTheDialsAllow) {
     struct Case {
-        Situation situation;
+        DrawnSituation situation;
         Judgement judgement;
         std::int32_t judgedRange;
         std::int32_t zero;
@@ -413,7 +413,7 @@ TEST(DrawSituation, DrawsTheBandAsNewSituationDoes) {
         double windSum = 0.0;
         int hardest = 0;
         for (int draw = 0; draw < 20000; ++draw) {
-            const Situation situation = training::drawSituation(c.from, c.to, draws);
+            const DrawnSituation situation = training::drawSituation(c.from, c.to, draws);
             ASSERT_GE(situation.range, c.from);
             ASSERT_LE(situation.range, c.to);
             ASSERT_EQ(situation.range, std::floor(situation.range));

@@ -29,6 +29,10 @@ inline void PrintTo(const DialFit& fit, std::ostream* out) {
     *out << "(" << fit.range << " m, dy " << fit.dy << ")";
 }
 
+inline void PrintTo(const LevelRun& run, std::ostream* out) {
+    *out << "(" << run.from << " to " << run.to << " m)";
+}
+
 inline void PrintTo(const WindPush& push, std::ostream* out) {
     const char* side = push.side == WindSide::Left    ? "left"
                        : push.side == WindSide::Right ? "right"

@@ -79,23 +79,24 @@ TEST(ShotWords, WhereTheShotWentAndWhatWouldHaveHit) {
     const Case cases[] = {
         {"dead on",
          {{100, 0, 0, 0, 0}, 100, 200, 140, true},
-         "True range: 100 m\nThe dial fits: 100 m\nFrom the aim: dead on\n"
+         "True range: 100 m\nThe dial fits: 100 to 180 m\nFrom the aim: dead on\n"
          "From the target's centre: dead on\nSolution: no clicks\nCorrection: No change"},
         {"right and low",
          {{100, 0, 0, 10, 90}, 300, 190, 130, false},
-         "True range: 300 m\nThe dial fits: 100 m\n"
+         "True range: 300 m\nThe dial fits: 100 to 180 m\n"
          "From the aim: 6 px right, 13 px low (clicks: 8.4 right, 18.2 low)\n"
          "From the target's centre: 16 px right, 23 px low (clicks: 22.3 right, 32.1 low)\n"
-         "Solution: Up 17, Left 7\nCorrection: Up 17, Left 7"},
+         "Solution: Up 17, Left 7\nCorrection: Up 17: type 17 in Up; Left 7: type 7 in Left"},
         {"high",
          {{1000, 0, 0, 0, 0}, 1000, 200, 150, false},
          "True range: 1000 m\nThe dial fits: 998 m at best, 21 px high there\n"
          "From the aim: 21 px high (clicks: 8.8 high)\n"
          "From the target's centre: 31 px high (clicks: 13.0 high)\n"
-         "Solution: Down 9\nCorrection: Down 9"},
+         "Solution: Down 9\nCorrection: Down 9: type -9 in Down"},
         {"dialled",
          {{100, 17, -7, 10, 90}, 300, 200, 140, true},
-         "True range: 300 m\nThe dial fits: 258 m\nFrom the aim: dead on\n"
+         "True range: 300 m\nThe dial fits: 258 m, 266 to 302 m and 306 to 308 m\n"
+         "From the aim: dead on\n"
          "From the target's centre: dead on\nSolution: Up 17, Left 7\nCorrection: No change"},
     };
     for (const Case& c : cases) {
@@ -108,13 +109,13 @@ TEST(ShotWords, WhereTheShotWentAndWhatWouldHaveHit) {
 
 TEST(ShotWords, AnEstimateIsScoredWithTheDrillsRunningMean) {
     // 437 m with zero 400: y0 7 -> dy 6, 5.75 clicks low; solution Up 5
-    // (y1 = trunc(7 - 5.4625) = 1 -> 0); the dial fits 376 m (the drop
-    // -1.883 -> y0 -1 -> dy 0; at 375 m -2.013 -> -2 -> dy -1).
+    // (y1 = trunc(7 - 5.4625) = 1 -> 0); the dial fits from 376 m (the drop
+    // -1.883 -> y0 -1 -> dy 0; at 375 m -2.013 -> -2 -> dy -1) to 403 m.
     const char* const shotPart =
-        "True range: 437 m\nThe dial fits: 376 m\n"
+        "True range: 437 m\nThe dial fits: 376 to 403 m\n"
         "From the aim: 6 px low (clicks: 5.8 low)\n"
         "From the target's centre: 6 px low (clicks: 5.8 low)\n"
-        "Solution: Up 5\nCorrection: Up 5\n";
+        "Solution: Up 5\nCorrection: Up 5: type 5 in Up\n";
     // The estimates in turn, and the mean of the absolute per cents so far:
     // 450: +13 m, 2.975 %; 400: -37 m, -8.467 %, mean 5.721; 437 exact,
     // mean 3.814; 600: +163 m, 37.300 %, mean 12.185.
@@ -232,6 +233,123 @@ TEST(GroupWords, TheKeptShotsFigures) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(training::groupWords(training::groupOf(c.shots)), c.words);
+    }
+}
+
+TEST(ShotWords, TheDialFitsTheRunsOfRangesWhereTheShotLandsLevel) {
+    // The runs of training/solution_test.cpp, each shot at its zero: one run,
+    // two, a single range among them, and none (the nearest said instead).
+    struct Case {
+        ShotSettings settings;
+        const char* dialFits;
+    };
+    const Case cases[] = {
+        {{200, 0, 0, 0, 0}, "The dial fits: 159 to 229 m"},
+        {{100, 2, 0, 0, 0}, "The dial fits: 100 to 195 m and 201 to 207 m"},
+        {{100, 17, 0, 0, 0}, "The dial fits: 258 m, 266 to 302 m and 306 to 308 m"},
+        {{1000, 0, 0, 0, 0}, "The dial fits: 998 m at best, 21 px high there"},
+        {{100, -500, 0, 0, 0}, "The dial fits: 100 m at best, 118 px low there"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialFits);
+        Session session;
+        const training::ShotReport& report = session.addShot(
+            {c.settings, static_cast<double>(c.settings.zeroRange), 200, 140, true});
+        const std::string words = training::shotWords(report, session.score());
+        const std::size_t line = words.find('\n') + 1;
+        EXPECT_EQ(words.substr(line, words.find('\n', line) - line), c.dialFits);
+    }
+}
+
+TEST(ShotWords, TheCorrectionFollowsTheSettingsSetNow) {
+    // 300 m, zero 100, fired with Up 11, Left 4: Up 6 and Left 3 wanted
+    // (training/correction_test.cpp has every case of the words).
+    Session session;
+    const training::ShotReport& report =
+        session.addShot({{100, 11, -4, 10, 90}, 300, 200, 140, false});
+    const auto correctionOf = [&](const ShotSettings& now) {
+        const std::string words = training::shotWords(report, session.score(), now);
+        return words.substr(words.find("Correction: "));
+    };
+    EXPECT_EQ(correctionOf({100, 11, -4, 10, 90}),
+              "Correction: Up 6: type 17 in Up; Left 3: type 7 in Left");
+    EXPECT_EQ(correctionOf({100, 14, -7, 10, 90}),
+              "Correction: Up 3 to go: type 17 in Up; Left 3 dialled");
+    EXPECT_EQ(correctionOf({100, 17, -7, 10, 90}), "Correction: Dialled");
+    // Without the settings now, the words are those of the settings fired with.
+    EXPECT_EQ(training::shotWords(report, session.score()),
+              training::shotWords(report, session.score(), report.shot.settings));
+}
+
+TEST(GroupWords, ShotsOfSeveralSituationsSayWhichTheFiguresAreOver) {
+    // Three shots at 300 m, then after a New Situation two at 500 m: the
+    // figures are the 500 m shots' (training/group_test.cpp).
+    const std::vector<LoggedShot> shots = {
+        {190, 150, 300}, {192, 152, 300}, {188, 148, 300}, {210, 130, 500}, {212, 132, 500},
+    };
+    const std::vector<training::Situation> situations = {
+        {0, 300, 0, 0}, {0, 300, 0, 0}, {0, 300, 0, 0}, {1, 500, 0, 0}, {1, 500, 0, 0},
+    };
+    EXPECT_EQ(training::groupWords(training::situationGroupOf(shots, situations)),
+              "Shots kept: 5, from 2 situations\n"
+              "The figures are over the latest situation's 2 shots.\n"
+              "Mean point of impact: 11.0 px right, 9.0 px high (clicks: 9.2 right, 7.5 high)\n"
+              "Extreme spread: 2.8 px\nTo centre it: Down 8, Left 9");
+    // One shot of the latest situation is "1 shot".
+    const std::vector<training::Situation> lastAlone = {
+        {0, 300, 0, 0}, {0, 300, 0, 0}, {0, 300, 0, 0}, {0, 300, 0, 0}, {1, 500, 0, 0},
+    };
+    const std::string alone = training::groupWords(training::situationGroupOf(shots, lastAlone));
+    EXPECT_EQ(alone.substr(0, alone.find("Mean")),
+              "Shots kept: 5, from 2 situations\n"
+              "The figures are over the latest situation's 1 shot.\n");
+}
+
+TEST(ShotPictureWords, NameTheVerdictAndTheOffsets) {
+    struct Case {
+        const char* what;
+        FiredShot shot;
+        bool aimInPicture;
+        const char* name;
+        const char* description;
+    };
+    // The shots of ShotWords above: right and low at 300 m from the anchor
+    // (190, 130), and dead on at the defaults.
+    const Case cases[] = {
+        {"a miss, the aim in the picture",
+         {{100, 0, 0, 10, 90}, 300, 190, 130, false},
+         true,
+         "Miss, 6 px right and 13 px low of the aim",
+         "The impact view around the shot, four times enlarged: the shot, ringed, is a miss 6 px "
+         "right and 13 px low of the point of aim, which is marked with a cross; 16 px right and "
+         "23 px low of the target's centre."},
+        {"a miss, the aim beyond it",
+         {{100, 0, 0, 10, 90}, 300, 190, 130, false},
+         false,
+         "Miss, 6 px right and 13 px low of the aim",
+         "The impact view around the shot, four times enlarged: the shot, ringed, is a miss 6 px "
+         "right and 13 px low of the point of aim, which lies outside the picture; 16 px right "
+         "and 23 px low of the target's centre."},
+        {"on the hostage",
+         {{100, 0, 0, 0, 0}, 100, 200, 140, false, true},
+         true,
+         "Hostage hit, dead on the aim",
+         "The impact view around the shot, four times enlarged: the shot, ringed, is a hit on "
+         "the hostage dead on the point of aim, which is marked with a cross; dead on the "
+         "target's centre."},
+        {"dead on",
+         {{100, 0, 0, 0, 0}, 100, 200, 140, true},
+         true,
+         "Hit, dead on the aim",
+         "The impact view around the shot, four times enlarged: the shot, ringed, is a hit dead "
+         "on the point of aim, which is marked with a cross; dead on the target's centre."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session session;
+        const training::ShotReport& report = session.addShot(c.shot);
+        EXPECT_EQ(training::shotPictureName(report), c.name);
+        EXPECT_EQ(training::shotPictureDescription(report, c.aimInPicture), c.description);
     }
 }
 

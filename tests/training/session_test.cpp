@@ -210,3 +210,40 @@ TEST(Session, AShotDropsTheGroupsFigures) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Session, KeepsTheSituationOfEachOfTheLastTenShots) {
+    Session session;
+    EXPECT_TRUE(session.situations().empty());
+    training::FiredShot shot{{100, 0, 0, 5, 90}, 300, 200, 140, false};
+    session.addShot(shot);
+    session.addShot(shot);
+    // A new situation: the shots after it are of another one, even at the
+    // same range and wind.
+    session.newSituation();
+    session.addShot(shot);
+    // The Wind dialog's wind makes another situation too.
+    shot.settings.windSpeed = 8;
+    session.addShot(shot);
+    const auto first = session.situations();
+    ASSERT_EQ(first.size(), 4u);
+    EXPECT_EQ(first[0], first[1]);
+    EXPECT_NE(first[1], first[2]);
+    EXPECT_EQ(first[2].range, 300.0);
+    EXPECT_NE(first[2], first[3]);
+    EXPECT_EQ(first[3].windSpeed, 8.0);
+    EXPECT_EQ(first[3].windDirection, 90.0);
+
+    // As the log, the ten newest, oldest first.
+    for (int more = 0; more < 8; ++more) {
+        shot.range = 400 + more;
+        session.addShot(shot);
+    }
+    const auto kept = session.situations();
+    ASSERT_EQ(kept.size(), 10u);
+    EXPECT_EQ(kept.front().windSpeed, 5.0);  // the third shot's
+    EXPECT_EQ(kept.back().range, 407.0);
+}
+
+}  // namespace

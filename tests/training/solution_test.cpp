@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "tests/training/printers.h"
 #include "training/rangecard.h"
@@ -124,6 +125,61 @@ TEST(DialFit, IsTheShortestOfTheMostLevelRanges) {
                 if (range < fit.range) {
                     ASSERT_GT(std::abs(dy), std::abs(fit.dy)) << "a shorter tie at " << range;
                 }
+            }
+        }
+    }
+}
+
+TEST(LevelSpans, WorkedDials) {
+    // Zero 200 lands level from 159 to 229 m (where the dial fits names only
+    // 159); zero 100 from 100 to 180 m, a pixel low from 181; zero 500 from
+    // 475 (see above) to 495, a pixel low from 496 on, where the drop passes
+    // 2 and y0 = 2 gives dy 1. With Up 2 on zero 100 the click term and the
+    // drop's truncation break the run: from 196 to 200 m the shot lands a
+    // pixel low. Zero 1000, and zero 100 with Down 500, land level nowhere.
+    struct Case {
+        std::int32_t zero;
+        std::int32_t elevation;
+        std::vector<training::LevelRun> runs;
+    };
+    const Case cases[] = {
+        {200, 0, {{159, 229}}}, {100, 0, {{100, 180}}},
+        {500, 0, {{475, 495}}}, {100, 2, {{100, 195}, {201, 207}}},
+        {1000, 0, {}},          {100, -500, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "zero " << c.zero << ", elevation " << c.elevation);
+        EXPECT_EQ(training::levelSpans(c.zero, c.elevation), c.runs);
+    }
+}
+
+TEST(LevelSpans, AreEveryLevelRangeAndNoOtherStartingWhereTheDialFits) {
+    for (std::int32_t zero = 100; zero <= 1000; zero += 100) {
+        for (std::int32_t elevation = -60; elevation <= 200; elevation += 13) {
+            SCOPED_TRACE(testing::Message() << "zero " << zero << ", elevation " << elevation);
+            const std::vector<training::LevelRun> runs = training::levelSpans(zero, elevation);
+            const ShotSettings settings{zero, elevation, 0, 0, 0};
+            std::vector<bool> inRun(1001, false);
+            for (std::size_t index = 0; index < runs.size(); ++index) {
+                ASSERT_LE(runs[index].from, runs[index].to);
+                // Runs are apart: a level range between two would join them.
+                if (index > 0) {
+                    ASSERT_GT(runs[index].from, runs[index - 1].to + 1);
+                }
+                for (std::int32_t range = runs[index].from; range <= runs[index].to; ++range) {
+                    inRun[static_cast<std::size_t>(range)] = true;
+                }
+            }
+            for (std::int32_t range = 100; range <= 1000; ++range) {
+                const bool level = training::solutionOf(settings, range).impact.dy == 0;
+                ASSERT_EQ(level, inRun[static_cast<std::size_t>(range)]) << "at " << range << " m";
+            }
+            const DialFit fit = training::dialFitOf(zero, elevation);
+            if (fit.dy == 0) {
+                ASSERT_FALSE(runs.empty());
+                EXPECT_EQ(runs.front().from, fit.range);
+            } else {
+                EXPECT_TRUE(runs.empty());
             }
         }
     }

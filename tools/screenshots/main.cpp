@@ -9,8 +9,11 @@
 // saying why), course.png (a course of fire from a course code, its first
 // shot shown), scoresheet.png (that course's score sheet), winddrill.png
 // (the wind drill's range flag in the Shot Report, with a call scored),
-// hostage.png (a hit on the hostage in the hostage scene), progress.png
-// (the Progress window over four weeks of training) and the manual's range
+// hostage.png (a hit on the hostage in the hostage scene), scope2x.png (the
+// scope at twice its size in a window of 1600 x 1000, as maximised on such
+// a screen), miss.png (a miss beside the kneeling rifleman's black rifle,
+// with the Shot Report's magnified picture of it), progress.png (the
+// Progress window over four weeks of training) and the manual's range
 // flags, flag-<speed>-at-<hour>.png (the Shot Report's flag in that wind). Every dialog, the About
 // box first, is answered with OK. It runs on Qt's offscreen platform unless
 // QT_QPA_PLATFORM (or -platform) names
@@ -275,6 +278,55 @@ bool takeCourseScreenshots(CMainFrame& frame, const QDir& folder) {
     return written;
 }
 
+// The window of a maximised simulator on a screen of 1600 x 1000: the
+// scope at twice its size. Then, in a window of the first pictures' width,
+// a miss at 550 m that lands beside the kneeling rifleman's black rifle: in
+// the impact view the black dot is lost on the black, the Shot Report's
+// picture rings it and crosses the aim.
+constexpr QSize kMaximised(1600, 1000);
+constexpr QSize kMissWindow(680, 600);
+// The miss: zero 500, Up 8 clicks (the shot 2 px low at 550 m), the aim a
+// hair above the rifle's stock.
+constexpr int kMissElevation = 8;
+constexpr int kMissAnchorX = 192;
+constexpr int kMissAnchorY = 150;
+
+bool takeScopeScreenshots(CMainFrame& frame, const QDir& folder) {
+    CShotDialog1& view = *frame.activeView();
+    CSimulatorState& state = view.state();
+    // These shots need no estimate.
+    if (view.session().drillOn()) {
+        frame.routeCommand(ID_TRAINING_DRILL);
+    }
+    // The screen's pixels, whatever its scale.
+    const qreal ratio = frame.devicePixelRatioF();
+    frame.resize(QSize(static_cast<int>(kMaximised.width() / ratio),
+                       static_cast<int>(kMaximised.height() / ratio)));
+    KnownSituation situation;
+    view.setRandomSource(&situation);
+    frame.routeCommand(ID_FIRE_NEWSITUATION);
+    view.setRandomSource(nullptr);
+    bool written = save(frame, folder, "scope2x.png");
+
+    frame.resize(kMissWindow);
+    settle();
+    state.m_dRange = 550.0;
+    state.m_bmpTarget = TargetPicture::SoldierKneeling;
+    state.m_dWindSpeed = 0.0;
+    state.m_dWindDir = 0.0;
+    state.m_nZeroRange = 500;
+    state.m_nElevation = kMissElevation;
+    state.m_nWindage = 0;
+    // A nudge each way draws the scene at the new range.
+    frame.routeCommand(ID_TRAINING_LEFT);
+    frame.routeCommand(ID_TRAINING_RIGHT);
+    state.m_nTargetX = kMissAnchorX;
+    state.m_nTargetY = kMissAnchorY;
+    frame.routeCommand(ID_FIRE_SHOT);
+    written = save(frame, folder, "miss.png") && written;
+    return written;
+}
+
 // The wind drill at 449 m in 12 MPH from 60 degrees (10 o'clock): the flag
 // stands 48 degrees out to the right; the shooter calls 12 at 10, dials
 // for it (up 8, left 12), aims on the kneeling rifleman's centre and fires.
@@ -384,7 +436,8 @@ bool takeScreenshots(CMainFrame& frame, const QDir& folder) {
     frame.routeCommand(ID_FIRE_SHOT);
     written = save(frame, folder, "report.png") && written;
     written = takeCourseScreenshots(frame, folder) && written;
-    return takeDrillScreenshots(frame, folder) && written;
+    written = takeDrillScreenshots(frame, folder) && written;
+    return takeScopeScreenshots(frame, folder) && written;
 }
 
 // The manual's table of range flags: the flag the Shot Report draws for each

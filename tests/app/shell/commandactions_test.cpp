@@ -126,6 +126,18 @@ TEST_F(CommandActionsTest, TheOfferedCommandsGetOneActionEachFromTheirRows) {
         ID_TRAINING_NEXTPROBLEM,
         ID_TRAINING_STOPCOURSE,
         ID_TRAINING_RANGECARD,
+        // The scope's fit and the turrets.
+        ID_TRAINING_FITSCOPE,
+        ID_TRAINING_ELEVATION_UP,
+        ID_TRAINING_ELEVATION_DOWN,
+        ID_TRAINING_WINDAGE_LEFT,
+        ID_TRAINING_WINDAGE_RIGHT,
+        ID_TRAINING_ELEVATION_UP_TEN,
+        ID_TRAINING_ELEVATION_DOWN_TEN,
+        ID_TRAINING_WINDAGE_LEFT_TEN,
+        ID_TRAINING_WINDAGE_RIGHT_TEN,
+        ID_TRAINING_ZERO_FARTHER,
+        ID_TRAINING_ZERO_NEARER,
         // The wind drill.
         ID_TRAINING_WINDDRILL,
         ID_FILE_NEW,

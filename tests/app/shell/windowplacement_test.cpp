@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
@@ -310,9 +311,10 @@ TEST_F(SmallScreen, TheMainWindowFitsTheScreenAndItsSimulatorScrolls) {
     QStatusBar* status = mainFrame().statusBar();
     const QRect statusOnScreen(status->mapToGlobal(QPoint(0, 0)), status->size());
     EXPECT_TRUE(primaryArea().contains(statusOnScreen)) << testing::PrintToString(statusOnScreen);
-    // Where even the simulator's form does not fit, the MDI area scrolls to
+    // Where even the simulator's form does not fit, its window scrolls to
     // all of it.
-    QMdiArea* area = mainFrame().mdiArea();
+    auto* area = qobject_cast<QScrollArea*>(mainFrame().activeChild()->widget());
+    ASSERT_NE(area, nullptr);
     mainFrame().resize(mainFrame().minimumSizeHint());
     QApplication::processEvents();
     ASSERT_LT(area->viewport()->height(), activeView().minimumSize().height());

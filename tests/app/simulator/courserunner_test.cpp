@@ -80,6 +80,11 @@ constexpr GateCase kGateCases[] = {
     {ID_ADJUST_SCOPE, true, true, true},
     {ID_TRAINING_DRILL, true, true, true},
     {ID_TRAINING_RANGECARD, true, true, true},
+    // The turrets turn in every phase: the shooter dials the problem's
+    // correction while its shot is shown.
+    {ID_TRAINING_ELEVATION_UP, true, true, true},
+    {ID_TRAINING_WINDAGE_LEFT_TEN, true, true, true},
+    {ID_TRAINING_ZERO_FARTHER, true, true, true},
     {ID_TRAINING_STARTCOURSE, true, false, false},
     {ID_TRAINING_STOPCOURSE, false, true, true},
     {ID_TRAINING_NEXTPROBLEM, false, false, true},
@@ -373,6 +378,12 @@ TEST_F(CourseRunnerTest, DuringACourseTheRangeIsTheProblemAndTheShotIsShownUntil
     key(Qt::Key_Up, Qt::ShiftModifier);
     EXPECT_EQ(at(screenImage(view), 200, 140), kHitRed);
     EXPECT_EQ(view.state().m_nTargetY, 140);
+    // The turrets turn, and draw nothing over the shot.
+    key(Qt::Key_Up, Qt::ControlModifier);
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(view.state().m_nElevation, 1);
+    EXPECT_EQ(view.state().m_nZeroRange, 200);
+    EXPECT_EQ(at(screenImage(view), 200, 140), kHitRed);
 
     // Stopped, the simulator is as before the course.
     {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -202,14 +203,15 @@ TEST_F(ShotReportPanelTest, AfterAShotTheReportSaysHitOrMissAndWhatWouldHaveHit)
     };
     // At the defaults the shot lands on the point of aim; 60 presses of Left
     // put the aim beside the soldier, 60 px left of his centre, 60 / 0.23875
-    // = 251.3 clicks at 100 m. The dial fits 100 m and nothing needs dialling.
+    // = 251.3 clicks at 100 m. The dial fits level from 100 to 180 m (at 181
+    // m the shot lands a pixel low), and nothing needs dialling.
     const Case cases[] = {
         {"a hit", 0, kHitRed, "Hit",
-         "True range: 100 m\nThe dial fits: 100 m\nFrom the aim: dead on\n"
+         "True range: 100 m\nThe dial fits: 100 to 180 m\nFrom the aim: dead on\n"
          "From the target's centre: dead on\nSolution: no clicks\nCorrection: No change",
          "Shots: 1, hits: 1 (100 %)"},
         {"a miss", 60, kBlack, "Miss",
-         "True range: 100 m\nThe dial fits: 100 m\nFrom the aim: dead on\n"
+         "True range: 100 m\nThe dial fits: 100 to 180 m\nFrom the aim: dead on\n"
          "From the target's centre: 60 px left (clicks: 251.3 left)\n"
          "Solution: no clicks\nCorrection: No change",
          "Shots: 1, hits: 0 (0 %)"},
@@ -305,6 +307,16 @@ TEST_F(ShotReportPanelTest, AfterShotGroupTheStatisticsTillTheNextShot) {
     trigger(ID_FIRE_SHOT);
     EXPECT_FALSE(shows("groupBox"));
     EXPECT_TRUE(text("shot").startsWith(QStringLiteral("True range: 300 m\n")));
+
+    // Below a last shot's report, its picture among it, that fills the
+    // panel's height, the figures come into view.
+    trigger(ID_FIRE_GROUP);
+    auto* area = panel().findChild<QScrollArea*>(QStringLiteral("reportArea"));
+    auto* groupBox = panel().findChild<QGroupBox*>(QStringLiteral("groupBox"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EVENTUALLY(
+        QRect(QPoint(0, 0), area->viewport()->size())
+            .contains(QRect(groupBox->mapTo(area->viewport(), QPoint(0, 0)), groupBox->size())));
 }
 
 TEST_F(ShotReportPanelTest, EachSimulatorKeepsItsOwnScoreAndThePanelFollowsTheActiveOne) {
@@ -541,10 +553,14 @@ TEST_F(ShotReportPanelTest, NoTrainingKeyActsWhileTheDrillsFieldHasTheFocus) {
     const CSimulatorState before = view.state();
     const QImage drawn = view.clientImage().copy();
 
-    // The arrows move the cursor, with Shift they select; the letters type.
-    // After each key, nothing of the simulator has moved.
+    // The arrows move the cursor, with Shift they select, with Ctrl they go
+    // by words; the letters type. After each key, nothing of the simulator
+    // has moved, nor any turret turned.
     const auto unmoved = [&] {
         EXPECT_TRUE(field().hasFocus());
+        EXPECT_EQ(view.state().m_nElevation, before.m_nElevation);
+        EXPECT_EQ(view.state().m_nWindage, before.m_nWindage);
+        EXPECT_EQ(view.state().m_nZeroRange, before.m_nZeroRange);
         EXPECT_EQ(view.state().m_nTargetX, before.m_nTargetX);
         EXPECT_EQ(view.state().m_nTargetY, before.m_nTargetY);
         EXPECT_EQ(view.state().m_dRange, before.m_dRange);
