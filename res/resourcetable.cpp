@@ -89,6 +89,9 @@ constexpr std::array kStrings = std::to_array<StringRow>({
     {ID_TRAINING_ZERO_NEARER, "Set the zero 100 m nearer, as Set BDC does\nZero Nearer"},
     {ID_TRAINING_WINDDRILL,
      "Read the wind from a range flag and call it before each shot\nWind Drill"},
+    {ID_TRAINING_WEAKSPOTS,
+     "Make a course of fire of the bands and pictures where your history is weakest\n"
+     "Practice Weak Spots"},
     {AFX_IDS_APP_TITLE, "quelvar"},
     {AFX_IDS_IDLEMESSAGE, "Ready"},
     {ID_FILE_NEW, "Create a new document\nNew"},
@@ -253,6 +256,7 @@ constexpr std::array kTraining = std::to_array<MenuEntry>({
     {"New Situation\tN", ID_TRAINING_NEWSITUATION},
     {"", 0},
     {"Start Course...", ID_TRAINING_STARTCOURSE},
+    {"Practice Weak Spots...", ID_TRAINING_WEAKSPOTS},
     {"Next Problem\tCtrl+Return", ID_TRAINING_NEXTPROBLEM},
     {"Stop Course", ID_TRAINING_STOPCOURSE},
     {"Range Card...", ID_TRAINING_RANGECARD},

@@ -21,6 +21,7 @@
 #include "app/shell/mainframe.h"
 #include "app/shell/quelvardoc.h"
 #include "app/shell/windowplacement.h"
+#include "app/simulator/courserunner.h"
 #include "app/simulator/coursesource.h"
 #include "app/simulator/shotdialog1.h"
 #include "app/windows/hitchances.h"
@@ -28,6 +29,7 @@
 #include "app/windows/savename.h"
 #include "app/windows/shotreportpanel.h"
 #include "app/windows/traininghistory.h"
+#include "app/windows/weakspots.h"
 #include "dialogs/aboutdialog.h"
 #include "platform/widgets/modal.h"
 #include "res/resourcetable.h"
@@ -43,6 +45,7 @@ constexpr auto kMessageMap = std::to_array<MessageMapEntry<CQuelvarApp>>({
     {ID_TRAINING_PROGRESS, &CQuelvarApp::onTrainingProgress},
     {ID_TRAINING_EXPORT, &CQuelvarApp::onTrainingExport},
     {ID_TRAINING_CLEAR, &CQuelvarApp::onTrainingClear},
+    {ID_TRAINING_WEAKSPOTS, &CQuelvarApp::onTrainingWeakSpots},
 });
 
 // The document name of the simulator's document string (string 129, its
@@ -144,6 +147,9 @@ bool CQuelvarApp::InitInstance(const CCommandLineInfo& info) {
     connect(m_history.get(), &TrainingHistory::readinessChanged, m_pMainWnd.get(),
             &CMainFrame::updateCommands);
     m_pMainWnd->shotReport()->setHitChances(m_hitChances.get());
+    m_weakSpots = std::make_unique<WeakSpotPractice>(*m_hitChances, m_pMainWnd.get());
+    connect(m_weakSpots.get(), &WeakSpotPractice::said, m_pMainWnd.get(),
+            &CMainFrame::showMessage);
     // The main window's icon, at every size, is the program's too: every
     // window without one of its own shows it, the About box first of all,
     // which is on screen before the main window.
@@ -178,6 +184,14 @@ bool CQuelvarApp::onCommand(int id, bool run) {
     // Without a history there is nothing to export or clear.
     if ((id == ID_TRAINING_EXPORT || id == ID_TRAINING_CLEAR) && m_history->isDisabled()) {
         return false;
+    }
+    // A course of weak spots is shot on the active simulator, as Start
+    // Course's are: none while a course is on there.
+    if (id == ID_TRAINING_WEAKSPOTS) {
+        const CShotDialog1* view = m_pMainWnd ? m_pMainWnd->activeView() : nullptr;
+        if (view == nullptr || view->courseRunner().isRunning()) {
+            return false;
+        }
     }
     if (dispatchCommand<CQuelvarApp>(*this, kMessageMap, id, run)) {
         return true;
@@ -333,6 +347,13 @@ void CQuelvarApp::onTrainingProgress() {
     m_progressWindow->show();
     m_progressWindow->raise();
     m_progressWindow->activateWindow();
+}
+
+void CQuelvarApp::onTrainingWeakSpots() {
+    m_history->releaseNotices();
+    if (CShotDialog1* view = m_pMainWnd->activeView()) {
+        m_weakSpots->run(*view);
+    }
 }
 
 void CQuelvarApp::onTrainingExport() {

@@ -45,6 +45,7 @@ class HitChances;
 class ProgressWindow;
 class QPrinter;
 class TrainingHistory;
+class WeakSpotPractice;
 
 class CQuelvarApp : public QObject, public CommandTarget {
     Q_OBJECT
@@ -72,6 +73,9 @@ public:
     void onTrainingProgress();
     void onTrainingExport();
     void onTrainingClear();
+    // Practice Weak Spots...: a course of the weak spots of the history, shot
+    // on the active simulator (app/windows/weakspots.h).
+    void onTrainingWeakSpots();
 
     // A new untitled simulator window.
     CQuelvarDoc* openNewDocument();
@@ -106,6 +110,7 @@ private:
     std::unique_ptr<TrainingHistory> m_history;
     std::unique_ptr<HitChances> m_hitChances;
     std::unique_ptr<CMainFrame> m_pMainWnd;
+    std::unique_ptr<WeakSpotPractice> m_weakSpots;
     QPointer<ProgressWindow> m_progressWindow;
     RecentFileList m_recentFiles;
     int m_untitledCount = 0;

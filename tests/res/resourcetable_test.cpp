@@ -297,6 +297,7 @@ TEST(MenusTest, ShotTypeMenuIsAsListed) {
         "Training|ID_TRAINING_NEWSITUATION",
         "Training|-",
         "Training|ID_TRAINING_STARTCOURSE",
+        "Training|ID_TRAINING_WEAKSPOTS",
         "Training|ID_TRAINING_NEXTPROBLEM",
         "Training|ID_TRAINING_STOPCOURSE",
         "Training|ID_TRAINING_RANGECARD",
@@ -531,6 +532,8 @@ TEST(CommandRowsTest, EveryCommandHasItsOwnWords) {
         "does|Zero Nearer",
         "ID_TRAINING_WINDDRILL|Wind Drill|Read the wind from a range flag and call it before each "
         "shot|Wind Drill",
+        "ID_TRAINING_WEAKSPOTS|Practice Weak Spots...|Make a course of fire of the bands and "
+        "pictures where your history is weakest|Practice Weak Spots",
         // The framework's, with its usual words.
         "ID_FILE_NEW|&New\tCtrl+N|Create a new document|New",
         "ID_FILE_OPEN|&Open...\tCtrl+O|Open an existing document|Open",
@@ -630,6 +633,7 @@ TEST(CommandRowsTest, RowsAreAsTheTablesGiveThem) {
         {33047, "ID_TRAINING_WINDAGE_RIGHT_TEN", noCell, {"Ctrl+Shift+Right"}, true},
         {33049, "ID_TRAINING_ZERO_NEARER", noCell, {"PgDown"}, true},
         {33050, "ID_TRAINING_WINDDRILL", noCell, {}, true},
+        {33070, "ID_TRAINING_WEAKSPOTS", noCell, {}, true},
         // Listed commands that no menu, key or button offers.
         {57617, "ID_FILE_MRU_FILE2", noCell, {}, false},
         {57602, "ID_FILE_CLOSE", noCell, {}, false},

@@ -140,6 +140,8 @@ TEST_F(CommandActionsTest, TheOfferedCommandsGetOneActionEachFromTheirRows) {
         ID_TRAINING_ZERO_NEARER,
         // The wind drill.
         ID_TRAINING_WINDDRILL,
+        // The coach's course of weak spots.
+        ID_TRAINING_WEAKSPOTS,
         ID_FILE_NEW,
         ID_FILE_OPEN,
         ID_FILE_SAVE,
