@@ -116,8 +116,9 @@ TargetPicture drawPicture(const WeakSpotBand& band, const BandTally& tally, int 
 Problem drawProblem(const WeakSpotBand& band, const BandTally& tally, CourseDraws& draws,
                     std::optional<int> timeLimit) {
     Problem problem;
-    problem.range = band.from + static_cast<int>(draws.draw(static_cast<std::uint32_t>(
-                                    band.to - band.from + 1)));
+    problem.range =
+        band.from +
+        static_cast<int>(draws.draw(static_cast<std::uint32_t>(band.to - band.from + 1)));
     // The wind as New Situation gives it at that range.
     const bool nearPossible = problem.range >= 200 && problem.range <= 800;
     const bool near = nearPossible && draws.draw(kNearWeight + kFarWeight) < kNearWeight;
@@ -237,8 +238,6 @@ std::optional<WeakSpotPlan> planWeakSpots(std::span<const WeakSpotFigures> figur
     return plan;
 }
 
-std::string weakSpotCourseName(std::string_view day) {
-    return "Weak spots of " + std::string(day);
-}
+std::string weakSpotCourseName(std::string_view day) { return "Weak spots of " + std::string(day); }
 
 }  // namespace courses

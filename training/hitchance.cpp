@@ -74,9 +74,9 @@ JudgedShot judgedShot(const DrawnSituation& situation, const Judgement& judgemen
     JudgedShot shot;
     const double judged = situation.range * judgement.rangingRatio;
     shot.judgedRange = std::isfinite(judged)
-                           ? static_cast<std::int32_t>(std::clamp(
-                                 std::round(judged), static_cast<double>(kNearestRange),
-                                 static_cast<double>(kFarthestRange)))
+                           ? static_cast<std::int32_t>(
+                                 std::clamp(std::round(judged), static_cast<double>(kNearestRange),
+                                            static_cast<double>(kFarthestRange)))
                            : kNearestRange;
     const std::int32_t zero = std::clamp((shot.judgedRange + kZeroStep / 2) / kZeroStep * kZeroStep,
                                          kNearestRange, kFarthestRange);
@@ -123,19 +123,19 @@ DrawnSituation drawSituation(std::int32_t from, std::int32_t to, ChanceDraws& dr
     // far ranges x 601).
     const std::int32_t nearRanges = overlap(from, to, kNearFrom, kNearTo);
     const std::int32_t farRanges = overlap(from, to, kFarFrom, kFarTo);
-    const std::uint64_t nearWeight = std::uint64_t{kNearShare} * static_cast<std::uint64_t>(
-                                                                     nearRanges) *
+    const std::uint64_t nearWeight = std::uint64_t{kNearShare} *
+                                     static_cast<std::uint64_t>(nearRanges) *
                                      static_cast<std::uint64_t>(kFarTo - kFarFrom + 1);
-    const std::uint64_t farWeight = std::uint64_t{kFarShare} * static_cast<std::uint64_t>(
-                                                                   farRanges) *
+    const std::uint64_t farWeight = std::uint64_t{kFarShare} *
+                                    static_cast<std::uint64_t>(farRanges) *
                                     static_cast<std::uint64_t>(kNearTo - kNearFrom + 1);
     const bool near = draws.draw(nearWeight + farWeight) < nearWeight;
     const std::int32_t first = near ? std::max(from, kNearFrom) : std::max(from, kFarFrom);
     const std::int32_t count = near ? nearRanges : farRanges;
     DrawnSituation situation;
-    situation.range =
-        static_cast<double>(first + static_cast<std::int32_t>(
-                                        draws.draw(static_cast<std::uint64_t>(std::max(count, 1)))));
+    situation.range = static_cast<double>(
+        first +
+        static_cast<std::int32_t>(draws.draw(static_cast<std::uint64_t>(std::max(count, 1)))));
     situation.windSpeed = static_cast<double>(draws.draw(near ? kNearWinds : kFarWinds));
     situation.windDirection = static_cast<double>(draws.draw(kDirections));
     return situation;

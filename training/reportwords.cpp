@@ -321,8 +321,8 @@ std::string chanceWords(const BandChance& chance, TargetPicture picture,
                std::to_string(chance.estimates) + " of " + std::to_string(smallestSample) + ").";
     case ChanceStatus::NotEnoughWindCalls:
         // Too few in all the bands, so the band has no say in it.
-        return "Expected: not enough wind calls yet (" + std::to_string(chance.windCalls) +
-               " of " + std::to_string(smallestSample) + ").";
+        return "Expected: not enough wind calls yet (" + std::to_string(chance.windCalls) + " of " +
+               std::to_string(smallestSample) + ").";
     case ChanceStatus::Computed: break;
     }
     const double likely = chance.chance(picture).value_or(0.0) * 100.0;

@@ -148,8 +148,7 @@ bool CQuelvarApp::InitInstance(const CCommandLineInfo& info) {
             &CMainFrame::updateCommands);
     m_pMainWnd->shotReport()->setHitChances(m_hitChances.get());
     m_weakSpots = std::make_unique<WeakSpotPractice>(*m_hitChances, m_pMainWnd.get());
-    connect(m_weakSpots.get(), &WeakSpotPractice::said, m_pMainWnd.get(),
-            &CMainFrame::showMessage);
+    connect(m_weakSpots.get(), &WeakSpotPractice::said, m_pMainWnd.get(), &CMainFrame::showMessage);
     // The main window's icon, at every size, is the program's too: every
     // window without one of its own shows it, the About box first of all,
     // which is on screen before the main window.

@@ -95,6 +95,8 @@ public:
     TrainingHistory& history() const { return *m_history; }
     // The coach's hit chances kept from it, for the whole run.
     HitChances& hitChances() const { return *m_hitChances; }
+    // Practice Weak Spots' flow; made with the main frame.
+    WeakSpotPractice& weakSpotPractice() const { return *m_weakSpots; }
     // The Progress window while it is open; null otherwise.
     ProgressWindow* progressWindow() const;
     void addToRecentFileList(const QString& path);

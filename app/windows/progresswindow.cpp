@@ -259,7 +259,7 @@ const std::vector<training::BandChance>* ProgressWindow::chances() const {
     }
     const HitChances::Figures& figures = *m_chances->figures(period());
     return figures.bands.size() == static_cast<std::size_t>(history::kBands) ? &figures.bands
-                                                                           : nullptr;
+                                                                             : nullptr;
 }
 
 void ProgressWindow::reload() {

@@ -603,8 +603,8 @@ void ShotReportPanel::showChance() {
     }
     const training::ShotReport* report =
         m_view && m_view->session().lastShot() ? &*m_view->session().lastShot() : nullptr;
-    const std::optional<int> band = report != nullptr ? history::bandOf(report->shot.range)
-                                                      : std::nullopt;
+    const std::optional<int> band =
+        report != nullptr ? history::bandOf(report->shot.range) : std::nullopt;
     if (m_chances == nullptr || !band || (!report->estimate && !report->windCall)) {
         m_chance->hide();
         return;

@@ -19,8 +19,8 @@
 #include <string>
 #include <utility>
 
-#include "app/simulator/coursesource.h"
 #include "app/simulator/courserunner.h"
+#include "app/simulator/coursesource.h"
 #include "app/simulator/shotdialog1.h"
 #include "app/simulator/wholenumberfield.h"
 #include "app/windows/hitchances.h"
@@ -38,9 +38,10 @@ QString percentText(double value) { return QString::number(value, 'f', 1) + QStr
 
 // The table of the bands: how each weighs and how many problems it gets.
 QTableWidget* bandTable(const courses::WeakSpotPlan& plan) {
-    const QStringList headers = {WeakSpotsDialog::tr("Band (m)"), WeakSpotsDialog::tr("Shots"),
-                                 WeakSpotsDialog::tr("Hits"), WeakSpotsDialog::tr("Ranging error"),
-                                 WeakSpotsDialog::tr("Weight"), WeakSpotsDialog::tr("Problems")};
+    const QStringList headers = {
+        WeakSpotsDialog::tr("Band (m)"), WeakSpotsDialog::tr("Shots"),
+        WeakSpotsDialog::tr("Hits"),     WeakSpotsDialog::tr("Ranging error"),
+        WeakSpotsDialog::tr("Weight"),   WeakSpotsDialog::tr("Problems")};
     auto* table = new QTableWidget(static_cast<int>(plan.bands.size()), headers.size());
     table->setObjectName(QStringLiteral("bands"));
     table->setHorizontalHeaderLabels(headers);
@@ -92,9 +93,8 @@ QTableWidget* bandTable(const courses::WeakSpotPlan& plan) {
 // ---------------------------------------------------------------------------
 // The dialog
 
-WeakSpotsDialog::WeakSpotsDialog(std::vector<courses::WeakSpotFigures> figures,
-                                 std::uint32_t seed, const QString& name, const QString& path,
-                                 QWidget* parent)
+WeakSpotsDialog::WeakSpotsDialog(std::vector<courses::WeakSpotFigures> figures, std::uint32_t seed,
+                                 const QString& name, const QString& path, QWidget* parent)
     : QDialog(parent), m_figures(std::move(figures)), m_seed(seed), m_name(name), m_path(path) {
     setObjectName(QStringLiteral("WeakSpotsDialog"));
     setWindowTitle(tr("Practice Weak Spots"));
@@ -122,8 +122,8 @@ WeakSpotsDialog::WeakSpotsDialog(std::vector<courses::WeakSpotFigures> figures,
     grid->addWidget(caption, 0, 0);
     grid->addWidget(m_timeLimit, 0, 1);
     column->addLayout(grid);
-    auto* where = new QLabel(tr("Kept as %1, which Start Course... opens again.")
-                                 .arg(QDir::toNativeSeparators(m_path)));
+    auto* where = new QLabel(
+        tr("Kept as %1, which Start Course... opens again.").arg(QDir::toNativeSeparators(m_path)));
     where->setObjectName(QStringLiteral("where"));
     where->setWordWrap(true);
     where->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -240,8 +240,7 @@ void WeakSpotPractice::proceed() {
     }
     const std::uint32_t seed = m_seed ? *m_seed : std::random_device()();
     std::string why;
-    if (!courses::planWeakSpots(figures->weakSpots, {seed, courses::kWeakSpotProblems, {}},
-                                &why)) {
+    if (!courses::planWeakSpots(figures->weakSpots, {seed, courses::kWeakSpotProblems, {}}, &why)) {
         offerNewCourse(*view, figures->problem.isEmpty()
                                   ? tr("There is too little training history for a course of "
                                        "your weak spots yet: %1.")

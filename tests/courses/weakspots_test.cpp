@@ -115,8 +115,7 @@ TEST(WeakSpots, AMissedBandAndAMisjudgedBandBothWeighMore) {
 }
 
 TEST(WeakSpots, DrawsProblemsWithinTheirBandsAndTheCoursesBounds) {
-    const std::optional<WeakSpotPlan> plan =
-        courses::planWeakSpots(oneWeakBand(200), {77, 10, {}});
+    const std::optional<WeakSpotPlan> plan = courses::planWeakSpots(oneWeakBand(200), {77, 10, {}});
     ASSERT_TRUE(plan);
     const courses::Course course{courses::weakSpotCourseName("2024-05-01"), plan->problems};
     EXPECT_EQ(course.name, "Weak spots of 2024-05-01");
@@ -175,7 +174,9 @@ TEST(WeakSpots, TooLittleHistoryIsTold) {
         const char* why;
     };
     const Case cases[] = {
-        {{}, false, "it needs at least 5 shots in each of 3 bands of the range, and 0 bands have them"},
+        {{},
+         false,
+         "it needs at least 5 shots in each of 3 bands of the range, and 0 bands have them"},
         {{figures(100, P::SoldierStanding, 50, 10)},
          false,
          "it needs at least 5 shots in each of 3 bands of the range, and 1 band has them"},

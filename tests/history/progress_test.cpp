@@ -140,12 +140,14 @@ TEST(Progress, TheCoachsFiguresHoldEachBandsErrorsAndPictures) {
     EXPECT_EQ(fourHundred.to, 499);
     EXPECT_EQ(fourHundred.rangingRatios, (std::vector<double>{440.0 / 400.0, 405.0 / 450.0}));
     EXPECT_EQ(fourHundred.windErrors, (std::vector<training::WindCallError>{{-3, 6}}));
-    const auto kneeling = coach.pictures[3][training::chancePictureIndex(TargetPicture::SoldierKneeling)];
+    const auto kneeling =
+        coach.pictures[3][training::chancePictureIndex(TargetPicture::SoldierKneeling)];
     EXPECT_EQ(kneeling.shots, 1);
     EXPECT_EQ(kneeling.hits, 1);
     EXPECT_EQ(kneeling.estimates, 1);
     EXPECT_DOUBLE_EQ(kneeling.absolutePercentSum, 10.0);
-    const auto standing = coach.pictures[3][training::chancePictureIndex(TargetPicture::SoldierStanding)];
+    const auto standing =
+        coach.pictures[3][training::chancePictureIndex(TargetPicture::SoldierStanding)];
     EXPECT_EQ(standing.shots, 1);
     EXPECT_EQ(standing.hits, 0);
     EXPECT_DOUBLE_EQ(standing.absolutePercentSum, 10.0);

@@ -19,8 +19,8 @@ using display::ImpactVerdict;
 using training::BandChance;
 using training::BandErrors;
 using training::ChanceStatus;
-using training::Judgement;
 using training::DrawnSituation;
+using training::Judgement;
 using training::WindCallError;
 
 constexpr TargetPicture kStanding = TargetPicture::SoldierStanding;
@@ -101,10 +101,10 @@ TEST(JudgedShot, WithoutErrorsIsTheModelsOwnShotWithTheExactSettings) {
     // simulator fires with the zero nearest the range and the range card's
     // clicks, and its verdict the impact view's.
     const DrawnSituation situations[] = {
-        {100, 0, 0},    {149, 12, 90},  {150, 30, 270}, {199, 7, 20},    {250, 15, 300},
-        {299, 3, 355},  {300, 15, 180}, {437, 10, 84},  {550, 0, 45},    {612, 15, 254},
-        {700, 9, 255},  {749, 30, 105}, {800, 15, 14},  {851, 22, 330},  {950, 30, 90},
-        {1000, 30, 270}, {1000, 0, 0},  {333, 11, 165}, {888, 28, 195}, {999, 17, 64},
+        {100, 0, 0},     {149, 12, 90},  {150, 30, 270}, {199, 7, 20},   {250, 15, 300},
+        {299, 3, 355},   {300, 15, 180}, {437, 10, 84},  {550, 0, 45},   {612, 15, 254},
+        {700, 9, 255},   {749, 30, 105}, {800, 15, 14},  {851, 22, 330}, {950, 30, 90},
+        {1000, 30, 270}, {1000, 0, 0},   {333, 11, 165}, {888, 28, 195}, {999, 17, 64},
     };
     for (const DrawnSituation& situation : situations) {
         SCOPED_TRACE(::testing::Message() << situation.range << " m, " << situation.windSpeed
@@ -159,7 +159,8 @@ TEST(BandChance, ALargerRangingErrorNeverRaisesTheChance) {
         BandChance previous;
         for (std::size_t row = 0; row < std::size(spreads); ++row) {
             SCOPED_TRACE(spreads[row]);
-            const BandChance chance = training::bandChance(bandOf(from, spreadRatios(spreads[row])));
+            const BandChance chance =
+                training::bandChance(bandOf(from, spreadRatios(spreads[row])));
             ASSERT_EQ(chance.status, ChanceStatus::Computed);
             if (row == 0) {
                 // Without error every shot by the book hits a soldier.
@@ -196,7 +197,8 @@ TEST(BandChance, ALargerWindCallErrorNeverRaisesTheChance) {
             std::vector<WindCallError> wind;
             for (const double speed : {-1.0, 0.0, 1.0}) {
                 for (const double direction : {-1.0, 0.0, 1.0, 0.5}) {
-                    wind.push_back({speed * spreads[row].speed, direction * spreads[row].direction});
+                    wind.push_back(
+                        {speed * spreads[row].speed, direction * spreads[row].direction});
                 }
             }
             const BandChance chance =
@@ -268,17 +270,14 @@ TEST(BandChance, TooSmallASampleIsToldAndNotDrawn) {
         ChanceStatus status;
     };
     const Case cases[] = {
-        {0, 0, ChanceStatus::NotEnoughEstimates},
-        {9, 0, ChanceStatus::NotEnoughEstimates},
-        {9, 20, ChanceStatus::NotEnoughEstimates},
-        {10, 0, ChanceStatus::Computed},
-        {10, 1, ChanceStatus::NotEnoughWindCalls},
-        {25, 9, ChanceStatus::NotEnoughWindCalls},
+        {0, 0, ChanceStatus::NotEnoughEstimates},  {9, 0, ChanceStatus::NotEnoughEstimates},
+        {9, 20, ChanceStatus::NotEnoughEstimates}, {10, 0, ChanceStatus::Computed},
+        {10, 1, ChanceStatus::NotEnoughWindCalls}, {25, 9, ChanceStatus::NotEnoughWindCalls},
         {10, 10, ChanceStatus::Computed},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.estimates << " estimates, " << c.windCalls
-                                          << " calls");
+        SCOPED_TRACE(::testing::Message()
+                     << c.estimates << " estimates, " << c.windCalls << " calls");
         const BandChance chance = training::bandChance(
             bandOf(400, std::vector<double>(static_cast<std::size_t>(c.estimates), 1.0),
                    std::vector<WindCallError>(static_cast<std::size_t>(c.windCalls))));
@@ -321,7 +320,8 @@ TEST(HitChances, ABandWithFewWindCallsOfItsOwnDrawsFromEveryBands) {
     EXPECT_EQ(chances[0].byPicture, training::bandChance(bands[0]).byPicture);
     // Called 2 MPH and an hour off every time, 300 m hits less than with
     // the wind read as told.
-    EXPECT_LT(chances[0].overall, training::bandChance(bandOf(300, std::vector<double>(10, 1.0))).overall);
+    EXPECT_LT(chances[0].overall,
+              training::bandChance(bandOf(300, std::vector<double>(10, 1.0))).overall);
 
     // Five calls in all are too few for every band, those without any too.
     const std::vector<BandErrors> few = {
@@ -344,17 +344,18 @@ TEST(JudgedShot, JudgesZerosAndCallsAsTheDrillAndTheDialsAllow) {
         double calledDirection;
     };
     const Case cases[] = {
-        {{500, 10, 90}, {1.1, {}}, 550, 600, 10, 90},       // half a step goes up
-        {{500, 10, 90}, {1.098, {}}, 549, 500, 10, 90},     // 549 is nearer 500
+        {{500, 10, 90}, {1.1, {}}, 550, 600, 10, 90},    // half a step goes up
+        {{500, 10, 90}, {1.098, {}}, 549, 500, 10, 90},  // 549 is nearer 500
         {{437, 0, 0}, {1.0, {}}, 437, 400, 0, 0},
-        {{900, 5, 10}, {1.3, {}}, 1000, 1000, 5, 10},       // no estimate beyond 1000
-        {{150, 5, 10}, {0.5, {}}, 100, 100, 5, 10},         // nor short of 100
+        {{900, 5, 10}, {1.3, {}}, 1000, 1000, 5, 10},  // no estimate beyond 1000
+        {{150, 5, 10}, {0.5, {}}, 100, 100, 5, 10},    // nor short of 100
         {{300, 10, 90}, {NAN, {}}, 100, 100, 10, 90},
         {{300, 38, 350}, {1.0, {5, 20}}, 300, 300, 40, 10},  // 43 MPH is called 40
         {{300, 3, 10}, {1.0, {-5, -30}}, 300, 300, 0, 340},  // a speed below 0 is calm
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.situation.range << " m x " << c.judgement.rangingRatio);
+        SCOPED_TRACE(::testing::Message()
+                     << c.situation.range << " m x " << c.judgement.rangingRatio);
         const training::JudgedShot shot = training::judgedShot(c.situation, c.judgement);
         EXPECT_EQ(shot.judgedRange, c.judgedRange);
         EXPECT_EQ(shot.settings.zeroRange, c.zero);
@@ -362,8 +363,8 @@ TEST(JudgedShot, JudgesZerosAndCallsAsTheDrillAndTheDialsAllow) {
         EXPECT_EQ(shot.calledDirection, c.calledDirection);
         // The range card's clicks for the judged range in the called wind,
         // fired in the true wind at the true range.
-        const training::RangeCardRow card = training::rangeCardRow(
-            {c.zero, 0, 0, c.calledSpeed, c.calledDirection}, c.judgedRange);
+        const training::RangeCardRow card =
+            training::rangeCardRow({c.zero, 0, 0, c.calledSpeed, c.calledDirection}, c.judgedRange);
         EXPECT_EQ(shot.settings,
                   (training::ShotSettings{c.zero, card.elevationClicks, card.windageClicks,
                                           c.situation.windSpeed, c.situation.windDirection}));
@@ -381,8 +382,8 @@ TEST(WindCallError, IsTheCallLessTheWindTheShortWayRound) {
         WindCallError error;
     };
     const Case cases[] = {
-        {10, 9, 13, 84, {-3, 6}},   {10, 12, 10, 350, {0, 10}},  {10, 12, 10, 10, {0, -10}},
-        {5, 3, 5, 90, {0, 180}},    {0, 6, 4, 200, {-4, -20}},   {20, 1, 15, 359, {5, -29}},
+        {10, 9, 13, 84, {-3, 6}}, {10, 12, 10, 350, {0, 10}}, {10, 12, 10, 10, {0, -10}},
+        {5, 3, 5, 90, {0, 180}},  {0, 6, 4, 200, {-4, -20}},  {20, 1, 15, 359, {5, -29}},
         {15, 11, 15, 30, {0, 0}},
     };
     for (const Case& c : cases) {
@@ -403,9 +404,12 @@ TEST(DrawSituation, DrawsTheBandAsNewSituationDoes) {
     // metre, so 0.778 of them near (winds 0 .. 15, mean 7.5).
     const double mixed = 0.7777 * 7.5 + 0.2223 * 15.0;
     const Case cases[] = {
-        {100, 199, 15.0, 30}, {200, 299, mixed, 30}, {500, 599, mixed, 30},
+        {100, 199, 15.0, 30},
+        {200, 299, mixed, 30},
+        {500, 599, mixed, 30},
         // Only 800 m itself is a near range here: 7 x 1 x 901 against 3 x 100 x 601.
-        {800, 899, 0.0338 * 7.5 + 0.9662 * 15.0, 30}, {900, 1000, 15.0, 30},
+        {800, 899, 0.0338 * 7.5 + 0.9662 * 15.0, 30},
+        {900, 1000, 15.0, 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);

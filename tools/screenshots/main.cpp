@@ -162,11 +162,10 @@ bool writeFourWeeks(const QString& path) {
             if (windDrill) {
                 std::int32_t clock = training::clockOf(state.m_dWindDir);
                 if (random() % 4 == 0) clock = clock % 12 + 1;
-                call = training::WindCall{
-                    std::clamp(static_cast<std::int32_t>(
-                                   std::lround(state.m_dWindSpeed + speedError(random))),
-                               0, 40),
-                    clock};
+                call = training::WindCall{std::clamp(static_cast<std::int32_t>(std::lround(
+                                                         state.m_dWindSpeed + speedError(random))),
+                                                     0, 40),
+                                          clock};
             }
             const training::ShotSettings judged{
                 state.m_nZeroRange, 0, 0,
@@ -189,8 +188,7 @@ bool writeFourWeeks(const QString& path) {
                 drill ? std::optional<std::int32_t>(estimate) : std::nullopt,
                 history::Time(std::chrono::milliseconds(when.toMSecsSinceEpoch())), 1);
             if (call) {
-                record.windCall =
-                    training::scoreWindCall(*call, fired.settings, state.m_dRange);
+                record.windCall = training::scoreWindCall(*call, fired.settings, state.m_dRange);
             }
             if (!history->recordShot(record)) {
                 sayError(QStringLiteral("cannot write a shot: ") + history->lastError());

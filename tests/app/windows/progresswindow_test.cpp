@@ -91,7 +91,8 @@ protected:
     static QStringList bandsOf(ProgressWindow& window) {
         QStringList names = namesOf(window);
         for (QString& name : names) {
-            name.remove(QRegularExpression(QStringLiteral("<br><font color=\"#e08a2e\">[^<]*</font>")));
+            name.remove(
+                QRegularExpression(QStringLiteral("<br><font color=\"#e08a2e\">[^<]*</font>")));
         }
         return names;
     }
