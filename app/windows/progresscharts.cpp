@@ -137,6 +137,17 @@ std::unique_ptr<QChart> ProgressCharts::bandChart(const history::ProgressFigures
     return chart;
 }
 
+QString ProgressCharts::expectedText(const std::vector<training::BandChance>& chances,
+                                     std::optional<TargetPicture> picture) {
+    QStringList bands;
+    for (const training::BandChance& band : chances) {
+        const std::optional<double> chance = band.chance(picture);
+        bands << QStringLiteral("%1 m %2").arg(band.from).arg(
+            chance ? QStringLiteral("%1 %").arg(std::round(*chance * 100.0)) : QStringLiteral("-"));
+    }
+    return tr("Expected hit rates: %1.").arg(bands.join(QStringLiteral(", ")));
+}
+
 std::unique_ptr<QChart> ProgressCharts::dayChart(const history::ProgressFigures& figures,
                                                  QDate today) {
     std::unique_ptr<QChart> chart =

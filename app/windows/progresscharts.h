@@ -41,6 +41,10 @@ public:
         const history::ProgressFigures& figures,
         const std::vector<training::BandChance>* chances = nullptr,
         std::optional<TargetPicture> picture = std::nullopt);
+    // The expected rates of `chances` at `picture` in words, band by band:
+    // "Expected hit rates: 100 m 99 %, 200 m -, ..., 900 m 3 %."
+    static QString expectedText(const std::vector<training::BandChance>& chances,
+                                std::optional<TargetPicture> picture);
     // The mean absolute ranging error of each day with drill shots, at its
     // noon; without any, an empty axis over `today`.
     static std::unique_ptr<QChart> dayChart(const history::ProgressFigures& figures, QDate today);

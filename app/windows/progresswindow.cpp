@@ -394,11 +394,11 @@ void ProgressWindow::showChances() {
     }
     QString note;
     if (shown != nullptr) {
-        note = tr("Expected: the hit rate your own estimates of the period (and your wind calls, "
-                  "once there are any) would give, each shot aimed at the target's centre with "
-                  "the zero and the range card's clicks for the range you would judge; its "
-                  "figure stands under each band. A band needs %1 estimates; \"-\" marks one "
-                  "that has fewer.")
+        note = ProgressCharts::expectedText(*shown, picture()) + QStringLiteral("\n") +
+               tr("That is what your own estimates of the period (and your wind calls, once "
+                  "there are any) would hit, each shot aimed at the target's centre with the "
+                  "zero and the range card's clicks for the range you would judge. A band "
+                  "needs %1 estimates; \"-\" marks one that has fewer.")
                    .arg(m_chances->settings().smallestSample);
     } else if (m_problem.isEmpty()) {
         note = tr("Expected: working out the hit rates your own estimates would give...");

@@ -77,14 +77,19 @@ QTableWidget* bandTable(const courses::WeakSpotPlan& plan) {
         }
     }
     table->resizeColumnsToContents();
-    table->horizontalHeader()->setStretchLastSection(true);
-    // Every row in view, without scrolling.
+    table->resizeRowsToContents();
+    // Every cell in view, without scrolling.
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    int width = 2 * table->frameWidth();
+    for (int column = 0; column < table->columnCount(); ++column) {
+        width += table->columnWidth(column);
+    }
     int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
     for (int row = 0; row < table->rowCount(); ++row) {
         height += table->rowHeight(row);
     }
-    table->setMinimumHeight(height);
-    table->setMaximumHeight(height);
+    table->setFixedSize(width, height);
     return table;
 }
 
@@ -104,7 +109,8 @@ WeakSpotsDialog::WeakSpotsDialog(std::vector<courses::WeakSpotFigures> figures, 
     auto* intro = new QLabel(
         tr("A course of %1 problems, drawn more often in the bands of the range where your "
            "hits were fewest or your ranging furthest off, and at the pictures you missed most "
-           "there. The weakest band, in bold, gets at least %2 of them.")
+           "there. The weakest band, in bold, gets %2 of them: at least twice its share of an "
+           "even draw over the bands.")
             .arg(courses::kWeakSpotProblems)
             .arg(plan ? plan->bands[plan->weakest].problems : 0));
     intro->setObjectName(QStringLiteral("intro"));

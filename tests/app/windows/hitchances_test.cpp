@@ -40,7 +40,8 @@ const training::ChanceSettings kSettings{2000, training::kDefaultChanceSeed,
 history::ShotRecord drillShot(double range, std::int32_t estimate, bool hit, int daysAgo = 0,
                               TargetPicture picture = TargetPicture::SoldierStanding) {
     training::FiredShot fired;
-    fired.settings.zeroRange = 100 * std::clamp(static_cast<int>(std::lround(estimate / 100.0)), 1, 10);
+    fired.settings.zeroRange =
+        100 * std::clamp(static_cast<int>(std::lround(estimate / 100.0)), 1, 10);
     fired.range = range;
     fired.hit = hit;
     const QDateTime when = QDateTime::currentDateTime().addDays(-daysAgo).addSecs(-60);
@@ -166,8 +167,9 @@ TEST_F(HitChancesTest, TheProgressWindowShowsTheExpectedRateBesideTheActualOne) 
         int picture;  // the Picture box: all, standing, kneeling, hostage
         std::optional<TargetPicture> chosen;
     };
-    for (const Case& c : {Case{0, std::nullopt}, Case{1, TargetPicture::SoldierStanding},
-                          Case{2, TargetPicture::SoldierKneeling}, Case{3, TargetPicture::Hostage}}) {
+    for (const Case& c :
+         {Case{0, std::nullopt}, Case{1, TargetPicture::SoldierStanding},
+          Case{2, TargetPicture::SoldierKneeling}, Case{3, TargetPicture::Hostage}}) {
         SCOPED_TRACE(c.picture);
         window.findChild<QComboBox*>(QStringLiteral("picture"))->setCurrentIndex(c.picture);
         waitForChances(window);
@@ -189,14 +191,19 @@ TEST_F(HitChancesTest, TheProgressWindowShowsTheExpectedRateBesideTheActualOne) 
     // often than not; the actual rate is its own bar beside it.
     EXPECT_GT(*atSeven.chance(TargetPicture::SoldierStanding), 0.5);
     EXPECT_LT(*atFour.chance(std::nullopt), 1.0);
+    // In words too, under the totals, over all pictures.
+    window.findChild<QComboBox*>(QStringLiteral("picture"))->setCurrentIndex(0);
+    waitForChances(window);
     auto* note = window.findChild<QLabel*>(QStringLiteral("expectedNote"));
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(note->isVisible());
-    EXPECT_TRUE(note->text().startsWith(QStringLiteral("Expected: the hit rate your own estimates")))
+    EXPECT_TRUE(note->text().startsWith(
+        QStringLiteral("Expected hit rates: 100 m -, 200 m -, 300 m -, 400 m %1, 500 m -, 600 m -, "
+                       "700 m %2, 800 m -, 900 m -.\nThat is what your own estimates")
+            .arg(percent(*atFour.chance(std::nullopt)), percent(*atSeven.chance(std::nullopt)))))
         << note->text().toStdString();
 
     // Today's estimates are only the 400 m band's and the 100 m band's.
-    window.findChild<QComboBox*>(QStringLiteral("picture"))->setCurrentIndex(0);
     window.findChild<QComboBox*>(QStringLiteral("period"))->setCurrentIndex(0);
     waitForChances(window);
     const Expected today = expectedOf(window);
@@ -238,7 +245,8 @@ TEST_F(HitChancesTest, TheShotReportGivesTheChanceAfterADrillShot) {
     judge(260);
     fire();
     EXPECT_EVENTUALLY_EQ(
-        chanceWords(), QStringLiteral("Expected: not enough estimates yet from 200 to 299 m (1 of 10)."));
+        chanceWords(),
+        QStringLiteral("Expected: not enough estimates yet from 200 to 299 m (1 of 10)."));
 
     // A shot without the drill gets no chance.
     trigger(ID_TRAINING_DRILL);

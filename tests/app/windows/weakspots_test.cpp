@@ -11,13 +11,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include <vector>
 
@@ -46,9 +46,8 @@ history::ShotRecord drillShot(double range, std::int32_t estimate, bool hit) {
     fired.settings.zeroRange = 100 * std::clamp(static_cast<int>(estimate / 100), 1, 10);
     fired.range = range;
     fired.hit = hit;
-    return history::shotRecordOf(fired, training::adviseShot(fired),
-                                 TargetPicture::SoldierStanding, estimate,
-                                 timeOf(QDateTime::currentDateTime().addSecs(-600)), 1);
+    return history::shotRecordOf(fired, training::adviseShot(fired), TargetPicture::SoldierStanding,
+                                 estimate, timeOf(QDateTime::currentDateTime().addSecs(-600)), 1);
 }
 
 // Twelve shots in each band, eleven hits judged 3 % long; but in `weak`
@@ -194,15 +193,15 @@ TEST_F(WeakSpotsTest, OneWeakBandGetsTwiceAUniformShareInACourseThatStartCourseO
     // Start Course opens the file again, and Browse starts in its folder.
     QString browsedIn;
     ModalAnswers answers{[&](QDialog& dialog) {
-                             ModalAnswers browse{[&](QDialog& files) {
-                                 browsedIn = qobject_cast<QFileDialog*>(&files)->directory().path();
-                                 files.reject();
-                             }};
-                             click(dialog, QStringLiteral("browse"));
-                             click(dialog, QStringLiteral("fromFile"));
-                             type(dialog, QStringLiteral("courseFile"), path);
-                             click(dialog, QStringLiteral("IDOK"));
-                         }};
+        ModalAnswers browse{[&](QDialog& files) {
+            browsedIn = qobject_cast<QFileDialog*>(&files)->directory().path();
+            files.reject();
+        }};
+        click(dialog, QStringLiteral("browse"));
+        click(dialog, QStringLiteral("fromFile"));
+        type(dialog, QStringLiteral("courseFile"), path);
+        click(dialog, QStringLiteral("IDOK"));
+    }};
     trigger(ID_TRAINING_STARTCOURSE);
     EXPECT_EQ(answers.remaining(), 0);
     activate();
@@ -224,7 +223,8 @@ TEST_F(WeakSpotsTest, ATimeLimitOnlyWhenTypedAndANewNameForTheDaysSecondCourse) 
                   click(dialog, QStringLiteral("IDOK"));
               },
               quelvartest::captureMessage(refusal)});
-    EXPECT_EQ(refusal, QStringLiteral("Time limit (s): Please enter an integer between 1 and 3600."));
+    EXPECT_EQ(refusal,
+              QStringLiteral("Time limit (s): Please enter an integer between 1 and 3600."));
     ASSERT_TRUE(course().isRunning());
     for (const courses::Problem& problem : course().run()->course().problems) {
         EXPECT_EQ(problem.timeLimitSeconds, 45);
@@ -233,7 +233,8 @@ TEST_F(WeakSpotsTest, ATimeLimitOnlyWhenTypedAndANewNameForTheDaysSecondCourse) 
     stopTheCourse();
 
     // The day's second: a name of its own, the first file left as it was.
-    const QString first = QDir(folder()).filePath(QStringLiteral("weak-spots-%1.json").arg(today()));
+    const QString first =
+        QDir(folder()).filePath(QStringLiteral("weak-spots-%1.json").arg(today()));
     const QByteArray firstBytes = quelvartest::fileBytes(first);
     practise({[&](QDialog& dialog) { click(dialog, QStringLiteral("IDOK")); }});
     const QString second =
