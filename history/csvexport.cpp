@@ -46,7 +46,10 @@ std::string isoTime(Time time) {
     return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs).toStdString();
 }
 
-std::string shotsCsv(std::span<const ShotRecord> shots, std::span<const CourseRunRecord> runs) {
+std::string shotsCsv(std::span<const ShotRecord> shots, std::span<const CourseRunRecord> runs,
+                     std::span<const ShooterRecord> shooters) {
+    std::unordered_map<std::int64_t, const std::string*> names;
+    for (const ShooterRecord& shooter : shooters) names[shooter.id] = &shooter.name;
     std::unordered_map<std::int64_t, CoursePlace> places;
     for (const CourseRunRecord& run : runs) {
         for (const ProblemRecord& problem : run.results) {
@@ -85,7 +88,8 @@ std::string shotsCsv(std::span<const ShotRecord> shots, std::span<const CourseRu
                     "Drift error (px)",
                     "Drift error (clicks)",
                     "Value called",
-                    "Wind value"});
+                    "Wind value",
+                    "Shooter"});
     for (const ShotRecord& shot : shots) {
         const training::FiredShot& fired = shot.fired;
         std::string estimate;
@@ -136,6 +140,8 @@ std::string shotsCsv(std::span<const ShotRecord> shots, std::span<const CourseRu
                                         course,
                                         problem};
         row.insert(row.end(), call.begin(), call.end());
+        const auto name = names.find(shot.shooter);
+        row.push_back(name != names.end() ? *name->second : std::string());
         appendRow(csv, row);
     }
     return csv;

@@ -11,14 +11,16 @@
 //   Ranging error (m), Solution elevation, Solution windage, Correction elevation,
 //   Correction windage, Course, Problem, Wind call, Called drift (px),
 //   Wind drift (px), Drift error (px), Drift error (clicks), Value called,
-//   Wind value
+//   Wind value, Shooter
 //
 // Result is "hit", "miss" or "hostage hit"; Course and Problem (counted
 // from 1) name the course run a shot was fired in. The wind drill's columns
 // are empty for a shot without a call: the call ("10 at 9"), the drift the
 // called wind and the true one give at the range (px right), the called
 // less the true, the windage clicks between them, and the two directions'
-// values ("none", "1/4", ..., "full").
+// values ("none", "1/4", ..., "full"). Shooter is the name of who fired it
+// (empty for a shooter not among `shooters`); it is last, so the columns
+// before it stand where the files of earlier versions had them.
 
 #include <span>
 #include <string>
@@ -27,7 +29,8 @@
 
 namespace history {
 
-std::string shotsCsv(std::span<const ShotRecord> shots, std::span<const CourseRunRecord> runs);
+std::string shotsCsv(std::span<const ShotRecord> shots, std::span<const CourseRunRecord> runs,
+                     std::span<const ShooterRecord> shooters = {});
 
 // A time as the CSV writes it.
 std::string isoTime(Time time);

@@ -4,18 +4,22 @@
 // Opening the file is history/opening.cpp's.
 #include "history/history.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
+#include "courses/coursecode.h"
 #include "history/csvexport.h"
 #include "history/rowcheck.h"
 #include "history/schema.h"
+#include "history/shooters.h"
 #include "history/sql.h"
 #include "platform/files/savefile.h"
 
@@ -32,31 +36,56 @@ const char kShotColumnList[] =
     "id, time, session, simulator, true_range, wind_speed, wind_direction, picture, zero_range, "
     "elevation, windage, target_x, target_y, impact_dx, impact_dy, hit, dial_range, dial_dy, "
     "estimate, solution_elevation, solution_windage, correction_elevation, correction_windage, "
-    "hostage_hit, wind_call_speed, wind_call_clock, wind_call_drift, wind_drift, wind_call_clicks";
+    "hostage_hit, wind_call_speed, wind_call_clock, wind_call_drift, wind_drift, wind_call_clicks, "
+    "shooter";
 const char kRunColumnList[] =
-    "id, session, simulator, course_name, course_code, problems, started, ended, outcome";
+    "id, session, simulator, course_name, course_code, problems, started, ended, outcome, shooter";
 const char kProblemColumnList[] =
     "run, problem, true_range, wind_speed, wind_direction, picture, time_limit, estimate, hit, "
     "out_of_time, impact_dx, impact_dy, time_taken, shot, hostage_hit, wind_call_speed, "
     "wind_call_clock, wind_call_drift_error, wind_call_value_right";
 
-// The WHERE clause of `query` over the column `timeColumn`, its values bound
-// in order by bindWhere.
-QString whereOf(const ShotQuery& query, const char* timeColumn, bool withPicture) {
+// Which rows of one table a read takes: a time span over `timeColumn`, a
+// picture (shots only), a shooter, a course code (runs only).
+struct Filter {
+    const char* timeColumn = "time";
+    std::optional<Time> from;
+    std::optional<Time> to;
+    std::optional<TargetPicture> picture;
+    std::optional<std::int64_t> shooter;
+    std::optional<std::string> courseCode;
+};
+
+Filter shotFilter(const ShotQuery& query) {
+    return {"time", query.from, query.to, query.picture, query.shooter, std::nullopt};
+}
+
+Filter runFilter(const ShotQuery& query) {
+    return {"started", query.from, query.to, std::nullopt, query.shooter, std::nullopt};
+}
+
+// The WHERE clause of `filter`, its values bound in the same order by
+// bindWhere: every value is bound, none is ever written into the SQL.
+QString whereOf(const Filter& filter) {
     QStringList conditions;
-    if (query.from) conditions << QStringLiteral("%1 >= ?").arg(QLatin1String(timeColumn));
-    if (query.to) conditions << QStringLiteral("%1 < ?").arg(QLatin1String(timeColumn));
-    if (withPicture && query.picture) conditions << QStringLiteral("picture = ?");
+    const QLatin1String time(filter.timeColumn);
+    if (filter.from) conditions << QStringLiteral("%1 >= ?").arg(time);
+    if (filter.to) conditions << QStringLiteral("%1 < ?").arg(time);
+    if (filter.picture) conditions << QStringLiteral("picture = ?");
+    if (filter.shooter) conditions << QStringLiteral("shooter = ?");
+    if (filter.courseCode) conditions << QStringLiteral("course_code = ?");
     if (conditions.isEmpty()) return {};
     return QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 }
 
-void bindWhere(QSqlQuery& sql, const ShotQuery& query, bool withPicture) {
-    if (query.from) sql.addBindValue(QVariant::fromValue<qlonglong>(millisecondsOf(*query.from)));
-    if (query.to) sql.addBindValue(QVariant::fromValue<qlonglong>(millisecondsOf(*query.to)));
-    if (withPicture && query.picture) {
-        sql.addBindValue(QString::fromUtf8(courses::pictureName(*query.picture)));
+void bindWhere(QSqlQuery& sql, const Filter& filter) {
+    if (filter.from) sql.addBindValue(QVariant::fromValue<qlonglong>(millisecondsOf(*filter.from)));
+    if (filter.to) sql.addBindValue(QVariant::fromValue<qlonglong>(millisecondsOf(*filter.to)));
+    if (filter.picture) {
+        sql.addBindValue(QString::fromUtf8(courses::pictureName(*filter.picture)));
     }
+    if (filter.shooter) sql.addBindValue(QVariant::fromValue<qlonglong>(*filter.shooter));
+    if (filter.courseCode) sql.addBindValue(QString::fromStdString(*filter.courseCode));
 }
 
 struct Refusals {
@@ -102,11 +131,12 @@ bool readRows(const QSqlDatabase& db, const QString& sql,
 bool readShots(const QSqlDatabase& db, const ShotQuery& query,
                const std::function<void(const ShotRecord&)>& take, Refusals& refusals,
                QString& error, const std::function<bool(std::int64_t)>& tick = {}) {
+    const Filter filter = shotFilter(query);
     const QString sql = QStringLiteral("SELECT %1 FROM shots%2 ORDER BY time, id")
-                            .arg(QLatin1String(kShotColumnList), whereOf(query, "time", true));
+                            .arg(QLatin1String(kShotColumnList), whereOf(filter));
     std::int64_t rows = 0;
     return readRows(
-        db, sql, [&](QSqlQuery& sql) { bindWhere(sql, query, true); }, kShotColumns,
+        db, sql, [&](QSqlQuery& sql) { bindWhere(sql, filter); }, kShotColumns,
         [&](std::span<const Cell> cells) {
             Checked<ShotRecord> shot = checkShotRow(cells);
             if (shot) {
@@ -120,20 +150,174 @@ bool readShots(const QSqlDatabase& db, const ShotQuery& query,
         error);
 }
 
-std::optional<std::int64_t> countShots(const QSqlDatabase& db, const ShotQuery& query,
-                                       QString& error) {
+// The checked runs of `filter` in the order of their start, with their
+// problems, into `runs`.
+bool readRuns(const QSqlDatabase& db, const Filter& filter, std::vector<CourseRunRecord>& runs,
+              Refusals& refusals, QString& error) {
+    const QString where = whereOf(filter);
+    std::unordered_map<std::int64_t, std::size_t> places;
+    const bool read = readRows(
+        db,
+        QStringLiteral("SELECT %1 FROM course_runs%2 ORDER BY started, id")
+            .arg(QLatin1String(kRunColumnList), where),
+        [&](QSqlQuery& sql) { bindWhere(sql, filter); }, kRunColumns,
+        [&](std::span<const Cell> cells) {
+            Checked<CourseRunRecord> run = checkRunRow(cells);
+            if (run) {
+                places[run.value->id] = runs.size();
+                runs.push_back(std::move(*run.value));
+            } else {
+                refusals.add(run.fault);
+            }
+            return true;
+        },
+        error);
+    if (!read) return false;
+    return readRows(
+        db,
+        QStringLiteral("SELECT %1 FROM course_problems WHERE run IN (SELECT id FROM course_runs%2) "
+                       "ORDER BY run, problem")
+            .arg(QLatin1String(kProblemColumnList), where),
+        [&](QSqlQuery& sql) { bindWhere(sql, filter); }, kProblemColumns,
+        [&](std::span<const Cell> cells) {
+            Checked<ProblemRow> row = checkProblemRow(cells);
+            if (!row) {
+                refusals.add(row.fault);
+                return true;
+            }
+            const auto place = places.find(row.value->run);
+            if (place == places.end()) {
+                refusals.add("problem row of a run that was left out");
+                return true;
+            }
+            CourseRunRecord& run = runs[place->second];
+            if (row.value->problem.index >= run.problems) {
+                refusals.add("problem " + std::to_string(row.value->problem.index) +
+                             " is past its run's " + std::to_string(run.problems) + " problems");
+                return true;
+            }
+            run.results.push_back(row.value->problem);
+            return true;
+        },
+        error);
+}
+
+std::optional<std::int64_t> countRows(const QSqlDatabase& db, const char* table,
+                                      const Filter& filter, QString& error) {
     QSqlQuery sql(db);
     sql.setForwardOnly(true);
-    if (!sql.prepare(QStringLiteral("SELECT count(*) FROM shots") + whereOf(query, "time", true))) {
+    if (!sql.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table)) +
+                     whereOf(filter))) {
         error = describe(sql.lastError());
         return std::nullopt;
     }
-    bindWhere(sql, query, true);
+    bindWhere(sql, filter);
     if (!sql.exec() || !sql.next()) {
         error = describe(sql.lastError());
         return std::nullopt;
     }
     return sql.value(0).toLongLong();
+}
+
+// A shooter's row: id, name. The name must be one the program takes, as
+// it keeps it.
+std::optional<ShooterRecord> shooterOf(std::span<const Cell> cells) {
+    const auto* id = std::get_if<std::int64_t>(&cells[0]);
+    const auto* name = std::get_if<std::string>(&cells[1]);
+    if (id == nullptr || *id < 1 || name == nullptr) return std::nullopt;
+    const QString text = QString::fromStdString(*name);
+    const ShooterName read = readShooterName(text);
+    if (read.refusal != NameRefusal::None || read.name != text) return std::nullopt;
+    return ShooterRecord{*id, *name};
+}
+
+// The checked shooters of `sql` (id, name), in the order of their names as
+// the user's locale sorts them.
+std::vector<ShooterRecord> readShooters(const QSqlDatabase& db, const QString& sql,
+                                        const std::function<void(QSqlQuery&)>& bind,
+                                        Refusals& refusals, QString& error) {
+    std::vector<ShooterRecord> shooters;
+    readRows(
+        db, sql, bind, 2,
+        [&](std::span<const Cell> cells) {
+            if (auto shooter = shooterOf(cells)) {
+                shooters.push_back(std::move(*shooter));
+            } else {
+                refusals.add("a shooter's row holds no name the program takes");
+            }
+            return true;
+        },
+        error);
+    std::stable_sort(shooters.begin(), shooters.end(),
+                     [](const ShooterRecord& a, const ShooterRecord& b) {
+                         return QString::localeAwareCompare(QString::fromStdString(a.name),
+                                                            QString::fromStdString(b.name)) < 0;
+                     });
+    return shooters;
+}
+
+std::vector<ShooterRecord> allShooters(const QSqlDatabase& db, Refusals& refusals, QString& error) {
+    return readShooters(
+        db, QStringLiteral("SELECT id, name FROM shooters ORDER BY id"), [](QSqlQuery&) {},
+        refusals, error);
+}
+
+// The class results of `query` on `db`; `tick` as readShots's.
+ClassResults readClassResults(const QSqlDatabase& db, const ClassQuery& query, QString& error,
+                              const std::function<bool(std::int64_t)>& tick = {}) {
+    ClassTally tally;
+    Refusals refusals;
+    const std::vector<ShooterRecord> shooters = allShooters(db, refusals, error);
+    std::vector<CourseRunRecord> runs;
+    if (query.courseCode) {
+        Filter filter;
+        filter.timeColumn = "started";
+        filter.courseCode = query.courseCode;
+        readRuns(db, filter, runs, refusals, error);
+        for (const CourseRunRecord& run : runs) tally.addRun(run, true);
+    } else {
+        ShotQuery period;
+        period.from = query.from;
+        period.to = query.to;
+        readShots(
+            db, period, [&](const ShotRecord& shot) { tally.addShot(shot); }, refusals, error,
+            tick);
+        readRuns(db, runFilter(period), runs, refusals, error);
+        for (const CourseRunRecord& run : runs) tally.addRun(run, false);
+    }
+    tally.addSkipped(refusals.count);
+    return tally.results(shooters);
+}
+
+// Opens a read-only connection of the calling thread's own to the history
+// at `path` and gives it to `read`; why it could not, when it could not.
+QString readOnly(const QString& path, const std::function<void(const QSqlDatabase&)>& read) {
+    if (const QString reason = notOurKind(path); !reason.isEmpty()) return reason;
+    if (!QFileInfo(path).isFile()) {
+        return QStringLiteral("there is no history at %1").arg(native(path));
+    }
+    const QString name = connectionName();
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(kDriver, name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
+        QSqlError error;
+        std::optional<FileMark> mark;
+        if (!db.open()) {
+            failure = describe(db.lastError());
+        } else if (!(mark = readMark(db, error))) {
+            failure = describe(error);
+        } else if (!mark->isOurs() || mark->version != schema::kVersion) {
+            // An older one is read once this program has migrated it.
+            failure = QStringLiteral("%1 is not a history this program reads").arg(native(path));
+        } else {
+            read(db);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return failure;
 }
 
 }  // namespace
@@ -182,6 +366,7 @@ std::optional<std::int64_t> History::recordShot(const ShotRecord& given) {
     if (!canWrite()) return std::nullopt;
     ShotRecord shot = given;
     shot.session = m_session;
+    if (shot.shooter == 0) shot.shooter = m_firstShooter;
     if (const auto fault = shotRecordFault(shot)) {
         m_lastError =
             QStringLiteral("the shot is out of bounds: %1").arg(QString::fromStdString(*fault));
@@ -220,6 +405,7 @@ std::optional<std::int64_t> History::startCourseRun(const CourseRunRecord& given
     if (!canWrite()) return std::nullopt;
     CourseRunRecord run = given;
     run.session = m_session;
+    if (run.shooter == 0) run.shooter = m_firstShooter;
     run.ended.reset();
     run.outcome = RunOutcome::Unended;
     run.results.clear();
@@ -328,54 +514,10 @@ ShotList History::shots(const ShotQuery& query) const {
 RunList History::courseRuns(const ShotQuery& query) const {
     RunList list;
     if (m_connection.isEmpty()) return list;
-    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     Refusals refusals;
     QString error;
-    const QString where = whereOf(query, "started", false);
-    std::unordered_map<std::int64_t, std::size_t> places;
-    readRows(
-        db,
-        QStringLiteral("SELECT %1 FROM course_runs%2 ORDER BY started, id")
-            .arg(QLatin1String(kRunColumnList), where),
-        [&](QSqlQuery& sql) { bindWhere(sql, query, false); }, kRunColumns,
-        [&](std::span<const Cell> cells) {
-            Checked<CourseRunRecord> run = checkRunRow(cells);
-            if (run) {
-                places[run.value->id] = list.runs.size();
-                list.runs.push_back(std::move(*run.value));
-            } else {
-                refusals.add(run.fault);
-            }
-            return true;
-        },
-        error);
-    readRows(
-        db,
-        QStringLiteral("SELECT %1 FROM course_problems WHERE run IN (SELECT id FROM course_runs%2) "
-                       "ORDER BY run, problem")
-            .arg(QLatin1String(kProblemColumnList), where),
-        [&](QSqlQuery& sql) { bindWhere(sql, query, false); }, kProblemColumns,
-        [&](std::span<const Cell> cells) {
-            Checked<ProblemRow> row = checkProblemRow(cells);
-            if (!row) {
-                refusals.add(row.fault);
-                return true;
-            }
-            const auto place = places.find(row.value->run);
-            if (place == places.end()) {
-                refusals.add("problem row of a run that was left out");
-                return true;
-            }
-            CourseRunRecord& run = list.runs[place->second];
-            if (row.value->problem.index >= run.problems) {
-                refusals.add("problem " + std::to_string(row.value->problem.index) +
-                             " is past its run's " + std::to_string(run.problems) + " problems");
-                return true;
-            }
-            run.results.push_back(row.value->problem);
-            return true;
-        },
-        error);
+    readRuns(QSqlDatabase::database(m_connection, false), runFilter(query), list.runs, refusals,
+             error);
     list.skipped = refusals.count;
     list.firstFault = error.isEmpty() ? refusals.first : error;
     return list;
@@ -394,6 +536,111 @@ ProgressFigures History::progress(const ShotQuery& query) const {
     return tally.figures();
 }
 
+std::optional<Counts> History::count(const ShotQuery& query) const {
+    if (m_connection.isEmpty()) return std::nullopt;
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QString error;
+    const auto shots = countRows(db, "shots", shotFilter(query), error);
+    const auto runs = countRows(db, "course_runs", runFilter(query), error);
+    if (!shots || !runs) return std::nullopt;
+    return Counts{*shots, *runs};
+}
+
+// ---------------------------------------------------------------------------
+// Shooters
+
+std::vector<ShooterRecord> History::shooters() const {
+    if (m_connection.isEmpty()) return {};
+    Refusals refusals;
+    QString error;
+    return allShooters(QSqlDatabase::database(m_connection, false), refusals, error);
+}
+
+std::optional<ShooterRecord> History::findShooter(const QString& name) const {
+    const ShooterName read = readShooterName(name);
+    if (m_connection.isEmpty() || read.refusal != NameRefusal::None) return std::nullopt;
+    Refusals refusals;
+    QString error;
+    const std::vector<ShooterRecord> found = readShooters(
+        QSqlDatabase::database(m_connection, false),
+        QStringLiteral("SELECT id, name FROM shooters WHERE folded = ?"),
+        [&](QSqlQuery& sql) { sql.addBindValue(read.key); }, refusals, error);
+    if (found.empty()) return std::nullopt;
+    return found.front();
+}
+
+std::optional<ShooterRecord> History::addShooter(const QString& name) {
+    if (!canWrite()) return std::nullopt;
+    const ShooterName read = readShooterName(name);
+    if (read.refusal != NameRefusal::None) {
+        m_lastError = nameRefusalMessage(read.refusal);
+        return std::nullopt;
+    }
+    std::optional<ShooterRecord> shooter;
+    const bool written = write([&](const QSqlDatabase& db, QSqlError& error) {
+        // Looked for first inside the transaction, so two programs adding
+        // the same shooter at once make one; the unique key holds it too.
+        QSqlQuery find(db);
+        find.prepare(QStringLiteral("SELECT id, name FROM shooters WHERE folded = ?"));
+        find.addBindValue(read.key);
+        if (!find.exec()) {
+            error = find.lastError();
+            return false;
+        }
+        if (find.next()) {
+            shooter =
+                ShooterRecord{find.value(0).toLongLong(), find.value(1).toString().toStdString()};
+            return true;
+        }
+        QSqlQuery insert(db);
+        insert.prepare(
+            QStringLiteral("INSERT INTO shooters (name, folded, added) VALUES (?, ?, ?)"));
+        insert.addBindValue(read.name);
+        insert.addBindValue(read.key);
+        insert.addBindValue(QVariant::fromValue<qlonglong>(QDateTime::currentMSecsSinceEpoch()));
+        if (!insert.exec()) {
+            error = insert.lastError();
+            return false;
+        }
+        shooter = ShooterRecord{insert.lastInsertId().toLongLong(), read.name.toStdString()};
+        return true;
+    });
+    if (!written) return std::nullopt;
+    return shooter;
+}
+
+// ---------------------------------------------------------------------------
+// Class results
+
+ClassResults History::classResults(const ClassQuery& query) const {
+    if (m_connection.isEmpty()) return {};
+    QString error;
+    return readClassResults(QSqlDatabase::database(m_connection, false), query, error);
+}
+
+std::vector<std::string> History::courseCodes() const {
+    std::vector<std::string> codes;
+    if (m_connection.isEmpty()) return codes;
+    QString error;
+    readRows(
+        QSqlDatabase::database(m_connection, false),
+        QStringLiteral("SELECT course_code, max(started) FROM course_runs "
+                       "WHERE course_code IS NOT NULL GROUP BY course_code ORDER BY 2 DESC"),
+        [](QSqlQuery&) {}, 2,
+        [&](std::span<const Cell> cells) {
+            const auto* code = std::get_if<std::string>(&cells[0]);
+            if (code != nullptr && !code->empty() && code->size() <= courses::kCourseCodeMaxInput) {
+                codes.push_back(*code);
+            }
+            return true;
+        },
+        error);
+    return codes;
+}
+
+// ---------------------------------------------------------------------------
+// Export and clearing
+
 ExportResult History::exportCsv(const QString& path, const ShotQuery& query) const {
     ExportResult result;
     if (m_connection.isEmpty()) {
@@ -402,7 +649,7 @@ ExportResult History::exportCsv(const QString& path, const ShotQuery& query) con
     }
     const ShotList list = shots(query);
     const RunList runs = courseRuns();
-    const std::string csv = shotsCsv(list.shots, runs.runs);
+    const std::string csv = shotsCsv(list.shots, runs.runs, shooters());
     if (!platform::saveFile(path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())),
                             &result.error)) {
         return result;
@@ -413,15 +660,33 @@ ExportResult History::exportCsv(const QString& path, const ShotQuery& query) con
     return result;
 }
 
-bool History::clear() {
+bool History::clear(std::optional<std::int64_t> shooter) {
     return write([&](const QSqlDatabase& db, QSqlError& error) {
-        for (const char* table : {"course_problems", "course_runs", "shots"}) {
-            if (!run(db, QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)), error)) {
+        const auto runStatement = [&](const QString& statement, bool bindShooter) {
+            QSqlQuery sql(db);
+            sql.prepare(statement);
+            if (bindShooter) sql.addBindValue(QVariant::fromValue<qlonglong>(*shooter));
+            if (!sql.exec()) {
+                error = sql.lastError();
                 return false;
             }
-        }
+            return true;
+        };
+        const QString of = shooter ? QStringLiteral(" WHERE shooter = ?") : QString();
+        const bool deleted =
+            runStatement(QStringLiteral("DELETE FROM course_problems") +
+                             (shooter ? QStringLiteral(" WHERE run IN (SELECT id FROM "
+                                                       "course_runs WHERE shooter = ?)")
+                                      : QString()),
+                         shooter.has_value()) &&
+            runStatement(QStringLiteral("DELETE FROM course_runs") + of, shooter.has_value()) &&
+            runStatement(QStringLiteral("DELETE FROM shots") + of, shooter.has_value());
+        if (!deleted) return false;
+        // The sessions nothing belongs to any more, this run's kept.
         QSqlQuery sessions(db);
-        sessions.prepare(QStringLiteral("DELETE FROM sessions WHERE id <> ?"));
+        sessions.prepare(
+            QStringLiteral("DELETE FROM sessions WHERE id <> ? AND id NOT IN (SELECT session FROM "
+                           "shots) AND id NOT IN (SELECT session FROM course_runs)"));
         sessions.addBindValue(QVariant::fromValue<qlonglong>(m_session));
         if (!sessions.exec()) {
             error = sessions.lastError();
@@ -434,57 +699,65 @@ bool History::clear() {
 ProgressLoad loadProgress(const QString& path, const ShotQuery& query,
                           const std::function<bool(std::int64_t, std::int64_t)>& onProgress) {
     ProgressLoad load;
-    if (const QString reason = notOurKind(path); !reason.isEmpty()) {
-        load.error = reason;
-        return load;
-    }
-    if (!QFileInfo(path).isFile()) {
-        load.error = QStringLiteral("there is no history at %1").arg(native(path));
-        return load;
-    }
-    const QString name = connectionName();
     ProgressTally tally;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(kDriver, name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
-        QSqlError error;
-        std::optional<FileMark> mark;
-        if (!db.open()) {
-            load.error = describe(db.lastError());
-        } else if (!(mark = readMark(db, error))) {
-            load.error = describe(error);
-        } else if (!mark->isOurs() || mark->version > schema::kVersion) {
-            load.error = QStringLiteral("%1 is not a history this program reads").arg(native(path));
-        } else {
-            QString readError;
-            bool stopped = false;
-            Refusals refusals;
-            const auto read = [&](const std::function<bool(std::int64_t)>& tick) {
-                readShots(
-                    db, query, [&](const ShotRecord& shot) { tally.add(shot); }, refusals,
-                    readError, tick);
-            };
-            if (!onProgress) {
-                read({});
-            } else if (const auto total = countShots(db, query, readError)) {
-                // The rows in all first, so the window can show how far it has come.
-                stopped = !onProgress(0, *total);
-                if (!stopped) {
-                    read([&](std::int64_t rows) {
-                        stopped = !onProgress(rows, *total);
-                        return !stopped;
-                    });
-                }
+    QString readError;
+    bool stopped = false;
+    load.error = readOnly(path, [&](const QSqlDatabase& db) {
+        Refusals refusals;
+        const auto read = [&](const std::function<bool(std::int64_t)>& tick) {
+            readShots(
+                db, query, [&](const ShotRecord& shot) { tally.add(shot); }, refusals, readError,
+                tick);
+        };
+        if (!onProgress) {
+            read({});
+        } else if (const auto total = countRows(db, "shots", shotFilter(query), readError)) {
+            // The rows in all first, so the window can show how far it has come.
+            stopped = !onProgress(0, *total);
+            if (!stopped) {
+                read([&](std::int64_t rows) {
+                    stopped = !onProgress(rows, *total);
+                    return !stopped;
+                });
             }
-            tally.addSkipped(refusals.count);
-            load.error = readError;
-            load.complete = readError.isEmpty() && !stopped;
         }
-        db.close();
+        tally.addSkipped(refusals.count);
+    });
+    if (load.error.isEmpty()) {
+        load.error = readError;
+        load.complete = readError.isEmpty() && !stopped;
     }
-    QSqlDatabase::removeDatabase(name);
     load.figures = tally.figures();
+    return load;
+}
+
+ClassLoad loadClassResults(const QString& path, const ClassQuery& query,
+                           const std::function<bool(std::int64_t, std::int64_t)>& onProgress) {
+    ClassLoad load;
+    QString readError;
+    bool stopped = false;
+    load.error = readOnly(path, [&](const QSqlDatabase& db) {
+        std::function<bool(std::int64_t)> tick;
+        std::optional<std::int64_t> total;
+        if (onProgress && !query.courseCode) {
+            ShotQuery period;
+            period.from = query.from;
+            period.to = query.to;
+            total = countRows(db, "shots", shotFilter(period), readError);
+            if (!total) return;
+            stopped = !onProgress(0, *total);
+            if (stopped) return;
+            tick = [&](std::int64_t rows) {
+                stopped = !onProgress(rows, *total);
+                return !stopped;
+            };
+        }
+        load.results = readClassResults(db, query, readError, tick);
+    });
+    if (load.error.isEmpty()) {
+        load.error = readError;
+        load.complete = readError.isEmpty() && !stopped;
+    }
     return load;
 }
 

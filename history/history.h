@@ -1,6 +1,7 @@
 #pragma once
-// The training history: one SQLite file of the shots and course runs, read
-// and written here and nowhere else. docs/history.md describes the file.
+// The training history: one SQLite file of the shooters and their shots and
+// course runs, read and written here and nowhere else. docs/history.md
+// describes the file.
 //
 // Opening never overwrites what it finds. A file that is damaged, is not a
 // database, or is another program's database is moved aside under a name
@@ -30,6 +31,7 @@
 #include <optional>
 #include <vector>
 
+#include "history/classresults.h"
 #include "history/progress.h"
 #include "history/records.h"
 
@@ -53,6 +55,10 @@ QString defaultPath();
 struct OpenOptions {
     QString path;     // empty: defaultPath()
     QString program;  // the program's version, kept with the session; empty: the application's
+    // The name of a new history's first shooter, who is also given the shots
+    // and runs of an older history as it migrates; empty: the system user's
+    // (systemUserName, history/shooters.h).
+    QString firstShooter;
     int busyTimeoutMs = 2000;  // how long one attempt waits for another writer
     // A ceiling on the file's size in pages (PRAGMA max_page_count): a write
     // past it fails as on a full disk.
@@ -72,6 +78,12 @@ struct RunList {
     std::vector<CourseRunRecord> runs;  // in order of their start
     std::int32_t skipped = 0;           // runs and problem rows left out
     QString firstFault;
+};
+
+// How many shots and course runs a query takes.
+struct Counts {
+    std::int64_t shots = 0;
+    std::int64_t runs = 0;
 };
 
 struct ExportResult {
@@ -101,6 +113,10 @@ public:
     // This run's session, which every shot and run written now belongs to;
     // 0 when disabled at open.
     std::int64_t session() const { return m_session; }
+    // The history's first shooter, the one made with it (or as an older
+    // history got its shooters): whose a shot or run written with shooter 0
+    // is. 0 when disabled at open.
+    std::int64_t firstShooter() const { return m_firstShooter; }
 
     // What the user is to be told since the last call: each thing once.
     QStringList takeNotices();
@@ -121,19 +137,39 @@ public:
     bool endCourseRun(std::int64_t run, RunOutcome outcome, Time ended);
 
     ShotList shots(const ShotQuery& query = {}) const;
-    // The runs started at or after query.from and before query.to, with
-    // their problems; query.picture plays no part.
+    // The runs started at or after query.from and before query.to, of
+    // query.shooter, with their problems; query.picture plays no part.
     RunList courseRuns(const ShotQuery& query = {}) const;
     ProgressFigures progress(const ShotQuery& query = {}) const;
+    // The shots and runs `query` takes, as shots() and courseRuns() take
+    // them; none when they cannot be counted.
+    std::optional<Counts> count(const ShotQuery& query = {}) const;
+
+    // The shooters, each once, in the order of their names; a row that
+    // fails its check (a name the program would refuse) is left out.
+    std::vector<ShooterRecord> shooters() const;
+    // The shooter whose name folds to the key `name` folds to; none when
+    // there is none, or the name is one the program refuses.
+    std::optional<ShooterRecord> findShooter(const QString& name) const;
+    // The shooter of `name`: the one it folds to when there is one, else a
+    // new one, in one transaction. None when the name is refused (lastError
+    // says why, in the dialogs' words) or the write fails, as recordShot's.
+    std::optional<ShooterRecord> addShooter(const QString& name);
+
+    // The class results of `query` (history/classresults.h).
+    ClassResults classResults(const ClassQuery& query) const;
+    // The course codes of the runs kept, each once, the last shot first.
+    std::vector<std::string> courseCodes() const;
 
     // The shots of `query` as CSV (docs/history.md), through the one saving
     // path (platform/files/savefile.h): only onto a regular file or a new
     // name, whole or not at all; a write that fails leaves `path` as it was.
     ExportResult exportCsv(const QString& path, const ShotQuery& query = {}) const;
 
-    // Empties the history in one transaction: every shot, course run and
-    // earlier session.
-    bool clear();
+    // Deletes, in one transaction, the shots and course runs of `shooter`,
+    // or, with none, every shot and run; then every earlier session that has
+    // neither left. The shooters stay.
+    bool clear(std::optional<std::int64_t> shooter = std::nullopt);
 
     // Why the last call that wrote or read nothing failed.
     const QString& lastError() const { return m_lastError; }
@@ -161,6 +197,7 @@ private:
     QStringList m_notices;
     QString m_lastError;
     std::int64_t m_session = 0;
+    std::int64_t m_firstShooter = 0;
     std::unique_ptr<QSqlQuery> m_insertShot;  // on m_connection
 };
 
@@ -175,6 +212,17 @@ struct ProgressLoad {
 };
 ProgressLoad loadProgress(
     const QString& path, const ShotQuery& query,
+    const std::function<bool(std::int64_t read, std::int64_t total)>& onProgress = {});
+
+// The class results of `query`, read as loadProgress reads, on a read-only
+// connection of the calling thread's own; `onProgress` as loadProgress's.
+struct ClassLoad {
+    ClassResults results;
+    bool complete = false;  // every row was read
+    QString error;          // why not, when not stopped
+};
+ClassLoad loadClassResults(
+    const QString& path, const ClassQuery& query,
     const std::function<bool(std::int64_t read, std::int64_t total)>& onProgress = {});
 
 }  // namespace history

@@ -18,6 +18,7 @@
 #include <QVariant>
 
 #include "history/schema.h"
+#include "history/shooters.h"
 #include "history/sql.h"
 
 namespace history {
@@ -35,6 +36,42 @@ constexpr unsigned long kBusyPauseMs = 10;
 bool namedWithLoss() {
     const QByteArray named = qgetenv(kPathVariable);
     return !named.isEmpty() && QFile::encodeName(QFile::decodeName(named)) != named;
+}
+
+// The history's first shooter, the one with the lowest id; when it has
+// none yet (a new history, or an older one that has just been given its
+// shooters), `name` is made it, and every shot and course run without a
+// shooter becomes its. Inside the transaction that makes or migrates the
+// file.
+std::optional<std::int64_t> findOrMakeFirstShooter(const QSqlDatabase& db, const QString& name,
+                                                   QSqlError& error) {
+    const auto first = value(db, QStringLiteral("SELECT min(id) FROM shooters"), error);
+    if (!first) return std::nullopt;
+    if (!first->isNull()) return first->toLongLong();
+    const ShooterName read = readShooterName(name);
+    const ShooterName made =
+        read.refusal == NameRefusal::None ? read : readShooterName(systemUserName());
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral("INSERT INTO shooters (name, folded, added) VALUES (?, ?, ?)"));
+    insert.addBindValue(made.name);
+    insert.addBindValue(made.key);
+    insert.addBindValue(QVariant::fromValue<qlonglong>(QDateTime::currentMSecsSinceEpoch()));
+    if (!insert.exec()) {
+        error = insert.lastError();
+        return std::nullopt;
+    }
+    const std::int64_t id = insert.lastInsertId().toLongLong();
+    for (const char* table : {"shots", "course_runs"}) {
+        QSqlQuery adopt(db);
+        adopt.prepare(QStringLiteral("UPDATE %1 SET shooter = ? WHERE shooter IS NULL")
+                          .arg(QLatin1String(table)));
+        adopt.addBindValue(QVariant::fromValue<qlonglong>(id));
+        if (!adopt.exec()) {
+            error = adopt.lastError();
+            return std::nullopt;
+        }
+    }
+    return id;
 }
 
 QString withoutHistory(const QString& reason) {
@@ -249,6 +286,11 @@ History::Verdict History::prepare(const OpenOptions& options) {
                 !run(db, QStringLiteral("PRAGMA user_version=%1").arg(version), error)) {
                 return false;
             }
+            const auto first = findOrMakeFirstShooter(
+                db, options.firstShooter.isEmpty() ? systemUserName() : options.firstShooter,
+                error);
+            if (!first) return false;
+            m_firstShooter = *first;
             QSqlQuery session(db);
             session.prepare(
                 QStringLiteral("INSERT INTO sessions (started, program) VALUES (?, ?)"));
@@ -263,6 +305,7 @@ History::Verdict History::prepare(const OpenOptions& options) {
             return true;
         },
         error);
+    if (outcome != Transaction::Committed) m_firstShooter = 0;
     switch (outcome) {
     case Transaction::Committed:
         m_state = State::Ready;

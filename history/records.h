@@ -22,11 +22,23 @@ namespace history {
 
 using Time = std::chrono::sys_time<std::chrono::milliseconds>;
 
+// One shooter of the history: the name as it was typed, trimmed (1 to 60
+// characters, UTF-8, history/shooters.h). Two names that fold to the same
+// key are one shooter.
+struct ShooterRecord {
+    std::int64_t id = 0;  // the history's number for the shooter
+    std::string name;
+    friend bool operator==(const ShooterRecord&, const ShooterRecord&) = default;
+};
+
 // One shot, written before its report is shown.
 struct ShotRecord {
-    std::int64_t id = 0;         // the history's number for it; 0 until written
-    Time time{};                 // when it was fired
-    std::int64_t session = 0;    // the program run that fired it; the history sets it when writing
+    std::int64_t id = 0;       // the history's number for it; 0 until written
+    Time time{};               // when it was fired
+    std::int64_t session = 0;  // the program run that fired it; the history sets it when writing
+    // Who fired it: a shooter of the history; 0 when writing stands for the
+    // history's first shooter.
+    std::int64_t shooter = 0;
     std::int32_t simulator = 1;  // which simulator window of that run, from 1
     training::FiredShot fired;   // zero, clicks, wind, true range, target anchor, hit
     TargetPicture picture = TargetPicture::SoldierStanding;
@@ -64,6 +76,7 @@ struct ProblemRecord {
 struct CourseRunRecord {
     std::int64_t id = 0;       // the history's number for it; 0 until written
     std::int64_t session = 0;  // set by the history when the run starts
+    std::int64_t shooter = 0;  // who shot it, as a shot's shooter
     std::int32_t simulator = 1;
     std::string courseName;     // UTF-8, as the course has it
     std::string courseCode;     // the generated course's code; empty for a listed one
@@ -76,11 +89,13 @@ struct CourseRunRecord {
 };
 
 // Which shots a read, an export or the progress figures take: fired at or
-// after `from`, before `to`, of one picture; an empty field takes them all.
+// after `from`, before `to`, of one picture, by one shooter; an empty field
+// takes them all.
 struct ShotQuery {
     std::optional<Time> from;
     std::optional<Time> to;
     std::optional<TargetPicture> picture;
+    std::optional<std::int64_t> shooter;
 };
 
 }  // namespace history

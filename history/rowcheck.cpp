@@ -58,11 +58,12 @@ constexpr std::array<std::string_view, kShotColumns> kShotNames = {"id",
                                                                    "wind call clock",
                                                                    "wind call drift",
                                                                    "wind drift",
-                                                                   "wind call clicks"};
+                                                                   "wind call clicks",
+                                                                   "shooter"};
 
 constexpr std::array<std::string_view, kRunColumns> kRunNames = {
     "id",       "session", "simulator", "course name", "course code",
-    "problems", "started", "ended",     "outcome"};
+    "problems", "started", "ended",     "outcome",     "shooter"};
 
 constexpr std::array<std::string_view, kProblemColumns> kProblemNames = {"run",
                                                                          "index",
@@ -279,7 +280,8 @@ std::vector<Cell> shotCells(const ShotRecord& shot) {
             call ? Cell{std::int64_t{call->call.clock}} : Cell{},
             call ? Cell{std::int64_t{call->calledDrift}} : Cell{},
             call ? Cell{std::int64_t{call->windDrift}} : Cell{},
-            call ? Cell{std::int64_t{call->clicks}} : Cell{}};
+            call ? Cell{std::int64_t{call->clicks}} : Cell{},
+            shot.shooter};
 }
 
 Checked<ShotRecord> checkShotRow(std::span<const Cell> cells) {
@@ -354,6 +356,7 @@ Checked<ShotRecord> checkShotRow(std::span<const Cell> cells) {
             shot.windCall = score;
         }
     }
+    shot.shooter = row.integer(29, 1, kInt64Max);
     return finish(row, shot);
 }
 
@@ -367,7 +370,8 @@ std::vector<Cell> runCells(const CourseRunRecord& run) {
         std::int64_t{run.problems},
         timeCell(run.started),
         run.ended ? timeCell(*run.ended) : Cell{},
-        run.outcome == RunOutcome::Unended ? Cell{} : Cell{std::string(outcomeName(run.outcome))}};
+        run.outcome == RunOutcome::Unended ? Cell{} : Cell{std::string(outcomeName(run.outcome))},
+        run.shooter};
 }
 
 Checked<CourseRunRecord> checkRunRow(std::span<const Cell> cells) {
@@ -406,6 +410,7 @@ Checked<CourseRunRecord> checkRunRow(std::span<const Cell> cells) {
     if (row.ok() && run.ended.has_value() != (run.outcome != RunOutcome::Unended)) {
         row.refuseRow("a run has an end time exactly when it has an outcome");
     }
+    run.shooter = row.integer(9, 1, kInt64Max);
     return finish(row, run);
 }
 
@@ -496,6 +501,7 @@ std::optional<std::string> shotRecordFault(const ShotRecord& shot) {
     ShotRecord numbered = shot;
     numbered.id = std::max<std::int64_t>(numbered.id, 1);
     numbered.session = std::max<std::int64_t>(numbered.session, 1);
+    numbered.shooter = std::max<std::int64_t>(numbered.shooter, 1);
     const std::vector<Cell> cells = shotCells(numbered);
     Checked<ShotRecord> checked = checkShotRow(cells);
     if (!checked) return checked.fault;
@@ -506,6 +512,7 @@ std::optional<std::string> runRecordFault(const CourseRunRecord& run) {
     CourseRunRecord numbered = run;
     numbered.id = std::max<std::int64_t>(numbered.id, 1);
     numbered.session = std::max<std::int64_t>(numbered.session, 1);
+    numbered.shooter = std::max<std::int64_t>(numbered.shooter, 1);
     const std::vector<Cell> cells = runCells(numbered);
     Checked<CourseRunRecord> checked = checkRunRow(cells);
     if (!checked) return checked.fault;

@@ -53,8 +53,8 @@ inline constexpr std::int32_t kMaxEstimate = 10000;  // the course run's bound
 inline constexpr std::int64_t kMaxTimeTaken = 366LL * 24 * 3600 * 1000;  // ms, a year
 }  // namespace bounds
 
-inline constexpr int kShotColumns = 29;
-inline constexpr int kRunColumns = 9;
+inline constexpr int kShotColumns = 30;
+inline constexpr int kRunColumns = 10;
 inline constexpr int kProblemColumns = 19;
 
 // The shot as the cells of its row; checkShotRow gives it back.
@@ -64,16 +64,17 @@ std::vector<Cell> shotCells(const ShotRecord& shot);
 // impact dx, impact dy, hit, dial range, dial dy, estimate, solution
 // elevation, solution windage, correction elevation, correction windage,
 // hostage hit, wind call speed, wind call clock, wind call drift, wind
-// drift, wind call clicks. The solution's clicks must be within the scope's
-// bounds and the correction must be the solution less the clicks fired
-// with; a hostage hit is no hit and only in the hostage scene; the wind
-// call's five cells are all NULL or none, and its drifts and clicks are the
-// model's for the call and the shot's wind at its range.
+// drift, wind call clicks, shooter. The solution's clicks must be within
+// the scope's bounds and the correction must be the solution less the
+// clicks fired with; a hostage hit is no hit and only in the hostage scene;
+// the wind call's five cells are all NULL or none, and its drifts and
+// clicks are the model's for the call and the shot's wind at its range.
 Checked<ShotRecord> checkShotRow(std::span<const Cell> cells);
 
 // A run's row without its results: id, session, simulator, course name,
 // course code (NULL for a listed course), problems, started, ended (NULL
-// while Unended), outcome ("finished", "stopped"; NULL while Unended).
+// while Unended), outcome ("finished", "stopped"; NULL while Unended),
+// shooter.
 std::vector<Cell> runCells(const CourseRunRecord& run);
 Checked<CourseRunRecord> checkRunRow(std::span<const Cell> cells);
 
@@ -91,7 +92,7 @@ std::vector<Cell> problemCells(std::int64_t run, const ProblemRecord& problem);
 Checked<ProblemRow> checkProblemRow(std::span<const Cell> cells);
 
 // Whether a record is one the program may write: the check of its cells,
-// with the id and session it will get put in when it has none yet.
+// with the id, session and shooter it will get put in when it has none yet.
 std::optional<std::string> shotRecordFault(const ShotRecord& shot);
 std::optional<std::string> runRecordFault(const CourseRunRecord& run);
 std::optional<std::string> problemRecordFault(const ProblemRecord& problem, std::int32_t problems);

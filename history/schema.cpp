@@ -92,6 +92,24 @@ constexpr const char* kToVersion3[] = {
     "ALTER TABLE course_problems ADD COLUMN wind_call_value_right INTEGER",
 };
 
+// Version 4: the shooters, and who fired each shot and shot each run. A
+// shooter's name is kept as typed (trimmed) and, unique, as the key it folds
+// to (history/shooters.h), which the program computes: no collation of the
+// database's decides who is who. The rows of an older file are given the
+// history's first shooter as it migrates (opening.cpp binds the name); the
+// program never writes a shot or a run without its shooter.
+constexpr const char* kToVersion4[] = {
+    R"(CREATE TABLE shooters (
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL,
+    folded TEXT NOT NULL UNIQUE,
+    added INTEGER NOT NULL))",
+    "ALTER TABLE shots ADD COLUMN shooter INTEGER REFERENCES shooters (id)",
+    "ALTER TABLE course_runs ADD COLUMN shooter INTEGER REFERENCES shooters (id)",
+    "CREATE INDEX shots_by_shooter ON shots (shooter, time)",
+    "CREATE INDEX course_runs_by_shooter ON course_runs (shooter, started)",
+};
+
 }  // namespace
 
 std::span<const char* const> version1() { return kVersion1; }
@@ -100,6 +118,7 @@ std::span<const char* const> migrationFrom(int version) {
     switch (version) {
     case 1: return kToVersion2;
     case 2: return kToVersion3;
+    case 3: return kToVersion4;
     default: return {};
     }
 }

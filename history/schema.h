@@ -13,7 +13,7 @@ namespace history::schema {
 inline constexpr std::int32_t kApplicationId = 0x51564C52;
 
 // PRAGMA user_version of the schema this program writes.
-inline constexpr int kVersion = 3;
+inline constexpr int kVersion = 4;
 
 // The statements that made version 1, the sessions and their shots, as it
 // was first written. A new history is made from them and then migrated like

@@ -89,6 +89,10 @@ constexpr std::array kStrings = std::to_array<StringRow>({
     {ID_TRAINING_ZERO_NEARER, "Set the zero 100 m nearer, as Set BDC does\nZero Nearer"},
     {ID_TRAINING_WINDDRILL,
      "Read the wind from a range flag and call it before each shot\nWind Drill"},
+    {ID_TRAINING_SHOOTER, "Show who is shooting, and choose or add another shooter\nShooter"},
+    {ID_TRAINING_CLASSRESULTS,
+     "Compare the shooters' hits and ranging over a period or on one course code\nClass "
+     "Results"},
     {ID_TRAINING_WEAKSPOTS,
      "Make a course of fire of the bands and pictures where your history is weakest\n"
      "Practice Weak Spots"},
@@ -188,9 +192,13 @@ constexpr std::array kHelp = std::to_array<MenuEntry>({
     {"&About quelvar...", ID_APP_ABOUT},
 });
 // The training history's commands, which need no simulator: the one popup
-// added to this menu, after the program's own.
+// added to this menu, after the program's own. The shooter first, then
+// what the history shows and keeps.
 constexpr std::array kMainTraining = std::to_array<MenuEntry>({
+    {"Shooter...", ID_TRAINING_SHOOTER},
+    {"", 0},
     {"Progress...", ID_TRAINING_PROGRESS},
+    {"Class Results...", ID_TRAINING_CLASSRESULTS},
     {"Export History...", ID_TRAINING_EXPORT},
     {"Clear History...", ID_TRAINING_CLEAR},
 });
@@ -223,7 +231,7 @@ constexpr std::array kFire = std::to_array<MenuEntry>({
 // The Training popup, the one added after the simulator's own: the report,
 // the drills and the scope's fit, then the keyboard's aiming, the turrets and
 // firing with their keys, then the courses of fire and the range card, then
-// the training history's commands.
+// the shooter and the training history's commands.
 constexpr std::array kTraining = std::to_array<MenuEntry>({
     {"Shot Report", ID_TRAINING_REPORT},
     {"Ranging Drill", ID_TRAINING_DRILL},
@@ -261,7 +269,9 @@ constexpr std::array kTraining = std::to_array<MenuEntry>({
     {"Stop Course", ID_TRAINING_STOPCOURSE},
     {"Range Card...", ID_TRAINING_RANGECARD},
     {"", 0},
+    {"Shooter...", ID_TRAINING_SHOOTER},
     {"Progress...", ID_TRAINING_PROGRESS},
+    {"Class Results...", ID_TRAINING_CLASSRESULTS},
     {"Export History...", ID_TRAINING_EXPORT},
     {"Clear History...", ID_TRAINING_CLEAR},
 });

@@ -173,6 +173,7 @@ void CMainFrame::createWindowKeys() {
 
 void CMainFrame::createShotReport() {
     m_shotReport = new ShotReportPanel(this);
+    m_shotReport->setHistory(&m_app.history());
     addDockWidget(Qt::RightDockWidgetArea, m_shotReport);
     // Its close box hides it as the menu entry does.
     connect(m_shotReport, &QDockWidget::visibilityChanged, this, &CMainFrame::updateTrainingChecks);

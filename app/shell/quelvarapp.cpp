@@ -24,9 +24,12 @@
 #include "app/simulator/courserunner.h"
 #include "app/simulator/coursesource.h"
 #include "app/simulator/shotdialog1.h"
+#include "app/windows/classresultswindow.h"
+#include "app/windows/filesaving.h"
 #include "app/windows/hitchances.h"
 #include "app/windows/progresswindow.h"
 #include "app/windows/savename.h"
+#include "app/windows/shooterdialog.h"
 #include "app/windows/shotreportpanel.h"
 #include "app/windows/traininghistory.h"
 #include "app/windows/weakspots.h"
@@ -42,7 +45,9 @@ constexpr auto kMessageMap = std::to_array<MessageMapEntry<CQuelvarApp>>({
     {ID_FILE_OPEN, &CQuelvarApp::OnFileOpen},
     {ID_FILE_PRINT_SETUP, &CQuelvarApp::OnFilePrintSetup},
     {ID_APP_EXIT, &CQuelvarApp::onAppExit},
+    {ID_TRAINING_SHOOTER, &CQuelvarApp::onTrainingShooter},
     {ID_TRAINING_PROGRESS, &CQuelvarApp::onTrainingProgress},
+    {ID_TRAINING_CLASSRESULTS, &CQuelvarApp::onTrainingClassResults},
     {ID_TRAINING_EXPORT, &CQuelvarApp::onTrainingExport},
     {ID_TRAINING_CLEAR, &CQuelvarApp::onTrainingClear},
     {ID_TRAINING_WEAKSPOTS, &CQuelvarApp::onTrainingWeakSpots},
@@ -105,6 +110,36 @@ private:
     mutable std::map<StandardPixmap, QIcon> m_icons;
 };
 
+QString nameOf(const history::ShooterRecord& shooter) {
+    return QString::fromUtf8(shooter.name.data(), static_cast<qsizetype>(shooter.name.size()));
+}
+
+// Whose shots a history command takes, asked only when the history has more
+// than one shooter: none when cancelled; inside, the shooter chosen, or none
+// for all. `preselected` is chosen first; none: all.
+std::optional<std::optional<history::ShooterRecord>> askWhose(
+    QWidget* parent, const TrainingHistory& history, const QString& caption, const QString& prompt,
+    std::optional<std::int64_t> preselected) {
+    const std::vector<history::ShooterRecord> shooters = history.shooters();
+    if (shooters.size() <= 1) {
+        return std::optional<history::ShooterRecord>();
+    }
+    return askWhichShooter(parent, caption, prompt, shooters, preselected);
+}
+
+// "3 shots and 1 course run", "1 shot and no course runs".
+QString countWords(const history::Counts& counts) {
+    const auto count = [](std::int64_t n, const QString& one, const QString& many,
+                          const QString& none) {
+        return n == 0 ? none : n == 1 ? one : many.arg(n);
+    };
+    return CQuelvarApp::tr("%1 and %2")
+        .arg(count(counts.shots, CQuelvarApp::tr("1 shot"), CQuelvarApp::tr("%1 shots"),
+                   CQuelvarApp::tr("no shots")),
+             count(counts.runs, CQuelvarApp::tr("1 course run"), CQuelvarApp::tr("%1 course runs"),
+                   CQuelvarApp::tr("no course runs")));
+}
+
 void cacheTitleBarIcons() {
     if (dynamic_cast<TitleBarIconCache*>(QApplication::style()) == nullptr) {
         QApplication::setStyle(new TitleBarIconCache(QApplication::style()->name()));
@@ -147,7 +182,7 @@ bool CQuelvarApp::InitInstance(const CCommandLineInfo& info) {
     connect(m_history.get(), &TrainingHistory::readinessChanged, m_pMainWnd.get(),
             &CMainFrame::updateCommands);
     m_pMainWnd->shotReport()->setHitChances(m_hitChances.get());
-    m_weakSpots = std::make_unique<WeakSpotPractice>(*m_hitChances, m_pMainWnd.get());
+    m_weakSpots = std::make_unique<WeakSpotPractice>(*m_hitChances, *m_history, m_pMainWnd.get());
     connect(m_weakSpots.get(), &WeakSpotPractice::said, m_pMainWnd.get(), &CMainFrame::showMessage);
     // The main window's icon, at every size, is the program's too: every
     // window without one of its own shows it, the About box first of all,
@@ -180,8 +215,10 @@ bool CQuelvarApp::ProcessShellCommand(const CCommandLineInfo& info) {
 }
 
 bool CQuelvarApp::onCommand(int id, bool run) {
-    // Without a history there is nothing to export or clear.
-    if ((id == ID_TRAINING_EXPORT || id == ID_TRAINING_CLEAR) && m_history->isDisabled()) {
+    // Without a history there is nothing to export or clear, and no
+    // shooter to choose.
+    if ((id == ID_TRAINING_EXPORT || id == ID_TRAINING_CLEAR || id == ID_TRAINING_SHOOTER) &&
+        m_history->isDisabled()) {
         return false;
     }
     // A course of weak spots is shot on the active simulator, as Start
@@ -336,6 +373,33 @@ void CQuelvarApp::onAppExit() {
 
 ProgressWindow* CQuelvarApp::progressWindow() const { return m_progressWindow.data(); }
 
+ClassResultsWindow* CQuelvarApp::classResultsWindow() const { return m_classResultsWindow.data(); }
+
+void CQuelvarApp::showBeside(QWidget& window) {
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+void CQuelvarApp::onTrainingShooter() {
+    m_history->releaseNotices();
+    if (!m_history->open()) {
+        return;
+    }
+    const CShotDialog1* active = m_pMainWnd->activeView();
+    ShooterDialog dialog(*m_history,
+                         active != nullptr ? m_history->shooterOf(*active) : std::nullopt,
+                         m_pMainWnd.get());
+    if (platform::runModal(dialog) != platform::kIdOk) {
+        return;
+    }
+    if (const auto chosen = dialog.chosen()) {
+        m_history->chooseShooter(*chosen);
+        m_pMainWnd->showMessage(
+            tr("%1 shoots in the simulator windows opened from now on.").arg(nameOf(*chosen)));
+    }
+}
+
 void CQuelvarApp::onTrainingProgress() {
     m_history->releaseNotices();
     if (!m_progressWindow) {
@@ -343,9 +407,25 @@ void CQuelvarApp::onTrainingProgress() {
         m_progressWindow->setHitChances(m_hitChances.get());
         WindowPlacement::placeBeside(*m_progressWindow, *m_pMainWnd, QStringLiteral("Progress"));
     }
-    m_progressWindow->show();
-    m_progressWindow->raise();
-    m_progressWindow->activateWindow();
+    showBeside(*m_progressWindow);
+}
+
+void CQuelvarApp::showProgressOf(std::int64_t shooter) {
+    onTrainingProgress();
+    m_progressWindow->showShooter(shooter);
+}
+
+void CQuelvarApp::onTrainingClassResults() {
+    m_history->releaseNotices();
+    if (!m_classResultsWindow) {
+        m_classResultsWindow = new ClassResultsWindow(
+            *m_history, [this] { return m_pMainWnd->choosePrinter(); }, m_pMainWnd.get());
+        connect(m_classResultsWindow, &ClassResultsWindow::progressWanted, this,
+                &CQuelvarApp::showProgressOf);
+        WindowPlacement::placeBeside(*m_classResultsWindow, *m_pMainWnd,
+                                     QStringLiteral("ClassResults"));
+    }
+    showBeside(*m_classResultsWindow);
 }
 
 void CQuelvarApp::onTrainingWeakSpots() {
@@ -358,22 +438,32 @@ void CQuelvarApp::onTrainingWeakSpots() {
 void CQuelvarApp::onTrainingExport() {
     m_history->releaseNotices();
     const QString caption = tr("Export History");
-    const QString path =
-        askSaveName(m_pMainWnd.get(), {caption, tr("CSV files (*.csv)"), QStringLiteral("csv"),
-                                       QStringLiteral("quelvar-history.csv")});
+    m_history->open();
+    const auto whose =
+        askWhose(m_pMainWnd.get(), *m_history, caption, tr("Export the shots of:"), std::nullopt);
+    if (!whose) {
+        return;
+    }
+    const QString suggested =
+        *whose ? QStringLiteral("quelvar-history-%1.csv").arg(fileNameOf(nameOf(**whose)))
+               : QStringLiteral("quelvar-history.csv");
+    const QString path = askSaveName(
+        m_pMainWnd.get(), {caption, tr("CSV files (*.csv)"), QStringLiteral("csv"), suggested});
     if (path.isEmpty()) {
         return;
     }
-    const history::ExportResult result = m_history->exportCsv(path);
+    const history::ExportResult result =
+        m_history->exportCsv(path, *whose ? std::optional((*whose)->id) : std::nullopt);
     if (!result.written) {
         reportWriteFailure(m_pMainWnd.get(), QStringLiteral("ExportFailed"), caption,
                            tr("The history could not be exported to %1: %2.")
                                .arg(displayName(path), result.error));
         return;
     }
-    QString message = result.shots == 1
-                          ? tr("1 shot exported to %1.").arg(displayName(path))
-                          : tr("%1 shots exported to %2.").arg(result.shots).arg(displayName(path));
+    const QString shots = result.shots == 1 ? tr("1 shot") : tr("%1 shots").arg(result.shots);
+    QString message =
+        *whose ? tr("%1 of %2 exported to %3.").arg(shots, nameOf(**whose), displayName(path))
+               : tr("%1 exported to %2.").arg(shots, displayName(path));
     if (result.skipped == 1) {
         message += tr(" 1 damaged row was left out.");
     } else if (result.skipped > 1) {
@@ -385,10 +475,26 @@ void CQuelvarApp::onTrainingExport() {
 void CQuelvarApp::onTrainingClear() {
     m_history->releaseNotices();
     const QString caption = tr("Clear History");
-    QMessageBox question(QMessageBox::Warning, caption,
-                         tr("Delete every shot and course run kept in the training history?\n"
-                            "This cannot be undone; Export History... keeps a copy first."),
-                         QMessageBox::Yes | QMessageBox::No, m_pMainWnd.get());
+    m_history->open();
+    const auto current = m_history->currentShooter();
+    const auto whose = askWhose(m_pMainWnd.get(), *m_history, caption, tr("Delete the shots of:"),
+                                current ? std::optional(current->id) : std::nullopt);
+    if (!whose) {
+        return;
+    }
+    const std::optional<std::int64_t> shooter = *whose ? std::optional((*whose)->id) : std::nullopt;
+    const std::optional<history::Counts> counts = m_history->count(shooter);
+    const QString going = counts ? QStringLiteral(": %1").arg(countWords(*counts)) : QString();
+    const QString text =
+        *whose ? tr("Delete the shots and course runs of %1 kept in the training history%2?\n"
+                    "The other shooters' stay. This cannot be undone; Export History... keeps "
+                    "a copy first.")
+                     .arg(nameOf(**whose), going)
+               : tr("Delete every shot and course run kept in the training history%1?\n"
+                    "This cannot be undone; Export History... keeps a copy first.")
+                     .arg(going);
+    QMessageBox question(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No,
+                         m_pMainWnd.get());
     question.setObjectName(QStringLiteral("ConfirmClear"));
     question.setDefaultButton(QMessageBox::No);
     platform::runModal(question);
@@ -396,10 +502,13 @@ void CQuelvarApp::onTrainingClear() {
         return;
     }
     QString error;
-    if (!m_history->clear(&error)) {
+    if (!m_history->clear(&error, shooter)) {
         reportWriteFailure(m_pMainWnd.get(), QStringLiteral("ClearFailed"), caption,
                            tr("The history could not be cleared: %1.").arg(error));
         return;
     }
-    m_pMainWnd->showMessage(tr("The training history was cleared."));
+    m_pMainWnd->showMessage(
+        *whose ? tr("The shots and course runs of %1 were deleted from the training history.")
+                     .arg(nameOf(**whose))
+               : tr("The training history was cleared."));
 }

@@ -20,12 +20,17 @@
 // (app/windows/traininghistory.h): it is opened once the first simulator window has
 // been painted, every simulator's shots are written to it, and its notices go
 // to the main window's panel and status bar. The history's commands reach
-// the application, so they work with no simulator open: Progress... opens the
-// Progress window (one at a time; again, it comes to the front), Export
-// History... writes every shot as CSV where the file dialog says, and Clear
-// History... asks first and then empties it. Export and Clear are disabled
-// once the history is known to be unusable in this run. The coach's hit
-// chances are kept from the history for the whole run too
+// the application, so they work with no simulator open: Shooter... shows
+// who is shooting and chooses or adds another for the windows opened next;
+// Progress... opens the Progress window and Class Results... the class
+// results (one of each at a time; again, it comes to the front; a shooter's
+// row of the class results opens the Progress window on that shooter);
+// Export History... writes the shots of one shooter or of all as CSV where
+// the file dialog says, and Clear History... asks whose, says how many shots
+// go, and deletes only those. With more than one shooter in the history,
+// Export and Clear ask whose shots first. Shooter, Export and Clear are
+// disabled once the history is known to be unusable in this run.
+// The coach's hit chances are kept from the history for the whole run too
 // (app/windows/hitchances.h): the Progress window shows its expected rates
 // from them, and the Shot Report its chance after a drill shot.
 
@@ -33,6 +38,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 #include "app/shell/commandline.h"
@@ -40,9 +46,11 @@
 #include "platform/widgets/commandtarget.h"
 
 class CMainFrame;
+class ClassResultsWindow;
 class CQuelvarDoc;
 class HitChances;
 class ProgressWindow;
+class QWidget;
 class QPrinter;
 class TrainingHistory;
 class WeakSpotPractice;
@@ -70,7 +78,9 @@ public:
     void onAppExit();
     void onOpenRecentFile(int index);
     // The Training menu's history commands.
+    void onTrainingShooter();
     void onTrainingProgress();
+    void onTrainingClassResults();
     void onTrainingExport();
     void onTrainingClear();
     // Practice Weak Spots...: a course of the weak spots of the history, shot
@@ -99,6 +109,10 @@ public:
     WeakSpotPractice& weakSpotPractice() const { return *m_weakSpots; }
     // The Progress window while it is open; null otherwise.
     ProgressWindow* progressWindow() const;
+    // The Class Results window while it is open; null otherwise.
+    ClassResultsWindow* classResultsWindow() const;
+    // Opens (or brings to the front) the Progress window on `shooter`.
+    void showProgressOf(std::int64_t shooter);
     void addToRecentFileList(const QString& path);
 
 private:
@@ -107,6 +121,9 @@ private:
     // `document`, and puts it into the main frame.
     void createNewFrame(std::unique_ptr<CQuelvarDoc> document);
     void reportOpenFailure(const QString& path, const QString& error);
+    // Shows `window`, a window of its own beside the main window (placed by
+    // WindowPlacement), and brings it to the front.
+    void showBeside(QWidget& window);
 
     // Made first and gone last: the windows report their shots to it.
     std::unique_ptr<TrainingHistory> m_history;
@@ -114,6 +131,7 @@ private:
     std::unique_ptr<CMainFrame> m_pMainWnd;
     std::unique_ptr<WeakSpotPractice> m_weakSpots;
     QPointer<ProgressWindow> m_progressWindow;
+    QPointer<ClassResultsWindow> m_classResultsWindow;
     RecentFileList m_recentFiles;
     int m_untitledCount = 0;
     std::unique_ptr<QPrinter> m_printer;

@@ -1,6 +1,6 @@
 #pragma once
 // Where the main window and the windows beside it (the Range Card, Progress,
-// the score sheets) open: whole on a screen, never partly off it, and where
+// Class Results, the score sheets) open: whole on a screen, never partly off it, and where
 // each was when it last closed, in this run or an earlier one.
 //
 // A window beside the main window opens, the first time it is shown:

@@ -14,7 +14,7 @@
 struct HitChances::Job {
     int generation = 0;
     int revision = 0;
-    history::Period period = history::Period::All;
+    Key key;
     std::optional<history::Time> from;
     std::atomic<bool> stop{false};
     Figures result;
@@ -69,27 +69,27 @@ void HitChances::setSettings(const training::ChanceSettings& settings) {
 
 void HitChances::historyChanged() { ++m_revision; }
 
-bool HitChances::isCurrent(history::Period period) const {
-    const auto kept = m_kept.find(period);
+bool HitChances::isCurrent(const Key& key) const {
+    const auto kept = m_kept.find(key);
     return kept != m_kept.end() && kept->second.revision == m_revision &&
-           kept->second.from == firstMomentOf(period);
+           kept->second.from == firstMomentOf(key.period);
 }
 
-const HitChances::Figures* HitChances::figures(history::Period period) {
-    if (!isCurrent(period)) {
-        want(period);
+const HitChances::Figures* HitChances::figures(const Key& key) {
+    if (!isCurrent(key)) {
+        want(key);
     }
-    const auto kept = m_kept.find(period);
+    const auto kept = m_kept.find(key);
     return kept != m_kept.end() ? &kept->second.figures : nullptr;
 }
 
-void HitChances::want(history::Period period) {
-    if (m_job && m_job->period == period && m_job->revision == m_revision &&
-        m_job->from == firstMomentOf(period)) {
+void HitChances::want(const Key& key) {
+    if (m_job && m_job->key == key && m_job->revision == m_revision &&
+        m_job->from == firstMomentOf(key.period)) {
         return;  // under way already
     }
-    if (std::find(m_wanted.begin(), m_wanted.end(), period) == m_wanted.end()) {
-        m_wanted.push_back(period);
+    if (std::find(m_wanted.begin(), m_wanted.end(), key) == m_wanted.end()) {
+        m_wanted.push_back(key);
     }
     // Started from the event loop, never inside the call that asked.
     if (!m_job) {
@@ -107,22 +107,22 @@ void HitChances::startNext() {
     if (m_wanted.empty()) {
         return;
     }
-    const history::Period period = m_wanted.front();
+    const Key key = m_wanted.front();
     m_wanted.pop_front();
     auto job = std::make_unique<Job>();
     job->generation = ++m_generation;
     job->revision = m_revision;
-    job->period = period;
-    job->from = firstMomentOf(period);
+    job->key = key;
+    job->from = firstMomentOf(key.period);
     // A history that cannot be written in this run is read all the same, as
     // far as its file can be.
     m_history.open();
     const QString path = m_history.path();
     if (path.isEmpty()) {
-        Kept& kept = m_kept[period];
+        Kept& kept = m_kept[key];
         kept = {job->revision, job->from, {}};
         kept.figures.problem = m_history.reason();
-        emit updated(period);
+        emit updated();
         m_startSoon->start();
         return;
     }
@@ -131,6 +131,7 @@ void HitChances::startNext() {
     const training::ChanceSettings settings = m_settings;
     history::ShotQuery query;
     query.from = job->from;
+    query.shooter = key.shooter;
     const int generation = job->generation;
     running->worker = std::thread([this, running, path, query, settings, generation] {
         const history::ProgressLoad load = history::loadProgress(
@@ -160,15 +161,15 @@ void HitChances::finish(int generation) {
     }
     m_job->worker.join();
     std::unique_ptr<Job> done = std::move(m_job);
-    Kept& kept = m_kept[done->period];
+    Kept& kept = m_kept[done->key];
     kept.revision = done->revision;
     kept.from = done->from;
     kept.figures = std::move(done->result);
     // Changed again meanwhile: those who asked will want them anew.
-    if (!isCurrent(done->period)) {
-        want(done->period);
+    if (!isCurrent(done->key)) {
+        want(done->key);
     }
-    emit updated(done->period);
+    emit updated();
     if (!m_wanted.empty()) {
         m_startSoon->start();
     }

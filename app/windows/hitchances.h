@@ -5,9 +5,11 @@
 // picture's shots, hits and ranging error, which the weak-spot course is
 // drawn from (courses/weakspots.h).
 //
-// They are computed off the event loop, on a worker thread of their own that
-// reads the history through a connection of its own (history::loadProgress),
-// once per change of the history for each period asked for, and kept: the
+// They are the figures of one shooter (or of all the shooters together) over
+// a period. They are computed off the event loop, on a worker thread of their
+// own that reads the history through a connection of its own
+// (history::loadProgress), once per change of the history for each period
+// and shooter asked for, and kept: the
 // Progress window and the Shot Report ask for them as often as they like
 // and get the last ones computed at once. Asking for figures that the
 // history has changed since starts their computation soon after (never
@@ -56,19 +58,26 @@ public:
     void setSettings(const training::ChanceSettings& settings);
     const training::ChanceSettings& settings() const { return m_settings; }
 
-    // The figures of `period`, as last computed; null before their first
+    // Whose shots over which period: `shooter` none for every shooter's.
+    struct Key {
+        history::Period period = history::Period::All;
+        std::optional<std::int64_t> shooter;
+        friend auto operator<=>(const Key&, const Key&) = default;
+    };
+
+    // The figures of `key`, as last computed; null before their first
     // computation has ended. When they are not of the history as it is now
     // (or were never asked for), their computation is started soon.
-    const Figures* figures(history::Period period);
-    // Whether figures(period) would give those of the history as it is now.
-    bool isCurrent(history::Period period) const;
+    const Figures* figures(const Key& key);
+    // Whether figures(key) would give those of the history as it is now.
+    bool isCurrent(const Key& key) const;
     bool isComputing() const { return m_job != nullptr; }
     // How many computations have been started so far.
     int computationsStarted() const { return m_started; }
 
 signals:
-    // New figures of `period` are there.
-    void updated(history::Period period);
+    // New figures are there (figures() gives them to those who ask for theirs).
+    void updated();
 
 private:
     struct Job;
@@ -79,7 +88,7 @@ private:
     };
 
     void historyChanged();
-    void want(history::Period period);
+    void want(const Key& key);
     void startNext();
     void finish(int generation);
     void stop();
@@ -87,8 +96,8 @@ private:
     TrainingHistory& m_history;
     training::ChanceSettings m_settings;
     int m_revision = 0;
-    std::map<history::Period, Kept> m_kept;
-    std::deque<history::Period> m_wanted;
+    std::map<Key, Kept> m_kept;
+    std::deque<Key> m_wanted;
     QTimer* m_startSoon = nullptr;
     std::unique_ptr<Job> m_job;
     int m_generation = 0;

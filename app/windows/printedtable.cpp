@@ -81,6 +81,9 @@ private:
     // as wide as its widest text.
     void measure(int pointSize) {
         m_font = QFont(QStringLiteral("DejaVu Sans"), pointSize);
+        // Without ligatures: a PDF's "fi" drawn as one glyph is read back,
+        // searched and copied as that one character, not as the two letters.
+        m_font.setStyleStrategy(QFont::PreferNoShaping);
         m_bold = m_font;
         m_bold.setBold(true);
         m_titleFont = m_font;

@@ -123,6 +123,11 @@ ProgressWindow::ProgressWindow(TrainingHistory& history, QWidget* parent)
         m_pictureBox->addItem(tr(choice.text));
     }
     picturePrompt->setBuddy(m_pictureBox);
+    auto* shooterPrompt = new QLabel(tr("S&hooter:"));
+    m_shooterBox = new QComboBox;
+    m_shooterBox->setObjectName(QStringLiteral("shooter"));
+    m_shooterBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    shooterPrompt->setBuddy(m_shooterBox);
     m_indicator = new QProgressBar;
     m_indicator->setObjectName(QStringLiteral("loading"));
     m_indicator->setFormat(tr("Reading the history: %p %"));
@@ -137,6 +142,9 @@ ProgressWindow::ProgressWindow(TrainingHistory& history, QWidget* parent)
     choices->addSpacing(12);
     choices->addWidget(picturePrompt);
     choices->addWidget(m_pictureBox);
+    choices->addSpacing(12);
+    choices->addWidget(shooterPrompt);
+    choices->addWidget(m_shooterBox);
     choices->addSpacing(12);
     choices->addWidget(m_indicator, 1);
 
@@ -196,6 +204,12 @@ ProgressWindow::ProgressWindow(TrainingHistory& history, QWidget* parent)
             static_cast<void (QTimer::*)()>(&QTimer::start));
     connect(m_periodBox, &QComboBox::currentIndexChanged, this, &ProgressWindow::reload);
     connect(m_pictureBox, &QComboBox::currentIndexChanged, this, &ProgressWindow::reload);
+    m_history.open();
+    const auto current = m_history.currentShooter();
+    showShooters(current ? std::optional(current->id) : std::nullopt);
+    connect(m_shooterBox, &QComboBox::currentIndexChanged, this, &ProgressWindow::reload);
+    connect(&m_history, &TrainingHistory::shootersChanged, this,
+            [this] { showShooters(shooter()); });
 
     resize(kInitialSize);
     showFigures();
@@ -229,6 +243,33 @@ std::optional<TargetPicture> ProgressWindow::picture() const {
     return kPictures[index].picture;
 }
 
+std::optional<std::int64_t> ProgressWindow::shooter() const {
+    const QVariant chosen = m_shooterBox->currentData();
+    if (!chosen.isValid()) {
+        return std::nullopt;
+    }
+    return chosen.toLongLong();
+}
+
+void ProgressWindow::showShooter(std::optional<std::int64_t> shooter) {
+    showShooters(shooter);
+    reload();
+}
+
+void ProgressWindow::showShooters(std::optional<std::int64_t> chosen) {
+    const QSignalBlocker quiet(m_shooterBox);
+    m_shooterBox->clear();
+    m_shooterBox->addItem(tr("All shooters"));
+    for (const history::ShooterRecord& one : m_history.shooters()) {
+        m_shooterBox->addItem(
+            QString::fromUtf8(one.name.data(), static_cast<qsizetype>(one.name.size())),
+            QVariant::fromValue<qlonglong>(one.id));
+        if (chosen && one.id == *chosen) {
+            m_shooterBox->setCurrentIndex(m_shooterBox->count() - 1);
+        }
+    }
+}
+
 void ProgressWindow::closeEvent(QCloseEvent* event) {
     stopLoad();
     m_reloadSoon->stop();
@@ -244,8 +285,8 @@ void ProgressWindow::setHitChances(HitChances* chances) {
     }
     m_chances = chances;
     if (chances != nullptr) {
-        connect(chances, &HitChances::updated, this, [this](history::Period updated) {
-            if (updated == period()) {
+        connect(chances, &HitChances::updated, this, [this] {
+            if (m_chances->isCurrent(chanceKey())) {
                 showChances();
             }
         });
@@ -253,11 +294,13 @@ void ProgressWindow::setHitChances(HitChances* chances) {
     showChances();
 }
 
+HitChances::Key ProgressWindow::chanceKey() const { return {period(), shooter()}; }
+
 const std::vector<training::BandChance>* ProgressWindow::chances() const {
-    if (m_chances == nullptr || m_chances->figures(period()) == nullptr) {
+    if (m_chances == nullptr || m_chances->figures(chanceKey()) == nullptr) {
         return nullptr;
     }
-    const HitChances::Figures& figures = *m_chances->figures(period());
+    const HitChances::Figures& figures = *m_chances->figures(chanceKey());
     return figures.bands.size() == static_cast<std::size_t>(history::kBands) ? &figures.bands
                                                                              : nullptr;
 }
@@ -267,7 +310,7 @@ void ProgressWindow::reload() {
     m_reloadSoon->stop();
     if (m_chances != nullptr) {
         // Worked out beside the figures' load, on a thread of their own.
-        m_chances->figures(period());
+        m_chances->figures(chanceKey());
     }
     // A history that cannot be written in this run (a full disk) is read all
     // the same, as far as its file can be.
@@ -284,8 +327,9 @@ void ProgressWindow::reload() {
     load->hook = installedLoadHook();
     Load* running = load.get();
     const QString path = m_history.path();
-    const history::ShotQuery query =
+    history::ShotQuery query =
         history::periodQuery(period(), picture(), QDateTime::currentDateTime());
+    query.shooter = shooter();
     const int generation = load->generation;
     running->worker = std::thread([this, running, path, query, generation] {
         running->result =

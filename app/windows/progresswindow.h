@@ -1,8 +1,9 @@
 #pragma once
 // The Progress window: what the training history says of the shooter's
 // progress, as charts (Qt Charts) beside the totals in words, for a period
-// (today, 7 days, 30 days, all) and a picture (all, or one) of the shooter's
-// choice:
+// (today, 7 days, 30 days, all), a picture (all, or one) and a shooter (who
+// is shooting now when it opens, another of the history's, or all) of the
+// user's choice:
 //   - the hit rate in each 100 m band of the true range, each band named with
 //     its hits and shots;
 //   - the mean absolute ranging error of the drill shots, day by day;
@@ -37,6 +38,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/windows/hitchances.h"
 #include "app/windows/progresscharts.h"
 #include "core/simulatorstate.h"
 #include "history/progress.h"
@@ -49,7 +51,6 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTimer;
-class HitChances;
 class TrainingHistory;
 
 class ProgressWindow : public QWidget {
@@ -78,6 +79,9 @@ public:
     void setHitChances(HitChances* chances);
     // The chances shown now, a band each; none while there are none.
     const std::vector<training::BandChance>* chances() const;
+    // Whose chances over which period they are: the period and the shooter
+    // chosen.
+    HitChances::Key chanceKey() const;
 
     // Reads the figures of the period and picture chosen anew.
     void reload();
@@ -86,6 +90,10 @@ public:
     const history::ProgressFigures& figures() const { return m_figures; }
     history::Period period() const;
     std::optional<TargetPicture> picture() const;
+    // The shooter chosen; none for all.
+    std::optional<std::int64_t> shooter() const;
+    // Chooses `shooter` (none: all) and reads anew.
+    void showShooter(std::optional<std::int64_t> shooter);
 
     // A chart's "Save as PNG..." without its dialogs: `picture` (the
     // chart's view grabbed) as a PNG file at `path`, through the one saving
@@ -115,10 +123,13 @@ private:
     void showChances();
     void replaceChart(QChartView& view, std::unique_ptr<QChart> chart);
     void saveChart(QChartView& view, const QString& fileName);
+    // The shooters of the history in their box, `chosen` chosen.
+    void showShooters(std::optional<std::int64_t> chosen);
 
     TrainingHistory& m_history;
     QComboBox* m_periodBox = nullptr;
     QComboBox* m_pictureBox = nullptr;
+    QComboBox* m_shooterBox = nullptr;
     QProgressBar* m_indicator = nullptr;
     QLabel* m_totals = nullptr;
     QLabel* m_expectedNote = nullptr;

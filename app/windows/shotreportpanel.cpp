@@ -17,6 +17,7 @@
 #include "app/windows/hitchances.h"
 #include "app/windows/rangeflagpicture.h"
 #include "app/windows/shotpicture.h"
+#include "app/windows/traininghistory.h"
 #include "history/progress.h"
 #include "training/reportwords.h"
 #include "training/session.h"
@@ -163,6 +164,9 @@ void ShotReportPanel::createContents() {
     m_countdown->setFont(large);
     m_courseWord = addLabel(*m_courseBox->layout(), "courseWord");
 
+    m_shooterBox = addBox(*column, tr("Shooter"), "shooterBox");
+    m_shooter = addLabel(*m_shooterBox->layout(), "shooter");
+
     QGroupBox* settingsBox = addBox(*column, tr("Settings"), "settingsBox");
     m_settings = addLabel(*settingsBox->layout(), "settings");
 
@@ -274,6 +278,7 @@ void ShotReportPanel::showSession() {
     }
     showSettings();
     showCourse();
+    showShooter();
     const bool open = !m_view.isNull();
     m_shotBox->setVisible(open);
     m_scoreBox->setVisible(open);
@@ -433,6 +438,46 @@ void ShotReportPanel::showCountdown() {
     m_countdown->show();
 }
 
+// ---------------------------------------------------------------------------
+// The shooter
+
+void ShotReportPanel::setHistory(TrainingHistory* history) {
+    if (m_history != nullptr) {
+        m_history->disconnect(this);
+    }
+    m_history = history;
+    if (history != nullptr) {
+        connect(history, &TrainingHistory::shootersChanged, this, &ShotReportPanel::showShooter);
+    }
+    showShooter();
+}
+
+void ShotReportPanel::showShooter() {
+    if (m_shooterBox == nullptr) {
+        return;
+    }
+    // The box stays in its place whatever it says: one that came or went
+    // would lay the panel out anew, and a shot's impact view, which the
+    // history's opening can follow, would be drawn over.
+    const auto shooter =
+        m_history != nullptr && m_view ? m_history->shooterOf(*m_view) : std::nullopt;
+    if (!shooter) {
+        setTextOf(*m_shooter, m_history != nullptr && m_history->isDisabled()
+                                  ? tr("No one: this run keeps no training history.")
+                                  : QString());
+        return;
+    }
+    QString text = fromWords(shooter->name);
+    const auto next = m_history->currentShooter();
+    if (next && next->id != shooter->id) {
+        text += QLatin1Char('\n') +
+                tr("New simulator windows shoot for %1.").arg(fromWords(next->name));
+    }
+    setTextOf(*m_shooter, text);
+}
+
+// ---------------------------------------------------------------------------
+
 void ShotReportPanel::say(const QString& words) {
     setTextOf(*m_drillWord, words);
     m_drillWord->setVisible(!words.isEmpty());
@@ -588,11 +633,7 @@ void ShotReportPanel::setHitChances(HitChances* chances) {
     }
     m_chances = chances;
     if (chances != nullptr) {
-        connect(chances, &HitChances::updated, this, [this](history::Period period) {
-            if (period == history::Period::All) {
-                showChance();
-            }
-        });
+        connect(chances, &HitChances::updated, this, &ShotReportPanel::showChance);
     }
     showChance();
 }
@@ -609,8 +650,15 @@ void ShotReportPanel::showChance() {
         m_chance->hide();
         return;
     }
-    // Only what was worked out before: nothing is computed here.
-    const HitChances::Figures* figures = m_chances->figures(history::Period::All);
+    // Only what was worked out before: nothing is computed here. The
+    // chances are those of the shooter the simulator shoots for.
+    std::optional<std::int64_t> shooter;
+    if (m_history != nullptr) {
+        if (const auto record = m_history->shooterOf(*m_view)) {
+            shooter = record->id;
+        }
+    }
+    const HitChances::Figures* figures = m_chances->figures({history::Period::All, shooter});
     QString words;
     if (figures == nullptr) {
         words = tr("Expected: working out your chance here from your history...");

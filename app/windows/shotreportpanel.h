@@ -22,6 +22,10 @@
 // top shows the course, the problem's number, its countdown when it has a
 // time limit, and what to do next.
 //
+// A Shooter box names whom the followed simulator shoots for, as the
+// training history knows it, and who shoots in the windows opened next
+// when that is someone else.
+//
 // After a drill shot (one fired with the ranging or the wind drill on), the
 // Last Shot box gives the coach's chance of a hit in that band at that
 // picture with the trainee's own errors, as the kept hit chances have it
@@ -39,6 +43,7 @@
 class CShotDialog1;
 class HitChances;
 class RangeFlagPicture;
+class TrainingHistory;
 class QGroupBox;
 class QLabel;
 class QLayout;
@@ -68,6 +73,10 @@ public:
     // The wind drill's call field, and its range flag; null until made.
     QLineEdit* windCallField() const { return m_windCallField; }
     RangeFlagPicture* rangeFlag() const { return m_flag; }
+
+    // The training history whose shooters the Shooter box names; it
+    // outlives the panel. Without one the box names no one.
+    void setHistory(TrainingHistory* history);
 
     // The coach's kept hit chances, for the chance after a drill shot; they
     // outlive the panel. Without them the panel gives none.
@@ -114,6 +123,9 @@ private:
     // countdown alone as the clock moves.
     void showCourse();
     void showCountdown();
+    // The Shooter box anew from the history.
+    void showShooter();
+
     // The chance after a drill shot, from the kept hit chances.
     void showChance();
 
@@ -147,4 +159,7 @@ private:
     QLabel* m_noticeLabel = nullptr;
     ShotPictureView* m_shotPicture = nullptr;
     bool m_shotPictureShown = true;
+    TrainingHistory* m_history = nullptr;
+    QGroupBox* m_shooterBox = nullptr;
+    QLabel* m_shooter = nullptr;
 };

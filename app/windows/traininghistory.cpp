@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QSettings>
 #include <QTimer>
 #include <QWidget>
 
@@ -61,6 +62,7 @@ void TrainingHistory::openNow(bool hold) {
     }
     m_history = history::History::open(m_options);
     collectNotices(hold);
+    findCurrentShooter();
     emit readinessChanged();
 }
 
@@ -96,13 +98,22 @@ auto TrainingHistory::write(Write body) {
 void TrainingHistory::attach(CShotDialog1& view) {
     const int number = ++m_simulators;
     m_numbers[&view] = number;
+    if (m_currentShooter) {
+        m_windowShooters[&view] = *m_currentShooter;
+    }
     CShotDialog1* shooter = &view;
     connect(&view, &CShotDialog1::shotReported, this, [this, shooter, number] {
         const auto& report = shooter->session().lastShot();
         if (!report) {
             return;
         }
-        if (const auto id = recordShot(*report, shooter->state().m_bmpTarget, number)) {
+        if (!isOpened()) {
+            // Opened first, so that the window knows whom it shoots for.
+            openNow(true);
+        }
+        const auto who = shooterOf(*shooter);
+        if (const auto id = recordShot(*report, shooter->state().m_bmpTarget, number, now(),
+                                       who ? who->id : 0)) {
             m_lastShots[shooter] = *id;
             emit shotRecorded(shooter, *id);
         } else {
@@ -117,6 +128,9 @@ void TrainingHistory::attach(CShotDialog1& view) {
             [this, shooter, number](const CourseSource& source) {
                 history::CourseRunRecord run;
                 run.simulator = number;
+                if (const auto who = shooterOf(*shooter)) {
+                    run.shooter = who->id;
+                }
                 run.courseName = source.course.name;
                 run.courseCode = source.code().toStdString();
                 run.problems = static_cast<std::int32_t>(source.course.problems.size());
@@ -165,6 +179,7 @@ void TrainingHistory::forget(QObject* view) {
     m_numbers.erase(view);
     m_lastShots.erase(view);
     m_runs.erase(view);
+    m_windowShooters.erase(view);
 }
 
 int TrainingHistory::simulatorOf(const CShotDialog1& view) const {
@@ -190,6 +205,16 @@ std::optional<std::int64_t> TrainingHistory::recordShot(const training::ShotRepo
                                                         TargetPicture picture, int simulator,
                                                         history::Time time) {
     if (!isOpened()) {
+        openNow(true);
+    }
+    return recordShot(report, picture, simulator, time,
+                      m_currentShooter ? m_currentShooter->id : 0);
+}
+
+std::optional<std::int64_t> TrainingHistory::recordShot(const training::ShotReport& report,
+                                                        TargetPicture picture, int simulator,
+                                                        history::Time time, std::int64_t shooter) {
+    if (!isOpened()) {
         // A shot before the first paint's opening: it is kept all the same,
         // and what opening found waits, as a write's notice does.
         openNow(true);
@@ -201,6 +226,7 @@ std::optional<std::int64_t> TrainingHistory::recordShot(const training::ShotRepo
     history::ShotRecord shot =
         history::shotRecordOf(report.shot, report.advice, picture, estimate, time, simulator);
     shot.windCall = report.windCall;
+    shot.shooter = shooter;
     return write([&](history::History& file) { return file.recordShot(shot); });
 }
 
@@ -236,25 +262,28 @@ bool TrainingHistory::endCourseRun(std::int64_t run, history::RunOutcome outcome
 // ---------------------------------------------------------------------------
 // Export and clearing
 
-history::ExportResult TrainingHistory::exportCsv(const QString& path) {
+history::ExportResult TrainingHistory::exportCsv(const QString& path,
+                                                 std::optional<std::int64_t> shooter) {
     if (!open()) {
         history::ExportResult result;
         result.error = reason();
         collectNotices(false);
         return result;
     }
-    const history::ExportResult result = m_history->exportCsv(path);
+    history::ShotQuery query;
+    query.shooter = shooter;
+    const history::ExportResult result = m_history->exportCsv(path, query);
     collectNotices(false);
     return result;
 }
 
-bool TrainingHistory::clear(QString* error) {
+bool TrainingHistory::clear(QString* error, std::optional<std::int64_t> shooter) {
     if (!open()) {
         if (error != nullptr) *error = reason();
         collectNotices(false);
         return false;
     }
-    const bool cleared = m_history->clear();
+    const bool cleared = m_history->clear(shooter);
     if (!cleared && error != nullptr) {
         *error = m_history->lastError().isEmpty() ? m_history->reason() : m_history->lastError();
     }
@@ -266,6 +295,97 @@ bool TrainingHistory::clear(QString* error) {
         emit changed();
     }
     return cleared;
+}
+
+std::optional<history::Counts> TrainingHistory::count(std::optional<std::int64_t> shooter) const {
+    if (!m_history) {
+        return std::nullopt;
+    }
+    history::ShotQuery query;
+    query.shooter = shooter;
+    return m_history->count(query);
+}
+
+// ---------------------------------------------------------------------------
+// Shooters
+
+namespace {
+
+QSettings programSettings() {
+    return QSettings(QStringLiteral("quelvar"), QStringLiteral("quelvar"));
+}
+
+QString nameOf(const history::ShooterRecord& shooter) {
+    return QString::fromUtf8(shooter.name.data(), static_cast<qsizetype>(shooter.name.size()));
+}
+
+}  // namespace
+
+void TrainingHistory::findCurrentShooter() {
+    m_currentShooter.reset();
+    if (!isReady()) {
+        emit shootersChanged();
+        return;
+    }
+    const QString chosen = programSettings().value(QLatin1String(kShooterSetting)).toString();
+    if (!chosen.isEmpty()) {
+        m_currentShooter = m_history->findShooter(chosen);
+    }
+    if (!m_currentShooter) {
+        for (const history::ShooterRecord& shooter : m_history->shooters()) {
+            if (shooter.id == m_history->firstShooter()) {
+                m_currentShooter = shooter;
+            }
+        }
+    }
+    if (m_currentShooter) {
+        for (const auto& [view, number] : m_numbers) {
+            m_windowShooters.try_emplace(view, *m_currentShooter);
+        }
+    }
+    emit shootersChanged();
+}
+
+std::vector<history::ShooterRecord> TrainingHistory::shooters() const {
+    return m_history ? m_history->shooters() : std::vector<history::ShooterRecord>{};
+}
+
+void TrainingHistory::chooseShooter(const history::ShooterRecord& shooter) {
+    m_currentShooter = shooter;
+    QSettings settings = programSettings();
+    settings.setValue(QLatin1String(kShooterSetting), nameOf(shooter));
+    emit shootersChanged();
+}
+
+std::optional<history::ShooterRecord> TrainingHistory::addShooter(const QString& name,
+                                                                  QString* error) {
+    if (!open()) {
+        if (error != nullptr) *error = reason();
+        collectNotices(false);
+        return std::nullopt;
+    }
+    const bool wasReady = isReady();
+    const auto added = m_history->addShooter(name);
+    if (!added && error != nullptr) {
+        *error = m_history->lastError();
+    }
+    collectNotices(false);
+    if (wasReady && !isReady()) {
+        emit readinessChanged();
+    }
+    if (added) {
+        emit shootersChanged();
+    }
+    return added;
+}
+
+std::vector<std::string> TrainingHistory::courseCodes() const {
+    return m_history ? m_history->courseCodes() : std::vector<std::string>{};
+}
+
+std::optional<history::ShooterRecord> TrainingHistory::shooterOf(const CShotDialog1& view) const {
+    const auto found = m_windowShooters.find(&view);
+    return found != m_windowShooters.end() ? std::optional(found->second) : std::nullopt;
 }
 
 // ---------------------------------------------------------------------------

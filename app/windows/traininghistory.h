@@ -43,9 +43,17 @@
 // Unended. The calls are all safe to make without a history: they do
 // nothing.
 //
-// The history belongs to the GUI thread; the Progress window reads the file
-// through a connection of its own on a worker thread (history::loadProgress
-// on path()).
+// Shooters. Every shot and course run is kept with its shooter. Who is
+// shooting now (currentShooter) is the shooter chosen last, as the program's
+// settings keep it by name, or else the history's first shooter; it becomes
+// known once the history is opened. Each simulator window shoots for the
+// shooter who was shooting when it was attached (or, attached before the
+// history was opened, when it was opened): a shooter chosen later is for the
+// windows opened after it.
+//
+// The history belongs to the GUI thread; the Progress and Class Results
+// windows read the file through connections of their own on worker threads
+// (history::loadProgress, history::loadClassResults on path()).
 
 #include <QObject>
 #include <QPointer>
@@ -56,6 +64,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/simulatorstate.h"
 #include "history/history.h"
@@ -124,11 +134,44 @@ public:
     bool endCourseRun(std::int64_t run, history::RunOutcome outcome);
     bool endCourseRun(std::int64_t run, history::RunOutcome outcome, history::Time ended);
 
-    // Every shot as CSV into `path` (history::History::exportCsv); without a
-    // history, nothing written and the reason in the result.
-    history::ExportResult exportCsv(const QString& path);
-    // Empties the history; false, with the reason in `error`, when it cannot.
-    bool clear(QString* error);
+    // Writes one shot as reported, as above, for `shooter` (0: the history's
+    // first shooter).
+    std::optional<std::int64_t> recordShot(const training::ShotReport& report,
+                                           TargetPicture picture, int simulator, history::Time time,
+                                           std::int64_t shooter);
+
+    // Every shot, or those of `shooter`, as CSV into `path`
+    // (history::History::exportCsv); without a history, nothing written and
+    // the reason in the result.
+    history::ExportResult exportCsv(const QString& path,
+                                    std::optional<std::int64_t> shooter = std::nullopt);
+    // Deletes every shot and course run, or those of `shooter`; false, with
+    // the reason in `error`, when it cannot.
+    bool clear(QString* error, std::optional<std::int64_t> shooter = std::nullopt);
+    // How many shots and runs there are of `shooter`, or of all; none
+    // without a history.
+    std::optional<history::Counts> count(std::optional<std::int64_t> shooter = std::nullopt) const;
+
+    // ---- Shooters, as described above.
+    // Who is shooting now; none before the history is opened and without one.
+    std::optional<history::ShooterRecord> currentShooter() const { return m_currentShooter; }
+    // The history's shooters, in the order of their names; none without a
+    // history.
+    std::vector<history::ShooterRecord> shooters() const;
+    // Makes `shooter`, one of the history's, who is shooting in the windows
+    // opened from now on, and keeps the choice in the settings.
+    void chooseShooter(const history::ShooterRecord& shooter);
+    // The shooter of `name`: the one of the history it folds to, or a new
+    // one. None, with why in `error` (a refused name in the dialogs'
+    // words), when the name is refused or cannot be written.
+    std::optional<history::ShooterRecord> addShooter(const QString& name, QString* error);
+    // The course codes of the runs kept, the last shot first; none without
+    // a history.
+    std::vector<std::string> courseCodes() const;
+    // The shooter `view` shoots for; none before it is known.
+    std::optional<history::ShooterRecord> shooterOf(const CShotDialog1& view) const;
+    // The settings' key under which the choice is kept: group "Training".
+    static constexpr const char* kShooterSetting = "Training/Shooter";
 
     // Every notice told so far, in the order told.
     const QStringList& notices() const { return m_told; }
@@ -148,6 +191,9 @@ signals:
     // It was opened, or a write failed and it is disabled since: what can be
     // done with it changed.
     void readinessChanged();
+    // Who is shooting now, the list of the shooters, or a window's shooter
+    // changed.
+    void shootersChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -166,6 +212,9 @@ private:
     void collectNotices(bool hold);
     void tell(const QString& notice);
     void forget(QObject* view);
+    // Once opened: who is shooting now, and every attached window that has
+    // no shooter yet shoots for them.
+    void findCurrentShooter();
 
     history::OpenOptions m_options;
     std::unique_ptr<history::History> m_history;
@@ -176,6 +225,8 @@ private:
     std::map<const QObject*, std::int64_t> m_lastShots;
     // The course run each window has on, by its id in the history.
     std::map<const QObject*, std::int64_t> m_runs;
+    std::optional<history::ShooterRecord> m_currentShooter;
+    std::map<const QObject*, history::ShooterRecord> m_windowShooters;
     QStringList m_held;
     QStringList m_told;
 };

@@ -24,6 +24,7 @@
 #include "app/simulator/shotdialog1.h"
 #include "app/simulator/wholenumberfield.h"
 #include "app/windows/hitchances.h"
+#include "app/windows/traininghistory.h"
 #include "courses/coursefile.h"
 #include "platform/files/savefile.h"
 #include "platform/widgets/modal.h"
@@ -213,23 +214,29 @@ bool weakSpotCourseName(const QString& folder, const QString& day, QString* path
     return false;
 }
 
-WeakSpotPractice::WeakSpotPractice(HitChances& chances, QWidget* dialogParent, QObject* parent)
-    : QObject(parent), m_chances(chances), m_dialogParent(dialogParent) {
-    connect(&m_chances, &HitChances::updated, this, [this](history::Period period) {
-        if (period == history::Period::All && m_pending && m_chances.isCurrent(period)) {
+WeakSpotPractice::WeakSpotPractice(HitChances& chances, TrainingHistory& history,
+                                   QWidget* dialogParent, QObject* parent)
+    : QObject(parent), m_chances(chances), m_history(history), m_dialogParent(dialogParent) {
+    connect(&m_chances, &HitChances::updated, this, [this] {
+        if (m_pending && m_chances.isCurrent(keyOf(*m_pending))) {
             // Out of the signal first: the dialogs run an event loop of their own.
             QTimer::singleShot(0, this, &WeakSpotPractice::proceed);
         }
     });
 }
 
+HitChances::Key WeakSpotPractice::keyOf(const CShotDialog1& view) const {
+    const std::optional<history::ShooterRecord> shooter = m_history.shooterOf(view);
+    return {history::Period::All, shooter ? std::optional(shooter->id) : std::nullopt};
+}
+
 void WeakSpotPractice::run(CShotDialog1& view) {
     m_pending = &view;
-    if (m_chances.isCurrent(history::Period::All)) {
+    if (m_chances.isCurrent(keyOf(view))) {
         proceed();
         return;
     }
-    m_chances.figures(history::Period::All);
+    m_chances.figures(keyOf(view));
     emit said(tr("Reading the training history for your weak spots..."));
 }
 
@@ -240,7 +247,7 @@ void WeakSpotPractice::proceed() {
         return;
     }
     emit said(QString());
-    const HitChances::Figures* figures = m_chances.figures(history::Period::All);
+    const HitChances::Figures* figures = m_chances.figures(keyOf(*view));
     if (figures == nullptr) {
         return;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Training > Practice Weak Spots...: a course of fire of the trainee's weak
 // spots (courses/weakspots.h), drawn from the kept figures of the whole
-// training history (app/windows/hitchances.h). The Practice Weak Spots
+// training history of the shooter the simulator shoots for
+// (app/windows/hitchances.h). The Practice Weak Spots
 // dialog shows how each band of the range weighs and how many problems it
 // gets, and takes a time limit (none unless one is typed); Start writes the
 // course as a listed course file, named with the day, into the folder of the
@@ -22,11 +23,12 @@
 #include <optional>
 #include <vector>
 
+#include "app/windows/hitchances.h"
 #include "courses/weakspots.h"
 
 class CShotDialog1;
-class HitChances;
 class QLineEdit;
+class TrainingHistory;
 
 class WeakSpotsDialog : public QDialog {
     Q_OBJECT
@@ -57,7 +59,8 @@ private:
 class WeakSpotPractice : public QObject {
     Q_OBJECT
 public:
-    WeakSpotPractice(HitChances& chances, QWidget* dialogParent, QObject* parent = nullptr);
+    WeakSpotPractice(HitChances& chances, TrainingHistory& history, QWidget* dialogParent,
+                     QObject* parent = nullptr);
 
     // The command on `view`: at once when the figures of the history as it
     // is now are there, else once they have been worked out (said() tells
@@ -73,8 +76,11 @@ signals:
 private:
     void proceed();
     void offerNewCourse(CShotDialog1& view, const QString& why);
+    // The figures of the pending view's shooter, over the whole history.
+    HitChances::Key keyOf(const CShotDialog1& view) const;
 
     HitChances& m_chances;
+    TrainingHistory& m_history;
     QPointer<QWidget> m_dialogParent;
     QPointer<CShotDialog1> m_pending;
     std::optional<std::uint32_t> m_seed;

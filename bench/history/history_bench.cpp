@@ -1,7 +1,8 @@
 // What the history costs: writing one shot beside handling the shot through
 // the real main window without history, and the Progress window's figures
-// over 100 000 recorded shots beside a plain SELECT of the same rows. Both
-// pairs run in the same process, on files in a temporary folder.
+// over 100 000 recorded shots beside a plain SELECT of the same rows, and
+// the class results of 100 000 shots of 30 shooters beside them. All run in
+// the same process, on files in a temporary folder.
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <benchmark/benchmark.h>
@@ -29,11 +30,13 @@
 namespace {
 
 constexpr int kRecordedShots = 100000;
+constexpr int kClassShooters = 30;
 
 std::unique_ptr<CQuelvarApp> theApp;
 std::unique_ptr<QTemporaryDir> folder;
 std::unique_ptr<history::History> writing;  // the history the shots are written to
 QString recordedPath;                       // the one of 100 000 shots
+QString classPath;                          // 100 000 shots of 30 shooters
 
 using quelvarbench::benchShot;
 
@@ -75,12 +78,25 @@ void LoadProgress(benchmark::State& state) {
     }
 }
 
+// The Class Results window's read of all the shots, on a connection of its own.
+void LoadClassResults(benchmark::State& state) {
+    for (auto _ : state) {
+        const history::ClassLoad load = history::loadClassResults(classPath, {});
+        if (!load.complete || load.results.rows.size() != kClassShooters) {
+            state.SkipWithError("the class results are not every shooter's");
+            break;
+        }
+        state.counters["shooters"] = static_cast<double>(load.results.rows.size());
+    }
+}
+
 }  // namespace
 
 BENCHMARK(FireShotWithoutHistory);
 BENCHMARK(RecordShot);
 BENCHMARK(PlainSelect)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadProgress)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadClassResults)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -100,7 +116,9 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     writing = history::History::open(folder->filePath(QStringLiteral("writing.sqlite")));
     recordedPath = folder->filePath(QStringLiteral("recorded.sqlite"));
-    if (!writing->isReady() || !quelvarbench::recordShots(recordedPath, kRecordedShots)) {
+    classPath = folder->filePath(QStringLiteral("class.sqlite"));
+    if (!writing->isReady() || !quelvarbench::recordShots(recordedPath, kRecordedShots) ||
+        !quelvarbench::recordShots(classPath, kRecordedShots, kClassShooters)) {
         std::fprintf(stderr, "history_bench: cannot make the histories in %s\n",
                      qPrintable(folder->path()));
         return 1;

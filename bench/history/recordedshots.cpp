@@ -10,12 +10,20 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "history/history.h"
 #include "history/rowcheck.h"
 #include "training/coach.h"
 
 namespace quelvarbench {
+
+namespace {
+
+// The id a new history gives its first shooter.
+constexpr std::int64_t kFirstShooter = 1;
+
+}  // namespace
 
 history::ShotRecord benchShot(int n) {
     training::FiredShot fired;
@@ -26,13 +34,25 @@ history::ShotRecord benchShot(int n) {
     fired.targetY = 140 - n % 30;
     fired.hit = n % 3 == 0;
     const history::Time time(std::chrono::milliseconds(1700000000000 + 60000LL * n));
-    return history::shotRecordOf(
+    history::ShotRecord shot = history::shotRecordOf(
         fired, training::adviseShot(fired), TargetPicture::SoldierStanding,
         n % 2 ? std::optional(static_cast<int>(fired.range) + n % 50 - 25) : std::nullopt, time, 1);
+    shot.shooter = kFirstShooter;
+    return shot;
 }
 
-bool recordShots(const QString& path, int count) {
-    if (!history::History::open(path)->isReady()) return false;
+bool recordShots(const QString& path, int count, int shooters) {
+    std::vector<std::int64_t> ids;
+    {
+        const auto made = history::History::open(path);
+        if (!made->isReady()) return false;
+        ids.push_back(made->firstShooter());
+        for (int added = 1; added < shooters; ++added) {
+            const auto shooter = made->addShooter(QStringLiteral("Shooter %1").arg(added));
+            if (!shooter) return false;
+            ids.push_back(shooter->id);
+        }
+    }
     const QString connection = QStringLiteral("quelvar-bench-fill");
     bool written = true;
     {
@@ -47,6 +67,7 @@ bool recordShots(const QString& path, int count) {
             history::ShotRecord shot = benchShot(n);
             shot.id = n;
             shot.session = 1;
+            shot.shooter = ids[static_cast<std::size_t>(n) % ids.size()];
             // The cells in their columns' order; a shot holds no blob.
             for (const history::Cell& cell : history::shotCells(shot)) {
                 if (const auto* whole = std::get_if<std::int64_t>(&cell)) {

@@ -12,12 +12,14 @@
 
 namespace quelvarbench {
 
-// A shot the program could fire, different for each n.
+// A shot the program could fire, different for each n, by the history's
+// first shooter.
 history::ShotRecord benchShot(int n);
 
 // A history at `path` holding benchShot(1) .. benchShot(count), all of
-// session 1; false when it cannot be made.
-bool recordShots(const QString& path, int count);
+// session 1, shot n by the (n mod `shooters`)th of `shooters` shooters, the
+// history's first shooter among them; false when it cannot be made.
+bool recordShots(const QString& path, int count, int shooters = 1);
 
 // Every column of every shot at `path`, read by a plain SELECT on a read-only
 // connection of its own, as the Progress window's worker opens its own: the

@@ -50,7 +50,8 @@ const std::vector<std::string> kHeader = {"Time",
                                           "Drift error (px)",
                                           "Drift error (clicks)",
                                           "Value called",
-                                          "Wind value"};
+                                          "Wind value",
+                                          "Shooter"};
 
 TEST(CsvExport, EveryValueOfEveryShotInItsColumn) {
     ShotRecord drill = madeShot(4, timeOf(1714567402125), 640);
@@ -60,8 +61,10 @@ TEST(CsvExport, EveryValueOfEveryShotInItsColumn) {
     plain.id = 11;
     plain.session = 3;
     plain.fired.settings.windSpeed = 12.5;  // a fraction keeps its point
+    plain.shooter = 8;                      // one the list does not name
 
-    const auto records = readCsv(shotsCsv(std::vector{drill, plain}, {}));
+    const std::vector<ShooterRecord> shooters = {{3, "Someone"}, {1, "Zoë \"Z\", Berg"}};
+    const auto records = readCsv(shotsCsv(std::vector{drill, plain}, {}, shooters));
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0], kHeader);
     const training::FiredShot& fired = drill.fired;
@@ -97,11 +100,13 @@ TEST(CsvExport, EveryValueOfEveryShotInItsColumn) {
         "",
         "",
         "",
-        ""};
+        "",
+        "Zoë \"Z\", Berg"};
     EXPECT_EQ(records[1], first);
     EXPECT_EQ(records[2][4], "12.5");
     EXPECT_EQ(records[2][17], "");  // no estimate, no error
     EXPECT_EQ(records[2][18], "");
+    EXPECT_EQ(records[2][32], "");  // a shooter unknown to the list
 }
 
 TEST(CsvExport, AHostageHitAndAWindCallHaveTheirColumns) {
@@ -118,7 +123,7 @@ TEST(CsvExport, AHostageHitAndAWindCallHaveTheirColumns) {
     const auto records = readCsv(shotsCsv(std::vector{shot}, {}));
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[1][14], "hostage hit");
-    EXPECT_EQ(std::vector<std::string>(records[1].begin() + 25, records[1].end()),
+    EXPECT_EQ(std::vector<std::string>(records[1].begin() + 25, records[1].begin() + 32),
               (std::vector<std::string>{"20 at 11", "30", "15", "15", "11", "1/2", "1/4"}));
 }
 

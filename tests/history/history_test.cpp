@@ -26,6 +26,7 @@
 
 #include "history/history.h"
 #include "history/schema.h"
+#include "history/shooters.h"
 #include "tests/history/historytest.h"
 #include "tests/history/printers.h"
 #include "tests/history/shooter.h"
@@ -161,8 +162,16 @@ TEST_F(HistoryTest, EachValueIsWrittenInTheColumnOfItsName) {
     // Ahead of the shot looked at, so that its id is none of its other values.
     ASSERT_TRUE(history->recordShot(madeShot(1, timeOf(1714567401000))));
     ASSERT_TRUE(history->recordShot(madeShot(2, timeOf(1714567401500))));
+    // Shooters ahead too, so that their ids are none of the rows' other values.
+    std::vector<std::int64_t> shooters;
+    for (const char* name : {"Ada", "Ben", "Cy", "Di", "Ed", "Flo", "Gus", "Hal"}) {
+        const auto added = history->addShooter(QString::fromLatin1(name));
+        ASSERT_TRUE(added) << history->lastError().toStdString();
+        shooters.push_back(added->id);
+    }
     ShotRecord shot = madeShot(29, timeOf(1714567402125), 615);
     shot.simulator = 6;
+    shot.shooter = shooters[7];
     // With a call (its hostage hit is another shot's, below).
     shot.windCall = training::scoreWindCall({17, 5}, shot.fired.settings, shot.fired.range);
     const std::optional<std::int64_t> shotId = history->recordShot(shot);
@@ -170,6 +179,7 @@ TEST_F(HistoryTest, EachValueIsWrittenInTheColumnOfItsName) {
 
     CourseRunRecord run;
     run.simulator = 7;
+    run.shooter = shooters[3];
     run.courseName = "Dawn drill";
     run.courseCode = "QC1-0K3M9QA-012-070-T0030-X";
     run.problems = 12;
@@ -228,6 +238,7 @@ TEST_F(HistoryTest, EachValueIsWrittenInTheColumnOfItsName) {
                         {"wind_call_drift", whole(shot.windCall->calledDrift)},
                         {"wind_drift", whole(shot.windCall->windDrift)},
                         {"wind_call_clicks", whole(shot.windCall->clicks)},
+                        {"shooter", whole(shooters[7])},
                     },
                     {"hit", "hostage_hit"});
     expectRowByName(historyPath(), "course_runs", QStringLiteral("id = %1").arg(*runId),
@@ -241,6 +252,7 @@ TEST_F(HistoryTest, EachValueIsWrittenInTheColumnOfItsName) {
                         {"started", whole(1714567400000)},
                         {"ended", whole(1714567420000)},
                         {"outcome", QStringLiteral("stopped")},
+                        {"shooter", whole(shooters[3])},
                     });
     expectRowByName(historyPath(), "course_problems",
                     QStringLiteral("run = %1 AND problem = 4").arg(*runId),
@@ -398,6 +410,7 @@ TEST_F(HistoryTest, ACourseRunReadsBackWithItsProblemsAndTheirShots) {
     CourseRunRecord expected = run;
     expected.id = *id;
     expected.session = history->session();
+    expected.shooter = history->firstShooter();  // none given: the first shooter's
     expected.ended = timeOf(1714567420000);
     expected.outcome = RunOutcome::Stopped;
     expected.results = {hit, late};
@@ -1034,18 +1047,20 @@ TEST_F(HistoryTest, TheExportReadsBackRowByRow) {
     const auto records = quelvartest::readCsv(fileBytes(path).toStdString());
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0][0], "Time");
-    EXPECT_EQ(records[0].size(), 32u);
+    EXPECT_EQ(records[0].size(), 33u);
+    EXPECT_EQ(records[0][32], "Shooter");
     const ShotList shots = history->shots(query);
     for (std::size_t row = 1; row < records.size(); ++row) {
         SCOPED_TRACE(row);
         const ShotRecord& shot = shots.shots[row - 1];
-        ASSERT_EQ(records[row].size(), 32u);
+        ASSERT_EQ(records[row].size(), 33u);
         EXPECT_EQ(QDateTime::fromString(QString::fromStdString(records[row][0]), Qt::ISODateWithMs)
                       .toMSecsSinceEpoch(),
                   shot.time.time_since_epoch().count());
         EXPECT_EQ(records[row][1], std::to_string(history->session()));
         EXPECT_EQ(records[row][13], std::to_string(shot.impact.dy));
         EXPECT_EQ(records[row][17], std::to_string(*shot.estimate));
+        EXPECT_EQ(QString::fromStdString(records[row][32]), systemUserName());
     }
     // Nothing but the file itself is left beside it.
     EXPECT_EQ(folderEntries(m_folder.path()).filter(QStringLiteral("export")),

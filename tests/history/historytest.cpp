@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <span>
 #include <string>
 #include <variant>
 
@@ -46,8 +48,146 @@ history::ShotRecord madeShot(int n, history::Time time, std::optional<std::int32
     fired.hit = n % 3 == 0;
     static constexpr TargetPicture kPictures[] = {
         TargetPicture::SoldierStanding, TargetPicture::SoldierKneeling, TargetPicture::Hostage};
-    return history::shotRecordOf(fired, training::adviseShot(fired), kPictures[n % 3], estimate,
-                                 time, 1 + n % 3);
+    history::ShotRecord shot = history::shotRecordOf(fired, training::adviseShot(fired),
+                                                     kPictures[n % 3], estimate, time, 1 + n % 3);
+    shot.shooter = kFirstShooter;
+    return shot;
+}
+
+namespace {
+
+// One problem of a class's run: its hit, its estimate, whether its time ran
+// out, and the seconds it took.
+struct ClassProblem {
+    bool hit;
+    std::optional<int> estimate;
+    bool outOfTime;
+    int seconds;
+};
+
+constexpr int kClassRanges[] = {300, 450, 600, 750, 900};
+
+// A run of `code` by `shooter`, started at `started`: its problems shot in
+// order, each with its shot written (none when out of time), then its end
+// when `outcome` is not Unended.
+void writeClassRun(history::History& history, std::int64_t shooter, const std::string& code,
+                   history::Time started, const std::vector<ClassProblem>& problems,
+                   history::RunOutcome outcome) {
+    history::CourseRunRecord run;
+    run.shooter = shooter;
+    run.courseName = "Course " + code;
+    run.courseCode = code;
+    run.problems = 5;
+    run.started = started;
+    const auto id = history.startCourseRun(run);
+    ASSERT_TRUE(id) << history.lastError().toStdString();
+    history::Time now = started;
+    for (std::size_t index = 0; index < problems.size(); ++index) {
+        const ClassProblem& asked = problems[index];
+        now += std::chrono::seconds(asked.seconds);
+        history::ProblemRecord problem;
+        problem.index = static_cast<std::int32_t>(index);
+        courses::ProblemResult& result = problem.result;
+        result.problem = {kClassRanges[index], 5, 90, TargetPicture::SoldierStanding, 60};
+        result.hit = asked.hit;
+        result.outOfTime = asked.outOfTime;
+        result.estimate = asked.estimate;
+        result.timeTaken = std::chrono::seconds(asked.seconds);
+        if (!asked.outOfTime) {
+            result.impact = Point{asked.hit ? 0 : 40, 0};
+            history::ShotRecord shot = madeShot(static_cast<int>(index) + 1, now, asked.estimate);
+            shot.shooter = shooter;
+            shot.fired.range = kClassRanges[index];
+            shot.fired.hit = asked.hit;
+            const auto written = history.recordShot(shot);
+            ASSERT_TRUE(written) << history.lastError().toStdString();
+            problem.shot = *written;
+        }
+        ASSERT_TRUE(history.recordProblem(*id, problem)) << history.lastError().toStdString();
+    }
+    if (outcome != history::RunOutcome::Unended) {
+        ASSERT_TRUE(history.endCourseRun(*id, outcome, now));
+    }
+}
+
+}  // namespace
+
+ClassOfThree writeClassOfThree(history::History& history, history::Time start) {
+    using history::RunOutcome;
+    using std::chrono::minutes;
+    const auto shooter = [&](const char* name) {
+        const auto added = history.addShooter(QString::fromLatin1(name));
+        EXPECT_TRUE(added) << history.lastError().toStdString();
+        return added ? added->id : 0;
+    };
+    const std::int64_t ann = shooter("Ann");
+    const std::int64_t bob = shooter("Bob");
+    const std::int64_t cy = shooter("Cy");
+    const std::int64_t dee = shooter("Dee");
+    const std::string code = kClassCourseCode;
+    // Ann hits all five; her ranging is 20, 20, 50 and 50 m off: 35.0.
+    writeClassRun(history, ann, code, start,
+                  {{true, 320, false, 10},
+                   {true, 430, false, 12},
+                   {true, 650, false, 8},
+                   {true, 700, false, 15},
+                   {true, {}, false, 9}},
+                  RunOutcome::Finished);
+    // Bob hits four, each estimate 10 m off but the last, 20 m: 12.0.
+    writeClassRun(history, bob, code, start + minutes(5),
+                  {{true, 310, false, 20},
+                   {true, 460, false, 20},
+                   {true, 590, false, 20},
+                   {false, 760, false, 20},
+                   {true, 880, false, 20}},
+                  RunOutcome::Finished);
+    // Cy stops after three hits without estimates, then runs it again: one
+    // hit, the time out on the fourth problem, every estimate exact. Four
+    // hits of seven shots, ranging error 0.0; ahead of Bob on the error.
+    writeClassRun(history, cy, code, start + minutes(10),
+                  {{true, {}, false, 10}, {true, {}, false, 10}, {true, {}, false, 10}},
+                  RunOutcome::Stopped);
+    writeClassRun(history, cy, code, start + minutes(15),
+                  {{false, 300, false, 10},
+                   {false, 450, false, 10},
+                   {true, 600, false, 10},
+                   {false, {}, true, 60},
+                   {false, 900, false, 10}},
+                  RunOutcome::Finished);
+    // Dee shoots another code, and leaves it unended: no course finished.
+    writeClassRun(history, dee, "QC1-0K3M9QA-005-070-T0030-X", start + minutes(20),
+                  {{true, 300, false, 5}, {true, 450, false, 5}}, RunOutcome::Unended);
+    // The first shooter fires a shot of no course, 100 m off.
+    history::ShotRecord plain = madeShot(1, start + minutes(30), 400);
+    plain.fired.range = 500;
+    plain.fired.hit = false;
+    EXPECT_TRUE(history.recordShot(plain)) << history.lastError().toStdString();
+
+    ClassOfThree expected;
+    const std::vector<std::string> header = {"Rank",
+                                             "Shooter",
+                                             "Shots",
+                                             "Hits",
+                                             "Hit rate (%)",
+                                             "Ranging error (m)",
+                                             "Courses finished",
+                                             "Course hits",
+                                             "Course time (s)"};
+    expected.onTheCode = {header,
+                          {"1", "Ann", "5", "5", "100.0", "35.0", "1", "5 of 5", "54.000"},
+                          {"2", "Cy", "7", "4", "57.1", "0.0", "1", "1 of 5", "100.000"},
+                          {"3", "Bob", "5", "4", "80.0", "12.0", "1", "4 of 5", "100.000"}};
+    std::string first;
+    for (const history::ShooterRecord& one : history.shooters()) {
+        if (one.id == history.firstShooter()) first = one.name;
+    }
+    expected.inThePeriod = {header,
+                            {"1", "Ann", "5", "5", "100.0", "35.0", "1", "5 of 5", "54.000"},
+                            {"2", "Cy", "7", "4", "57.1", "0.0", "1", "1 of 5", "100.000"},
+                            {"3", "Bob", "5", "4", "80.0", "12.0", "1", "4 of 5", "100.000"},
+                            {"4", "Dee", "2", "2", "100.0", "0.0", "0", "", ""},
+                            {"5", first, "1", "0", "0.0", "100.0", "0", "", ""}};
+    return expected;
 }
 
 namespace {

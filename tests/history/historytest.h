@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "history/history.h"
 #include "history/records.h"
 #include "history/rowcheck.h"
 
@@ -27,10 +28,30 @@ namespace quelvartest {
 history::Time timeOf(const QDateTime& moment);
 history::Time timeOf(qint64 milliseconds);
 
+// The id a history's first shooter gets in a new file.
+inline constexpr std::int64_t kFirstShooter = 1;
+
 // A shot the program could have fired, different for each `n`: settings,
 // range and anchor drawn from n, the solution, dial fit and impact the
-// coach's for them, and `estimate` as the drill's.
+// coach's for them, and `estimate` as the drill's; the history's first
+// shooter fired it.
 history::ShotRecord madeShot(int n, history::Time time, std::optional<std::int32_t> estimate = {});
+
+// A class that shot one course code, written into `history` as the program
+// writes it: the shooters Ann, Bob and Cy (added now) shoot the five
+// problems of kClassCourseCode, each problem's shot written with its run,
+// Cy once stopped after three problems and once with a problem out of time;
+// Dee shoots another code, and the history's first shooter fires a shot of
+// no course. Everything happens from `start` on, within an hour.
+inline constexpr char kClassCourseCode[] = "QC1-03NQK8N-005-070-T0060-V";
+struct ClassOfThree {
+    // The class results of kClassCourseCode as the table's text, header
+    // first, worked out by hand from the rows written.
+    std::vector<std::vector<std::string>> onTheCode;
+    // Those of the hour from `start`: every shooter's shots.
+    std::vector<std::vector<std::string>> inThePeriod;
+};
+ClassOfThree writeClassOfThree(history::History& history, history::Time start);
 
 // A connection of its own to a SQLite file, used as another tool would use
 // it. Each call that fails fails the test.
@@ -66,9 +87,11 @@ private:
 };
 
 // The shots table's columns of versions 1 and 2, and the course problems'
-// of version 2.
+// of version 2; the shots' and the course runs' columns of version 3.
 inline constexpr int kVersion2ShotColumns = 23;
 inline constexpr int kVersion2ProblemColumns = 14;
+inline constexpr int kVersion3ShotColumns = 29;
+inline constexpr int kVersion3RunColumns = 9;
 
 // PRAGMA integrity_check of the file, through a connection of its own: "ok"
 // when it passes.

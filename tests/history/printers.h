@@ -12,7 +12,8 @@ namespace history {
 inline void PrintTo(const ShotRecord& shot, std::ostream* out) {
     const training::FiredShot& fired = shot.fired;
     *out << "{id " << shot.id << ", time " << shot.time.time_since_epoch().count() << ", session "
-         << shot.session << ", simulator " << shot.simulator << ", range " << fired.range << ", ";
+         << shot.session << ", shooter " << shot.shooter << ", simulator " << shot.simulator
+         << ", range " << fired.range << ", ";
     training::PrintTo(fired.settings, out);
     *out << ", " << courses::pictureName(shot.picture) << ", target (" << fired.targetX << ", "
          << fired.targetY << "), impact ";
@@ -41,9 +42,10 @@ inline void PrintTo(const ProblemRecord& problem, std::ostream* out) {
 
 inline void PrintTo(const CourseRunRecord& run, std::ostream* out) {
     static const char* const kOutcomes[] = {"unended", "finished", "stopped"};
-    *out << "{id " << run.id << ", session " << run.session << ", simulator " << run.simulator
-         << ", \"" << run.courseName << "\", code \"" << run.courseCode << "\", " << run.problems
-         << " problems, started " << run.started.time_since_epoch().count();
+    *out << "{id " << run.id << ", session " << run.session << ", shooter " << run.shooter
+         << ", simulator " << run.simulator << ", \"" << run.courseName << "\", code \""
+         << run.courseCode << "\", " << run.problems << " problems, started "
+         << run.started.time_since_epoch().count();
     if (run.ended) *out << ", ended " << run.ended->time_since_epoch().count();
     *out << ", " << kOutcomes[static_cast<int>(run.outcome)] << ", results [";
     for (const ProblemRecord& problem : run.results) {
@@ -51,6 +53,10 @@ inline void PrintTo(const CourseRunRecord& run, std::ostream* out) {
         *out << " ";
     }
     *out << "]}";
+}
+
+inline void PrintTo(const ShooterRecord& shooter, std::ostream* out) {
+    *out << "{shooter " << shooter.id << " \"" << shooter.name << "\"}";
 }
 
 }  // namespace history

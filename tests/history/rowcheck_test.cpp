@@ -85,6 +85,9 @@ const CellCase kShotCases[] = {
     {"estimate 10000", 18, std::int64_t{10000}, ""},
     {"estimate NULL", 18, std::monostate{}, ""},
     {"solution past the clicks", 19, std::int64_t{600}, "column 20 (solution elevation)"},
+    {"shooter 0", 29, std::int64_t{0}, "column 30 (shooter): 0 is out of bounds"},
+    {"no shooter", 29, std::monostate{}, "column 30 (shooter): NULL is not a whole number"},
+    {"shooter by name", 29, std::string("Anna"), "column 30 (shooter)"},
 };
 
 TEST(RowCheck, ACellOutOfItsTypeOrBoundsRefusesTheShotRow) {
@@ -190,6 +193,7 @@ TEST(RowCheck, AnyCellsAtAllAreTakenOnlyWhenTheyReadBackTheSame) {
         CourseRunRecord run;
         run.id = 3;
         run.session = 2;
+        run.shooter = 4;
         run.courseName = "Dusk";
         run.problems = 5;
         run.started = timeOf(1700000000000);
@@ -259,6 +263,7 @@ CourseRunRecord goodRun() {
     CourseRunRecord run;
     run.id = 3;
     run.session = 2;
+    run.shooter = 4;
     run.simulator = 2;
     run.courseName = "Evening drill";
     run.courseCode = "QC1-0K3M9QA-020-070-T0060-7";
@@ -295,6 +300,8 @@ const CellCase kRunCases[] = {
     {"ended before it started", 7, std::int64_t{1699999999999}, "column 8 (ended)"},
     {"ended without an outcome", 8, std::monostate{}, "a run has an end time exactly when"},
     {"outcome unknown", 8, std::string("abandoned"), "column 9 (outcome)"},
+    {"no shooter", 9, std::monostate{}, "column 10 (shooter): NULL is not a whole number"},
+    {"shooter 0", 9, std::int64_t{0}, "column 10 (shooter)"},
 };
 
 TEST(RowCheck, ACellOutOfItsTypeOrBoundsRefusesTheRunRow) {

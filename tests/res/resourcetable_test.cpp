@@ -240,9 +240,12 @@ TEST(MenusTest, MainFrameMenuIsAsListed) {
         "&View|ID_VIEW_TOOLBAR",
         "&View|ID_VIEW_STATUS_BAR",
         "&Help|ID_APP_ABOUT",
-        // The one popup added after the program's own: the training
-        // history's commands, which need no simulator.
+        // The one popup added after the program's own: the shooter and the
+        // training history's commands, which need no simulator.
+        "Training|ID_TRAINING_SHOOTER",
+        "Training|-",
         "Training|ID_TRAINING_PROGRESS",
+        "Training|ID_TRAINING_CLASSRESULTS",
         "Training|ID_TRAINING_EXPORT",
         "Training|ID_TRAINING_CLEAR",
     };
@@ -302,7 +305,9 @@ TEST(MenusTest, ShotTypeMenuIsAsListed) {
         "Training|ID_TRAINING_STOPCOURSE",
         "Training|ID_TRAINING_RANGECARD",
         "Training|-",
+        "Training|ID_TRAINING_SHOOTER",
         "Training|ID_TRAINING_PROGRESS",
+        "Training|ID_TRAINING_CLASSRESULTS",
         "Training|ID_TRAINING_EXPORT",
         "Training|ID_TRAINING_CLEAR",
     };
@@ -532,6 +537,10 @@ TEST(CommandRowsTest, EveryCommandHasItsOwnWords) {
         "does|Zero Nearer",
         "ID_TRAINING_WINDDRILL|Wind Drill|Read the wind from a range flag and call it before each "
         "shot|Wind Drill",
+        "ID_TRAINING_SHOOTER|Shooter...|Show who is shooting, and choose or add another "
+        "shooter|Shooter",
+        "ID_TRAINING_CLASSRESULTS|Class Results...|Compare the shooters' hits and ranging over a "
+        "period or on one course code|Class Results",
         "ID_TRAINING_WEAKSPOTS|Practice Weak Spots...|Make a course of fire of the bands and "
         "pictures where your history is weakest|Practice Weak Spots",
         // The framework's, with its usual words.
@@ -633,6 +642,8 @@ TEST(CommandRowsTest, RowsAreAsTheTablesGiveThem) {
         {33047, "ID_TRAINING_WINDAGE_RIGHT_TEN", noCell, {"Ctrl+Shift+Right"}, true},
         {33049, "ID_TRAINING_ZERO_NEARER", noCell, {"PgDown"}, true},
         {33050, "ID_TRAINING_WINDDRILL", noCell, {}, true},
+        {33060, "ID_TRAINING_SHOOTER", noCell, {}, true},
+        {33061, "ID_TRAINING_CLASSRESULTS", noCell, {}, true},
         {33070, "ID_TRAINING_WEAKSPOTS", noCell, {}, true},
         // Listed commands that no menu, key or button offers.
         {57617, "ID_FILE_MRU_FILE2", noCell, {}, false},

@@ -12,16 +12,18 @@
 // saves (good paths and paths that cannot be written), prints into a PDF
 // file and Repeat Course; and the training history's commands: the Progress
 // window opened, its choices changed, its charts saved and the window
-// closed, the history exported (the file dialog answered with a good name, a
-// name without its suffix, a place that cannot be written, or not at all)
-// and cleared (asked first, answered every way). The history is a file in a
+// closed, the Shooter dialog with names good and bad, the Class Results
+// window with its choices, rows and buttons, the history exported (the file
+// dialog answered with a good name, a name without its suffix, a place that
+// cannot be written, or not at all) and cleared (asked first, answered every
+// way). The history is a file in a
 // temporary folder of the soak's own unless QUELVAR_HISTORY names one. After
 // every command the soak checks each simulator's state against its bounds,
 // the shot log (at most ten shots, the kept ones first), a course's problem
 // on its simulator and the commands it closes, the Progress window's figures
 // (no more hits than shots, in the bands or in all) and that no window but
-// the main window (and the score sheets, range cards and the Progress window
-// beside it) is left open; the first fault ends the run with the seed, the
+// the main window (and the score sheets, range cards, the Progress and the
+// Class Results windows beside it) is left open; the first fault ends the run with the seed, the
 // command's number and the commands before it.
 //
 //   quelvar-soak [--seed N] [--commands N | --seconds N]
@@ -47,6 +49,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -69,6 +72,7 @@
 #include "app/shell/run.h"
 #include "app/simulator/courserunner.h"
 #include "app/simulator/shotdialog1.h"
+#include "app/windows/classresultswindow.h"
 #include "app/windows/progresswindow.h"
 #include "app/windows/rangecardwindow.h"
 #include "app/windows/scoresheetwindow.h"
@@ -160,6 +164,7 @@ public:
         return active != nullptr && active->isVisible() ? active : nullptr;
     }
     ProgressWindow* progress() { return m_app->progressWindow(); }
+    ClassResultsWindow* classResults() { return m_app->classResultsWindow(); }
 
     // Runs command `id` as its menu entry or button would, if it is enabled.
     void trigger(int id) {
@@ -409,6 +414,45 @@ void progressWindow(Soak& soak) {
     soak.settle();
 }
 
+// The Class Results window: opened (or brought to the front), then a few of
+// its choices, its rows and its buttons, then left open or closed.
+void classResults(Soak& soak) {
+    soak.trigger(ID_TRAINING_CLASSRESULTS);
+    for (int step = soak.pick(0, 3); step > 0 && soak.classResults() != nullptr; --step) {
+        ClassResultsWindow* window = soak.classResults();
+        switch (soak.pick(0, 3)) {
+        case 0: {
+            auto* box = window->findChild<QComboBox*>(
+                QString::fromLatin1(soak.chance(50) ? "period" : "courseCode"));
+            if (box->count() > 0) box->setCurrentIndex(soak.pick(0, box->count() - 1));
+            break;
+        }
+        case 1: {
+            auto* radio = window->findChild<QRadioButton*>(
+                QString::fromLatin1(soak.chance(50) ? "byPeriod" : "byCourseCode"));
+            if (radio->isEnabled()) QTest::mouseClick(radio, Qt::LeftButton);
+            break;
+        }
+        case 2: {
+            // A row, then a button: Show Progress, a save, print or close.
+            auto* table = window->findChild<QTableWidget*>(QStringLiteral("classTable"));
+            if (table->rowCount() > 0)
+                table->setCurrentCell(soak.pick(0, table->rowCount() - 1), 0);
+            const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
+            QPushButton* button = buttons[soak.pick(0, static_cast<int>(buttons.size()) - 1)];
+            if (button->isEnabled()) QTest::mouseClick(button, Qt::LeftButton);
+            break;
+        }
+        default: QTest::qWait(soak.pick(0, 30)); break;
+        }
+        soak.settle();
+    }
+    if (soak.chance(40) && soak.classResults() != nullptr) {
+        soak.classResults()->close();
+    }
+    soak.settle();
+}
+
 void rangeCard(Soak& soak) {
     QList<QWidget*> beside = soak.windowsBeside();
     while (beside.size() > kMostWindowsBeside) {
@@ -504,6 +548,8 @@ const Command kCommands[] = {
          if (ProgressWindow* window = soak.progress()) window->close();
          soak.settle();
      }},
+    {"shooter", 2, [](Soak& soak) { soak.trigger(ID_TRAINING_SHOOTER); }},
+    {"class results", 2, classResults},
     {"export history", 2, [](Soak& soak) { soak.trigger(ID_TRAINING_EXPORT); }},
     {"clear history", 1, [](Soak& soak) { soak.trigger(ID_TRAINING_CLEAR); }},
 };
@@ -770,7 +816,7 @@ std::string Soak::check() {
     const QList<QWidget*> beside = windowsBeside();
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget->isVisible() && widget != &frame() && widget != progress() &&
-            !beside.contains(widget)) {
+            widget != classResults() && !beside.contains(widget)) {
             return "a window was left open: " + std::string(widget->metaObject()->className()) +
                    " '" + widget->windowTitle().toStdString() + "'";
         }

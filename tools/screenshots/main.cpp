@@ -13,11 +13,13 @@
 // scope at twice its size in a window of 1600 x 1000, as maximised on such
 // a screen), miss.png (a miss beside the kneeling rifleman's black rifle,
 // with the Shot Report's magnified picture of it), progress.png (the
-// Progress window over four weeks of training) and the manual's range
-// flags, flag-<speed>-at-<hour>.png (the Shot Report's flag in that wind). Every dialog, the About
-// box first, is answered with OK. It runs on Qt's offscreen platform unless
-// QT_QPA_PLATFORM (or -platform) names
-// another, so the pictures do not depend on the desktop they are made on.
+// Progress window over four weeks of training), classresults.png (the
+// Class Results of that course code, shot by a class of five) and the
+// manual's range flags, flag-<speed>-at-<hour>.png (the Shot Report's flag
+// in that wind). Every dialog, the About box first, is answered with OK.
+// It runs on Qt's offscreen platform unless QT_QPA_PLATFORM (or -platform)
+// names another, so the pictures do not depend on the desktop they are made
+// on.
 //
 // Unless QT_QPA_PLATFORM names one, its screen is an offscreen one of
 // 1920 x 1200, with room for every window at the size it is pictured at.
@@ -26,7 +28,9 @@
 // user's. The history starts with four weeks of shots that a shooter who
 // judges the range better day by day fired before (each shot computed by the
 // ballistic model and decided by the impact view, as the program does; only
-// their times are set), and gets the shots of the pictures above.
+// their times are set), and gets the shots of the pictures above; then four
+// more shooters shoot the same course, each in a simulator window of their
+// own, as a class would.
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
@@ -41,9 +45,11 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -55,11 +61,13 @@
 #include "app/simulator/courserunner.h"
 #include "app/simulator/coursesource.h"
 #include "app/simulator/shotdialog1.h"
+#include "app/windows/classresultswindow.h"
 #include "app/windows/hitchances.h"
 #include "app/windows/progresswindow.h"
 #include "app/windows/rangeflagpicture.h"
 #include "app/windows/scoresheetwindow.h"
 #include "app/windows/shotreportpanel.h"
+#include "app/windows/traininghistory.h"
 #include "core/simulatorstate.h"
 #include "display/geometry/picturemask.h"
 #include "display/impactview.h"
@@ -122,6 +130,12 @@ constexpr int kTrainingDays = 28;
 // The last days of them, with the wind drill on.
 constexpr int kWindDrillDays = 7;
 constexpr QSize kProgressSize(1000, 760);
+// The shooter of the four weeks, the history's first; and the Class
+// Results window's size.
+constexpr char kFirstShooter[] = "Alex Morgan";
+constexpr QSize kClassResultsSize(900, 300);
+// The course every picture of a course shows.
+constexpr char kCourseCode[] = "QC1-000BK6G-005-070-T0060-3";
 
 // Four weeks of training written into `path`: most days a session of 12 to
 // 24 shots at new situations. The shooter judges the range, zeroes and dials
@@ -131,7 +145,10 @@ constexpr QSize kProgressSize(1000, 760);
 // speed a little off and now and then an hour off, and dials for the call.
 // Each shot is the model's, decided by the impact view on a drawn scene.
 bool writeFourWeeks(const QString& path) {
-    const auto history = history::History::open(path);
+    history::OpenOptions options;
+    options.path = path;
+    options.firstShooter = QString::fromLatin1(kFirstShooter);
+    const auto history = history::History::open(options);
     if (!history->isReady()) {
         sayError(QStringLiteral("cannot make the history %1: %2").arg(path, history->reason()));
         return false;
@@ -231,39 +248,68 @@ bool save(QWidget& window, const QDir& folder, const char* name) {
     return true;
 }
 
-// A course of fire from the documented course code's seed (five problems,
-// 70 per cent near, a minute each), shot with the drill on as a shooter
-// would: each range judged a little off, the zero set to the hundred nearest
-// the guess. The main window after the first shot, then the score sheet.
-// The course runs on a clock of its own, so the times are the same at every
-// run.
-bool takeCourseScreenshots(CMainFrame& frame, const QDir& folder) {
-    CShotDialog1& view = *frame.activeView();
+// How one shooter shoots the course: the seconds each problem takes and the
+// metres each range judged is off, problem by problem, and the pixels the
+// hold is off the aim.
+struct CourseShooting {
+    std::array<int, 5> seconds;
+    std::array<int, 5> guessOff;
+    std::array<int, 5> holdOff;
+    // Whether the shooter dials the clicks for the range judged and the
+    // wind read, as the four weeks' shooter does, or shoots on the zero alone.
+    bool dials = false;
+};
+
+// The course of the documented code (five problems, 70 per cent near, a
+// minute each) in `view`, shot with the drill on as a shooter would: each
+// range judged a little off, the zero set to the hundred nearest the guess.
+// `afterFirst` runs after the first shot. The course runs on a clock of its
+// own, so the times are the same at every run.
+bool shootCourse(CMainFrame& frame, CShotDialog1& view, const CourseShooting& shooting,
+                 const std::function<bool()>& afterFirst = {}) {
     std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
     view.setCourseClock([&now] { return now; });
     QString error;
-    std::optional<CourseSource> course =
-        courseFromCode(QStringLiteral("QC1-000BK6G-005-070-T0060-3"), &error);
+    std::optional<CourseSource> course = courseFromCode(QString::fromLatin1(kCourseCode), &error);
     if (!course || !view.startCourse(std::move(*course))) {
         sayError(QStringLiteral("cannot start the course: ") + error);
         return false;
     }
-    // Seconds taken and the metres the guess is off, problem by problem.
-    constexpr int kSeconds[] = {14, 22, 9, 31, 17};
-    constexpr int kGuessOff[] = {-17, 40, 8, -60, 25};
     CSimulatorState& state = view.state();
+    if (!view.session().drillOn()) {
+        frame.routeCommand(ID_TRAINING_DRILL);
+    }
     bool written = true;
     for (int problem = 0; view.courseRunner().isRunning(); ++problem) {
-        const int guess = static_cast<int>(state.m_dRange) + kGuessOff[problem % 5];
+        const int guess = static_cast<int>(state.m_dRange) + shooting.guessOff[problem % 5];
         view.setEstimateText(QString::number(guess));
         state.m_nZeroRange = std::clamp((guess + 50) / 100 * 100, 100, 1000);
-        now += std::chrono::seconds(kSeconds[problem % 5]);
+        if (shooting.dials) {
+            const training::ShotSettings judged{state.m_nZeroRange, 0, 0, state.m_dWindSpeed,
+                                                state.m_dWindDir};
+            const training::Clicks clicks =
+                training::ShotAtRange(judged, static_cast<double>(guess)).nearestClicks();
+            state.m_nElevation = clicks.elevation;
+            state.m_nWindage = clicks.windage;
+        }
+        state.m_nTargetY += shooting.holdOff[problem % 5];
+        now += std::chrono::seconds(shooting.seconds[problem % 5]);
         frame.routeCommand(ID_FIRE_SHOT);
-        if (problem == 0) {
-            written = save(frame, folder, "course.png") && written;
+        if (problem == 0 && afterFirst) {
+            written = afterFirst() && written;
         }
         frame.routeCommand(ID_TRAINING_NEXTPROBLEM);
     }
+    return written;
+}
+
+// The course in the first simulator: the main window after the first shot,
+// then the score sheet.
+bool takeCourseScreenshots(CMainFrame& frame, const QDir& folder) {
+    CShotDialog1& view = *frame.activeView();
+    const CourseShooting alex{{14, 22, 9, 31, 17}, {-17, 40, 8, -60, 25}, {0, 0, 0, 0, 0}};
+    bool written =
+        shootCourse(frame, view, alex, [&] { return save(frame, folder, "course.png"); });
     const QList<ScoreSheetWindow*> sheets = frame.scoreSheets();
     if (sheets.isEmpty()) {
         sayError(QStringLiteral("the course ended without a score sheet"));
@@ -461,6 +507,54 @@ bool saveFlags(const QDir& folder) {
     return written;
 }
 
+// Four more shooters of the class shoot the same course, each chosen as
+// Training > Shooter... chooses, in a simulator window opened after the
+// choice; then the Class Results of the course's code.
+bool saveClassResults(CMainFrame& frame, CQuelvarApp& theApp, const QDir& folder) {
+    struct Member {
+        const char* name;
+        CourseShooting shooting;
+    };
+    const Member members[] = {
+        {"Kim Lee", {{11, 15, 12, 19, 13}, {10, -12, 20, 15, -30}, {0, 1, 0, -1, 0}, true}},
+        {"Sam Okafor", {{25, 31, 28, 40, 22}, {-90, 120, 60, -150, 80}, {0, 2, 0, -3, 1}, true}},
+        {"Noor Haddad", {{18, 16, 21, 17, 20}, {5, -8, 12, -10, 6}, {1, 0, -1, 0, 1}, true}},
+        {"Jo Brandt", {{30, 35, 26, 44, 38}, {45, -70, 90, 110, -55}, {6, -7, 5, -6, 8}, true}},
+    };
+    TrainingHistory& history = theApp.history();
+    bool written = true;
+    for (const Member& member : members) {
+        QString error;
+        const auto shooter = history.addShooter(QString::fromLatin1(member.name), &error);
+        if (!shooter) {
+            sayError(QStringLiteral("cannot add a shooter: ") + error);
+            return false;
+        }
+        history.chooseShooter(*shooter);
+        frame.routeCommand(ID_FILE_NEW);
+        settle();
+        written = shootCourse(frame, *frame.activeView(), member.shooting) && written;
+    }
+    for (ScoreSheetWindow* sheet : frame.scoreSheets()) {
+        sheet->close();
+    }
+    frame.routeCommand(ID_TRAINING_CLASSRESULTS);
+    ClassResultsWindow* window = theApp.classResultsWindow();
+    if (window == nullptr || !window->chooseCourseCode(kCourseCode)) {
+        sayError(QStringLiteral("the Class Results of the course did not open"));
+        return false;
+    }
+    window->resize(kClassResultsSize);
+    QElapsedTimer waited;
+    waited.start();
+    while (window->isLoading() && waited.elapsed() < 60000) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    written = save(*window, folder, "classresults.png") && written;
+    window->close();
+    return written;
+}
+
 // The Progress window over the last 30 days, its figures read and the
 // expected hit rates beside them worked out.
 bool saveProgress(CMainFrame& frame, CQuelvarApp& theApp, const QDir& folder) {
@@ -475,7 +569,7 @@ bool saveProgress(CMainFrame& frame, CQuelvarApp& theApp, const QDir& folder) {
     QElapsedTimer waited;
     waited.start();
     HitChances& chances = theApp.hitChances();
-    while ((window->isLoading() || !chances.isCurrent(window->period()) ||
+    while ((window->isLoading() || !chances.isCurrent(window->chanceKey()) ||
             window->chances() == nullptr) &&
            waited.elapsed() < 60000) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
@@ -540,6 +634,7 @@ int main(int argc, char** argv) {
     CMainFrame& frame = *theApp.mainFrame();
     bool written = takeScreenshots(frame, folder);
     written = saveProgress(frame, theApp, folder) && written;
+    written = saveClassResults(frame, theApp, folder) && written;
     written = saveFlags(folder) && written;
     frame.close();
     settle();

@@ -140,6 +140,9 @@ TEST_F(CommandActionsTest, TheOfferedCommandsGetOneActionEachFromTheirRows) {
         ID_TRAINING_ZERO_NEARER,
         // The wind drill.
         ID_TRAINING_WINDDRILL,
+        // The shooters and the class results.
+        ID_TRAINING_SHOOTER,
+        ID_TRAINING_CLASSRESULTS,
         // The coach's course of weak spots.
         ID_TRAINING_WEAKSPOTS,
         ID_FILE_NEW,

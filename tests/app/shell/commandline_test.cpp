@@ -626,8 +626,8 @@ TEST(CommandLineTest, TheScreenshotToolWritesThePictures) {
     const ProgramRun run = runProgram({folder.path()}, offscreen, screenshotToolPath());
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    for (const char* name :
-         {"startup.png", "shot.png", "group.png", "report.png", "course.png", "scoresheet.png"}) {
+    for (const char* name : {"startup.png", "shot.png", "group.png", "report.png", "course.png",
+                             "scoresheet.png", "progress.png", "classresults.png"}) {
         SCOPED_TRACE(name);
         const QFileInfo picture(QDir(folder.path()).filePath(QString::fromLatin1(name)));
         EXPECT_TRUE(picture.exists());

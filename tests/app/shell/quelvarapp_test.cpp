@@ -679,7 +679,7 @@ TEST_F(HistoryCommandsTest, ExportWritesEveryShotAsCsvThatReadsBack) {
     const std::vector<std::vector<std::string>> rows =
         quelvartest::readCsv(readFile(written).toStdString());
     ASSERT_EQ(rows.size(), 4u);
-    ASSERT_EQ(rows[0].size(), 32u);
+    ASSERT_EQ(rows[0].size(), 33u);
     EXPECT_EQ(rows[0][0], "Time");
     EXPECT_EQ(rows[0][14], "Result");
     EXPECT_EQ(rows[0][17], "Estimate (m)");
@@ -689,7 +689,7 @@ TEST_F(HistoryCommandsTest, ExportWritesEveryShotAsCsvThatReadsBack) {
         SCOPED_TRACE(index);
         const history::ShotRecord& shot = kept.shots[index];
         const std::vector<std::string>& row = rows[index + 1];
-        ASSERT_EQ(row.size(), 32u);
+        ASSERT_EQ(row.size(), 33u);
         EXPECT_EQ(row[1], std::to_string(shot.session));
         EXPECT_EQ(row[2], "1");
         EXPECT_EQ(std::stod(row[3]), shot.fired.range);
@@ -817,7 +817,11 @@ TEST_F(HistoryCommandsTest, ClearAsksFirstAndOnlyYesEmptiesTheHistory) {
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(box->objectName(), QStringLiteral("ConfirmClear"));
             EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
-            EXPECT_TRUE(box->text().startsWith(QStringLiteral("Delete every shot")));
+            // One shooter: no question whose; every shot goes, and how many.
+            EXPECT_TRUE(box->text().startsWith(
+                QStringLiteral("Delete every shot and course run kept in the training history: "
+                               "3 shots and no course runs?")))
+                << box->text().toStdString();
             box->button(which)->click();
         };
     };

@@ -20,6 +20,7 @@
 
 #include "app/shell/windowplacement.h"
 #include "app/simulator/coursesource.h"
+#include "app/windows/classresultswindow.h"
 #include "app/windows/progresswindow.h"
 #include "app/windows/rangecardwindow.h"
 #include "app/windows/scoresheetwindow.h"
@@ -50,6 +51,11 @@ protected:
                  return test.m_app->progressWindow();
              }},
             {"ScoreSheet", [](WindowPlacementTest& test) { return test.openScoreSheet(); }},
+            {"ClassResults",
+             [](WindowPlacementTest& test) -> QWidget* {
+                 test.trigger(ID_TRAINING_CLASSRESULTS);
+                 return test.m_app->classResultsWindow();
+             }},
         };
         return all;
     }

@@ -115,7 +115,7 @@ protected:
     void waitForChances(ProgressWindow& window) {
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
-                return !window.isLoading() && chances().isCurrent(window.period()) &&
+                return !window.isLoading() && chances().isCurrent(window.chanceKey()) &&
                        window.chances() != nullptr && !chances().isComputing();
             },
             60000));
@@ -257,6 +257,64 @@ TEST_F(HitChancesTest, TheShotReportGivesTheChanceAfterADrillShot) {
     EXPECT_EQ(chanceWords(), QString());
 }
 
+TEST_F(HitChancesTest, EachShooterHasChancesOfTheirOwnErrors) {
+    // At 400 m the instructor judges within 2 %, Sam within 20 %.
+    const MadeBand close = madeBand(450, 0.02, 12, 12);
+    const MadeBand wide = madeBand(450, 0.2, 12, 4);
+    {
+        history::OpenOptions options;
+        options.path = m_historyPath;
+        options.firstShooter = QStringLiteral("Instructor");
+        const auto made = history::History::open(options);
+        const auto sam = made->addShooter(QStringLiteral("Sam"));
+        ASSERT_TRUE(sam);
+        for (const history::ShotRecord& shot : close.shots) {
+            ASSERT_TRUE(made->recordShot(shot));
+        }
+        for (history::ShotRecord shot : wide.shots) {
+            shot.shooter = sam->id;
+            ASSERT_TRUE(made->recordShot(shot));
+        }
+    }
+    startTheTrainer();
+    ProgressWindow& window = openProgress();
+    waitForChances(window);
+    std::vector<double> both = close.ratios;
+    both.insert(both.end(), wide.ratios.begin(), wide.ratios.end());
+    const auto expectedAt = [](const std::vector<double>& ratios) {
+        return percent(
+            *training::bandChance({400, 499, ratios, {}}, kSettings).chance(std::nullopt));
+    };
+    QComboBox& shooters = *window.findChild<QComboBox*>(QStringLiteral("shooter"));
+    struct Case {
+        const char* shooter;
+        QString expected;
+    };
+    for (const Case& c :
+         {Case{"Instructor", expectedAt(close.ratios)}, Case{"Sam", expectedAt(wide.ratios)},
+          Case{"All shooters", expectedAt(both)}}) {
+        SCOPED_TRACE(c.shooter);
+        shooters.setCurrentIndex(shooters.findText(QString::fromLatin1(c.shooter)));
+        waitForChances(window);
+        EXPECT_EQ(expectedOf(window).figures[3], c.expected);
+    }
+    EXPECT_NE(expectedAt(close.ratios), expectedAt(wide.ratios));
+    window.close();
+
+    // The Shot Report's chance is the simulator's shooter's: the instructor's.
+    trigger(ID_TRAINING_DRILL);
+    situation({0, 250, 0, 0, 1});
+    judge(450);
+    fire();
+    std::vector<double> mine = close.ratios;
+    mine.push_back(1.0);
+    EXPECT_EVENTUALLY_EQ(chanceWords(),
+                         QStringLiteral("Expected: with your ranging, a hit here is %1 % likely.")
+                             .arg(std::lround(*training::bandChance({400, 499, mine, {}}, kSettings)
+                                                   .chance(TargetPicture::SoldierStanding) *
+                                              100.0)));
+}
+
 TEST_F(HitChancesTest, TheyAreWorkedOutOncePerChangeOfTheHistoryAndKept) {
     makeHistory(madeBand(450, 0.1, 12, 8).shots);
     startTheTrainer();
@@ -274,13 +332,13 @@ TEST_F(HitChancesTest, TheyAreWorkedOutOncePerChangeOfTheHistoryAndKept) {
     ProgressWindow& again = openProgress();
     waitForChances(again);
     EXPECT_EQ(chances().computationsStarted(), once);
-    EXPECT_TRUE(chances().isCurrent(history::Period::All));
+    EXPECT_TRUE(chances().isCurrent(again.chanceKey()));
 
     // A burst of shots changes the history: worked out once more after it.
     for (int shot = 0; shot < 4; ++shot) {
         fire();
     }
-    EXPECT_FALSE(chances().isCurrent(history::Period::All));
+    EXPECT_FALSE(chances().isCurrent(again.chanceKey()));
     waitForChances(again);
     EXPECT_EQ(chances().computationsStarted(), once + 1);
     again.close();

@@ -55,8 +55,10 @@ history::ShotRecord shotAt(double range, bool hit, const QDateTime& when,
     fired.settings.zeroRange = 100 * std::max(1, static_cast<int>(range / 100.0));
     fired.range = range;
     fired.hit = hit;
-    return history::shotRecordOf(fired, training::adviseShot(fired), picture, estimate,
-                                 timeOf(when), 1);
+    history::ShotRecord shot = history::shotRecordOf(fired, training::adviseShot(fired), picture,
+                                                     estimate, timeOf(when), 1);
+    shot.shooter = quelvartest::kFirstShooter;
+    return shot;
 }
 
 // Answers a file dialog with `path`, as typing it and pressing Save would.
@@ -245,6 +247,52 @@ TEST_F(ProgressWindowTest, ThePeriodAndThePictureChooseTheShots) {
                 << totalsOf(window).toStdString();
         }
     }
+    window.close();
+}
+
+// Two shooters on one history: the window opens on whoever is shooting now,
+// and each shooter chosen sees only their own shots.
+TEST_F(ProgressWindowTest, EachShooterSeesOnlyTheirOwnProgress) {
+    const QDateTime now = QDateTime::currentDateTime();
+    {
+        history::OpenOptions options;
+        options.path = m_historyPath;
+        options.firstShooter = QStringLiteral("Instructor");
+        const auto made = history::History::open(options);
+        const auto sam = made->addShooter(QStringLiteral("Sam"));
+        ASSERT_TRUE(sam);
+        for (int n = 0; n < 5; ++n) {
+            history::ShotRecord shot = shotAt(300 + 100 * n, n != 4, now.addSecs(-60 * n));
+            if (n >= 2) shot.shooter = sam->id;  // Sam: 3 shots, 2 hits
+            ASSERT_TRUE(made->recordShot(shot)) << made->lastError().toStdString();
+        }
+    }
+    startWithHistory();
+    ProgressWindow& window = openProgress();
+    QComboBox& shooters = choice(window, "shooter");
+    ASSERT_EQ(shooters.count(), 3);
+    EXPECT_EQ(shooters.itemText(0), QStringLiteral("All shooters"));
+    EXPECT_EQ(shooters.currentText(), QStringLiteral("Instructor"));
+    EXPECT_EQ(window.figures().totals.shots, 2);
+    EXPECT_EQ(window.figures().totals.hits, 2);
+    struct Case {
+        const char* shooter;
+        int shots;
+        int hits;
+    };
+    for (const Case& c :
+         {Case{"Sam", 3, 2}, Case{"All shooters", 5, 4}, Case{"Instructor", 2, 2}}) {
+        SCOPED_TRACE(c.shooter);
+        choose(window, "shooter", shooters.findText(QString::fromLatin1(c.shooter)));
+        EXPECT_EQ(window.figures().totals.shots, c.shots);
+        EXPECT_EQ(window.figures().totals.hits, c.hits);
+        EXPECT_EQ(static_cast<int>(window.figures().impacts.size()), c.shots);
+    }
+    // A shooter added while it is open is offered at once; the choice stays.
+    QString error;
+    ASSERT_TRUE(history().addShooter(QStringLiteral("Ann"), &error)) << error.toStdString();
+    EXPECT_EQ(shooters.count(), 4);
+    EXPECT_EQ(shooters.currentText(), QStringLiteral("Instructor"));
     window.close();
 }
 

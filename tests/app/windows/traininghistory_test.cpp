@@ -254,7 +254,7 @@ TEST_F(TrainingHistoryTest, AFullDiskIsToldOnceAndNotRightAfterTheShot) {
     // some shots, then the file is full.
     history::OpenOptions options;
     options.path = m_historyPath;
-    options.maxPageCount = 10;
+    options.maxPageCount = 18;
     startWith(options);
     ASSERT_TRUE(history().isReady()) << history().reason().toStdString();
     ASSERT_TRUE(history().notices().isEmpty());

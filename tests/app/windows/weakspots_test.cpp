@@ -293,6 +293,46 @@ TEST_F(WeakSpotsTest, TooLittleHistoryIsToldAndANormalNewCourseOffered) {
     EXPECT_FALSE(course().isRunning());
 }
 
+TEST_F(WeakSpotsTest, TheCourseIsOfTheShooterTheSimulatorShootsFor) {
+    {
+        history::OpenOptions options;
+        options.path = m_historyPath;
+        options.firstShooter = QStringLiteral("Instructor");
+        const auto made = history::History::open(options);
+        const auto sam = made->addShooter(QStringLiteral("Sam"));
+        ASSERT_TRUE(sam);
+        for (const history::ShotRecord& shot : oneWeakBand(300)) {
+            ASSERT_TRUE(made->recordShot(shot));
+        }
+        for (history::ShotRecord shot : oneWeakBand(800)) {
+            shot.shooter = sam->id;
+            ASSERT_TRUE(made->recordShot(shot));
+        }
+    }
+    startTheTrainer();
+    const auto weakestOf = [this] {
+        QString weakest;
+        practise({[&](QDialog& dialog) {
+            QList<bool> bold;
+            const QList<QStringList> rows = rowsOf(dialog, &bold);
+            for (int row = 0; row < rows.size(); ++row) {
+                if (bold.value(row)) weakest = rows[row][0];
+            }
+            dialog.reject();
+        }});
+        return weakest;
+    };
+    EXPECT_EQ(weakestOf(), QStringLiteral("300-399"));
+    // A simulator opened once Sam is shooting shoots for Sam.
+    const std::vector<history::ShooterRecord> shooters = history().shooters();
+    const auto sam = std::find_if(shooters.begin(), shooters.end(),
+                                  [](const auto& one) { return one.name == "Sam"; });
+    ASSERT_NE(sam, shooters.end());
+    history().chooseShooter(*sam);
+    newSimulator();
+    EXPECT_EQ(weakestOf(), QStringLiteral("800-899"));
+}
+
 TEST(WeakSpotCourseName, TakesTheFirstNameNotThere) {
     QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());
