@@ -142,8 +142,11 @@ QString ProgressCharts::expectedText(const std::vector<training::BandChance>& ch
     QStringList bands;
     for (const training::BandChance& band : chances) {
         const std::optional<double> chance = band.chance(picture);
-        bands << QStringLiteral("%1 m %2").arg(band.from).arg(
-            chance ? QStringLiteral("%1 %").arg(std::round(*chance * 100.0)) : QStringLiteral("-"));
+        // Each band's figure kept on one line, as a whole.
+        bands << QStringLiteral("%1\u00A0m\u00A0%2")
+                     .arg(band.from)
+                     .arg(chance ? QStringLiteral("%1\u00A0%").arg(std::round(*chance * 100.0))
+                                 : QStringLiteral("-"));
     }
     return tr("Expected hit rates: %1.").arg(bands.join(QStringLiteral(", ")));
 }

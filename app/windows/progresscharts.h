@@ -42,7 +42,8 @@ public:
         const std::vector<training::BandChance>* chances = nullptr,
         std::optional<TargetPicture> picture = std::nullopt);
     // The expected rates of `chances` at `picture` in words, band by band:
-    // "Expected hit rates: 100 m 99 %, 200 m -, ..., 900 m 3 %."
+    // "Expected hit rates: 100 m 99 %, 200 m -, ..., 900 m 3 %." (each
+    // band's blanks no-break spaces, so that no line breaks inside one).
     static QString expectedText(const std::vector<training::BandChance>& chances,
                                 std::optional<TargetPicture> picture);
     // The mean absolute ranging error of each day with drill shots, at its

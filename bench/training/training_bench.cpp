@@ -126,7 +126,8 @@ int main(int argc, char** argv) {
         if (now <= 0.0 || shot <= 0.0) return;
         const double draws = static_cast<double>(kDraws) * bands;
         const std::string baseline = duration(shot * draws) + ", " + std::to_string(bands) +
-                                     " x 10000 shots' ComputeImpact (" + nanoseconds(shot) + " each)";
+                                     " x 10000 shots' ComputeImpact (" + nanoseconds(shot) +
+                                     " each)";
         // Worked out off the event loop once per change of the history: it
         // has to be done before the shooter has read the shot's report.
         quelvartest::printFigure(name, duration(now), baseline, now / (shot * draws), "<= 0.5 s",

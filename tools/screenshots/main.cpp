@@ -13,7 +13,8 @@
 // scope at twice its size in a window of 1600 x 1000, as maximised on such
 // a screen), miss.png (a miss beside the kneeling rifleman's black rifle,
 // with the Shot Report's magnified picture of it), progress.png (the
-// Progress window over four weeks of training), classresults.png (the
+// Progress window over four weeks of training, the expected hit rates
+// beside the actual ones), classresults.png (the
 // Class Results of that course code, shot by a class of five) and the
 // manual's range flags, flag-<speed>-at-<hour>.png (the Shot Report's flag
 // in that wind). Every dialog, the About box first, is answered with OK.

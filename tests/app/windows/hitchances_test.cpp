@@ -197,10 +197,17 @@ TEST_F(HitChancesTest, TheProgressWindowShowsTheExpectedRateBesideTheActualOne) 
     auto* note = window.findChild<QLabel*>(QStringLiteral("expectedNote"));
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(note->isVisible());
-    EXPECT_TRUE(note->text().startsWith(
-        QStringLiteral("Expected hit rates: 100 m -, 200 m -, 300 m -, 400 m %1, 500 m -, 600 m -, "
-                       "700 m %2, 800 m -, 900 m -.\nThat is what your own estimates")
-            .arg(percent(*atFour.chance(std::nullopt)), percent(*atSeven.chance(std::nullopt)))))
+    // Each band's blanks are no-break spaces.
+    EXPECT_TRUE(note->text().contains(QStringLiteral("400\u00A0m\u00A0")));
+    EXPECT_TRUE(
+        note->text()
+            .replace(QChar(0xA0), QLatin1Char(' '))
+            .startsWith(
+                QStringLiteral(
+                    "Expected hit rates: 100 m -, 200 m -, 300 m -, 400 m %1, 500 m -, 600 m -, "
+                    "700 m %2, 800 m -, 900 m -.\nThat is what your own estimates")
+                    .arg(percent(*atFour.chance(std::nullopt)),
+                         percent(*atSeven.chance(std::nullopt)))))
         << note->text().toStdString();
 
     // Today's estimates are only the 400 m band's and the 100 m band's.
