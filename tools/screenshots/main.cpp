@@ -39,6 +39,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QSettings>
 #include <QSize>
@@ -239,7 +240,23 @@ void settleReport(CMainFrame& frame) {
     }
 }
 
+// Until the Shot Report in `window` (if it has one) has the coach's chance
+// for its last shot worked out, as a shooter who reads the report sees it.
+void settleChance(QWidget& window) {
+    QElapsedTimer waited;
+    waited.start();
+    for (ShotReportPanel* panel : window.findChildren<ShotReportPanel*>()) {
+        const auto* chance = panel->findChild<QLabel*>(QStringLiteral("chance"));
+        while (chance != nullptr &&
+               chance->text().startsWith(QStringLiteral("Expected: working")) &&
+               waited.elapsed() < 30000) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+    }
+}
+
 bool save(QWidget& window, const QDir& folder, const char* name) {
+    settleChance(window);
     settle();
     const QString path = folder.filePath(QString::fromLatin1(name));
     if (!window.grab().save(path)) {
