@@ -95,6 +95,9 @@ constexpr std::array kStrings = std::to_array<StringRow>({
      "Results"},
     {ID_TRAINING_HISTORYLOCATION,
      "Choose where the training history is kept: a file or a club's server\nHistory Location"},
+    {ID_TRAINING_WEAKSPOTS,
+     "Make a course of fire of the bands and pictures where your history is weakest\n"
+     "Practice Weak Spots"},
     {AFX_IDS_APP_TITLE, "quelvar"},
     {AFX_IDS_IDLEMESSAGE, "Ready"},
     {ID_FILE_NEW, "Create a new document\nNew"},
@@ -264,6 +267,7 @@ constexpr std::array kTraining = std::to_array<MenuEntry>({
     {"New Situation\tN", ID_TRAINING_NEWSITUATION},
     {"", 0},
     {"Start Course...", ID_TRAINING_STARTCOURSE},
+    {"Practice Weak Spots...", ID_TRAINING_WEAKSPOTS},
     {"Next Problem\tCtrl+Return", ID_TRAINING_NEXTPROBLEM},
     {"Stop Course", ID_TRAINING_STOPCOURSE},
     {"Range Card...", ID_TRAINING_RANGECARD},

@@ -145,6 +145,8 @@ TEST_F(CommandActionsTest, TheOfferedCommandsGetOneActionEachFromTheirRows) {
         ID_TRAINING_CLASSRESULTS,
         // Where the history is kept.
         ID_TRAINING_HISTORYLOCATION,
+        // The coach's course of weak spots.
+        ID_TRAINING_WEAKSPOTS,
         ID_FILE_NEW,
         ID_FILE_OPEN,
         ID_FILE_SAVE,
