@@ -93,11 +93,11 @@ constexpr std::array kStrings = std::to_array<StringRow>({
     {ID_TRAINING_CLASSRESULTS,
      "Compare the shooters' hits and ranging over a period or on one course code\nClass "
      "Results"},
-    {ID_TRAINING_HISTORYLOCATION,
-     "Choose where the training history is kept: a file or a club's server\nHistory Location"},
     {ID_TRAINING_WEAKSPOTS,
      "Make a course of fire of the bands and pictures where your history is weakest\n"
      "Practice Weak Spots"},
+    {ID_TRAINING_HISTORYLOCATION,
+     "Choose where the training history is kept: a file or a club's server\nHistory Location"},
     {AFX_IDS_APP_TITLE, "quelvar"},
     {AFX_IDS_IDLEMESSAGE, "Ready"},
     {ID_FILE_NEW, "Create a new document\nNew"},

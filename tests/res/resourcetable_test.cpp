@@ -543,10 +543,10 @@ TEST(CommandRowsTest, EveryCommandHasItsOwnWords) {
         "shooter|Shooter",
         "ID_TRAINING_CLASSRESULTS|Class Results...|Compare the shooters' hits and ranging over a "
         "period or on one course code|Class Results",
-        "ID_TRAINING_HISTORYLOCATION|History Location...|Choose where the training history is "
-        "kept: a file or a club's server|History Location",
         "ID_TRAINING_WEAKSPOTS|Practice Weak Spots...|Make a course of fire of the bands and "
         "pictures where your history is weakest|Practice Weak Spots",
+        "ID_TRAINING_HISTORYLOCATION|History Location...|Choose where the training history is "
+        "kept: a file or a club's server|History Location",
         // The framework's, with its usual words.
         "ID_FILE_NEW|&New\tCtrl+N|Create a new document|New",
         "ID_FILE_OPEN|&Open...\tCtrl+O|Open an existing document|Open",
