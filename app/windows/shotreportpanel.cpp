@@ -6,10 +6,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string>
 
 #include "app/simulator/courserunner.h"
@@ -76,8 +80,212 @@ private:
     QLineEdit* m_partner = nullptr;
 };
 
+// One of the report's texts. Once it has the size its box lays it out at,
+// it keeps that size: a widget of a fixed size takes no change of its text
+// to the layouts around it, so a new text that wraps into as many lines
+// at its width is painted in its place and nothing else moves. A text
+// that takes more lines or fewer gives it its new height, and its box and
+// the column are laid out anew. Its width comes from the column: when the
+// column's width changes (the panel narrowed, the scroll bar came or went)
+// the column lets go of every text's size (letGo), and each takes the size
+// its box gives it again at its next new text.
+class ReportLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    void showText(const QString& text) {
+        if (text == this->text()) {
+            return;
+        }
+        if (!isPinned()) {
+            pinIfSettled();
+        }
+        setText(text);
+        if (isPinned()) {
+            const int lines = heightAt(width());
+            if (lines != height()) {
+                setFixedHeight(lines);
+            }
+        }
+    }
+
+    void letGo() {
+        if (isPinned()) {
+            setMinimumSize(0, 0);
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            // The label keeps the size hints it worked out while its width
+            // was fixed, at that width; setting its indent drops them.
+            setIndent(indent());
+        }
+    }
+
+    // While it keeps its size the layouts get that size and no other
+    // (they bound what a widget says by its least and greatest size), so
+    // it is said at once rather than worked out from the text.
+    QSize sizeHint() const override { return isPinned() ? size() : QLabel::sizeHint(); }
+    QSize minimumSizeHint() const override {
+        return isPinned() ? size() : QLabel::minimumSizeHint();
+    }
+    int heightForWidth(int width) const override {
+        return isPinned() ? height() : QLabel::heightForWidth(width);
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+            letGo();
+        }
+    }
+
+private:
+    bool isPinned() const { return minimumSize() == maximumSize(); }
+
+    // The height the text takes at `width`, as the label works it out when
+    // it keeps no size of its own (its own answer is never less than the
+    // size it keeps): asked of a hidden twin of the same font and form.
+    int heightAt(int width) {
+        if (m_twin == nullptr) {
+            m_twin = new QLabel(this);
+            m_twin->hide();
+            m_twin->setWordWrap(wordWrap());
+            m_twin->setTextFormat(textFormat());
+            m_twin->setAlignment(alignment());
+            m_twin->setIndent(indent());
+            m_twin->setMargin(margin());
+            // A label is one of text from its first text on, an empty one
+            // included, as this one is by now.
+            m_twin->setText(QStringLiteral(" "));
+        }
+        m_twin->setText(text());
+        return m_twin->heightForWidth(width);
+    }
+
+    QLabel* m_twin = nullptr;
+
+    // Kept only at the size its box's layout gives it: the layout's width,
+    // and the height its text takes at that width.
+    void pinIfSettled() {
+        const QWidget* box = parentWidget();
+        const QLayout* layout = box != nullptr ? box->layout() : nullptr;
+        if (isHidden() || layout == nullptr || width() != layout->contentsRect().width() ||
+            height() != heightForWidth(width())) {
+            return;
+        }
+        setFixedSize(size());
+    }
+};
+
+// The panel's column of boxes inside its scrolling area. Once the area has
+// sized it, it keeps that size: a widget of a fixed size takes no change
+// inside it to the area, so a text that changes within its lines lays out
+// its own box and nothing more, and neither the area with its scroll bar
+// nor the dock is laid out or painted anew for it. When the column's
+// height changes while it outgrows the area before and after, it takes
+// its new height and the scroll bar its new range here, as the area would
+// set them. Anything else that would have the area size it otherwise (the
+// column outgrows the area or fits it anew, a box wants more width, the
+// area itself changed its size, the column was shown again) lets go of the
+// size kept, and the area sizes the column as ever.
+class ReportColumn : public QWidget {
+public:
+    explicit ReportColumn(QScrollArea& area) : m_area(area) {}
+
+    // Checks the size kept against the one the area would give now.
+    void recheck() {
+        if (!isPinned()) {
+            return;
+        }
+        const QSize settled = settledSize();
+        if (settled == size()) {
+            return;
+        }
+        const int areaHeight = m_area.viewport()->height();
+        if (settled.width() == width() && height() > areaHeight && settled.height() > areaHeight) {
+            // The layout request this posts to the area is answered here.
+            setFixedSize(settled);
+            m_area.verticalScrollBar()->setRange(0, settled.height() - areaHeight);
+            return;
+        }
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+
+    // The texts' widths follow the column's, and the column's the area's:
+    // each takes the size its box gives it anew.
+    void letGoOfTexts() {
+        for (QLabel* label : findChildren<QLabel*>()) {
+            if (auto* text = dynamic_cast<ReportLabel*>(label)) {
+                text->letGo();
+            }
+        }
+    }
+
+    // Whether the area's layout request would change nothing: the column
+    // keeps the size the area would give it and the scroll bars have the
+    // ranges that go with it.
+    bool isSettled() const {
+        const QWidget* port = m_area.viewport();
+        return isPinned() && size() == settledSize() &&
+               m_area.verticalScrollBar()->maximum() == std::max(0, height() - port->height()) &&
+               m_area.horizontalScrollBar()->maximum() == std::max(0, width() - port->width());
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        // The column's layout has handled the request by now.
+        const bool handled = QWidget::event(event);
+        if (event->type() == QEvent::LayoutRequest) {
+            recheck();
+        }
+        return handled;
+    }
+
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        if (event->oldSize().width() != width()) {
+            letGoOfTexts();
+        }
+        // Kept only once it is the size the area settles on: a size in
+        // between (the area tries one before its scroll bar comes) is let
+        // go again by the next check.
+        if (!isPinned() && size() == settledSize()) {
+            setFixedSize(size());
+        }
+    }
+
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        recheck();
+    }
+
+private:
+    bool isPinned() const { return minimumSize() == maximumSize(); }
+
+    // The size the scrolling area gives a column that keeps none of its
+    // own: the area's width, or the column's least if that is wider; and
+    // the height its boxes take at that width, or the area's if that is
+    // taller.
+    QSize settledSize() const {
+        const QWidget* port = m_area.viewport();
+        const QLayout* column = layout();
+        if (column == nullptr) {
+            return {};
+        }
+        const QSize least = column->totalMinimumSize();
+        const int width = std::max(port->width(), least.width());
+        int height = std::max(port->height(), least.height());
+        if (column->hasHeightForWidth()) {
+            height = std::max(height, column->totalHeightForWidth(width));
+        }
+        return {width, height};
+    }
+
+    QScrollArea& m_area;
+};
+
 QLabel* addLabel(QLayout& layout, const char* name) {
-    auto* label = new QLabel;
+    auto* label = new ReportLabel;
     label->setObjectName(QString::fromLatin1(name));
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
@@ -95,7 +303,9 @@ QGroupBox* addBox(QLayout& layout, const QString& title, const char* name) {
 }
 
 void setTextOf(QLabel& label, const QString& text) {
-    if (label.text() != text) {
+    if (auto* report = dynamic_cast<ReportLabel*>(&label)) {
+        report->showText(text);
+    } else if (label.text() != text) {
         label.setText(text);
     }
 }
@@ -132,6 +342,23 @@ ShotReportPanel::ShotReportPanel(QWidget* parent) : QDockWidget(tr("Shot Report"
     setWidget(m_scroller);
 }
 
+bool ShotReportPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (m_column != nullptr && watched == m_scroller->viewport()) {
+        auto* column = static_cast<ReportColumn*>(m_column);
+        if (event->type() == QEvent::Resize) {
+            if (static_cast<QResizeEvent*>(event)->oldSize().width() !=
+                m_scroller->viewport()->width()) {
+                column->letGoOfTexts();
+            }
+            column->recheck();
+        } else if (event->type() == QEvent::LayoutRequest && column->isSettled()) {
+            // The area would lay out, and paint its scroll bar, to no change.
+            return true;
+        }
+    }
+    return QDockWidget::eventFilter(watched, event);
+}
+
 void ShotReportPanel::paintEvent(QPaintEvent* event) {
     QDockWidget::paintEvent(event);
     // The panel's frame is painted with the rest of the window the first
@@ -147,7 +374,8 @@ void ShotReportPanel::createContents() {
     if (m_settings != nullptr) {
         return;
     }
-    auto* content = new QWidget;
+    auto* content = new ReportColumn(*m_scroller);
+    m_column = content;
     auto* column = new QVBoxLayout(content);
 
     m_noticeBox = addBox(*column, tr("History"), "historyBox");
@@ -203,6 +431,9 @@ void ShotReportPanel::createContents() {
     m_score = addLabel(*m_scoreBox->layout(), "score");
     column->addStretch(1);
     m_scroller->setWidget(content);
+    // The area's own size changes (the dock narrowed, its scroll bar came
+    // or went) are checked against the size the column keeps.
+    m_scroller->viewport()->installEventFilter(this);
 
     connect(m_estimateField, &QLineEdit::textEdited, this, [this](const QString& text) {
         say(QString());

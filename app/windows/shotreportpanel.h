@@ -94,6 +94,7 @@ public:
     void setShotPictureShown(bool shown);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -131,6 +132,8 @@ private:
 
     QPointer<CShotDialog1> m_view;
     QScrollArea* m_scroller = nullptr;
+    // The column of boxes the area scrolls; null until createContents.
+    QWidget* m_column = nullptr;
     bool m_contentsDue = false;
     QLabel* m_settings = nullptr;  // null until createContents
     QGroupBox* m_drillBox = nullptr;

@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -270,6 +271,170 @@ TEST_F(ShotReportPanelTest, ThePanelsUpdateLeavesTheImpactViewAsItWasDrawn) {
     EXPECT_EQ(frameResizes.count, 0);
     EXPECT_EQ(panelResizes.count, 0);
     EXPECT_EQ(view.state().shotCount(), 4);
+}
+
+// What the panel's column shows, as one picture of all of it (also what is
+// scrolled away), with the scroll bar's range and place.
+struct ColumnLook {
+    QImage picture;
+    QSize size;
+    int range = 0;
+    int value = 0;
+    friend bool operator==(const ColumnLook&, const ColumnLook&) = default;
+};
+
+ColumnLook lookOf(ShotReportPanel& panel) {
+    auto* area = panel.findChild<QScrollArea*>(QStringLiteral("reportArea"));
+    return {area->widget()->grab().toImage(), area->widget()->size(),
+            area->verticalScrollBar()->maximum(), area->verticalScrollBar()->value()};
+}
+
+// Counts the layout requests, resizes and paints the panel's widgets get.
+class PanelEvents : public QObject {
+public:
+    explicit PanelEvents(ShotReportPanel& panel) {
+        auto* area = panel.findChild<QScrollArea*>(QStringLiteral("reportArea"));
+        m_bar = area->verticalScrollBar();
+        m_column = area->widget();
+        for (QWidget* widget : panel.findChildren<QWidget*>()) {
+            widget->installEventFilter(this);
+        }
+        panel.installEventFilter(this);
+    }
+    int layouts = 0;    // of the column and its boxes
+    int resizes = 0;    // of the column, its boxes and the dock
+    int barPaints = 0;  // of the scroll bar
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool inColumn = watched == m_column || qobject_cast<QGroupBox*>(watched) != nullptr;
+        if (event->type() == QEvent::LayoutRequest && inColumn) ++layouts;
+        if (event->type() == QEvent::Resize &&
+            (inColumn || qobject_cast<ShotReportPanel*>(watched) != nullptr)) {
+            ++resizes;
+        }
+        if (event->type() == QEvent::Paint && watched == m_bar) ++barPaints;
+        return false;
+    }
+
+private:
+    QObject* m_bar = nullptr;
+    QObject* m_column = nullptr;
+};
+
+TEST_F(ShotReportPanelTest, EachReportLooksAsThePanelLaidOutAnewShowsIt) {
+    // The panel lays out only what a new report changes; whatever it
+    // showed, it shows as the panel narrowed and widened again, every text
+    // laid out anew, shows it. Each step brings texts of other lengths,
+    // boxes that come and go, or another width.
+    start();
+    CShotDialog1& view = activeView();
+    auto fire = [&](int windage, int elevation) {
+        view.state().m_nWindage = windage;
+        view.state().m_nElevation = elevation;
+        view.setEstimateText(QStringLiteral("400"));
+        mainFrame().routeCommand(ID_FIRE_SHOT);
+    };
+    struct Step {
+        const char* what;
+        std::function<void(ShotReportPanelTest&)> act;
+    };
+    const Step steps[] = {
+        {"a hit", [&](ShotReportPanelTest&) { fire(0, 0); }},
+        {"a miss beside it, longer words", [&](ShotReportPanelTest&) { fire(40, 0); }},
+        {"another miss, as many lines", [&](ShotReportPanelTest&) { fire(44, 0); }},
+        {"a miss far off", [&](ShotReportPanelTest&) { fire(-90, 60); }},
+        {"the hit again, shorter words", [&](ShotReportPanelTest&) { fire(0, 0); }},
+        {"the ranging drill, with the coach's chance",
+         [&](ShotReportPanelTest& test) {
+             test.trigger(ID_TRAINING_DRILL);
+             fire(30, 0);
+             fire(34, 0);
+         }},
+        {"a shot group, its box below the report",
+         [&](ShotReportPanelTest& test) { test.trigger(ID_FIRE_GROUP); }},
+        {"a shot, the group's box gone", [&](ShotReportPanelTest&) { fire(-10, 5); }},
+        {"a new situation, the shot's words gone",
+         [&](ShotReportPanelTest& test) {
+             ListedDraws draws({3, 100, 7, 90, 4});
+             test.activeView().setRandomSource(&draws);
+             test.trigger(ID_FIRE_NEWSITUATION);
+             test.activeView().setRandomSource(nullptr);
+         }},
+        {"the panel narrowed, then a shot",
+         [&](ShotReportPanelTest& test) {
+             test.panel().setFixedWidth(ShotReportPanel::kMinimumWidth + 10);
+             QTest::qWait(20);
+             fire(12, 3);
+         }},
+        {"the wind drill, its flag wider than the panel leaves",
+         [&](ShotReportPanelTest& test) {
+             test.trigger(ID_TRAINING_WINDDRILL);
+             view.setWindCallText(QStringLiteral("10 at 9"));
+             fire(5, 0);
+         }},
+        {"the panel at its width again, then a shot",
+         [&](ShotReportPanelTest& test) {
+             test.panel().setFixedWidth(ShotReportPanel::kWidth);
+             QTest::qWait(20);
+             view.setWindCallText(QStringLiteral("5 at 3"));
+             fire(-5, 2);
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act(*this);
+        QTest::qWait(30);
+        const ColumnLook shown = lookOf(panel());
+        // Laid out anew: narrowed by a pixel, then back.
+        const int width = panel().width();
+        panel().setFixedWidth(width - 1);
+        QTest::qWait(30);
+        panel().setFixedWidth(width);
+        QTest::qWait(30);
+        const ColumnLook anew = lookOf(panel());
+        EXPECT_EQ(shown.size, anew.size);
+        EXPECT_EQ(shown.range, anew.range);
+        EXPECT_EQ(shown.value, anew.value);
+        EXPECT_TRUE(shown.picture == anew.picture);
+    }
+}
+
+TEST_F(ShotReportPanelTest, AReportOfAsManyLinesIsPaintedInPlaceAndLaysNothingOut) {
+    // In the drill two misses a few clicks apart: every number of the
+    // report changes, no text takes another line. Only the texts and the
+    // picture are painted anew: no box, the column and the dock are laid
+    // out or resized, and the scroll bar stays as it was.
+    start();
+    CShotDialog1& view = activeView();
+    trigger(ID_TRAINING_DRILL);
+    auto fire = [&](int windage) {
+        view.state().m_nWindage = windage;
+        view.setEstimateText(QStringLiteral("400"));
+        mainFrame().routeCommand(ID_FIRE_SHOT);
+        QTest::qWait(30);
+    };
+    fire(30);
+    fire(34);
+    const QString shot = text("shot");
+    const QString score = text("score");
+    const QString settings = text("settings");
+    const ColumnLook before = lookOf(panel());
+    PanelEvents events(panel());
+    fire(30);
+    EXPECT_NE(text("shot"), shot);
+    EXPECT_NE(text("score"), score);
+    EXPECT_NE(text("settings"), settings);
+    EXPECT_EQ(events.layouts, 0);
+    EXPECT_EQ(events.resizes, 0);
+    EXPECT_EQ(events.barPaints, 0);
+    const ColumnLook after = lookOf(panel());
+    EXPECT_EQ(after.size, before.size);
+    EXPECT_EQ(after.range, before.range);
+    // A text that takes another line lays its box and the column out.
+    view.state().m_nElevation = 40;
+    fire(-70);
+    EXPECT_GT(events.layouts, 0);
 }
 
 TEST_F(ShotReportPanelTest, AfterShotGroupTheStatisticsTillTheNextShot) {
