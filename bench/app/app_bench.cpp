@@ -6,8 +6,12 @@
 // nudge's own goal is absolute: under a millisecond.
 //
 // And a shot from the fire command to the Shot Report panel laid out and
-// painted, beside the same shot with the panel hidden: the difference is
-// the report's share of a shot, which has to stay well under a frame.
+// painted, beside the same shot with the panel hidden, two ways: shots of
+// the ranging drill that miss a few clicks apart, the magnified picture of
+// the miss and the coach's chance shown with every report, whose texts
+// change and keep their lines (a trainee's shots one after the other); and
+// a hit and a miss by turns, whose reports take other lines each time, so
+// that every shot lays the report out anew.
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <benchmark/benchmark.h>
@@ -15,8 +19,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -96,6 +102,34 @@ void shotWithReport(benchmark::State& state, bool shown) {
 void FireShotReportShown(benchmark::State& state) { shotWithReport(state, true); }
 void FireShotReportHidden(benchmark::State& state) { shotWithReport(state, false); }
 
+// Misses of the ranging drill, 100 and 104 clicks right at 100 m, each with
+// its estimate typed: every number of the report changes, no text takes
+// another line.
+void drillShotWithReport(benchmark::State& state, bool shown) {
+    ShotReportPanel& panel = *mainFrame().shotReport();
+    CShotDialog1& view = activeView();
+    QAction* drill = mainFrame().action(ID_TRAINING_DRILL);
+    drill->trigger();
+    panel.setVisible(shown);
+    QApplication::processEvents();
+    QAction* action = mainFrame().action(ID_FIRE_SHOT);
+    bool farther = true;
+    for (auto _ : state) {
+        view.state().m_nWindage = farther ? 104 : 100;
+        farther = !farther;
+        view.setEstimateText(QStringLiteral("110"));
+        action->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    }
+    view.state().m_nWindage = 0;
+    drill->trigger();
+    QApplication::processEvents();
+}
+
+void FireDrillShotReportShown(benchmark::State& state) { drillShotWithReport(state, true); }
+void FireDrillShotReportHidden(benchmark::State& state) { drillShotWithReport(state, false); }
+
 }  // namespace
 
 BENCHMARK(PresentOnly);
@@ -104,6 +138,8 @@ BENCHMARK(FireShot);
 BENCHMARK(FireGroup);
 BENCHMARK(FireShotReportShown);
 BENCHMARK(FireShotReportHidden);
+BENCHMARK(FireDrillShotReportShown);
+BENCHMARK(FireDrillShotReportHidden);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -132,6 +168,28 @@ int main(int argc, char** argv) {
         activeView().OnFireShot();
     }
     activeView().state().m_nWindage = 0;
+    // Drill shots in the history, and the coach's chance worked out from
+    // them, as the report shows it after a drill shot.
+    mainFrame().action(ID_TRAINING_DRILL)->trigger();
+    for (int shot = 0; shot < 4; ++shot) {
+        activeView().state().m_nWindage = 100;
+        activeView().setEstimateText(QStringLiteral("110"));
+        activeView().OnFireShot();
+    }
+    activeView().state().m_nWindage = 0;
+    const auto* chance = mainFrame().shotReport()->findChild<QLabel*>(QStringLiteral("chance"));
+    QElapsedTimer waited;
+    waited.start();
+    while (chance != nullptr && chance->text().startsWith(QStringLiteral("Expected: working")) &&
+           waited.elapsed() < 30000) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    if (chance == nullptr || !chance->isVisible() || chance->text().isEmpty()) {
+        std::fprintf(stderr, "app_bench: the Shot Report gives no chance after a drill shot\n");
+        return 1;
+    }
+    mainFrame().action(ID_TRAINING_DRILL)->trigger();
+    QApplication::processEvents();
 
     quelvartest::MedianReporter medians;
     const bool ran = quelvartest::runInterleaved(argc, argv, medians);
@@ -149,15 +207,21 @@ int main(int argc, char** argv) {
                                  quelvartest::duration(present) + ", one present of the view",
                                  nudge / present, "<= 1 ms", nudge <= 1000.0);
     }
-    // A quarter of a frame at 60 Hz.
-    constexpr double kReportShare = 1e6 / 60.0 / 4.0;
+    const double drillShown = medians.microseconds("FireDrillShotReportShown");
+    const double drillHidden = medians.microseconds("FireDrillShotReportHidden");
+    if (drillShown > 0.0 && drillHidden > 0.0) {
+        quelvartest::printFigure(
+            "a drill shot, report shown, picture and chance", quelvartest::duration(drillShown),
+            quelvartest::duration(drillHidden) + ", the same shot, report hidden",
+            drillShown / drillHidden, "<= 2x", drillShown <= 2.0 * drillHidden);
+    }
     const double shown = medians.microseconds("FireShotReportShown");
     const double hidden = medians.microseconds("FireShotReportHidden");
     if (shown > 0.0 && hidden > 0.0) {
-        quelvartest::printFigure(
-            "a shot with the shot report laid out, painted", quelvartest::duration(shown),
-            quelvartest::duration(hidden) + ", the same shot, report hidden", shown / hidden,
-            "report <= 4.2 ms", shown - hidden <= kReportShare);
+        quelvartest::printFigure("a shot, report shown, other lines each shot",
+                                 quelvartest::duration(shown),
+                                 quelvartest::duration(hidden) + ", the same shot, report hidden",
+                                 shown / hidden, "<= 2x", shown <= 2.0 * hidden);
     }
     return 0;
 }
