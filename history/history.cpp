@@ -18,6 +18,7 @@
 #include <unordered_map>
 
 #include "courses/coursecode.h"
+#include "history/checkpoint.h"
 #include "history/columns.h"
 #include "history/csvexport.h"
 #include "history/rowcheck.h"
@@ -376,7 +377,7 @@ bool History::write(const std::function<bool(const QSqlDatabase&, QSqlError&)>& 
         },
         error);
     switch (outcome) {
-    case Transaction::Committed: return true;
+    case Transaction::Committed: committed(); return true;
     case Transaction::Abandoned: return false;  // the body's refusal is in m_lastError
     case Transaction::Failed: break;
     }
@@ -389,6 +390,18 @@ bool History::write(const std::function<bool(const QSqlDatabase&, QSqlError&)>& 
     }
     failWrite(describe(error));
     return false;
+}
+
+void History::committed() {
+    if (!m_checkpointer) return;
+    m_checkpointer->committed();
+    if (m_checkpointer->mustCheckpoint()) {
+        QSqlError error;
+        if (run(QSqlDatabase::database(m_connection, false),
+                QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"), error)) {
+            m_checkpointer->checkpointedHere();
+        }
+    }
 }
 
 void History::failWrite(const QString& error) {
@@ -433,7 +446,10 @@ bool History::submit(const WriteItem& item, int* rows) {
     const Transaction outcome = transact(
         db, sql::Engine::File, m_spool ? 1 : kWriteAttempts,
         [&](QSqlError& bodyError) { return m_writer->apply(item, bodyError, rows); }, error);
-    if (outcome == Transaction::Committed) return true;
+    if (outcome == Transaction::Committed) {
+        committed();
+        return true;
+    }
     if (m_spool && isBusy(error)) {
         // Another program holds the file longer than a frame: the write
         // waits in the spool and the sender writes it once the file is free.

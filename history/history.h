@@ -55,6 +55,7 @@ namespace history {
 namespace sql {
 class Writer;
 }
+class Checkpointer;
 class Sender;
 class Spool;
 
@@ -248,6 +249,9 @@ private:
     void disable(const QString& reason, const QString& notice);
     bool canWrite();
     bool write(const std::function<bool(const QSqlDatabase&, QSqlError&)>& body);
+    // A commit on the file's connection: told to the checkpointer, and the
+    // checkpoint made here when it is far behind.
+    void committed();
     void failWrite(const QString& error);
     // The spool and its sender, for a history that is open.
     bool startSpool(const OpenOptions& options, QString& error);
@@ -275,6 +279,8 @@ private:
     std::int64_t m_firstShooter = 0;
     std::string m_firstShooterName;         // a server station's own shooter's
     std::unique_ptr<sql::Writer> m_writer;  // on m_connection
+    // The file's checkpoints, off the writer's thread; none for a server.
+    std::unique_ptr<Checkpointer> m_checkpointer;
     OpenOptions m_options;
     ServerUrl m_server;
     QString m_destination;  // the spool's name for this history

@@ -17,6 +17,7 @@
 #include <QThread>
 #include <QVariant>
 
+#include "history/checkpoint.h"
 #include "history/schema.h"
 #include "history/server.h"
 #include "history/shooters.h"
@@ -345,7 +346,8 @@ History::Verdict History::prepare(const OpenOptions& options) {
     // here and tries again, as long as a write would wait.
     for (const QString& pragma :
          {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=NORMAL"),
-          QStringLiteral("PRAGMA foreign_keys=ON")}) {
+          QStringLiteral("PRAGMA foreign_keys=ON"),
+          QStringLiteral("PRAGMA wal_autocheckpoint=0")}) {
         QElapsedTimer waited;
         waited.start();
         while (!run(db, pragma, error)) {
@@ -360,6 +362,13 @@ History::Verdict History::prepare(const OpenOptions& options) {
                  error)) {
             return verdictOf(error);
         }
+    }
+    // The checkpoints of the log, with their waits on the disk, on a thread
+    // of their own rather than in a shot's commit (history/checkpoint.h).
+    if (const auto mode = value(db, QStringLiteral("PRAGMA journal_mode"), error);
+        mode && mode->toString() == QStringLiteral("wal") &&
+        run(db, QStringLiteral("PRAGMA wal_autocheckpoint=0"), error)) {
+        m_checkpointer = std::make_unique<Checkpointer>(m_path, options.busyTimeoutMs);
     }
 
     const QString program = programOf(options);
@@ -496,6 +505,9 @@ bool History::moveAside(Verdict verdict) {
 
 void History::closeConnection() {
     m_writer.reset();
+    // Its own connection closed first: the last to close checkpoints the
+    // log into the file.
+    m_checkpointer.reset();
     if (!m_serverConnection.isEmpty()) {
         server::disconnect(m_serverConnection);
         m_serverConnection.clear();

@@ -3,7 +3,8 @@
 //
 // - a shot fired through the real main window with its history written (its
 //   own transaction, committed before the report shows), beside the same
-//   shot of a simulator whose shots are not written; and the write alone,
+//   shot of a simulator whose shots are not written, both simulators at one
+//   situation; and the write alone,
 //   TrainingHistory::recordShot, beside that same shot without history;
 // - the Progress window opened over 100 000 recorded shots until its
 //   figures are shown and painted (read on its worker thread, then charted),
@@ -30,6 +31,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -59,6 +61,18 @@ CShotDialog1* withoutHistory = nullptr;     // its shots are not
 std::unique_ptr<TrainingHistory> recorded;  // the history of 100 000 shots
 QString recordedPath;
 std::vector<double> longestPausesMs;  // of each opening
+
+// The same draws at every seeding: the simulators it is given draw the same
+// situation (300 m, the kneeling rifleman), so that their shots are the same.
+class SameSituation : public RandomSource {
+public:
+    void seed() override { m_next = 0; }
+    int draw() override { return kDraws[m_next++ % kDraws.size()]; }
+
+private:
+    static constexpr std::array kDraws = {3, 100, 7, 90, 4};
+    std::size_t m_next = 0;
+};
 
 void activate(CShotDialog1& view) {
     for (CChildFrame* child : theApp->mainFrame()->childFrames()) {
@@ -183,6 +197,18 @@ int main(int argc, char** argv) {
     QObject::disconnect(withoutHistory, &CShotDialog1::shotReported, &theApp->history(), nullptr);
     if (!theApp->history().isReady() || !recorded->open() || withHistory == withoutHistory) {
         std::fprintf(stderr, "app_history_bench: the histories cannot be opened\n");
+        return 1;
+    }
+    // Both at one situation.
+    for (CShotDialog1* view : {withHistory, withoutHistory}) {
+        SameSituation draws;
+        view->setRandomSource(&draws);
+        view->OnFireNewSituation();
+        view->setRandomSource(nullptr);
+    }
+    if (withHistory->state().m_dRange != withoutHistory->state().m_dRange ||
+        withHistory->state().m_bmpTarget != withoutHistory->state().m_bmpTarget) {
+        std::fprintf(stderr, "app_history_bench: the simulators are not at one situation\n");
         return 1;
     }
     // The baseline's shots are not written, the other's are.

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -1203,6 +1205,32 @@ long lastReported(quelvartest::ChildProcess& child, long after, std::chrono::mil
 // The shooter killed with SIGKILL at three moments, one after another on the
 // same file: every shot it reported is there each time, and the file passes
 // the integrity check.
+TEST_F(HistoryTest, TheLogIsCheckpointedIntoTheFileWhileTheHistoryIsOpen) {
+    // A commit goes into the write-ahead log beside the file; the pages are
+    // copied into the file itself by checkpoints while the history is open,
+    // on a thread of their own, so the file grows with the shots before
+    // the history is closed, and the log does not grow without end.
+    const auto history = openHistory();
+    ASSERT_TRUE(history->isReady());
+    const QString log = historyPath() + QStringLiteral("-wal");
+    const qint64 empty = QFileInfo(historyPath()).size();
+    constexpr int kShots = 1500;
+    for (int n = 1; n <= kShots; ++n) {
+        ASSERT_TRUE(history->recordShot(madeShot(n, timeOf(1700000000000 + n))));
+        if (n % 100 == 0) std::this_thread::sleep_for(5ms);  // shots come apart
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (QFileInfo(historyPath()).size() <= empty + 64 * 1024 && waited.elapsed() < 20000) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_GT(QFileInfo(historyPath()).size(), empty + 64 * 1024);
+    // Three pages a shot, 4 KiB each, had nothing been copied.
+    EXPECT_LT(QFileInfo(log).size(), qint64{kShots} * 3 * 4096 / 2);
+    EXPECT_EQ(history->shots().shots.size(), static_cast<std::size_t>(kShots));
+    EXPECT_EQ(integrityCheck(historyPath()), "ok");
+}
+
 TEST_F(HistoryTest, AKilledProgramLosesNoShotItReported) {
     const QString path = historyPath();
     for (const long killAt : {1L, 150L, 1200L}) {
