@@ -237,8 +237,7 @@ int main(int argc, char** argv) {
     if (with > 0.0 && without > 0.0) {
         quelvartest::printFigure("a shot with its history written", quelvartest::duration(with),
                                  quelvartest::duration(without) + ", the same shot, no history",
-                                 with / without, "write <= 4.2 ms",
-                                 with - without <= kQuarterFrame);
+                                 with / without, "<= 1.1x", with <= 1.1 * without);
     }
     if (write > 0.0 && without > 0.0) {
         quelvartest::printFigure("one shot written to the history", quelvartest::duration(write),
