@@ -328,7 +328,7 @@ TEST_F(HitChancesTest, TheyAreWorkedOutOncePerChangeOfTheHistoryAndKept) {
     ProgressWindow& window = openProgress();
     waitForChances(window);
     const int once = chances().computationsStarted();
-    EXPECT_GE(once, 1);
+    EXPECT_EQ(once, 1);
     // Another picture, another look: the same chances, kept.
     for (const int picture : {1, 2, 0}) {
         window.findChild<QComboBox*>(QStringLiteral("picture"))->setCurrentIndex(picture);
@@ -349,6 +349,30 @@ TEST_F(HitChancesTest, TheyAreWorkedOutOncePerChangeOfTheHistoryAndKept) {
     waitForChances(again);
     EXPECT_EQ(chances().computationsStarted(), once + 1);
     again.close();
+}
+
+TEST_F(HitChancesTest, AskedForBeforeTheHistoryIsOpenTheyAreWorkedOutOnce) {
+    // Opening the history is a change of its own: the first computation
+    // opens it before it starts, so what it gives is current, not worked out
+    // a second time.
+    const MadeBand four = madeBand(450, 0.1, 12, 8);
+    makeHistory(four.shots);
+    TrainingHistory owner;
+    HitChances own(owner);
+    own.setSettings(kSettings);
+    const HitChances::Key key;
+    ASSERT_FALSE(owner.isOpened());
+    EXPECT_EQ(own.figures(key), nullptr);
+    EXPECT_FALSE(owner.isOpened());  // never inside the asking call
+    EXPECT_TRUE(QTest::qWaitFor([&] { return own.isCurrent(key) && !own.isComputing(); }, 60000));
+    EXPECT_TRUE(owner.isOpened());
+    QTest::qWait(HitChances::kComputeDelayMs * 2);
+    EXPECT_EQ(own.computationsStarted(), 1);
+    EXPECT_TRUE(own.isCurrent(key));
+    const HitChances::Figures* figures = own.figures(key);
+    ASSERT_NE(figures, nullptr);
+    EXPECT_EQ(figures->bands.at(3).overall,
+              training::bandChance({400, 499, four.ratios, {}}, kSettings).overall);
 }
 
 }  // namespace
