@@ -96,6 +96,8 @@ constexpr std::array kStrings = std::to_array<StringRow>({
     {ID_TRAINING_WEAKSPOTS,
      "Make a course of fire of the bands and pictures where your history is weakest\n"
      "Practice Weak Spots"},
+    {ID_TRAINING_HISTORYLOCATION,
+     "Choose where the training history is kept: a file or a club's server\nHistory Location"},
     {AFX_IDS_APP_TITLE, "quelvar"},
     {AFX_IDS_IDLEMESSAGE, "Ready"},
     {ID_FILE_NEW, "Create a new document\nNew"},
@@ -201,6 +203,7 @@ constexpr std::array kMainTraining = std::to_array<MenuEntry>({
     {"Class Results...", ID_TRAINING_CLASSRESULTS},
     {"Export History...", ID_TRAINING_EXPORT},
     {"Clear History...", ID_TRAINING_CLEAR},
+    {"History Location...", ID_TRAINING_HISTORYLOCATION},
 });
 constexpr std::array kMainPopups = std::to_array<Popup>({
     {"&File", kMainFile},
@@ -274,6 +277,7 @@ constexpr std::array kTraining = std::to_array<MenuEntry>({
     {"Class Results...", ID_TRAINING_CLASSRESULTS},
     {"Export History...", ID_TRAINING_EXPORT},
     {"Clear History...", ID_TRAINING_CLEAR},
+    {"History Location...", ID_TRAINING_HISTORYLOCATION},
 });
 constexpr std::array kShotPopups = std::to_array<Popup>({
     {"&File", kShotFile},

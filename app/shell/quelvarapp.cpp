@@ -26,6 +26,7 @@
 #include "app/simulator/shotdialog1.h"
 #include "app/windows/classresultswindow.h"
 #include "app/windows/filesaving.h"
+#include "app/windows/historylocationdialog.h"
 #include "app/windows/hitchances.h"
 #include "app/windows/progresswindow.h"
 #include "app/windows/savename.h"
@@ -50,6 +51,7 @@ constexpr auto kMessageMap = std::to_array<MessageMapEntry<CQuelvarApp>>({
     {ID_TRAINING_CLASSRESULTS, &CQuelvarApp::onTrainingClassResults},
     {ID_TRAINING_EXPORT, &CQuelvarApp::onTrainingExport},
     {ID_TRAINING_CLEAR, &CQuelvarApp::onTrainingClear},
+    {ID_TRAINING_HISTORYLOCATION, &CQuelvarApp::onTrainingHistoryLocation},
     {ID_TRAINING_WEAKSPOTS, &CQuelvarApp::onTrainingWeakSpots},
 });
 
@@ -511,4 +513,20 @@ void CQuelvarApp::onTrainingClear() {
         *whose ? tr("The shots and course runs of %1 were deleted from the training history.")
                      .arg(nameOf(**whose))
                : tr("The training history was cleared."));
+}
+
+void CQuelvarApp::onTrainingHistoryLocation() {
+    m_history->releaseNotices();
+    HistoryLocationDialog dialog(*m_history, m_pMainWnd.get());
+    if (platform::runModal(dialog) != platform::kIdOk) {
+        return;
+    }
+    const QString chosen = dialog.chosen().isEmpty() ? tr("the default file")
+                                                     : QDir::toNativeSeparators(dialog.chosen());
+    m_pMainWnd->showMessage(
+        TrainingHistory::environmentNamesLocation()
+            ? tr("The history location %1 is kept; QUELVAR_HISTORY names the history while it is "
+                 "set.")
+                  .arg(chosen)
+            : tr("The history will be kept in %1 from the next start.").arg(chosen));
 }

@@ -83,6 +83,7 @@ public:
     void onTrainingClassResults();
     void onTrainingExport();
     void onTrainingClear();
+    void onTrainingHistoryLocation();
     // Practice Weak Spots...: a course of the weak spots of the history, shot
     // on the active simulator (app/windows/weakspots.h).
     void onTrainingWeakSpots();

@@ -413,12 +413,41 @@ QString ProgressWindow::noHistory() const {
     return tr("There is no training history in this run: %1").arg(m_history.reason());
 }
 
+QString ProgressWindow::waitingWords() const {
+    if (!m_history.isReady()) {
+        return {};
+    }
+    const std::optional<std::int64_t> waiting = m_history.waitingShots();
+    if (m_history.isOnServer()) {
+        if (!waiting) {
+            return {};
+        }
+        if (*waiting == 0) {
+            return tr("Every shot of this station is on the server.");
+        }
+        return *waiting == 1 ? tr("1 shot of this station still waits to be sent to the server.")
+                             : tr("%1 shots of this station still wait to be sent to the server.")
+                                   .arg(*waiting);
+    }
+    if (!waiting || *waiting == 0) {
+        return {};
+    }
+    return *waiting == 1 ? tr("1 shot waits to be written while another program holds the "
+                              "history's file.")
+                         : tr("%1 shots wait to be written while another program holds the "
+                              "history's file.")
+                               .arg(*waiting);
+}
+
 void ProgressWindow::showFigures() {
     QString totals = m_problem.isEmpty() ? history::totalsText(m_figures.totals) : m_problem;
     if (m_problem.isEmpty() && m_history.isDisabled()) {
         totals += QStringLiteral("\n\n") +
                   tr("These are the shots kept before the history stopped being written: %1.")
                       .arg(m_history.reason());
+    }
+    if (const QString waiting = waitingWords(); !waiting.isEmpty()) {
+        totals += QStringLiteral("\n\n") + waiting;
     }
     m_totals->setText(totals);
     for (QPushButton* save : m_saveButtons) {

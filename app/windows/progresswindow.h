@@ -118,6 +118,9 @@ private:
     // Why there is nothing to show without a history.
     QString noHistory() const;
     void showFigures();
+    // How many of this station's shots still wait in its spool, in words; empty
+    // when there is nothing to say.
+    QString waitingWords() const;
     // The band chart and the words on the expected rates anew, with the
     // chances of the period chosen as they are now.
     void showChances();

@@ -248,6 +248,7 @@ TEST(MenusTest, MainFrameMenuIsAsListed) {
         "Training|ID_TRAINING_CLASSRESULTS",
         "Training|ID_TRAINING_EXPORT",
         "Training|ID_TRAINING_CLEAR",
+        "Training|ID_TRAINING_HISTORYLOCATION",
     };
     EXPECT_EQ(linesOf(res::mainFrameMenu()), expected);
 }
@@ -310,6 +311,7 @@ TEST(MenusTest, ShotTypeMenuIsAsListed) {
         "Training|ID_TRAINING_CLASSRESULTS",
         "Training|ID_TRAINING_EXPORT",
         "Training|ID_TRAINING_CLEAR",
+        "Training|ID_TRAINING_HISTORYLOCATION",
     };
     EXPECT_EQ(linesOf(res::shotTypeMenu()), expected);
 }
@@ -543,6 +545,8 @@ TEST(CommandRowsTest, EveryCommandHasItsOwnWords) {
         "period or on one course code|Class Results",
         "ID_TRAINING_WEAKSPOTS|Practice Weak Spots...|Make a course of fire of the bands and "
         "pictures where your history is weakest|Practice Weak Spots",
+        "ID_TRAINING_HISTORYLOCATION|History Location...|Choose where the training history is "
+        "kept: a file or a club's server|History Location",
         // The framework's, with its usual words.
         "ID_FILE_NEW|&New\tCtrl+N|Create a new document|New",
         "ID_FILE_OPEN|&Open...\tCtrl+O|Open an existing document|Open",

@@ -302,9 +302,15 @@ TEST_F(ProgressWindowTest, RowsEditedByHandAreLeftOutAndTheChartsStandUp) {
                  shotAt(450, true, now, 430)});
     {
         RawDatabase raw(m_historyPath);
-        raw.exec(QStringLiteral("UPDATE shots SET picture = 'square' WHERE id = 1"));
-        raw.exec(QStringLiteral("UPDATE shots SET true_range = 1e300 WHERE id = 2"));
-        raw.exec(QStringLiteral("UPDATE shots SET impact_dx = 'far left' WHERE id = 3"));
+        raw.exec(
+            QStringLiteral("UPDATE shots SET picture = 'square' WHERE id = "
+                           "(SELECT id FROM shots ORDER BY time, id LIMIT 1 OFFSET 0)"));
+        raw.exec(
+            QStringLiteral("UPDATE shots SET true_range = 1e300 WHERE id = "
+                           "(SELECT id FROM shots ORDER BY time, id LIMIT 1 OFFSET 1)"));
+        raw.exec(
+            QStringLiteral("UPDATE shots SET impact_dx = 'far left' WHERE id = "
+                           "(SELECT id FROM shots ORDER BY time, id LIMIT 1 OFFSET 2)"));
     }
     startWithHistory();
     ProgressWindow& window = openProgress();
