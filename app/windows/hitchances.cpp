@@ -67,7 +67,10 @@ void HitChances::setSettings(const training::ChanceSettings& settings) {
     historyChanged();
 }
 
-void HitChances::historyChanged() { ++m_revision; }
+void HitChances::historyChanged() {
+    ++m_revision;
+    emit outdated();
+}
 
 bool HitChances::isCurrent(const Key& key) const {
     const auto kept = m_kept.find(key);
