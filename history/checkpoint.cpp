@@ -5,8 +5,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <shared_mutex>
 #include <utility>
 
+#include "history/spool.h"
 #include "history/sql.h"
 
 namespace history {
@@ -45,8 +47,11 @@ void Checkpointer::checkpointedHere() {
 }
 
 void Checkpointer::run() {
+    // Inside SQLite only while holding the gate the senders hold: a process
+    // that forks a child which uses SQLite holds it alone meanwhile.
     const QString name = sql::connectionName();
     {
+        std::shared_lock atWork(sendersAtWork());
         QSqlDatabase db = QSqlDatabase::addDatabase(sql::kDriver, name);
         db.setDatabaseName(m_path);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
@@ -54,22 +59,27 @@ void Checkpointer::run() {
             // The writer checkpoints as SQLite would have.
             m_failed = true;
         }
-        while (!m_failed.load()) {
-            std::unique_lock lock(m_mutex);
-            m_wakeUp.wait(lock, [this] { return m_stop || m_due; });
-            if (m_stop) break;
-            m_due = false;
-            lock.unlock();
-            const std::int64_t covered = m_commits.load();
-            // Passive: it copies what it can and waits for no one; what a
-            // reader still holds is copied by the next.
-            QSqlQuery checkpoint(db);
-            if (checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")) &&
-                checkpoint.next() && checkpoint.value(0).toInt() == 0) {
-                m_covered = covered;
-                ++m_done;
-            }
+    }
+    while (!m_failed.load()) {
+        std::unique_lock lock(m_mutex);
+        m_wakeUp.wait(lock, [this] { return m_stop || m_due; });
+        if (m_stop) break;
+        m_due = false;
+        lock.unlock();
+        const std::int64_t covered = m_commits.load();
+        std::shared_lock atWork(sendersAtWork());
+        // Passive: it copies what it can and waits for no one; what a
+        // reader still holds is copied by the next.
+        QSqlQuery checkpoint(QSqlDatabase::database(name, false));
+        if (checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")) &&
+            checkpoint.next() && checkpoint.value(0).toInt() == 0) {
+            m_covered = covered;
+            ++m_done;
         }
+    }
+    std::shared_lock atWork(sendersAtWork());
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);

@@ -368,16 +368,13 @@ bool Spool::forgetWrites(const QString& destination, std::optional<std::int64_t>
 // ---------------------------------------------------------------------------
 // The sender
 
-namespace {
-
-// Every sender holds it shared while it looks and sends; SendersHeld holds it
-// alone.
+// Every sender holds it shared while it looks and sends, and the file's
+// checkpointer while it checkpoints (history/checkpoint.h); SendersHeld
+// holds it alone.
 std::shared_mutex& sendersAtWork() {
     static std::shared_mutex gate;
     return gate;
 }
-
-}  // namespace
 
 SendersHeld::SendersHeld() { sendersAtWork().lock(); }
 

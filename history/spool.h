@@ -26,6 +26,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <span>
 #include <string>
 #include <thread>
@@ -102,7 +103,12 @@ struct SendTarget {
     QString firstShooter;
 };
 
-// While one is held, no sender of the process is inside SQLite or Qt SQL:
+// Held shared by each of the history's own threads while it is inside
+// SQLite or Qt SQL: the senders, and the file's checkpointer.
+std::shared_mutex& sendersAtWork();
+
+// While one is held, no sender of the process is inside SQLite or Qt SQL
+// (nor the file's checkpointer):
 // it waits for the looks under way to end and keeps every sender from
 // starting another until it goes. For a process that forks a child which
 // itself reads or writes through SQLite (a test's child that saves on a
