@@ -3,9 +3,11 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -111,6 +113,7 @@ public:
 
     void letGo() {
         if (isPinned()) {
+            setAutoFillBackground(false);
             setMinimumSize(0, 0);
             setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
             // The label keeps the size hints it worked out while its width
@@ -173,6 +176,33 @@ private:
             return;
         }
         setFixedSize(size());
+        fillAsItsBox();
+    }
+
+    // Where its box paints one colour all over the text's place (the inside
+    // of the box's frame, in the styles that fill it flat), the text paints
+    // that colour beneath itself: the same pixels, and a new text then
+    // paints the text alone, not the box beneath it as well.
+    void fillAsItsBox() {
+        QWidget* box = parentWidget();
+        QImage beneath(size(), QImage::Format_ARGB32_Premultiplied);
+        beneath.fill(Qt::transparent);
+        box->render(&beneath, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground);
+        const QRgb colour = beneath.pixel(0, 0);
+        if (qAlpha(colour) != 255) {
+            return;
+        }
+        for (int y = 0; y < beneath.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(beneath.constScanLine(y));
+            if (!std::all_of(line, line + beneath.width(),
+                             [colour](QRgb pixel) { return pixel == colour; })) {
+                return;
+            }
+        }
+        QPalette flat = palette();
+        flat.setColor(backgroundRole(), QColor::fromRgba(colour));
+        setPalette(flat);
+        setAutoFillBackground(true);
     }
 };
 

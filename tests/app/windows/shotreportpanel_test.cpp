@@ -304,6 +304,7 @@ public:
     int layouts = 0;    // of the column and its boxes
     int resizes = 0;    // of the column, its boxes and the dock
     int barPaints = 0;  // of the scroll bar
+    int boxPaints = 0;  // of the boxes
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -314,6 +315,9 @@ protected:
             ++resizes;
         }
         if (event->type() == QEvent::Paint && watched == m_bar) ++barPaints;
+        if (event->type() == QEvent::Paint && qobject_cast<QGroupBox*>(watched) != nullptr) {
+            ++boxPaints;
+        }
         return false;
     }
 
@@ -403,8 +407,9 @@ TEST_F(ShotReportPanelTest, EachReportLooksAsThePanelLaidOutAnewShowsIt) {
 TEST_F(ShotReportPanelTest, AReportOfAsManyLinesIsPaintedInPlaceAndLaysNothingOut) {
     // In the drill two misses a few clicks apart: every number of the
     // report changes, no text takes another line. Only the texts and the
-    // picture are painted anew: no box, the column and the dock are laid
-    // out or resized, and the scroll bar stays as it was.
+    // picture are painted anew (not the boxes beneath them): no box, the
+    // column and the dock are laid out or resized, and the scroll bar stays
+    // as it was.
     start();
     CShotDialog1& view = activeView();
     trigger(ID_TRAINING_DRILL);
@@ -428,6 +433,7 @@ TEST_F(ShotReportPanelTest, AReportOfAsManyLinesIsPaintedInPlaceAndLaysNothingOu
     EXPECT_EQ(events.layouts, 0);
     EXPECT_EQ(events.resizes, 0);
     EXPECT_EQ(events.barPaints, 0);
+    EXPECT_EQ(events.boxPaints, 0);
     const ColumnLook after = lookOf(panel());
     EXPECT_EQ(after.size, before.size);
     EXPECT_EQ(after.range, before.range);
