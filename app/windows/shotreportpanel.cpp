@@ -99,6 +99,14 @@ public:
         if (text == this->text()) {
             return;
         }
+        // Out of sight (the panel hidden, or the text) nothing is laid out:
+        // the text is set as it is, and its size is the layout's again once
+        // it shows.
+        if (!isVisible()) {
+            letGo();
+            setText(text);
+            return;
+        }
         if (!isPinned()) {
             pinIfSettled();
         }

@@ -15,6 +15,7 @@
 
 #include <functional>
 
+#include "app/windows/hitchances.h"
 #include "app/windows/shotreportpanel.h"
 #include "tests/app/apptest.h"
 #include "tests/support/core/listeddraws.h"
@@ -385,10 +386,18 @@ TEST_F(ShotReportPanelTest, EachReportLooksAsThePanelLaidOutAnewShowsIt) {
              fire(-5, 2);
          }},
     };
+    // The coach's chance of a drill shot is worked out off the event loop
+    // and shown when it comes: it is waited for, so that it comes neither
+    // between the two looks nor after them.
+    auto settle = [&] {
+        QTest::qWait(HitChances::kComputeDelayMs + 50);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !m_app->hitChances().isComputing(); }, 30000));
+        QTest::qWait(30);
+    };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.act(*this);
-        QTest::qWait(30);
+        settle();
         const ColumnLook shown = lookOf(panel());
         // Laid out anew: narrowed by a pixel, then back.
         const int width = panel().width();
