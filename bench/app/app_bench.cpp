@@ -111,8 +111,16 @@ void drillShotWithReport(benchmark::State& state, bool shown) {
     QAction* drill = mainFrame().action(ID_TRAINING_DRILL);
     drill->trigger();
     panel.setVisible(shown);
-    QApplication::processEvents();
     QAction* action = mainFrame().action(ID_FIRE_SHOT);
+    // One drill shot before the timing: the report takes the drill's lines
+    // (the estimate's among them) and lays out once, as the drill's first
+    // shot does; the shots measured are those that follow it.
+    view.state().m_nWindage = 100;
+    view.setEstimateText(QStringLiteral("110"));
+    action->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QApplication::processEvents();
     bool farther = true;
     for (auto _ : state) {
         view.state().m_nWindage = farther ? 104 : 100;
