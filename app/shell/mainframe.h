@@ -148,6 +148,9 @@ protected:
     QMenu* createPopupMenu() override;
 
 private:
+    // The window's icon at every size, the program's too: after the first
+    // paint (until then icon 128's own two sizes).
+    void showWholeIcon();
     void OnCreate();
     void createMdiArea();
     void createWindowKeys();
@@ -190,6 +193,8 @@ private:
     // score sheet.
     bool m_closing = false;
     bool m_fitScope = true;
+    // The icon's other sizes are on their way: the first paint has been.
+    bool m_wholeIconDue = false;
     // How many score sheets each course (by its name) has had in this run.
     std::map<std::string, int> m_sheetsOfCourse;
 };
