@@ -9,15 +9,15 @@
 
 namespace platform {
 
-PixelLayer::PixelLayer(QSize size, const std::function<void(QImage&)>& draw)
-    : m_pixels(size, QImage::Format_ARGB32) {
+PixelLayer::PixelLayer(QSize size, const std::function<void(QImage&)>& draw) : m_size(size) {
+    QImage canvas(size, QImage::Format_ARGB32);
     // Transparent: every colour a surface sets is opaque, so alpha tells
     // what was set, whatever its colour.
-    m_pixels.fill(0u);
-    draw(m_pixels);
-    const int width = m_pixels.width();
-    for (int y = 0; y < m_pixels.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(m_pixels.constScanLine(y));
+    canvas.fill(0u);
+    draw(canvas);
+    const int width = canvas.width();
+    for (int y = 0; y < canvas.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
         int x = 0;
         while (x < width) {
             if (qAlpha(row[x]) == 0) {
@@ -29,31 +29,28 @@ PixelLayer::PixelLayer(QSize size, const std::function<void(QImage&)>& draw)
                 ++x;
             }
             m_runs.push_back(Run{y, left, x - left});
+            m_colours.insert(m_colours.end(), row + left, row + x);
         }
     }
 }
 
-std::size_t PixelLayer::pixelCount() const {
-    std::size_t count = 0;
-    for (const Run& run : m_runs) {
-        count += static_cast<std::size_t>(run.length);
-    }
-    return count;
-}
+std::size_t PixelLayer::pixelCount() const { return m_colours.size(); }
 
 void PixelLayer::place(QSize size, qsizetype bytesPerLine) {
     m_placed = Placed{};
     m_placed.size = size;
     m_placed.bytesPerLine = bytesPerLine;
-    const qsizetype inLine = m_pixels.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
     const qsizetype outLine = bytesPerLine / static_cast<qsizetype>(sizeof(QRgb));
+    std::ptrdiff_t in = 0;  // the run's first colour
     for (const Run& run : m_runs) {
+        const std::ptrdiff_t first = in;
+        in += run.length;
         // As far as the image reaches.
         const int length = std::min(run.left + run.length, size.width()) - run.left;
         if (run.y >= size.height() || length <= 0) {
             continue;
         }
-        const Place at{run.y * outLine + run.left, run.y * inLine + run.left};
+        const Place at{run.y * outLine + run.left, first};
         if (length < static_cast<int>(m_placed.few.size())) {
             m_placed.few[static_cast<std::size_t>(length)].push_back(at);
         } else {
@@ -93,7 +90,7 @@ bool PixelLayer::layOnto(QImage& image) {
     // The first pixels found once: asking the image for each row would
     // check every time whether it must detach.
     auto* const out = reinterpret_cast<QRgb*>(image.bits());
-    const auto* const in = reinterpret_cast<const QRgb*>(m_pixels.constBits());
+    const QRgb* const in = m_colours.data();
     copyFew(out, in, m_placed.few,
             std::make_index_sequence<std::tuple_size_v<decltype(m_placed.few)> - 1>());
     for (const auto& [at, length] : m_placed.longer) {

@@ -30,7 +30,7 @@ public:
     // images are served: false, and nothing laid, on any other.
     bool layOnto(QImage& image);
 
-    QSize size() const { return m_pixels.size(); }
+    QSize size() const { return m_size; }
     // The pixels laid on an image as large as the canvas.
     std::size_t pixelCount() const;
 
@@ -40,8 +40,8 @@ private:
         int left;
         int length;
     };
-    // Where a run's pixels are, in pixels from the first of the image laid
-    // on and of the canvas.
+    // Where a run's pixels are: in pixels from the first of the image laid
+    // on, and from the first of the kept colours.
     struct Place {
         std::ptrdiff_t out;
         std::ptrdiff_t in;
@@ -57,8 +57,11 @@ private:
     };
     void place(QSize size, qsizetype bytesPerLine);
 
-    QImage m_pixels;  // the canvas as drawn, opaque where it was set
+    QSize m_size;  // the canvas's
     std::vector<Run> m_runs;
+    // The colour of each pixel set, run after run: all that is kept of the
+    // canvas, so that a layer costs the drawing's pixels, not its canvas's.
+    std::vector<QRgb> m_colours;
     Placed m_placed;  // for the last image laid on
 };
 

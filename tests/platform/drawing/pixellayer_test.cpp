@@ -60,10 +60,10 @@ TEST(PixelLayerTest, LaidItIsTheDrawingDrawnAnewOnImagesOfEverySize) {
     PixelLayer layer(QSize(102, 82), drawing);
     for (const QSize size : {QSize(102, 82), QSize(160, 120), QSize(101, 81), QSize(64, 50),
                              QSize(1, 1), QSize(102, 30)}) {
-        for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32,
-                                            QImage::Format_ARGB32_Premultiplied}) {
-            SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height()
-                                            << ", format " << format);
+        for (const QImage::Format format :
+             {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied}) {
+            SCOPED_TRACE(testing::Message()
+                         << size.width() << " x " << size.height() << ", format " << format);
             QImage anew = background(size, format);
             drawing(anew);
             // Twice: a second lay on the same size uses what the first placed.
