@@ -73,6 +73,12 @@ QString recentFilePlaceholder() {
     return row != nullptr ? fromTable(row->menuText) : QString();
 }
 
+// Enough room for the form and the scope's frame, with the menus, the toolbar
+// and the status bar around them, and the Shot Report panel beside them.
+constexpr QSize kInitialSize(680, 560);
+
+}  // namespace
+
 // The main window's icon: icon 128 as it is, its 32 x 32 soldier and its
 // 16 x 16 emblem, and at every other size the icon theme has (24, 48, 64,
 // 128, 256) the theme's soldier drawn at that size, so that a task switcher
@@ -82,19 +88,13 @@ QString recentFilePlaceholder() {
 // one: so until the main window's first paint the windows are given icon
 // 128's own two sizes, all a title bar and a task bar show, and this one
 // after it.
-QIcon mainFrameIcon() {
+QIcon CMainFrame::wholeIcon() {
     QList<platform::IconFile> files;
     for (const res::ThemeIconFile& file : res::themeIconFiles()) {
         files.push_back({fromTable(file.resourcePath), QSize(file.size, file.size)});
     }
     return platform::iconWithFiles(platform::icon(IDR_MAINFRAME), files);
 }
-
-// Enough room for the form and the scope's frame, with the menus, the toolbar
-// and the status bar around them, and the Shot Report panel beside them.
-constexpr QSize kInitialSize(680, 560);
-
-}  // namespace
 
 CMainFrame::CMainFrame(CQuelvarApp& app) : m_app(app) {
     setObjectName(QStringLiteral("CMainFrame"));
@@ -626,7 +626,7 @@ bool CMainFrame::event(QEvent* event) {
 }
 
 void CMainFrame::showWholeIcon() {
-    setWindowIcon(mainFrameIcon());
+    setWindowIcon(wholeIcon());
     // The program's, which every window without one of its own shows.
     QGuiApplication::setWindowIcon(windowIcon());
 }

@@ -74,6 +74,11 @@ public:
     explicit CMainFrame(CQuelvarApp& app);
     ~CMainFrame() override;
 
+    // The main window's icon at every size it has, made anew (its theme
+    // drawings are decoded when first asked for): what the window and the
+    // program show once the main window has first been painted.
+    static QIcon wholeIcon();
+
     bool onCommand(int id, bool run) override;
 
     // Runs command `id` through the routing chain.
