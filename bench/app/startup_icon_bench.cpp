@@ -138,9 +138,10 @@ int main(int argc, char** argv) {
         environment.insert(QStringLiteral("DISPLAY"), server.display());
         where = QStringLiteral("Xvfb");
     } else {
-        std::printf("the window icon at start-up: no X display and no Xvfb to start one;"
-                    " only a window system that keeps the icon asks for its sizes, so"
-                    " nothing is measured\n");
+        std::printf(
+            "the window icon at start-up: no X display and no Xvfb to start one;"
+            " only a window system that keeps the icon asks for its sizes, so"
+            " nothing is measured\n");
         return 0;
     }
 
