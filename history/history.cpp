@@ -5,10 +5,12 @@
 #include "history/history.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QVariant>
 
 #include <algorithm>
@@ -16,11 +18,15 @@
 #include <unordered_map>
 
 #include "courses/coursecode.h"
+#include "history/columns.h"
 #include "history/csvexport.h"
 #include "history/rowcheck.h"
 #include "history/schema.h"
+#include "history/server.h"
 #include "history/shooters.h"
+#include "history/spool.h"
 #include "history/sql.h"
+#include "history/writing.h"
 #include "platform/files/savefile.h"
 
 namespace history {
@@ -31,19 +37,15 @@ namespace {
 
 // Rows between two calls of loadProgress's progress function.
 constexpr std::int64_t kRowsPerTick = 4096;
+// How long the window's own reads wait for a server to answer, unless the
+// URL says (connect_timeout); and how long one that did not answer is left
+// alone.
+constexpr int kReadConnectTimeoutSeconds = 3;
+constexpr qint64 kServerRetryMs = 5000;
 
-const char kShotColumnList[] =
-    "id, time, session, simulator, true_range, wind_speed, wind_direction, picture, zero_range, "
-    "elevation, windage, target_x, target_y, impact_dx, impact_dy, hit, dial_range, dial_dy, "
-    "estimate, solution_elevation, solution_windage, correction_elevation, correction_windage, "
-    "hostage_hit, wind_call_speed, wind_call_clock, wind_call_drift, wind_drift, wind_call_clicks, "
-    "shooter";
-const char kRunColumnList[] =
-    "id, session, simulator, course_name, course_code, problems, started, ended, outcome, shooter";
-const char kProblemColumnList[] =
-    "run, problem, true_range, wind_speed, wind_direction, picture, time_limit, estimate, hit, "
-    "out_of_time, impact_dx, impact_dy, time_taken, shot, hostage_hit, wind_call_speed, "
-    "wind_call_clock, wind_call_drift_error, wind_call_value_right";
+const char* const kShotColumnList = columns::kShots;
+const char* const kRunColumnList = columns::kRuns;
+const char* const kProblemColumnList = columns::kProblems;
 
 // Which rows of one table a read takes: a time span over `timeColumn`, a
 // picture (shots only), a shooter, a course code (runs only).
@@ -291,7 +293,40 @@ ClassResults readClassResults(const QSqlDatabase& db, const ClassQuery& query, Q
 
 // Opens a read-only connection of the calling thread's own to the history
 // at `path` and gives it to `read`; why it could not, when it could not.
+// The same on a server: a connection of the calling thread's own, made
+// for the read, to a database whose mark says it is a history of this
+// schema (an empty one holds nothing yet; an older one is read once a
+// station has migrated it).
+QString readOnlyServer(const QString& location,
+                       const std::function<void(const QSqlDatabase&)>& read) {
+    const ServerUrlReading reading = readServerUrl(location.toStdString());
+    if (!reading.url) return QString::fromStdString(reading.refusal);
+    const QString where = QString::fromStdString(urlText(*reading.url));
+    const QString name = connectionName();
+    if (const QString error = server::connect(name, *reading.url); !error.isEmpty()) {
+        return QStringLiteral("the server %1 cannot be reached: %2").arg(where, error);
+    }
+    QString failure;
+    {
+        const QSqlDatabase db = QSqlDatabase::database(name, false);
+        QSqlError error;
+        const std::optional<server::Mark> mark = server::readMark(db, error);
+        if (!mark) {
+            failure = describe(error);
+        } else if (mark->isEmpty()) {
+            // No station has sent anything yet: nothing to read.
+        } else if (!mark->isOurs() || mark->version != schema::kVersion) {
+            failure = QStringLiteral("%1 is not a history this program reads").arg(where);
+        } else {
+            read(db);
+        }
+    }
+    server::disconnect(name);
+    return failure;
+}
+
 QString readOnly(const QString& path, const std::function<void(const QSqlDatabase&)>& read) {
+    if (isServerLocation(path)) return readOnlyServer(path, read);
     if (const QString reason = notOurKind(path); !reason.isEmpty()) return reason;
     if (!QFileInfo(path).isFile()) {
         return QStringLiteral("there is no history at %1").arg(native(path));
@@ -323,6 +358,7 @@ QString readOnly(const QString& path, const std::function<void(const QSqlDatabas
 }  // namespace
 
 bool History::canWrite() {
+    absorb();
     if (m_state == State::Ready) return true;
     m_lastError = QStringLiteral("the history is not in use: %1").arg(m_reason);
     return false;
@@ -345,8 +381,9 @@ bool History::write(const std::function<bool(const QSqlDatabase&, QSqlError&)>& 
     case Transaction::Failed: break;
     }
     // A constraint is the caller's values at fault (a problem naming a shot
-    // that is not there), not the file's.
-    if (sqliteCode(error) == kSqliteConstraint) {
+    // that is not there), not the file's; and while shots go to the spool, a
+    // file that another program holds is no reason to stop.
+    if (sqliteCode(error) == kSqliteConstraint || (m_spool && isBusy(error))) {
         m_lastError = describe(error);
         return false;
     }
@@ -362,48 +399,96 @@ void History::failWrite(const QString& error) {
                 .arg(error));
 }
 
+bool History::keep(const WriteItem& item) {
+    QString error;
+    if (!m_spool || !m_spool->put(m_destination, m_session, item, error)) {
+        failWrite(error.isEmpty() ? QStringLiteral("there is no spool") : error);
+        return false;
+    }
+    ++m_kept;
+    if (m_sender) m_sender->wake();
+    return true;
+}
+
+bool History::mineWaiting() {
+    if (m_kept == 0 || !m_spool) return false;
+    QString error;
+    const std::optional<std::int64_t> waiting =
+        m_spool->count(m_destination, m_session, std::nullopt, error);
+    if (waiting && *waiting == 0) {
+        m_kept = 0;
+        return false;
+    }
+    return true;
+}
+
+bool History::submit(const WriteItem& item, int* rows) {
+    if (m_engine == Engine::Server) return keep(item);
+    // What this session wrote before and still waits in the spool comes
+    // first: the writes reach the file in the order they were made.
+    if (mineWaiting()) return keep(item);
+    if (!m_writer) m_writer = std::make_unique<sql::Writer>(m_connection);
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlError error;
+    const Transaction outcome = transact(
+        db, sql::Engine::File, m_spool ? 1 : kWriteAttempts,
+        [&](QSqlError& bodyError) { return m_writer->apply(item, bodyError, rows); }, error);
+    if (outcome == Transaction::Committed) return true;
+    if (m_spool && isBusy(error)) {
+        // Another program holds the file longer than a frame: the write
+        // waits in the spool and the sender writes it once the file is free.
+        if (rows != nullptr) *rows = -1;
+        return keep(item);
+    }
+    if (isWritesFault(error, sql::Engine::File)) {
+        m_lastError = describe(error);
+        return false;
+    }
+    failWrite(describe(error));
+    return false;
+}
+
+std::optional<std::int64_t> History::waitingShots() {
+    if (!m_spool) return std::nullopt;
+    QString error;
+    return m_spool->count(m_destination, std::nullopt, WriteKind::Shot, error);
+}
+
+bool History::waitSent(std::chrono::milliseconds limit) {
+    QElapsedTimer waited;
+    waited.start();
+    // One word to the sender to look now; after that it keeps its own pace,
+    // so that a server that does not answer is not asked over and over.
+    if (m_sender) m_sender->wake();
+    for (;;) {
+        absorb();
+        if (!mineWaiting()) return true;
+        if (!m_sender || waited.elapsed() >= limit.count()) return false;
+        QThread::msleep(5);
+    }
+}
+
 std::optional<std::int64_t> History::recordShot(const ShotRecord& given) {
     if (!canWrite()) return std::nullopt;
     ShotRecord shot = given;
     shot.session = m_session;
+    shot.id = sql::newId();
     if (shot.shooter == 0) shot.shooter = m_firstShooter;
     if (const auto fault = shotRecordFault(shot)) {
         m_lastError =
             QStringLiteral("the shot is out of bounds: %1").arg(QString::fromStdString(*fault));
         return std::nullopt;
     }
-    const std::vector<Cell> cells = shotCells(shot);
-    std::int64_t id = 0;
-    const bool written = write([&](const QSqlDatabase& db, QSqlError& error) {
-        // Prepared once: a shot is written many times a session.
-        if (!m_insertShot) {
-            m_insertShot = std::make_unique<QSqlQuery>(db);
-            if (!m_insertShot->prepare(QStringLiteral("INSERT INTO shots (%1) VALUES (%2)")
-                                           .arg(QLatin1String(kShotColumnList).mid(4),
-                                                QStringLiteral("?, ").repeated(kShotColumns - 2) +
-                                                    QStringLiteral("?")))) {
-                error = m_insertShot->lastError();
-                m_insertShot.reset();
-                return false;
-            }
-        }
-        QSqlQuery& insert = *m_insertShot;
-        bindCells(insert, std::span(cells).subspan(1));
-        if (!insert.exec()) {
-            error = insert.lastError();
-            return false;
-        }
-        id = insert.lastInsertId().toLongLong();
-        insert.finish();
-        return true;
-    });
-    if (!written) return std::nullopt;
-    return id;
+    m_lastError.clear();
+    if (!submit(sql::shotWrite(shot))) return std::nullopt;
+    m_shotIds.insert(shot.id);
+    return shot.id;
 }
 
 std::optional<std::int64_t> History::startCourseRun(const CourseRunRecord& given) {
     if (!canWrite()) return std::nullopt;
     CourseRunRecord run = given;
+    run.id = sql::newId();
     run.session = m_session;
     if (run.shooter == 0) run.shooter = m_firstShooter;
     run.ended.reset();
@@ -414,59 +499,50 @@ std::optional<std::int64_t> History::startCourseRun(const CourseRunRecord& given
                           .arg(QString::fromStdString(*fault));
         return std::nullopt;
     }
-    const std::vector<Cell> cells = runCells(run);
-    std::int64_t id = 0;
-    const bool written = write([&](const QSqlDatabase& db, QSqlError& error) {
-        QSqlQuery insert(db);
-        insert.prepare(
-            QStringLiteral("INSERT INTO course_runs (%1) VALUES (%2)")
-                .arg(QLatin1String(kRunColumnList).mid(4),
-                     QStringLiteral("?, ").repeated(kRunColumns - 2) + QStringLiteral("?")));
-        bindCells(insert, std::span(cells).subspan(1));
-        if (!insert.exec()) {
-            error = insert.lastError();
-            return false;
-        }
-        id = insert.lastInsertId().toLongLong();
-        return true;
-    });
-    if (!written) return std::nullopt;
-    return id;
+    m_lastError.clear();
+    if (!submit(sql::runStartWrite(run))) return std::nullopt;
+    m_runs[run.id] = RunOn{run.problems, run.started, false};
+    return run.id;
 }
 
 bool History::recordProblem(std::int64_t run, const ProblemRecord& problem) {
-    return write([&](const QSqlDatabase& db, QSqlError& error) {
-        QSqlQuery find(db);
+    if (!canWrite()) return false;
+    m_lastError.clear();
+    std::optional<std::int32_t> problems;
+    if (const auto known = m_runs.find(run); known != m_runs.end()) {
+        problems = known->second.problems;
+    } else if (m_engine == Engine::File) {
+        // A run of an earlier session: the file says how many problems it has.
+        QSqlQuery find(QSqlDatabase::database(m_connection, false));
         find.prepare(QStringLiteral("SELECT problems FROM course_runs WHERE id = ?"));
         find.addBindValue(QVariant::fromValue<qlonglong>(run));
-        if (!find.exec()) {
-            error = find.lastError();
+        if (find.exec() && find.next()) {
+            problems = static_cast<std::int32_t>(find.value(0).toLongLong());
+        }
+    }
+    if (!problems) {
+        m_lastError = QStringLiteral("there is no course run %1").arg(run);
+        return false;
+    }
+    if (const auto fault = problemRecordFault(problem, *problems)) {
+        m_lastError =
+            QStringLiteral("the problem is out of bounds: %1").arg(QString::fromStdString(*fault));
+        return false;
+    }
+    if (problem.shot && !m_shotIds.contains(*problem.shot)) {
+        bool found = false;
+        if (m_engine == Engine::File) {
+            QSqlQuery find(QSqlDatabase::database(m_connection, false));
+            find.prepare(QStringLiteral("SELECT 1 FROM shots WHERE id = ?"));
+            find.addBindValue(QVariant::fromValue<qlonglong>(*problem.shot));
+            found = find.exec() && find.next();
+        }
+        if (!found) {
+            m_lastError = QStringLiteral("there is no shot %1").arg(*problem.shot);
             return false;
         }
-        if (!find.next()) {
-            m_lastError = QStringLiteral("there is no course run %1").arg(run);
-            return false;
-        }
-        const auto problems = static_cast<std::int32_t>(find.value(0).toLongLong());
-        find.finish();
-        if (const auto fault = problemRecordFault(problem, problems)) {
-            m_lastError = QStringLiteral("the problem is out of bounds: %1")
-                              .arg(QString::fromStdString(*fault));
-            return false;
-        }
-        const std::vector<Cell> cells = problemCells(run, problem);
-        QSqlQuery insert(db);
-        insert.prepare(
-            QStringLiteral("INSERT OR REPLACE INTO course_problems (%1) VALUES (%2)")
-                .arg(QLatin1String(kProblemColumnList),
-                     QStringLiteral("?, ").repeated(kProblemColumns - 1) + QStringLiteral("?")));
-        bindCells(insert, cells);
-        if (!insert.exec()) {
-            error = insert.lastError();
-            return false;
-        }
-        return true;
-    });
+    }
+    return submit(sql::problemWrite(run, problem));
 }
 
 bool History::endCourseRun(std::int64_t run, RunOutcome outcome, Time ended) {
@@ -474,36 +550,60 @@ bool History::endCourseRun(std::int64_t run, RunOutcome outcome, Time ended) {
         m_lastError = QStringLiteral("a run ends finished or stopped");
         return false;
     }
-    return write([&](const QSqlDatabase& db, QSqlError& error) {
-        QSqlQuery update(db);
-        update.prepare(
-            QStringLiteral("UPDATE course_runs SET ended = ?, outcome = ? "
-                           "WHERE id = ? AND ended IS NULL AND started <= ?"));
-        update.addBindValue(QVariant::fromValue<qlonglong>(millisecondsOf(ended)));
-        update.addBindValue(outcome == RunOutcome::Finished ? QStringLiteral("finished")
-                                                            : QStringLiteral("stopped"));
-        update.addBindValue(QVariant::fromValue<qlonglong>(run));
-        update.addBindValue(QVariant::fromValue<qlonglong>(millisecondsOf(ended)));
-        if (!update.exec()) {
-            error = update.lastError();
+    if (!canWrite()) return false;
+    m_lastError.clear();
+    const QString notOn =
+        QStringLiteral("there is no course run %1 that started by then and is on").arg(run);
+    const auto known = m_runs.find(run);
+    if (known != m_runs.end()) {
+        if (known->second.ended || ended < known->second.started) {
+            m_lastError = notOn;
             return false;
         }
-        if (update.numRowsAffected() != 1) {
-            m_lastError =
-                QStringLiteral("there is no course run %1 that started by then and is on").arg(run);
-            return false;
-        }
-        return true;
-    });
+    } else if (m_engine == Engine::Server) {
+        m_lastError = notOn;
+        return false;
+    }
+    int rows = -1;
+    if (!submit(sql::runEndWrite(run, outcome, ended), &rows)) return false;
+    if (known == m_runs.end() && rows == 0) {
+        m_lastError = notOn;
+        return false;
+    }
+    if (known != m_runs.end()) known->second.ended = true;
+    return true;
+}
+
+QString History::readConnection() const {
+    if (m_engine == Engine::File) return m_connection;
+    if (m_state != State::Ready) return {};
+    if (!m_serverConnection.isEmpty()) {
+        if (QSqlDatabase::database(m_serverConnection, false).isOpen()) return m_serverConnection;
+        server::disconnect(m_serverConnection);
+        m_serverConnection.clear();
+    }
+    // A server that did not answer a moment ago is not asked again at once:
+    // a window that reads several things waits once, not for each.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (m_serverFailedAt != 0 && now - m_serverFailedAt < kServerRetryMs) return {};
+    const QString name = connectionName();
+    if (!server::connect(name, m_server, kReadConnectTimeoutSeconds).isEmpty()) {
+        m_serverFailedAt = now;
+        return {};
+    }
+    m_serverFailedAt = 0;
+    m_serverConnection = name;
+    return name;
 }
 
 ShotList History::shots(const ShotQuery& query) const {
     ShotList list;
-    if (m_connection.isEmpty()) return list;
+    const QString connection = readConnection();
+    if (connection.isEmpty()) return list;
     Refusals refusals;
     QString error;
     readShots(
-        QSqlDatabase::database(m_connection, false), query,
+        QSqlDatabase::database(connection, false), query,
         [&](const ShotRecord& shot) { list.shots.push_back(shot); }, refusals, error);
     list.skipped = refusals.count;
     list.firstFault = refusals.first;
@@ -513,10 +613,11 @@ ShotList History::shots(const ShotQuery& query) const {
 
 RunList History::courseRuns(const ShotQuery& query) const {
     RunList list;
-    if (m_connection.isEmpty()) return list;
+    const QString connection = readConnection();
+    if (connection.isEmpty()) return list;
     Refusals refusals;
     QString error;
-    readRuns(QSqlDatabase::database(m_connection, false), runFilter(query), list.runs, refusals,
+    readRuns(QSqlDatabase::database(connection, false), runFilter(query), list.runs, refusals,
              error);
     list.skipped = refusals.count;
     list.firstFault = error.isEmpty() ? refusals.first : error;
@@ -525,11 +626,11 @@ RunList History::courseRuns(const ShotQuery& query) const {
 
 ProgressFigures History::progress(const ShotQuery& query) const {
     ProgressTally tally;
-    if (!m_connection.isEmpty()) {
+    if (const QString connection = readConnection(); !connection.isEmpty()) {
         Refusals refusals;
         QString error;
         readShots(
-            QSqlDatabase::database(m_connection, false), query,
+            QSqlDatabase::database(connection, false), query,
             [&](const ShotRecord& shot) { tally.add(shot); }, refusals, error);
         tally.addSkipped(refusals.count);
     }
@@ -537,8 +638,9 @@ ProgressFigures History::progress(const ShotQuery& query) const {
 }
 
 std::optional<Counts> History::count(const ShotQuery& query) const {
-    if (m_connection.isEmpty()) return std::nullopt;
-    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    const QString connection = readConnection();
+    if (connection.isEmpty()) return std::nullopt;
+    const QSqlDatabase db = QSqlDatabase::database(connection, false);
     QString error;
     const auto shots = countRows(db, "shots", shotFilter(query), error);
     const auto runs = countRows(db, "course_runs", runFilter(query), error);
@@ -550,23 +652,35 @@ std::optional<Counts> History::count(const ShotQuery& query) const {
 // Shooters
 
 std::vector<ShooterRecord> History::shooters() const {
-    if (m_connection.isEmpty()) return {};
+    const QString connection = readConnection();
+    if (connection.isEmpty()) return {};
     Refusals refusals;
     QString error;
-    return allShooters(QSqlDatabase::database(m_connection, false), refusals, error);
+    return allShooters(QSqlDatabase::database(connection, false), refusals, error);
 }
 
 std::optional<ShooterRecord> History::findShooter(const QString& name) const {
     const ShooterName read = readShooterName(name);
-    if (m_connection.isEmpty() || read.refusal != NameRefusal::None) return std::nullopt;
+    if (read.refusal != NameRefusal::None) return std::nullopt;
+    const QString connection = readConnection();
+    if (connection.isEmpty()) return std::nullopt;
     Refusals refusals;
     QString error;
     const std::vector<ShooterRecord> found = readShooters(
-        QSqlDatabase::database(m_connection, false),
+        QSqlDatabase::database(connection, false),
         QStringLiteral("SELECT id, name FROM shooters WHERE folded = ?"),
         [&](QSqlQuery& sql) { sql.addBindValue(read.key); }, refusals, error);
     if (found.empty()) return std::nullopt;
     return found.front();
+}
+
+std::optional<ShooterRecord> History::firstShooterRecord() const {
+    if (m_firstShooter == 0) return std::nullopt;
+    if (m_engine == Engine::Server) return ShooterRecord{m_firstShooter, m_firstShooterName};
+    for (const ShooterRecord& shooter : shooters()) {
+        if (shooter.id == m_firstShooter) return shooter;
+    }
+    return std::nullopt;
 }
 
 std::optional<ShooterRecord> History::addShooter(const QString& name) {
@@ -576,54 +690,43 @@ std::optional<ShooterRecord> History::addShooter(const QString& name) {
         m_lastError = nameRefusalMessage(read.refusal);
         return std::nullopt;
     }
-    std::optional<ShooterRecord> shooter;
-    const bool written = write([&](const QSqlDatabase& db, QSqlError& error) {
-        // Looked for first inside the transaction, so two programs adding
-        // the same shooter at once make one; the unique key holds it too.
-        QSqlQuery find(db);
-        find.prepare(QStringLiteral("SELECT id, name FROM shooters WHERE folded = ?"));
-        find.addBindValue(read.key);
-        if (!find.exec()) {
-            error = find.lastError();
-            return false;
-        }
-        if (find.next()) {
-            shooter =
-                ShooterRecord{find.value(0).toLongLong(), find.value(1).toString().toStdString()};
-            return true;
-        }
-        QSqlQuery insert(db);
-        insert.prepare(
-            QStringLiteral("INSERT INTO shooters (name, folded, added) VALUES (?, ?, ?)"));
-        insert.addBindValue(read.name);
-        insert.addBindValue(read.key);
-        insert.addBindValue(QVariant::fromValue<qlonglong>(QDateTime::currentMSecsSinceEpoch()));
-        if (!insert.exec()) {
-            error = insert.lastError();
-            return false;
-        }
-        shooter = ShooterRecord{insert.lastInsertId().toLongLong(), read.name.toStdString()};
-        return true;
-    });
-    if (!written) return std::nullopt;
-    return shooter;
+    if (m_engine == Engine::File) {
+        if (const auto found = findShooter(name)) return found;
+    }
+    // A new shooter's id is made from its key: two programs that add the
+    // same shooter at once (or two stations, one of them while its server
+    // is away) add one, and the unique key holds it too.
+    const ShooterRecord made{sql::shooterIdOf(read.key), read.name.toStdString()};
+    const Time added{std::chrono::milliseconds{QDateTime::currentMSecsSinceEpoch()}};
+    int rows = -1;
+    m_lastError.clear();
+    if (!submit(sql::shooterWrite(made.id, read.name, read.key, added), &rows)) {
+        return std::nullopt;
+    }
+    if (rows == 0) {
+        // Made a moment ago by another program, under an id of its own.
+        if (const auto found = findShooter(name)) return found;
+    }
+    return made;
 }
 
 // ---------------------------------------------------------------------------
 // Class results
 
 ClassResults History::classResults(const ClassQuery& query) const {
-    if (m_connection.isEmpty()) return {};
+    const QString connection = readConnection();
+    if (connection.isEmpty()) return {};
     QString error;
-    return readClassResults(QSqlDatabase::database(m_connection, false), query, error);
+    return readClassResults(QSqlDatabase::database(connection, false), query, error);
 }
 
 std::vector<std::string> History::courseCodes() const {
     std::vector<std::string> codes;
-    if (m_connection.isEmpty()) return codes;
+    const QString connection = readConnection();
+    if (connection.isEmpty()) return codes;
     QString error;
     readRows(
-        QSqlDatabase::database(m_connection, false),
+        QSqlDatabase::database(connection, false),
         QStringLiteral("SELECT course_code, max(started) FROM course_runs "
                        "WHERE course_code IS NOT NULL GROUP BY course_code ORDER BY 2 DESC"),
         [](QSqlQuery&) {}, 2,
@@ -643,12 +746,20 @@ std::vector<std::string> History::courseCodes() const {
 
 ExportResult History::exportCsv(const QString& path, const ShotQuery& query) const {
     ExportResult result;
-    if (m_connection.isEmpty()) {
+    if (m_state != State::Ready && m_connection.isEmpty()) {
         result.error = QStringLiteral("the history is not in use: %1").arg(m_reason);
+        return result;
+    }
+    if (readConnection().isEmpty()) {
+        result.error = QStringLiteral("the server %1 cannot be reached").arg(m_path);
         return result;
     }
     const ShotList list = shots(query);
     const RunList runs = courseRuns();
+    if (!list.firstFault.isEmpty() && list.shots.empty() && list.skipped == 0) {
+        result.error = list.firstFault;
+        return result;
+    }
     const std::string csv = shotsCsv(list.shots, runs.runs, shooters());
     if (!platform::saveFile(path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())),
                             &result.error)) {
@@ -661,7 +772,8 @@ ExportResult History::exportCsv(const QString& path, const ShotQuery& query) con
 }
 
 bool History::clear(std::optional<std::int64_t> shooter) {
-    return write([&](const QSqlDatabase& db, QSqlError& error) {
+    if (!canWrite()) return false;
+    const auto deleteAll = [&](const QSqlDatabase& db, QSqlError& error) {
         const auto runStatement = [&](const QString& statement, bool bindShooter) {
             QSqlQuery sql(db);
             sql.prepare(statement);
@@ -693,7 +805,60 @@ bool History::clear(std::optional<std::int64_t> shooter) {
             return false;
         }
         return true;
-    });
+    };
+    bool cleared = false;
+    if (m_engine == Engine::Server) {
+        const QString connection = readConnection();
+        if (connection.isEmpty()) {
+            m_lastError = QStringLiteral("the server %1 cannot be reached").arg(m_path);
+            return false;
+        }
+        const QSqlDatabase db = QSqlDatabase::database(connection, false);
+        QSqlError error;
+        const std::optional<bool> may = server::mayDelete(db, error);
+        if (!may) {
+            m_lastError = describe(error);
+            return false;
+        }
+        if (!*may) {
+            m_lastError = QStringLiteral("the role %1 may not delete from the history on %2")
+                              .arg(QString::fromStdString(m_server.user), m_path);
+            return false;
+        }
+        const Transaction outcome = transact(
+            db, sql::Engine::Server, 3, [&](QSqlError& error) { return deleteAll(db, error); },
+            error);
+        if (outcome != Transaction::Committed) {
+            m_lastError = describe(error);
+            return false;
+        }
+        cleared = true;
+    } else {
+        // The file's lock is waited for as long as a write without a spool
+        // waits: a clearing is asked for, and seen to.
+        QSqlError ignored;
+        const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        if (m_spool) {
+            run(db, QStringLiteral("PRAGMA busy_timeout=%1").arg(m_options.busyTimeoutMs), ignored);
+        }
+        cleared = write(deleteAll);
+        if (m_spool) {
+            run(db, QStringLiteral("PRAGMA busy_timeout=%1").arg(m_options.frameMs), ignored);
+        }
+    }
+    if (cleared) {
+        // What this station still keeps for the history goes too, but the
+        // sessions, which the writes to come belong to.
+        if (m_spool) {
+            QString error;
+            m_spool->forgetWrites(m_destination, shooter, error);
+        }
+        if (!shooter) {
+            m_runs.clear();
+            m_shotIds.clear();
+        }
+    }
+    return cleared;
 }
 
 ProgressLoad loadProgress(const QString& path, const ShotQuery& query,

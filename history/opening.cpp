@@ -18,8 +18,11 @@
 #include <QVariant>
 
 #include "history/schema.h"
+#include "history/server.h"
 #include "history/shooters.h"
+#include "history/spool.h"
 #include "history/sql.h"
+#include "history/writing.h"
 
 namespace history {
 
@@ -29,6 +32,10 @@ namespace {
 
 // How long opening pauses before it asks again for a file another program has.
 constexpr unsigned long kBusyPauseMs = 10;
+// How long a history that closes waits for its writes to reach the history;
+// and while the server did not answer at the last try, for one more try.
+constexpr std::chrono::milliseconds kClosingWait{3000};
+constexpr std::chrono::milliseconds kClosingWaitWhileDown{1000};
 
 // Whether $QUELVAR_HISTORY is set in bytes that do not come back from the
 // name Qt makes of them (they are not UTF-8): the name would be another
@@ -38,40 +45,30 @@ bool namedWithLoss() {
     return !named.isEmpty() && QFile::encodeName(QFile::decodeName(named)) != named;
 }
 
-// The history's first shooter, the one with the lowest id; when it has
-// none yet (a new history, or an older one that has just been given its
-// shooters), `name` is made it, and every shot and course run without a
-// shooter becomes its. Inside the transaction that makes or migrates the
-// file.
-std::optional<std::int64_t> findOrMakeFirstShooter(const QSqlDatabase& db, const QString& name,
-                                                   QSqlError& error) {
-    const auto first = value(db, QStringLiteral("SELECT min(id) FROM shooters"), error);
-    if (!first) return std::nullopt;
-    if (!first->isNull()) return first->toLongLong();
-    const ShooterName read = readShooterName(name);
-    const ShooterName made =
-        read.refusal == NameRefusal::None ? read : readShooterName(systemUserName());
-    QSqlQuery insert(db);
-    insert.prepare(QStringLiteral("INSERT INTO shooters (name, folded, added) VALUES (?, ?, ?)"));
-    insert.addBindValue(made.name);
-    insert.addBindValue(made.key);
-    insert.addBindValue(QVariant::fromValue<qlonglong>(QDateTime::currentMSecsSinceEpoch()));
-    if (!insert.exec()) {
-        error = insert.lastError();
-        return std::nullopt;
+// The text of a location the program shows: a server's URL that carried a
+// password (and was refused for it) is shown without it.
+QString shownLocation(const QString& location) {
+    if (!isServerLocation(location)) return location;
+    QString shown = location;
+    const qsizetype start = shown.indexOf(QLatin1String("//")) + 2;
+    const qsizetype at = shown.indexOf(QLatin1Char('@'), start);
+    const qsizetype colon = shown.indexOf(QLatin1Char(':'), start);
+    if (at > 0 && colon > 0 && colon < at && shown.indexOf(QLatin1Char('/'), start) > at) {
+        shown.remove(colon, at - colon);
     }
-    const std::int64_t id = insert.lastInsertId().toLongLong();
-    for (const char* table : {"shots", "course_runs"}) {
-        QSqlQuery adopt(db);
-        adopt.prepare(QStringLiteral("UPDATE %1 SET shooter = ? WHERE shooter IS NULL")
-                          .arg(QLatin1String(table)));
-        adopt.addBindValue(QVariant::fromValue<qlonglong>(id));
-        if (!adopt.exec()) {
-            error = adopt.lastError();
-            return std::nullopt;
+    const qsizetype question = shown.indexOf(QLatin1Char('?'));
+    if (question >= 0) {
+        QStringList kept;
+        for (const QString& pair : shown.mid(question + 1).split(QLatin1Char('&'))) {
+            const QString name = pair.section(QLatin1Char('='), 0, 0);
+            if (name != QLatin1String("password") && name != QLatin1String("sslpassword")) {
+                kept << pair;
+            }
         }
+        shown = shown.left(question) +
+                (kept.isEmpty() ? QString() : QLatin1Char('?') + kept.join(QLatin1Char('&')));
     }
-    return id;
+    return shown;
 }
 
 QString withoutHistory(const QString& reason) {
@@ -79,7 +76,25 @@ QString withoutHistory(const QString& reason) {
         .arg(reason);
 }
 
+// The name of a new history's first shooter, and of a station's own
+// shooter on a server.
+QString firstShooterName(const OpenOptions& options) {
+    return options.firstShooter.isEmpty() ? systemUserName() : options.firstShooter;
+}
+
+// The program's version, kept with each session.
+QString programOf(const OpenOptions& options) {
+    return !options.program.isEmpty() ? options.program
+           : !QCoreApplication::applicationVersion().isEmpty()
+               ? QCoreApplication::applicationVersion()
+               : QStringLiteral("unknown");
+}
+
 }  // namespace
+
+bool isServerLocation(const QString& location) {
+    return namesServer(location.left(16).toStdString());
+}
 
 QString defaultPath() {
     if (namedWithLoss()) return {};
@@ -93,7 +108,12 @@ QString defaultPath() {
 std::unique_ptr<History> History::open(const OpenOptions& options) {
     std::unique_ptr<History> history(new History);
     history->m_path = options.path.isEmpty() ? defaultPath() : options.path;
-    history->openFile(options);
+    history->m_options = options;
+    if (isServerLocation(history->m_path)) {
+        history->openServer(options);
+    } else {
+        history->openFile(options);
+    }
     return history;
 }
 
@@ -103,9 +123,97 @@ std::unique_ptr<History> History::open(const QString& path) {
     return open(options);
 }
 
-History::~History() { closeConnection(); }
+History::~History() {
+    // What this session wrote is given a moment to reach the history (less
+    // when it could not be reached at the last try); then the sender ends: what it is sending is
+    // finished, and what still waits stays in the spool for the next trainer
+    // of the user.
+    if (m_sender && m_state == State::Ready) {
+        waitSent(m_sender->isDown() ? kClosingWaitWhileDown : kClosingWait);
+    }
+    m_sender.reset();
+    m_spool.reset();
+    closeConnection();
+}
 
-QStringList History::takeNotices() { return std::exchange(m_notices, {}); }
+QStringList History::takeNotices() {
+    absorb();
+    return std::exchange(m_notices, {});
+}
+
+void History::openServer(const OpenOptions& options) {
+    m_engine = Engine::Server;
+    const ServerUrlReading reading = readServerUrl(m_path.toStdString());
+    if (!reading.url) {
+        m_path = shownLocation(m_path);
+        disable(QStringLiteral("%1 cannot be used: %2")
+                    .arg(m_path, QString::fromStdString(reading.refusal)),
+                {});
+        return;
+    }
+    m_server = *reading.url;
+    m_path = QString::fromStdString(urlText(m_server));
+    m_destination = m_path;
+    if (!QSqlDatabase::isDriverAvailable(kServerDriver)) {
+        disable(QStringLiteral("Qt's PostgreSQL driver is not installed (Debian: libqt6sql6-psql)"),
+                {});
+        return;
+    }
+    // Nothing here waits for the server: the session is kept in the spool
+    // like every write, and the sender makes the database ready and sends.
+    QString error;
+    if (!startSpool(options, error)) {
+        disable(QStringLiteral("the station's spool cannot be used: %1")
+                    .arg(error.isEmpty() ? QStringLiteral("it is turned off") : error),
+                {});
+        return;
+    }
+    m_session = sql::newId();
+    m_state = State::Ready;
+    m_reason.clear();
+    // The station's own shooter, whose shots are those written without one:
+    // the same id at every station, so it is one shooter on the server.
+    const ShooterName own = readShooterName(firstShooterName(options));
+    const ShooterName shooter =
+        own.refusal == NameRefusal::None ? own : readShooterName(systemUserName());
+    m_firstShooter = sql::shooterIdOf(shooter.key);
+    m_firstShooterName = shooter.name.toStdString();
+    const Time started{std::chrono::milliseconds{QDateTime::currentMSecsSinceEpoch()}};
+    if (!keep(sql::shooterWrite(m_firstShooter, shooter.name, shooter.key, started)) ||
+        !keep(sql::sessionWrite(m_session, started, programOf(options)))) {
+        m_session = 0;
+        m_firstShooter = 0;
+    }
+}
+
+bool History::startSpool(const OpenOptions& options, QString& error) {
+    if (!options.useSpool) return false;
+    const QString path = options.spoolPath.isEmpty() ? defaultSpoolPath() : options.spoolPath;
+    m_spool = Spool::open(path, error);
+    if (!m_spool) return false;
+    SendTarget target;
+    target.spoolPath = path;
+    target.destination = m_destination;
+    target.engine = m_engine == Engine::Server ? sql::Engine::Server : sql::Engine::File;
+    target.filePath = m_path;
+    target.url = m_server;
+    target.busyTimeoutMs = options.busyTimeoutMs;
+    target.firstShooter = firstShooterName(options);
+    m_sender = std::make_unique<Sender>(std::move(target), options.onNews);
+    return true;
+}
+
+void History::absorb() {
+    if (!m_sender) return;
+    Sender::News news = m_sender->takeNews();
+    m_notices << news.notices;
+    if (!news.fatal.isEmpty()) {
+        m_sender.reset();  // it has stopped
+        disable(news.fatal, news.fatalNotice);
+    }
+}
+
+QString History::spoolPath() const { return m_spool ? m_spool->path() : QString(); }
 
 void History::openFile(const OpenOptions& options) {
     if (m_path.isEmpty()) {
@@ -178,6 +286,7 @@ History::Verdict History::verdictOf(const QSqlError& error) {
 }
 
 History::Verdict History::inspect(const OpenOptions& options) {
+    m_foundVersion = 0;
     if (!QFileInfo::exists(m_path)) return Verdict::Ready;
     // A read-only connection: whatever the file turns out to be, looking at
     // it changes nothing in it, not even by playing its journal into it
@@ -214,6 +323,8 @@ History::Verdict History::inspect(const OpenOptions& options) {
                 verdict = verdictOf(error);
             } else if (check->toString() != QStringLiteral("ok")) {
                 verdict = Verdict::Corrupt;
+            } else {
+                m_foundVersion = mark->version;
             }
         }
         db.close();
@@ -251,13 +362,41 @@ History::Verdict History::prepare(const OpenOptions& options) {
         }
     }
 
+    const QString program = programOf(options);
+    const Time started{std::chrono::milliseconds{QDateTime::currentMSecsSinceEpoch()}};
+    m_session = sql::newId();
+    m_destination = QStringLiteral("file:") + QFileInfo(m_path).absoluteFilePath();
+
+    // A history of this schema needs nothing but this run's session, which
+    // is written as a shot is: kept in the spool when another program holds
+    // the file, so opening never waits for it.
+    QString spoolError;
+    std::optional<std::int64_t> first;
+    if (m_foundVersion == schema::kVersion) first = sql::firstShooterOf(db, error);
+    if (first && startSpool(options, spoolError)) {
+        m_firstShooter = *first;
+        m_state = State::Ready;
+        m_reason.clear();
+        if (!run(db, QStringLiteral("PRAGMA busy_timeout=%1").arg(options.frameMs), error) ||
+            !submit(sql::sessionWrite(m_session, started, program))) {
+            m_sender.reset();
+            m_spool.reset();
+            m_session = 0;
+            m_firstShooter = 0;
+            if (m_state == State::Ready) {
+                disable(
+                    QStringLiteral("%1 cannot be written: %2")
+                        .arg(native(m_path), m_lastError.isEmpty() ? describe(error) : m_lastError),
+                    {});
+            }
+            return Verdict::Disabled;
+        }
+        return Verdict::Ready;
+    }
+
     // The schema made or migrated and this run's session written in one
     // transaction, after looking again: another instance may have made or
     // migrated the file since.
-    const QString program = !options.program.isEmpty() ? options.program
-                            : !QCoreApplication::applicationVersion().isEmpty()
-                                ? QCoreApplication::applicationVersion()
-                                : QStringLiteral("unknown");
     const Transaction outcome = transact(
         db,
         [&](QSqlError& error) {
@@ -286,23 +425,12 @@ History::Verdict History::prepare(const OpenOptions& options) {
                 !run(db, QStringLiteral("PRAGMA user_version=%1").arg(version), error)) {
                 return false;
             }
-            const auto first = findOrMakeFirstShooter(
-                db, options.firstShooter.isEmpty() ? systemUserName() : options.firstShooter,
-                error);
+            const auto first = sql::findOrMakeFirstShooter(db, sql::Engine::File,
+                                                           firstShooterName(options), error);
             if (!first) return false;
             m_firstShooter = *first;
-            QSqlQuery session(db);
-            session.prepare(
-                QStringLiteral("INSERT INTO sessions (started, program) VALUES (?, ?)"));
-            session.addBindValue(
-                QVariant::fromValue<qlonglong>(QDateTime::currentMSecsSinceEpoch()));
-            session.addBindValue(program);
-            if (!session.exec()) {
-                error = session.lastError();
-                return false;
-            }
-            m_session = session.lastInsertId().toLongLong();
-            return true;
+            sql::Writer writer(m_connection);
+            return writer.apply(sql::sessionWrite(m_session, started, program), error);
         },
         error);
     if (outcome != Transaction::Committed) m_firstShooter = 0;
@@ -310,6 +438,11 @@ History::Verdict History::prepare(const OpenOptions& options) {
     case Transaction::Committed:
         m_state = State::Ready;
         m_reason.clear();
+        // Writes from here on wait a frame for the file, then go to the
+        // spool; without one they wait as this transaction did.
+        if (startSpool(options, spoolError)) {
+            run(db, QStringLiteral("PRAGMA busy_timeout=%1").arg(options.frameMs), error);
+        }
         return Verdict::Ready;
     case Transaction::Abandoned:
         // Another program's file now, or a newer schema: look at it afresh
@@ -362,7 +495,11 @@ bool History::moveAside(Verdict verdict) {
 }
 
 void History::closeConnection() {
-    m_insertShot.reset();
+    m_writer.reset();
+    if (!m_serverConnection.isEmpty()) {
+        server::disconnect(m_serverConnection);
+        m_serverConnection.clear();
+    }
     if (m_connection.isEmpty()) return;
     {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);

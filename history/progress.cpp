@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "training/drill.h"
+#include "training/windcall.h"
 
 namespace history {
 
@@ -65,6 +66,7 @@ void ProgressTally::add(const ShotRecord& shot) {
         ++m_bands[*band].shots;
         m_bands[*band].hits += hit ? 1 : 0;
         m_bands[*band].hostageHits += hostageHit ? 1 : 0;
+        addForTheCoach(shot, *band);
     }
     if (!m_first || shot.time < *m_first) m_first = shot.time;
     if (!m_last || shot.time > *m_last) m_last = shot.time;
@@ -80,12 +82,33 @@ void ProgressTally::add(const ShotRecord& shot) {
     }
 }
 
+void ProgressTally::addForTheCoach(const ShotRecord& shot, int band) {
+    training::BandErrors& errors = m_coach.errors[band];
+    PictureFigures& picture = m_coach.pictures[band][training::chancePictureIndex(shot.picture)];
+    ++picture.shots;
+    picture.hits += shot.fired.hit ? 1 : 0;
+    if (shot.estimate) {
+        errors.rangingRatios.push_back(static_cast<double>(*shot.estimate) / shot.fired.range);
+        ++picture.estimates;
+        picture.absolutePercentSum +=
+            std::abs(training::scoreEstimate(*shot.estimate, shot.fired.range).percentError);
+    }
+    if (shot.windCall) {
+        errors.windErrors.push_back(training::windCallError(
+            shot.windCall->call.speed, shot.windCall->call.clock, shot.fired.settings.windSpeed,
+            shot.fired.settings.windDirection));
+    }
+}
+
 ProgressFigures ProgressTally::figures() const {
     ProgressFigures figures;
     figures.bands = m_bands;
+    figures.coach = m_coach;
     for (int band = 0; band < kBands; ++band) {
         figures.bands[band].from = (band + 1) * 100;
         figures.bands[band].to = band == kBands - 1 ? 1000 : (band + 1) * 100 + 99;
+        figures.coach.errors[band].from = figures.bands[band].from;
+        figures.coach.errors[band].to = figures.bands[band].to;
     }
     Totals& totals = figures.totals;
     totals.shots = m_shots;

@@ -1,9 +1,11 @@
 #pragma once
 // The figures of the Progress window, from checked shots: the hit rate in
 // each 100 m band of the true range, the mean absolute ranging error of the
-// drill shots day by day, the impacts around the point of aim, and the
-// totals. Days are the local calendar's. Computed shot by shot, so a history
-// of any size needs no more memory than its impacts.
+// drill shots day by day, the impacts around the point of aim, the totals,
+// and what the coach plans from (each band's estimates and wind calls as
+// errors, its shots at each picture). Days are the local calendar's.
+// Computed shot by shot, so a history of any size needs no more memory than
+// its impacts and its drill shots' errors.
 
 #include <QDate>
 #include <QDateTime>
@@ -19,6 +21,7 @@
 #include "core/simulatorstate.h"
 #include "history/records.h"
 #include "training/clicksearch.h"
+#include "training/hitchance.h"
 
 namespace history {
 
@@ -75,11 +78,29 @@ struct Totals {
     std::int32_t skipped = 0;  // rows that failed their check and were left out
 };
 
+// The shots of one band at one picture, for the weak-spot course.
+struct PictureFigures {
+    std::int32_t shots = 0;
+    std::int32_t hits = 0;  // a hostage hit is no hit
+    std::int32_t estimates = 0;
+    double absolutePercentSum = 0.0;  // of the estimates' errors, per cent of the true range
+};
+
+// What the coach plans from: each band's errors (the drill's estimates as
+// ratios to the true range, the wind calls as the call less the wind), for
+// the hit chances, and its shots at each picture (training::kChancePictures'
+// order), for the weak-spot course.
+struct CoachFigures {
+    std::array<training::BandErrors, kBands> errors;
+    std::array<std::array<PictureFigures, 3>, kBands> pictures{};
+};
+
 struct ProgressFigures {
     std::array<BandFigures, kBands> bands;
     std::vector<DayFigures> days;  // in order, only days with drill shots
     std::vector<ImpactPoint> impacts;
     Totals totals;
+    CoachFigures coach;
 };
 
 // Adds up the figures one shot at a time, in any order.
@@ -97,8 +118,11 @@ private:
         std::int32_t withinTenPercent = 0;
     };
     QDate localDay(Time time);
+    // The shot's errors and picture for the coach, in band `band`.
+    void addForTheCoach(const ShotRecord& shot, int band);
 
     std::array<BandFigures, kBands> m_bands{};
+    CoachFigures m_coach;
     std::map<QDate, Day> m_days;
     std::vector<ImpactPoint> m_impacts;
     std::int32_t m_shots = 0;

@@ -114,6 +114,34 @@ constexpr const char* kToVersion4[] = {
 
 std::span<const char* const> version1() { return kVersion1; }
 
+std::string onServer(std::string_view statement) {
+    static constexpr std::pair<std::string_view, std::string_view> kTypes[] = {
+        {"INTEGER", "BIGINT"}, {"REAL", "DOUBLE PRECISION"}};
+    const auto isWordCharacter = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '_';
+    };
+    std::string out;
+    std::size_t i = 0;
+    while (i < statement.size()) {
+        bool mapped = false;
+        if (i == 0 || !isWordCharacter(statement[i - 1])) {
+            for (const auto& [file, server] : kTypes) {
+                const std::size_t end = i + file.size();
+                if (statement.substr(i, file.size()) == file &&
+                    (end == statement.size() || !isWordCharacter(statement[end]))) {
+                    out += server;
+                    i = end;
+                    mapped = true;
+                    break;
+                }
+            }
+        }
+        if (!mapped) out += statement[i++];
+    }
+    return out;
+}
+
 std::span<const char* const> migrationFrom(int version) {
     switch (version) {
     case 1: return kToVersion2;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 
 namespace history::schema {
 
@@ -23,5 +25,16 @@ std::span<const char* const> version1();
 // The statements that bring a history of `version` (1 .. kVersion - 1) to
 // the next version; none for any other.
 std::span<const char* const> migrationFrom(int version);
+
+// A statement of the file's schema as a PostgreSQL server takes it: the
+// same tables, columns and keys, each type mapped to the server's of the
+// same range (INTEGER, SQLite's 64-bit whole number, to BIGINT; REAL, its
+// double, to DOUBLE PRECISION; TEXT stays).
+std::string onServer(std::string_view statement);
+
+// On a server the mark is a table of its own, with one row: the
+// application id and the schema's version.
+inline constexpr char kServerMark[] =
+    "CREATE TABLE quelvar_history (application_id BIGINT NOT NULL, version INTEGER NOT NULL)";
 
 }  // namespace history::schema

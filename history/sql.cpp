@@ -116,24 +116,55 @@ std::optional<FileMark> readMark(const QSqlDatabase& db, QSqlError& error) {
     return mark;
 }
 
+bool isConnectionLost(const QSqlError& error) {
+    const QString state = error.nativeErrorCode();
+    return state.size() != 5 || state.startsWith(QLatin1String("08")) ||
+           state.startsWith(QLatin1String("57P"));
+}
+
+bool isServerRetry(const QSqlError& error) {
+    const QString state = error.nativeErrorCode();
+    return state == QLatin1String("40001") || state == QLatin1String("40P01") ||
+           state == QLatin1String("55P03");
+}
+
+bool isWritesFault(const QSqlError& error, Engine engine) {
+    if (engine == Engine::File) {
+        const int code = sqliteCode(error);
+        return code == kSqliteConstraint || code == kSqliteMismatch;
+    }
+    const QString state = error.nativeErrorCode();
+    return state.startsWith(QLatin1String("23")) || state.startsWith(QLatin1String("22"));
+}
+
 Transaction transact(const QSqlDatabase& db, const std::function<bool(QSqlError&)>& body,
                      QSqlError& error) {
-    for (int attempt = 1; attempt <= kWriteAttempts; ++attempt) {
+    return transact(db, Engine::File, kWriteAttempts, body, error);
+}
+
+Transaction transact(const QSqlDatabase& db, Engine engine, int attempts,
+                     const std::function<bool(QSqlError&)>& body, QSqlError& error) {
+    const auto again = [engine](const QSqlError& failure) {
+        return engine == Engine::File ? isBusy(failure) : isServerRetry(failure);
+    };
+    const QString begin =
+        engine == Engine::File ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
         error = QSqlError();
-        if (!run(db, QStringLiteral("BEGIN IMMEDIATE"), error)) {
-            if (isBusy(error)) continue;
+        if (!run(db, begin, error)) {
+            if (again(error)) continue;
             return Transaction::Failed;
         }
         QSqlError ignored;
         if (!body(error)) {
             run(db, QStringLiteral("ROLLBACK"), ignored);
             if (!failed(error)) return Transaction::Abandoned;
-            if (isBusy(error)) continue;
+            if (again(error)) continue;
             return Transaction::Failed;
         }
         if (!run(db, QStringLiteral("COMMIT"), error)) {
             run(db, QStringLiteral("ROLLBACK"), ignored);
-            if (isBusy(error)) continue;
+            if (again(error)) continue;
             return Transaction::Failed;
         }
         return Transaction::Committed;

@@ -28,12 +28,19 @@ inline constexpr int kSqliteBusy = 5;
 inline constexpr int kSqliteLocked = 6;
 inline constexpr int kSqliteCorrupt = 11;
 inline constexpr int kSqliteConstraint = 19;
+inline constexpr int kSqliteMismatch = 20;
 inline constexpr int kSqliteNotADatabase = 26;
 
 // Attempts of one write, each waiting up to the busy timeout for another writer.
 inline constexpr int kWriteAttempts = 3;
 
 inline const QString kDriver = QStringLiteral("QSQLITE");
+// Qt SQL's PostgreSQL driver (Debian: libqt6sql6-psql), for a club's server.
+inline const QString kServerDriver = QStringLiteral("QPSQL");
+
+// The two kinds of database a history lives in: its SQLite file, or a
+// PostgreSQL server.
+enum class Engine { File, Server };
 
 // A connection name no other connection of the process has.
 QString connectionName();
@@ -70,6 +77,15 @@ struct FileMark {
 // mark yet, then its tables) and take it for a file that is not ours.
 std::optional<FileMark> readMark(const QSqlDatabase& db, QSqlError& error);
 
+// A server's error: whether it says the connection is gone or none could
+// be had (no SQLSTATE, or one of the classes 08 and 57P), whether a
+// transaction that met it may simply be tried again (a serialization
+// failure, a deadlock, a lock not to be had), and whether it is the
+// write's own fault (a constraint or a value the server refuses).
+bool isConnectionLost(const QSqlError& error);
+bool isServerRetry(const QSqlError& error);
+bool isWritesFault(const QSqlError& error, Engine engine);
+
 enum class Transaction { Committed, Abandoned, Failed };
 
 // One transaction: BEGIN IMMEDIATE takes the write lock at once, so a busy
@@ -79,6 +95,11 @@ enum class Transaction { Committed, Abandoned, Failed };
 // kWriteAttempts times in all.
 Transaction transact(const QSqlDatabase& db, const std::function<bool(QSqlError&)>& body,
                      QSqlError& error);
+// The same on either kind of database, tried `attempts` times in all: on a
+// server BEGIN, and a transaction tried again after a serialization
+// failure or a deadlock.
+Transaction transact(const QSqlDatabase& db, Engine engine, int attempts,
+                     const std::function<bool(QSqlError&)>& body, QSqlError& error);
 
 // A path as the user's system writes it, for messages.
 QString native(const QString& path);

@@ -93,6 +93,11 @@ constexpr std::array kStrings = std::to_array<StringRow>({
     {ID_TRAINING_CLASSRESULTS,
      "Compare the shooters' hits and ranging over a period or on one course code\nClass "
      "Results"},
+    {ID_TRAINING_WEAKSPOTS,
+     "Make a course of fire of the bands and pictures where your history is weakest\n"
+     "Practice Weak Spots"},
+    {ID_TRAINING_HISTORYLOCATION,
+     "Choose where the training history is kept: a file or a club's server\nHistory Location"},
     {AFX_IDS_APP_TITLE, "quelvar"},
     {AFX_IDS_IDLEMESSAGE, "Ready"},
     {ID_FILE_NEW, "Create a new document\nNew"},
@@ -198,6 +203,7 @@ constexpr std::array kMainTraining = std::to_array<MenuEntry>({
     {"Class Results...", ID_TRAINING_CLASSRESULTS},
     {"Export History...", ID_TRAINING_EXPORT},
     {"Clear History...", ID_TRAINING_CLEAR},
+    {"History Location...", ID_TRAINING_HISTORYLOCATION},
 });
 constexpr std::array kMainPopups = std::to_array<Popup>({
     {"&File", kMainFile},
@@ -261,6 +267,7 @@ constexpr std::array kTraining = std::to_array<MenuEntry>({
     {"New Situation\tN", ID_TRAINING_NEWSITUATION},
     {"", 0},
     {"Start Course...", ID_TRAINING_STARTCOURSE},
+    {"Practice Weak Spots...", ID_TRAINING_WEAKSPOTS},
     {"Next Problem\tCtrl+Return", ID_TRAINING_NEXTPROBLEM},
     {"Stop Course", ID_TRAINING_STOPCOURSE},
     {"Range Card...", ID_TRAINING_RANGECARD},
@@ -270,6 +277,7 @@ constexpr std::array kTraining = std::to_array<MenuEntry>({
     {"Class Results...", ID_TRAINING_CLASSRESULTS},
     {"Export History...", ID_TRAINING_EXPORT},
     {"Clear History...", ID_TRAINING_CLEAR},
+    {"History Location...", ID_TRAINING_HISTORYLOCATION},
 });
 constexpr std::array kShotPopups = std::to_array<Popup>({
     {"&File", kShotFile},

@@ -60,7 +60,11 @@ quelvar_packages_for() {
     esac
   fi
 
-  # The SQLite plugin of Qt SQL holds the training history; Qt Charts draws
+  # The SQLite plugin of Qt SQL holds the training history, and its
+  # PostgreSQL plugin a club's history on a server; the server itself
+  # (postgresql) is what the test command runs the history's suite against,
+  # and libpq-dev the client library's headers for the benchmark's plain
+  # SELECT beside the program's reads; Qt Charts draws
   # the Progress window's charts; clang and its runtimes (libclang-rt-*-dev
   # holds libFuzzer's) build the fuzz targets; then what the packaging checks
   # run: the validators of the desktop entry and the metainfo, man, dpkg-deb
@@ -68,7 +72,7 @@ quelvar_packages_for() {
   # text of the score sheet's and the range card's PDFs back in their tests.
   quelvar_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libx11-dev libgtest-dev
                     libgmock-dev libbenchmark-dev fonts-dejavu-core libqt6sql6-sqlite
-                    qt6-charts-dev)
+                    libqt6sql6-psql postgresql libpq-dev qt6-charts-dev)
   case "$debian_release" in
     12)
       quelvar_clang=clang++-14

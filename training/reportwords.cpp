@@ -311,4 +311,24 @@ std::string scoreWords(const DrillTally& score, bool drillOn, bool windDrillOn) 
     return words;
 }
 
+std::string chanceWords(const BandChance& chance, TargetPicture picture,
+                        std::int32_t smallestSample) {
+    const std::string band =
+        "from " + std::to_string(chance.from) + " to " + std::to_string(chance.to) + " m";
+    switch (chance.status) {
+    case ChanceStatus::NotEnoughEstimates:
+        return "Expected: not enough estimates yet " + band + " (" +
+               std::to_string(chance.estimates) + " of " + std::to_string(smallestSample) + ").";
+    case ChanceStatus::NotEnoughWindCalls:
+        // Too few in all the bands, so the band has no say in it.
+        return "Expected: not enough wind calls yet (" + std::to_string(chance.windCalls) + " of " +
+               std::to_string(smallestSample) + ").";
+    case ChanceStatus::Computed: break;
+    }
+    const double likely = chance.chance(picture).value_or(0.0) * 100.0;
+    return std::string("Expected: with your ranging") +
+           (chance.windCalls > 0 ? " and wind calls" : "") + ", a hit here is " +
+           std::to_string(std::lround(likely)) + " % likely.";
+}
+
 }  // namespace training

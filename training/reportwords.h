@@ -10,6 +10,7 @@
 #include "training/clicksearch.h"
 #include "training/drill.h"
 #include "training/group.h"
+#include "training/hitchance.h"
 #include "training/session.h"
 
 namespace training {
@@ -90,5 +91,16 @@ std::string groupWords(const Group& group);
 // within 10 %" and "Mean ranging error: 6.1 %", with the wind drill on
 // "Wind calls: 4, 3 of the right value" and "Mean drift error: 5.5 px".
 std::string scoreWords(const DrillTally& score, bool drillOn, bool windDrillOn = false);
+
+// The coach's chance at a shot's band and picture, from the trainee's own
+// errors, in whole per cent:
+//   Expected: with your ranging, a hit here is 43 % likely.
+//   Expected: with your ranging and wind calls, a hit here is 43 % likely.
+// or, without enough of them, how many there are of how many it takes (the
+// estimates the band's, the wind calls all the bands'):
+//   Expected: not enough estimates yet from 300 to 399 m (4 of 10).
+//   Expected: not enough wind calls yet (3 of 10).
+std::string chanceWords(const BandChance& chance, TargetPicture picture,
+                        std::int32_t smallestSample = kSmallestSample);
 
 }  // namespace training

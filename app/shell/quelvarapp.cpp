@@ -21,14 +21,19 @@
 #include "app/shell/mainframe.h"
 #include "app/shell/quelvardoc.h"
 #include "app/shell/windowplacement.h"
+#include "app/simulator/courserunner.h"
 #include "app/simulator/coursesource.h"
 #include "app/simulator/shotdialog1.h"
 #include "app/windows/classresultswindow.h"
 #include "app/windows/filesaving.h"
+#include "app/windows/historylocationdialog.h"
+#include "app/windows/hitchances.h"
 #include "app/windows/progresswindow.h"
 #include "app/windows/savename.h"
 #include "app/windows/shooterdialog.h"
+#include "app/windows/shotreportpanel.h"
 #include "app/windows/traininghistory.h"
+#include "app/windows/weakspots.h"
 #include "dialogs/aboutdialog.h"
 #include "platform/widgets/modal.h"
 #include "res/resourcetable.h"
@@ -46,6 +51,8 @@ constexpr auto kMessageMap = std::to_array<MessageMapEntry<CQuelvarApp>>({
     {ID_TRAINING_CLASSRESULTS, &CQuelvarApp::onTrainingClassResults},
     {ID_TRAINING_EXPORT, &CQuelvarApp::onTrainingExport},
     {ID_TRAINING_CLEAR, &CQuelvarApp::onTrainingClear},
+    {ID_TRAINING_HISTORYLOCATION, &CQuelvarApp::onTrainingHistoryLocation},
+    {ID_TRAINING_WEAKSPOTS, &CQuelvarApp::onTrainingWeakSpots},
 });
 
 // The document name of the simulator's document string (string 129, its
@@ -143,7 +150,9 @@ void cacheTitleBarIcons() {
 
 }  // namespace
 
-CQuelvarApp::CQuelvarApp() : m_history(std::make_unique<TrainingHistory>()) {
+CQuelvarApp::CQuelvarApp()
+    : m_history(std::make_unique<TrainingHistory>()),
+      m_hitChances(std::make_unique<HitChances>(*m_history)) {
     cacheTitleBarIcons();
 }
 
@@ -174,6 +183,9 @@ bool CQuelvarApp::InitInstance(const CCommandLineInfo& info) {
     connect(m_history.get(), &TrainingHistory::noticed, m_pMainWnd.get(), &CMainFrame::showNotice);
     connect(m_history.get(), &TrainingHistory::readinessChanged, m_pMainWnd.get(),
             &CMainFrame::updateCommands);
+    m_pMainWnd->shotReport()->setHitChances(m_hitChances.get());
+    m_weakSpots = std::make_unique<WeakSpotPractice>(*m_hitChances, *m_history, m_pMainWnd.get());
+    connect(m_weakSpots.get(), &WeakSpotPractice::said, m_pMainWnd.get(), &CMainFrame::showMessage);
     // The main window's icon, at every size, is the program's too: every
     // window without one of its own shows it, the About box first of all,
     // which is on screen before the main window.
@@ -210,6 +222,14 @@ bool CQuelvarApp::onCommand(int id, bool run) {
     if ((id == ID_TRAINING_EXPORT || id == ID_TRAINING_CLEAR || id == ID_TRAINING_SHOOTER) &&
         m_history->isDisabled()) {
         return false;
+    }
+    // A course of weak spots is shot on the active simulator, as Start
+    // Course's are: none while a course is on there.
+    if (id == ID_TRAINING_WEAKSPOTS) {
+        const CShotDialog1* view = m_pMainWnd ? m_pMainWnd->activeView() : nullptr;
+        if (view == nullptr || view->courseRunner().isRunning()) {
+            return false;
+        }
     }
     if (dispatchCommand<CQuelvarApp>(*this, kMessageMap, id, run)) {
         return true;
@@ -386,6 +406,7 @@ void CQuelvarApp::onTrainingProgress() {
     m_history->releaseNotices();
     if (!m_progressWindow) {
         m_progressWindow = new ProgressWindow(*m_history, m_pMainWnd.get());
+        m_progressWindow->setHitChances(m_hitChances.get());
         WindowPlacement::placeBeside(*m_progressWindow, *m_pMainWnd, QStringLiteral("Progress"));
     }
     showBeside(*m_progressWindow);
@@ -407,6 +428,13 @@ void CQuelvarApp::onTrainingClassResults() {
                                      QStringLiteral("ClassResults"));
     }
     showBeside(*m_classResultsWindow);
+}
+
+void CQuelvarApp::onTrainingWeakSpots() {
+    m_history->releaseNotices();
+    if (CShotDialog1* view = m_pMainWnd->activeView()) {
+        m_weakSpots->run(*view);
+    }
 }
 
 void CQuelvarApp::onTrainingExport() {
@@ -485,4 +513,20 @@ void CQuelvarApp::onTrainingClear() {
         *whose ? tr("The shots and course runs of %1 were deleted from the training history.")
                      .arg(nameOf(**whose))
                : tr("The training history was cleared."));
+}
+
+void CQuelvarApp::onTrainingHistoryLocation() {
+    m_history->releaseNotices();
+    HistoryLocationDialog dialog(*m_history, m_pMainWnd.get());
+    if (platform::runModal(dialog) != platform::kIdOk) {
+        return;
+    }
+    const QString chosen = dialog.chosen().isEmpty() ? tr("the default file")
+                                                     : QDir::toNativeSeparators(dialog.chosen());
+    m_pMainWnd->showMessage(
+        TrainingHistory::environmentNamesLocation()
+            ? tr("The history location %1 is kept; QUELVAR_HISTORY names the history while it is "
+                 "set.")
+                  .arg(chosen)
+            : tr("The history will be kept in %1 from the next start.").arg(chosen));
 }

@@ -30,6 +30,9 @@
 // go, and deletes only those. With more than one shooter in the history,
 // Export and Clear ask whose shots first. Shooter, Export and Clear are
 // disabled once the history is known to be unusable in this run.
+// The coach's hit chances are kept from the history for the whole run too
+// (app/windows/hitchances.h): the Progress window shows its expected rates
+// from them, and the Shot Report its chance after a drill shot.
 
 #include <QObject>
 #include <QPointer>
@@ -45,10 +48,12 @@
 class CMainFrame;
 class ClassResultsWindow;
 class CQuelvarDoc;
+class HitChances;
 class ProgressWindow;
 class QWidget;
 class QPrinter;
 class TrainingHistory;
+class WeakSpotPractice;
 
 class CQuelvarApp : public QObject, public CommandTarget {
     Q_OBJECT
@@ -78,6 +83,10 @@ public:
     void onTrainingClassResults();
     void onTrainingExport();
     void onTrainingClear();
+    void onTrainingHistoryLocation();
+    // Practice Weak Spots...: a course of the weak spots of the history, shot
+    // on the active simulator (app/windows/weakspots.h).
+    void onTrainingWeakSpots();
 
     // A new untitled simulator window.
     CQuelvarDoc* openNewDocument();
@@ -95,6 +104,10 @@ public:
     QPrinter* printer() const { return m_printer.get(); }
     // The training history, for the whole run.
     TrainingHistory& history() const { return *m_history; }
+    // The coach's hit chances kept from it, for the whole run.
+    HitChances& hitChances() const { return *m_hitChances; }
+    // Practice Weak Spots' flow; made with the main frame.
+    WeakSpotPractice& weakSpotPractice() const { return *m_weakSpots; }
     // The Progress window while it is open; null otherwise.
     ProgressWindow* progressWindow() const;
     // The Class Results window while it is open; null otherwise.
@@ -115,7 +128,9 @@ private:
 
     // Made first and gone last: the windows report their shots to it.
     std::unique_ptr<TrainingHistory> m_history;
+    std::unique_ptr<HitChances> m_hitChances;
     std::unique_ptr<CMainFrame> m_pMainWnd;
+    std::unique_ptr<WeakSpotPractice> m_weakSpots;
     QPointer<ProgressWindow> m_progressWindow;
     QPointer<ClassResultsWindow> m_classResultsWindow;
     RecentFileList m_recentFiles;

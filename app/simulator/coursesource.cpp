@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <string>
@@ -75,6 +76,11 @@ std::optional<QByteArray> readRegularFile(const QByteArray& encodedName, qint64 
 }
 
 }  // namespace
+
+QString madeCoursesFolder() {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return data.isEmpty() ? QString() : data + QStringLiteral("/courses");
+}
 
 QString CourseSource::code() const {
     if (!generator) {

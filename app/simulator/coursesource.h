@@ -28,6 +28,11 @@ struct CourseSource {
     QString code() const;
 };
 
+// The folder where the program keeps the course files it makes (the
+// weak-spot courses): courses/ in the user's data location
+// (QStandardPaths::AppDataLocation); empty when there is no such location.
+QString madeCoursesFolder();
+
 // A generated course from `settings`, named "Course " and its code; none when
 // the settings break their bounds, with the reason in `error`.
 std::optional<CourseSource> generatedCourse(const courses::GeneratorSettings& settings,

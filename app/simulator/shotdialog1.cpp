@@ -590,11 +590,16 @@ void CShotDialog1::setWindCallText(const QString& text) {
 // ---------------------------------------------------------------------------
 // Courses of fire
 
-void CShotDialog1::onTrainingStartCourse() {
+void CShotDialog1::onTrainingStartCourse() { openStartCourse(false); }
+
+void CShotDialog1::openStartCourse(bool newCourse) {
     if (m_course->isRunning()) {
         return;
     }
     StartCourseDialog dialog(window());
+    if (newCourse) {
+        dialog.chooseNewCourse();
+    }
     if (platform::runModal(dialog) == platform::kIdOk && dialog.chosen()) {
         startCourse(*dialog.chosen());
     }

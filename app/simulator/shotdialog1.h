@@ -119,6 +119,9 @@ public:
     // shot has been seen, the course stopped (after asking), and the range
     // card of the settings (rangeCardWanted()).
     void onTrainingStartCourse();
+    // The Start Course dialog, with the way of a new course chosen when
+    // `newCourse`; nothing while a course is on.
+    void openStartCourse(bool newCourse);
     void onTrainingNextProblem();
     void onTrainingStopCourse();
     void onTrainingRangeCard();

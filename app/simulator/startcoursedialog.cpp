@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -138,6 +139,12 @@ StartCourseDialog::StartCourseDialog(QWidget* parent) : QDialog(parent) {
 
 StartCourseDialog::~StartCourseDialog() = default;
 
+void StartCourseDialog::chooseNewCourse() {
+    m_generate->setChecked(true);
+    m_count->setFocus(Qt::OtherFocusReason);
+    m_count->selectAll();
+}
+
 void StartCourseDialog::drawSeed() {
     std::random_device device;
     m_seed->setText(QString::number(device()));
@@ -195,6 +202,8 @@ void StartCourseDialog::browse() {
     dialog.setNameFilters({tr("Course files (*.json)"), tr("All Files (*)")});
     if (!m_file->text().isEmpty()) {
         dialog.selectFile(m_file->text());
+    } else if (const QString made = madeCoursesFolder(); QFileInfo(made).isDir()) {
+        dialog.setDirectory(made);
     }
     if (platform::runModal(dialog) != platform::kIdOk || dialog.selectedFiles().isEmpty()) {
         return;

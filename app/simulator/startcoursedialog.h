@@ -8,6 +8,9 @@
 // problem, the code's column, the field), and the dialog stays open with the
 // focus on the field at fault.
 //
+// Browse starts in the folder of the courses the program makes (the
+// weak-spot courses), where there is one.
+//
 // Every modal run it makes (itself, Browse's file dialog, the refusals) goes
 // through platform::runModal.
 
@@ -27,6 +30,9 @@ class StartCourseDialog : public QDialog {
 public:
     explicit StartCourseDialog(QWidget* parent = nullptr);
     ~StartCourseDialog() override;
+
+    // Chooses the way of a new course, the focus on its first field.
+    void chooseNewCourse();
 
     // The course chosen, once the dialog was accepted.
     const std::optional<CourseSource>& chosen() const { return m_chosen; }

@@ -18,6 +18,8 @@
 namespace {
 
 const QColor kBarBlue(0x2e, 0x6d, 0xb4);
+// The expected rate: beside the actual one, and plainly not it.
+const QColor kExpectedOrange(0xe0, 0x8a, 0x2e);
 const QColor kHitRed(255, 0, 0);
 const QColor kMissBlack(0, 0, 0);
 // A hit on the hostage: neither the hits' red nor the misses' black.
@@ -45,12 +47,16 @@ double roundUp(double value) {
 }
 
 // The band's name on its axis, its first metre over its hits of its shots:
-// "300<br>3/4" (the axis takes rich text), or "none" without shots; a
-// band with hostage hits names them below, in their colour ("1 H").
-QString bandLabel(const history::BandFigures& band) {
+// "300<br>3/4" (the axis takes rich text), or "none" without shots; then
+// `expected`, the expected rate's line, when there is one; a band with
+// hostage hits names them below, in their colour ("1 H").
+QString bandLabel(const history::BandFigures& band, const QString& expected = {}) {
     const QString shots = band.shots == 0 ? ProgressCharts::tr("none")
                                           : QStringLiteral("%1/%2").arg(band.hits).arg(band.shots);
     QString label = QStringLiteral("%1<br>%2").arg(band.from).arg(shots);
+    if (!expected.isEmpty()) {
+        label += QStringLiteral("<br>") + expected;
+    }
     if (band.hostageHits > 0) {
         label += QStringLiteral("<br><font color=\"%1\">%2</font>")
                      .arg(kHostageBlue.name(), ProgressCharts::tr("%1 H").arg(band.hostageHits));
@@ -62,32 +68,60 @@ QString bandLabel(const history::BandFigures& band) {
 
 std::unique_ptr<QChart> ProgressCharts::emptyChart() { return newChart(QString()); }
 
-std::unique_ptr<QChart> ProgressCharts::bandChart(const history::ProgressFigures& figures) {
+std::unique_ptr<QChart> ProgressCharts::bandChart(const history::ProgressFigures& figures,
+                                                  const std::vector<training::BandChance>* chances,
+                                                  std::optional<TargetPicture> picture) {
     std::unique_ptr<QChart> chart = newChart(tr("Hit rate in each 100 m band of the range"));
-    chart->legend()->hide();
+    const bool expected = chances != nullptr && chances->size() == figures.bands.size();
     auto* rates = new QBarSet(tr("Hit rate"));
     rates->setColor(kBarBlue);
     rates->setLabelColor(Qt::black);
+    auto* likely = new QBarSet(tr("Expected with your errors"));
+    likely->setColor(kExpectedOrange);
+    // Its figure is under the band's name, in its colour: two labels over
+    // each band's pair of bars would run into each other.
+    likely->setLabelColor(Qt::transparent);
     QStringList bands;
-    for (const history::BandFigures& band : figures.bands) {
+    for (std::size_t index = 0; index < figures.bands.size(); ++index) {
+        const history::BandFigures& band = figures.bands[index];
         // In whole per cent, as the bar's label shows it.
         *rates << std::round(band.hitRate().value_or(0.0) * 100.0);
-        bands << bandLabel(band);
+        QString expectedLine;
+        if (expected) {
+            const std::optional<double> chance = (*chances)[index].chance(picture);
+            const double percent = std::round(chance.value_or(0.0) * 100.0);
+            *likely << percent;
+            expectedLine = QStringLiteral("<font color=\"%1\">%2</font>")
+                               .arg(kExpectedOrange.name(),
+                                    chance ? QStringLiteral("%1 %").arg(percent) : tr("-"));
+        }
+        bands << bandLabel(band, expectedLine);
     }
     auto* series = new QBarSeries;
     series->append(rates);
+    if (expected) {
+        series->append(likely);
+    } else {
+        delete likely;
+    }
     series->setLabelsVisible(true);
     series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     series->setLabelsFormat(QStringLiteral("@value %"));
     series->setLabelsPrecision(3);
     chart->addSeries(series);
+    if (expected) {
+        chart->legend()->setAlignment(Qt::AlignBottom);
+    } else {
+        chart->legend()->hide();
+    }
     auto* across = new QBarCategoryAxis;
     across->append(bands);
     // Nine bands side by side, each with its count of shots in full.
     QFont small = across->labelsFont();
     small.setPointSizeF(small.pointSizeF() * 0.8);
     across->setLabelsFont(small);
-    across->setTitleText(tr("band from (m): hits/shots"));
+    across->setTitleText(expected ? tr("band from (m): hits/shots, expected")
+                                  : tr("band from (m): hits/shots"));
     chart->addAxis(across, Qt::AlignBottom);
     series->attachAxis(across);
     // Room above 100 % for the label of a full bar.
@@ -101,6 +135,20 @@ std::unique_ptr<QChart> ProgressCharts::bandChart(const history::ProgressFigures
     chart->addAxis(up, Qt::AlignLeft);
     series->attachAxis(up);
     return chart;
+}
+
+QString ProgressCharts::expectedText(const std::vector<training::BandChance>& chances,
+                                     std::optional<TargetPicture> picture) {
+    QStringList bands;
+    for (const training::BandChance& band : chances) {
+        const std::optional<double> chance = band.chance(picture);
+        // Each band's figure kept on one line, as a whole.
+        bands << QStringLiteral("%1\u00A0m\u00A0%2")
+                     .arg(band.from)
+                     .arg(chance ? QStringLiteral("%1\u00A0%").arg(std::round(*chance * 100.0))
+                                 : QStringLiteral("-"));
+    }
+    return tr("Expected hit rates: %1.").arg(bands.join(QStringLiteral(", ")));
 }
 
 std::unique_ptr<QChart> ProgressCharts::dayChart(const history::ProgressFigures& figures,

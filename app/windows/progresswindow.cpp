@@ -21,6 +21,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/windows/hitchances.h"
 #include "app/windows/savename.h"
 #include "app/windows/traininghistory.h"
 #include "history/history.h"
@@ -176,8 +177,15 @@ ProgressWindow::ProgressWindow(TrainingHistory& history, QWidget* parent)
     m_totals->setTextFormat(Qt::PlainText);
     m_totals->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_totals->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_expectedNote = new QLabel;
+    m_expectedNote->setObjectName(QStringLiteral("expectedNote"));
+    m_expectedNote->setWordWrap(true);
+    m_expectedNote->setTextFormat(Qt::PlainText);
+    m_expectedNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_expectedNote->hide();
     totalsBox->addWidget(totalsTitle);
-    totalsBox->addWidget(m_totals, 1);
+    totalsBox->addWidget(m_totals);
+    totalsBox->addWidget(m_expectedNote, 1);
     grid->addLayout(totalsBox, 1, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
@@ -271,9 +279,39 @@ void ProgressWindow::closeEvent(QCloseEvent* event) {
 // ---------------------------------------------------------------------------
 // Loading
 
+void ProgressWindow::setHitChances(HitChances* chances) {
+    if (m_chances != nullptr) {
+        m_chances->disconnect(this);
+    }
+    m_chances = chances;
+    if (chances != nullptr) {
+        connect(chances, &HitChances::updated, this, [this] {
+            if (m_chances->isCurrent(chanceKey())) {
+                showChances();
+            }
+        });
+    }
+    showChances();
+}
+
+HitChances::Key ProgressWindow::chanceKey() const { return {period(), shooter()}; }
+
+const std::vector<training::BandChance>* ProgressWindow::chances() const {
+    if (m_chances == nullptr || m_chances->figures(chanceKey()) == nullptr) {
+        return nullptr;
+    }
+    const HitChances::Figures& figures = *m_chances->figures(chanceKey());
+    return figures.bands.size() == static_cast<std::size_t>(history::kBands) ? &figures.bands
+                                                                             : nullptr;
+}
+
 void ProgressWindow::reload() {
     stopLoad();
     m_reloadSoon->stop();
+    if (m_chances != nullptr) {
+        // Worked out beside the figures' load, on a thread of their own.
+        m_chances->figures(chanceKey());
+    }
     // A history that cannot be written in this run (a full disk) is read all
     // the same, as far as its file can be.
     m_history.open();
@@ -375,6 +413,32 @@ QString ProgressWindow::noHistory() const {
     return tr("There is no training history in this run: %1").arg(m_history.reason());
 }
 
+QString ProgressWindow::waitingWords() const {
+    if (!m_history.isReady()) {
+        return {};
+    }
+    const std::optional<std::int64_t> waiting = m_history.waitingShots();
+    if (m_history.isOnServer()) {
+        if (!waiting) {
+            return {};
+        }
+        if (*waiting == 0) {
+            return tr("Every shot of this station is on the server.");
+        }
+        return *waiting == 1 ? tr("1 shot of this station still waits to be sent to the server.")
+                             : tr("%1 shots of this station still wait to be sent to the server.")
+                                   .arg(*waiting);
+    }
+    if (!waiting || *waiting == 0) {
+        return {};
+    }
+    return *waiting == 1 ? tr("1 shot waits to be written while another program holds the "
+                              "history's file.")
+                         : tr("%1 shots wait to be written while another program holds the "
+                              "history's file.")
+                               .arg(*waiting);
+}
+
 void ProgressWindow::showFigures() {
     QString totals = m_problem.isEmpty() ? history::totalsText(m_figures.totals) : m_problem;
     if (m_problem.isEmpty() && m_history.isDisabled()) {
@@ -382,13 +446,38 @@ void ProgressWindow::showFigures() {
                   tr("These are the shots kept before the history stopped being written: %1.")
                       .arg(m_history.reason());
     }
+    if (const QString waiting = waitingWords(); !waiting.isEmpty()) {
+        totals += QStringLiteral("\n\n") + waiting;
+    }
     m_totals->setText(totals);
     for (QPushButton* save : m_saveButtons) {
         save->setEnabled(m_problem.isEmpty());
     }
-    replaceChart(*m_bandChart, ProgressCharts::bandChart(m_figures));
+    showChances();
     replaceChart(*m_dayChart, ProgressCharts::dayChart(m_figures, QDate::currentDate()));
     replaceChart(*m_impactChart, ProgressCharts::impactChart(m_figures));
+}
+
+void ProgressWindow::showChances() {
+    const std::vector<training::BandChance>* shown = m_problem.isEmpty() ? chances() : nullptr;
+    replaceChart(*m_bandChart, ProgressCharts::bandChart(m_figures, shown, picture()));
+    if (m_chances == nullptr) {
+        m_expectedNote->hide();
+        return;
+    }
+    QString note;
+    if (shown != nullptr) {
+        note = ProgressCharts::expectedText(*shown, picture()) + QStringLiteral("\n") +
+               tr("That is what your own estimates of the period (and your wind calls, once "
+                  "there are any) would hit, each shot aimed at the target's centre with the "
+                  "zero and the range card's clicks for the range you would judge. A band "
+                  "needs %1 estimates; \"-\" marks one that has fewer.")
+                   .arg(m_chances->settings().smallestSample);
+    } else if (m_problem.isEmpty()) {
+        note = tr("Expected: working out the hit rates your own estimates would give...");
+    }
+    m_expectedNote->setText(note);
+    m_expectedNote->setVisible(!note.isEmpty());
 }
 
 // ---------------------------------------------------------------------------

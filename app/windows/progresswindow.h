@@ -8,7 +8,10 @@
 //     its hits and shots;
 //   - the mean absolute ranging error of the drill shots, day by day;
 //   - the impacts of the chosen shots around the point of aim, hits red and
-//     misses black (the latest kMostImpacts of them), up being up.
+//     misses black (the latest kMostImpacts of them), up being up;
+//   - given the coach's hit chances (app/windows/hitchances.h), the expected
+//     hit rate beside the actual one in each band: what the trainee's own
+//     estimates and wind calls of the period would hit, done by the book.
 // Each chart can be saved as a PNG picture ("Save as PNG..."). The charts
 // are built in app/windows/progresscharts.h.
 //
@@ -33,7 +36,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "app/windows/hitchances.h"
 #include "app/windows/progresscharts.h"
 #include "core/simulatorstate.h"
 #include "history/progress.h"
@@ -67,6 +72,16 @@ public:
     // removes it) and returns the one it replaces.
     using LoadHook = std::function<void(std::int64_t read, std::int64_t total)>;
     static LoadHook setLoadHook(LoadHook hook);
+
+    // The coach's chances whose expected rates the band chart shows beside
+    // the actual ones; without them it shows the actual ones alone. They
+    // outlive the window.
+    void setHitChances(HitChances* chances);
+    // The chances shown now, a band each; none while there are none.
+    const std::vector<training::BandChance>* chances() const;
+    // Whose chances over which period they are: the period and the shooter
+    // chosen.
+    HitChances::Key chanceKey() const;
 
     // Reads the figures of the period and picture chosen anew.
     void reload();
@@ -103,6 +118,12 @@ private:
     // Why there is nothing to show without a history.
     QString noHistory() const;
     void showFigures();
+    // How many of this station's shots still wait in its spool, in words; empty
+    // when there is nothing to say.
+    QString waitingWords() const;
+    // The band chart and the words on the expected rates anew, with the
+    // chances of the period chosen as they are now.
+    void showChances();
     void replaceChart(QChartView& view, std::unique_ptr<QChart> chart);
     void saveChart(QChartView& view, const QString& fileName);
     // The shooters of the history in their box, `chosen` chosen.
@@ -114,6 +135,8 @@ private:
     QComboBox* m_shooterBox = nullptr;
     QProgressBar* m_indicator = nullptr;
     QLabel* m_totals = nullptr;
+    QLabel* m_expectedNote = nullptr;
+    HitChances* m_chances = nullptr;
     QChartView* m_bandChart = nullptr;
     QChartView* m_dayChart = nullptr;
     QChartView* m_impactChart = nullptr;

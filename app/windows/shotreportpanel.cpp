@@ -14,9 +14,11 @@
 
 #include "app/simulator/courserunner.h"
 #include "app/simulator/shotdialog1.h"
+#include "app/windows/hitchances.h"
 #include "app/windows/rangeflagpicture.h"
 #include "app/windows/shotpicture.h"
 #include "app/windows/traininghistory.h"
+#include "history/progress.h"
 #include "training/reportwords.h"
 #include "training/session.h"
 
@@ -191,6 +193,8 @@ void ShotReportPanel::createContents() {
     m_verdict->setFont(bold);
     createShotPicture(*m_shotBox->layout());
     m_shot = addLabel(*m_shotBox->layout(), "shot");
+    m_chance = addLabel(*m_shotBox->layout(), "chance");
+    m_chance->hide();
 
     m_groupBox = addBox(*column, tr("Shot Group"), "groupBox");
     m_group = addLabel(*m_groupBox->layout(), "group");
@@ -303,6 +307,7 @@ void ShotReportPanel::showSession() {
     m_verdict->setVisible(session.lastShot().has_value());
     showShotWords();
     showShotPicture();
+    showChance();
 
     if (const auto& group = session.group()) {
         setTextOf(*m_group, fromWords(training::groupWords(*group)));
@@ -617,4 +622,53 @@ void ShotReportPanel::checkWindCall() {
                   .arg(entry.call.speed)
                   .arg(entry.call.clock));
     m_view->setFocus(Qt::OtherFocusReason);
+}
+
+// ---------------------------------------------------------------------------
+// The coach's chance
+
+void ShotReportPanel::setHitChances(HitChances* chances) {
+    if (m_chances != nullptr) {
+        m_chances->disconnect(this);
+    }
+    m_chances = chances;
+    if (chances != nullptr) {
+        connect(chances, &HitChances::updated, this, &ShotReportPanel::showChance);
+    }
+    showChance();
+}
+
+void ShotReportPanel::showChance() {
+    if (m_chance == nullptr) {
+        return;
+    }
+    const training::ShotReport* report =
+        m_view && m_view->session().lastShot() ? &*m_view->session().lastShot() : nullptr;
+    const std::optional<int> band =
+        report != nullptr ? history::bandOf(report->shot.range) : std::nullopt;
+    if (m_chances == nullptr || !band || (!report->estimate && !report->windCall)) {
+        m_chance->hide();
+        return;
+    }
+    // Only what was worked out before: nothing is computed here. The
+    // chances are those of the shooter the simulator shoots for.
+    std::optional<std::int64_t> shooter;
+    if (m_history != nullptr) {
+        if (const auto record = m_history->shooterOf(*m_view)) {
+            shooter = record->id;
+        }
+    }
+    const HitChances::Figures* figures = m_chances->figures({history::Period::All, shooter});
+    QString words;
+    if (figures == nullptr) {
+        words = tr("Expected: working out your chance here from your history...");
+    } else if (figures->bands.size() == static_cast<std::size_t>(history::kBands)) {
+        // The picture shot at is still the simulator's: a new situation
+        // takes the last shot's report with it.
+        words = fromWords(training::chanceWords(figures->bands[static_cast<std::size_t>(*band)],
+                                                m_view->state().m_bmpTarget,
+                                                m_chances->settings().smallestSample));
+    }
+    setTextOf(*m_chance, words);
+    m_chance->setVisible(!words.isEmpty());
 }

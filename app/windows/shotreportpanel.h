@@ -26,6 +26,12 @@
 // training history knows it, and who shoots in the windows opened next
 // when that is someone else.
 //
+// After a drill shot (one fired with the ranging or the wind drill on), the
+// Last Shot box gives the coach's chance of a hit in that band at that
+// picture with the trainee's own errors, as the kept hit chances have it
+// (app/windows/hitchances.h): it only reads what was computed before, and
+// shows the new chance once it has been worked out off the event loop.
+//
 // Each simulator keeps its own session; the panel only shows the one of
 // the active simulator and holds nothing of its own but the drill's last
 // word and the training history's last notice, which stays at its top
@@ -35,6 +41,7 @@
 #include <QPointer>
 
 class CShotDialog1;
+class HitChances;
 class RangeFlagPicture;
 class TrainingHistory;
 class QGroupBox;
@@ -70,6 +77,10 @@ public:
     // The training history whose shooters the Shooter box names; it
     // outlives the panel. Without one the box names no one.
     void setHistory(TrainingHistory* history);
+
+    // The coach's kept hit chances, for the chance after a drill shot; they
+    // outlive the panel. Without them the panel gives none.
+    void setHitChances(HitChances* chances);
 
     // What the training history has to say (a file moved aside, no history
     // for this run), at the panel's top until the next notice.
@@ -115,6 +126,9 @@ private:
     // The Shooter box anew from the history.
     void showShooter();
 
+    // The chance after a drill shot, from the kept hit chances.
+    void showChance();
+
     QPointer<CShotDialog1> m_view;
     QScrollArea* m_scroller = nullptr;
     bool m_contentsDue = false;
@@ -129,6 +143,8 @@ private:
     QGroupBox* m_shotBox = nullptr;
     QLabel* m_verdict = nullptr;
     QLabel* m_shot = nullptr;
+    QLabel* m_chance = nullptr;
+    HitChances* m_chances = nullptr;
     QGroupBox* m_groupBox = nullptr;
     QLabel* m_group = nullptr;
     QGroupBox* m_scoreBox = nullptr;

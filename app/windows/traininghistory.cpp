@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMetaObject>
 #include <QSettings>
 #include <QTimer>
 #include <QWidget>
@@ -15,9 +16,72 @@
 
 TrainingHistory::TrainingHistory(QObject* parent) : QObject(parent) {}
 
+namespace {
+
+QSettings programSettings() {
+    return QSettings(QStringLiteral("quelvar"), QStringLiteral("quelvar"));
+}
+
+constexpr char kLocationKey[] = "History/Location";
+
+}  // namespace
+
 TrainingHistory::~TrainingHistory() = default;
 
 void TrainingHistory::setOpenOptions(const history::OpenOptions& options) { m_options = options; }
+
+QString TrainingHistory::chosenLocation() {
+    return programSettings().value(QLatin1String(kLocationKey)).toString();
+}
+
+bool TrainingHistory::chooseLocation(const QString& location, QString* error) {
+    QSettings settings = programSettings();
+    if (location.isEmpty()) {
+        settings.remove(QLatin1String(kLocationKey));
+    } else {
+        settings.setValue(QLatin1String(kLocationKey), location);
+    }
+    settings.sync();
+    if (settings.status() != QSettings::NoError) {
+        if (error != nullptr) {
+            *error = tr("the settings file %1 cannot be written").arg(settings.fileName());
+        }
+        return false;
+    }
+    return true;
+}
+
+bool TrainingHistory::environmentNamesLocation() {
+    return !qgetenv(history::kPathVariable).isEmpty();
+}
+
+history::OpenOptions TrainingHistory::openingOptions() {
+    history::OpenOptions options = m_options;
+    if (options.path.isEmpty() && !environmentNamesLocation()) {
+        options.path = chosenLocation();
+    }
+    // The sender's thread only passes the word on; the news is taken here.
+    options.onNews = [this] {
+        QMetaObject::invokeMethod(this, &TrainingHistory::takeNews, Qt::QueuedConnection);
+    };
+    return options;
+}
+
+void TrainingHistory::takeNews() {
+    if (!m_history) {
+        return;
+    }
+    const bool wasReady = isReady();
+    collectNotices(true);
+    if (wasReady && !isReady()) {
+        emit readinessChanged();
+    }
+    emit changed();
+}
+
+std::optional<std::int64_t> TrainingHistory::waitingShots() const {
+    return m_history ? m_history->waitingShots() : std::nullopt;
+}
 
 history::Time TrainingHistory::now() {
     return std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
@@ -60,7 +124,7 @@ void TrainingHistory::openNow(bool hold) {
         m_waitingOn->removeEventFilter(this);
         m_waitingOn = nullptr;
     }
-    m_history = history::History::open(m_options);
+    m_history = history::History::open(openingOptions());
     collectNotices(hold);
     findCurrentShooter();
     emit readinessChanged();
@@ -70,7 +134,11 @@ QString TrainingHistory::path() const {
     if (m_history) {
         return m_history->path();
     }
-    return m_options.path.isEmpty() ? history::defaultPath() : m_options.path;
+    if (!m_options.path.isEmpty()) {
+        return m_options.path;
+    }
+    const QString chosen = environmentNamesLocation() ? QString() : chosenLocation();
+    return chosen.isEmpty() ? history::defaultPath() : chosen;
 }
 
 QString TrainingHistory::reason() const { return m_history ? m_history->reason() : QString(); }
@@ -311,10 +379,6 @@ std::optional<history::Counts> TrainingHistory::count(std::optional<std::int64_t
 
 namespace {
 
-QSettings programSettings() {
-    return QSettings(QStringLiteral("quelvar"), QStringLiteral("quelvar"));
-}
-
 QString nameOf(const history::ShooterRecord& shooter) {
     return QString::fromUtf8(shooter.name.data(), static_cast<qsizetype>(shooter.name.size()));
 }
@@ -328,15 +392,15 @@ void TrainingHistory::findCurrentShooter() {
         return;
     }
     const QString chosen = programSettings().value(QLatin1String(kShooterSetting)).toString();
+    // On a club's server the shooter chosen last is kept again (its id is
+    // its name's, the server keeps the one it has) rather than looked for:
+    // opening never waits for the server.
     if (!chosen.isEmpty()) {
-        m_currentShooter = m_history->findShooter(chosen);
+        m_currentShooter = m_history->isOnServer() ? m_history->addShooter(chosen)
+                                                   : m_history->findShooter(chosen);
     }
     if (!m_currentShooter) {
-        for (const history::ShooterRecord& shooter : m_history->shooters()) {
-            if (shooter.id == m_history->firstShooter()) {
-                m_currentShooter = shooter;
-            }
-        }
+        m_currentShooter = m_history->firstShooterRecord();
     }
     if (m_currentShooter) {
         for (const auto& [view, number] : m_numbers) {

@@ -1,8 +1,14 @@
 #pragma once
 // TrainingHistory, the program's one owner of the training history (the
-// SQLite file of history/, docs/history.md): it opens it, writes every shot
-// of every simulator, and is where anything else that writes to it or reads
-// it goes. The application holds one for the whole run.
+// SQLite file of history/, or a club's PostgreSQL server, docs/history.md):
+// it opens it, writes every shot of every simulator, and is where anything
+// else that writes to it or reads it goes. The application holds one for
+// the whole run.
+//
+// Where. QUELVAR_HISTORY names the history when it is set; else the
+// location chosen in Training > History Location... (kept in the
+// settings, location()), else the file in the user's data folder. A
+// location chosen counts from the next start.
 //
 // Opening. The history is opened once, after the first simulator window has
 // been painted (openAfterFirstPaint), so start-up shows the scope first, and
@@ -45,15 +51,18 @@
 //
 // Shooters. Every shot and course run is kept with its shooter. Who is
 // shooting now (currentShooter) is the shooter chosen last, as the program's
-// settings keep it by name, or else the history's first shooter; it becomes
-// known once the history is opened. Each simulator window shoots for the
-// shooter who was shooting when it was attached (or, attached before the
-// history was opened, when it was opened): a shooter chosen later is for the
-// windows opened after it.
+// settings keep it by name, or else the history's first shooter (on a
+// club's server, the station's own); it becomes known once the history is
+// opened. Each simulator window shoots for the shooter who was shooting when
+// it was attached (or, attached before the history was opened, when it was
+// opened): a shooter chosen later is for the windows opened after it.
 //
 // The history belongs to the GUI thread; the Progress and Class Results
-// windows read the file through connections of their own on worker threads
-// (history::loadProgress, history::loadClassResults on path()).
+// windows read the history through connections of their own on worker
+// threads (history::loadProgress, history::loadClassResults on path()).
+// What the station's spool sends off the event loop comes back here as
+// news: its notices told as a write's are, changed() for what was sent,
+// readinessChanged() when the server was found unusable.
 
 #include <QObject>
 #include <QPointer>
@@ -82,9 +91,22 @@ public:
     ~TrainingHistory() override;
 
     // How the history is to be opened: its path (empty: history::defaultPath,
-    // which QUELVAR_HISTORY sets) and a ceiling on its size, which tests use
-    // as a full disk. Counts only before the history is opened.
+    // which QUELVAR_HISTORY sets, else the location chosen) and a ceiling on
+    // its size, which tests use as a full disk. Counts only before the
+    // history is opened.
     void setOpenOptions(const history::OpenOptions& options);
+
+    // The location chosen in the settings for the next start: a file's path
+    // or a server's URL; empty for the default file.
+    static QString chosenLocation();
+    // Keeps `location` (empty: the default) in the settings; false, with
+    // the reason, when it could not be written.
+    static bool chooseLocation(const QString& location, QString* error);
+    // Whether QUELVAR_HISTORY is set, and so wins over the location chosen.
+    static bool environmentNamesLocation();
+    // The shots this station keeps that have not reached the history yet;
+    // none without a spool or a history.
+    std::optional<std::int64_t> waitingShots() const;
 
     // Opens the history once `window` has been painted for the first time
     // (right after that paint has been handled), unless it is open already or
@@ -104,6 +126,8 @@ public:
     QString path() const;
     // Why the history cannot be used; empty while it can (or before opening).
     QString reason() const;
+    // Opened on a club's server.
+    bool isOnServer() const { return m_history != nullptr && m_history->isOnServer(); }
     // The history itself, null until opened.
     history::History* history() const { return m_history.get(); }
 
@@ -177,6 +201,9 @@ public:
     const QStringList& notices() const { return m_told; }
     // Tells the notices held back since a write, now.
     void releaseNotices();
+    // Takes in what the spool's sender has for us (its notices are held as a
+    // write's are).
+    void takeNews();
 
     // The present moment in the history's form.
     static history::Time now();
@@ -215,6 +242,10 @@ private:
     // Once opened: who is shooting now, and every attached window that has
     // no shooter yet shoots for them.
     void findCurrentShooter();
+
+    // The options history::History::open is given: m_options, with the
+    // location chosen and the spool's word coming here.
+    history::OpenOptions openingOptions();
 
     history::OpenOptions m_options;
     std::unique_ptr<history::History> m_history;

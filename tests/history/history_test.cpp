@@ -123,10 +123,15 @@ void expectRowByName(const QString& path, const char* table, const QString& wher
             if (isFlag(expected[one].column) && isFlag(expected[other].column)) continue;
             const QVariant& a = expected[one].value;
             const QVariant& b = expected[other].value;
+            // Whole numbers as whole numbers: the station's ids are past
+            // what a double holds exactly.
+            const bool whole =
+                a.typeId() == QMetaType::LongLong && b.typeId() == QMetaType::LongLong;
             const bool alike = a.isValid() && b.isValid() &&
                                (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString
                                     ? a.toString() == b.toString()
-                                    : a.toDouble() == b.toDouble());
+                                : whole ? a.toLongLong() == b.toLongLong()
+                                        : a.toDouble() == b.toDouble());
             EXPECT_FALSE(alike) << "the test's " << expected[one].column << " and "
                                 << expected[other].column << " are alike";
         }
@@ -449,7 +454,7 @@ TEST_F(HistoryTest, CourseRunWritesThatDoNotFitAreRefusedAndTheHistoryGoesOn) {
              named.shot = 999;
              return history->recordProblem(*id, named);
          },
-         "FOREIGN KEY"},
+         "there is no shot 999"},
         {"an end before the start",
          [&] { return history->endCourseRun(*id, RunOutcome::Finished, timeOf(1714567399999)); },
          "that started by then and is on"},
@@ -845,12 +850,16 @@ TEST_F(HistoryTest, AWriterThatHoldsTheFileIsWaitedFor) {
     EXPECT_TRUE(history->isReady());
 }
 
-TEST_F(HistoryTest, AWriterThatNeverLetsGoDisablesTheHistoryAfterTheRetries) {
+// Without a spool a write waits for the file as long as the busy timeout,
+// three times, and a file held longer turns the history off.
+TEST_F(HistoryTest, WithoutASpoolAWriterThatNeverLetsGoDisablesTheHistoryAfterTheRetries) {
     makeHistory(1);
     OpenOptions options;
     options.busyTimeoutMs = 50;
+    options.useSpool = false;
     const auto history = openAt(historyPath(), options);
     ASSERT_TRUE(history->isReady());
+    EXPECT_TRUE(history->spoolPath().isEmpty());
     RawDatabase raw(historyPath());
     raw.exec(QStringLiteral("BEGIN IMMEDIATE"));
     EXPECT_EQ(history->recordShot(madeShot(2, timeOf(1700000000002))), std::nullopt);
@@ -865,16 +874,23 @@ TEST_F(HistoryTest, AWriterThatNeverLetsGoDisablesTheHistoryAfterTheRetries) {
 // counted, the others read as written.
 TEST_F(HistoryTest, RowsEditedByHandAreLeftOutAndCounted) {
     makeHistory(8);
+    // Each edit picks its shot by its place in time (the ids are the
+    // station's own), the change of time last.
     const char* const edits[] = {
-        "UPDATE shots SET true_range = 'far' WHERE id = 2",
-        "UPDATE shots SET picture = 'square' WHERE id = 3",
-        "UPDATE shots SET wind_direction = 360 WHERE id = 4",
-        "UPDATE shots SET hit = 7 WHERE id = 5",
-        "UPDATE shots SET time = 'yesterday' WHERE id = 6",
+        "UPDATE shots SET true_range = 'far' WHERE id = %1",
+        "UPDATE shots SET picture = 'square' WHERE id = %2",
+        "UPDATE shots SET wind_direction = 360 WHERE id = %3",
+        "UPDATE shots SET hit = 7 WHERE id = %4",
+        "UPDATE shots SET time = 'yesterday' WHERE id = %5",
     };
     {
         RawDatabase raw(historyPath());
-        for (const char* edit : edits) raw.exec(QString::fromLatin1(edit));
+        int place = 2;
+        for (const char* edit : edits) {
+            raw.exec(QString::fromLatin1(edit).arg(
+                QStringLiteral("(SELECT id FROM shots ORDER BY time, id LIMIT 1 OFFSET %1)")
+                    .arg(place++ - 1)));
+        }
     }
     const auto history = openHistory();
     ASSERT_TRUE(history->isReady());
@@ -882,9 +898,9 @@ TEST_F(HistoryTest, RowsEditedByHandAreLeftOutAndCounted) {
     EXPECT_EQ(list.skipped, 5);
     EXPECT_TRUE(list.firstFault.startsWith(QStringLiteral("column ")))
         << list.firstFault.toStdString();
-    std::vector<std::int64_t> ids;
-    for (const ShotRecord& shot : list.shots) ids.push_back(shot.id);
-    EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 7, 8}));
+    std::vector<std::int64_t> times;
+    for (const ShotRecord& shot : list.shots) times.push_back(shot.time.time_since_epoch().count());
+    EXPECT_EQ(times, (std::vector<std::int64_t>{1700000000001, 1700000000007, 1700000000008}));
     EXPECT_EQ(list.shots[1].fired, madeShot(7, timeOf(1700000000007)).fired);
 
     const ProgressFigures figures = history->progress();

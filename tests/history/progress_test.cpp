@@ -117,6 +117,49 @@ TEST(Progress, RangingErrorDayByLocalDay) {
     EXPECT_FALSE(figures.impacts[1].hit);
 }
 
+TEST(Progress, TheCoachsFiguresHoldEachBandsErrorsAndPictures) {
+    // 400 m judged 440 (a ratio of 1.1) at the kneeling rifleman with a call
+    // of 10 at 9 in 13 MPH at 84 degrees; 450 m judged 405 at the standing
+    // soldier, no call, a miss; 250 m, no estimate, a hostage hit.
+    std::vector<ShotRecord> shots = {shotAt(400, true, local(1, 9), 440, 1),
+                                     shotAt(450, false, local(1, 9), 405, 2),
+                                     shotAt(250, false, local(1, 9), std::nullopt, 3)};
+    shots[0].picture = TargetPicture::SoldierKneeling;
+    shots[0].fired.settings.windSpeed = 13;
+    shots[0].fired.settings.windDirection = 84;
+    shots[0].windCall = training::scoreWindCall({10, 9}, shots[0].fired.settings, 400);
+    shots[1].picture = TargetPicture::SoldierStanding;
+    shots[1].windCall.reset();
+    shots[2].picture = TargetPicture::Hostage;
+    shots[2].fired.hostageHit = true;
+    shots[2].windCall.reset();
+    const CoachFigures coach = progressOf(shots).coach;
+
+    const training::BandErrors& fourHundred = coach.errors[3];
+    EXPECT_EQ(fourHundred.from, 400);
+    EXPECT_EQ(fourHundred.to, 499);
+    EXPECT_EQ(fourHundred.rangingRatios, (std::vector<double>{440.0 / 400.0, 405.0 / 450.0}));
+    EXPECT_EQ(fourHundred.windErrors, (std::vector<training::WindCallError>{{-3, 6}}));
+    const auto kneeling =
+        coach.pictures[3][training::chancePictureIndex(TargetPicture::SoldierKneeling)];
+    EXPECT_EQ(kneeling.shots, 1);
+    EXPECT_EQ(kneeling.hits, 1);
+    EXPECT_EQ(kneeling.estimates, 1);
+    EXPECT_DOUBLE_EQ(kneeling.absolutePercentSum, 10.0);
+    const auto standing =
+        coach.pictures[3][training::chancePictureIndex(TargetPicture::SoldierStanding)];
+    EXPECT_EQ(standing.shots, 1);
+    EXPECT_EQ(standing.hits, 0);
+    EXPECT_DOUBLE_EQ(standing.absolutePercentSum, 10.0);
+    // A hostage hit is no hit, and a shot without an estimate no error.
+    const auto hostage = coach.pictures[1][training::chancePictureIndex(TargetPicture::Hostage)];
+    EXPECT_EQ(hostage.shots, 1);
+    EXPECT_EQ(hostage.hits, 0);
+    EXPECT_EQ(hostage.estimates, 0);
+    EXPECT_TRUE(coach.errors[1].rangingRatios.empty());
+    EXPECT_EQ(coach.errors[8].to, 1000);
+}
+
 TEST(Progress, NoShotsGiveNoRatesAndNoDays) {
     const ProgressFigures figures = progressOf({});
     EXPECT_EQ(figures.totals.shots, 0);

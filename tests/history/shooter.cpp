@@ -1,7 +1,7 @@
 // The history tests' shooter: fires shots into a history as the program
 // does, one transaction each, and says so after each is written.
 //
-//   history_shooter PATH SIMULATOR COUNT
+//   history_shooter PATH SIMULATOR COUNT [--spool=SPOOL]
 //
 // Shot k (from 1) is the test's made shot k fired by simulator SIMULATOR at
 // kShooterEpoch + k ms; "reported k" follows its write on standard output.
@@ -19,14 +19,15 @@
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: history_shooter PATH SIMULATOR COUNT\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: history_shooter PATH SIMULATOR COUNT [--spool=SPOOL]\n");
         return 1;
     }
     const int simulator = std::atoi(argv[2]);
     const long count = std::atol(argv[3]);
     history::OpenOptions options;
     options.path = QString::fromLocal8Bit(argv[1]);
+    if (argc == 5) options.spoolPath = QString::fromLocal8Bit(argv[4]).mid(8);
     const auto history = history::History::open(options);
     if (!history->isReady()) {
         std::printf("not ready: %s\n", qPrintable(history->reason()));

@@ -45,6 +45,7 @@ set(fields
   "Maintainer: quelvar developers <quelvar@users.invalid>"
   "Section: education"
   "Priority: optional"
+  "Recommends: libqt6sql6-psql"
   "Description: trainer for long-range rifle shooting through a telescopic sight")
 foreach(field IN LISTS fields)
   string(FIND "${info}" "\n ${field}\n" at)

@@ -248,6 +248,7 @@ TEST(MenusTest, MainFrameMenuIsAsListed) {
         "Training|ID_TRAINING_CLASSRESULTS",
         "Training|ID_TRAINING_EXPORT",
         "Training|ID_TRAINING_CLEAR",
+        "Training|ID_TRAINING_HISTORYLOCATION",
     };
     EXPECT_EQ(linesOf(res::mainFrameMenu()), expected);
 }
@@ -300,6 +301,7 @@ TEST(MenusTest, ShotTypeMenuIsAsListed) {
         "Training|ID_TRAINING_NEWSITUATION",
         "Training|-",
         "Training|ID_TRAINING_STARTCOURSE",
+        "Training|ID_TRAINING_WEAKSPOTS",
         "Training|ID_TRAINING_NEXTPROBLEM",
         "Training|ID_TRAINING_STOPCOURSE",
         "Training|ID_TRAINING_RANGECARD",
@@ -309,6 +311,7 @@ TEST(MenusTest, ShotTypeMenuIsAsListed) {
         "Training|ID_TRAINING_CLASSRESULTS",
         "Training|ID_TRAINING_EXPORT",
         "Training|ID_TRAINING_CLEAR",
+        "Training|ID_TRAINING_HISTORYLOCATION",
     };
     EXPECT_EQ(linesOf(res::shotTypeMenu()), expected);
 }
@@ -540,6 +543,10 @@ TEST(CommandRowsTest, EveryCommandHasItsOwnWords) {
         "shooter|Shooter",
         "ID_TRAINING_CLASSRESULTS|Class Results...|Compare the shooters' hits and ranging over a "
         "period or on one course code|Class Results",
+        "ID_TRAINING_WEAKSPOTS|Practice Weak Spots...|Make a course of fire of the bands and "
+        "pictures where your history is weakest|Practice Weak Spots",
+        "ID_TRAINING_HISTORYLOCATION|History Location...|Choose where the training history is "
+        "kept: a file or a club's server|History Location",
         // The framework's, with its usual words.
         "ID_FILE_NEW|&New\tCtrl+N|Create a new document|New",
         "ID_FILE_OPEN|&Open...\tCtrl+O|Open an existing document|Open",
@@ -641,6 +648,7 @@ TEST(CommandRowsTest, RowsAreAsTheTablesGiveThem) {
         {33050, "ID_TRAINING_WINDDRILL", noCell, {}, true},
         {33060, "ID_TRAINING_SHOOTER", noCell, {}, true},
         {33061, "ID_TRAINING_CLASSRESULTS", noCell, {}, true},
+        {33070, "ID_TRAINING_WEAKSPOTS", noCell, {}, true},
         // Listed commands that no menu, key or button offers.
         {57617, "ID_FILE_MRU_FILE2", noCell, {}, false},
         {57602, "ID_FILE_CLOSE", noCell, {}, false},

@@ -7,12 +7,11 @@
 // restored, minimised and closed windows, resizes, the Training menu's keys,
 // the shot report and the ranging drill with estimates good and bad, and the
 // courses of fire: Start Course answered with course files, codes and new
-// courses good and bad, shots, Next Problem, time running out on the soak's
-// own clock, Stop Course, the score sheets and range cards with their fields,
-// saves (good paths and paths that cannot be written), prints into a PDF
-// file and Repeat Course; and the training history's commands: the Progress
-// window opened, its choices changed, its charts saved and the window
-// closed, the Shooter dialog with names good and bad, the Class Results
+// courses good and bad, Practice Weak Spots answered as any dialog, shots, Next Problem, time
+// running out on the soak's own clock, Stop Course, the score sheets and range cards with their
+// fields, saves (good paths and paths that cannot be written), prints into a PDF file and Repeat
+// Course; and the training history's commands: the Progress window opened, its choices changed, its
+// charts saved and the window closed, the Shooter dialog with names good and bad, the Class Results
 // window with its choices, rows and buttons, the history exported (the file
 // dialog answered with a good name, a name without its suffix, a place that
 // cannot be written, or not at all) and cleared (asked first, answered every
@@ -73,6 +72,7 @@
 #include "app/simulator/courserunner.h"
 #include "app/simulator/shotdialog1.h"
 #include "app/windows/classresultswindow.h"
+#include "app/windows/hitchances.h"
 #include "app/windows/progresswindow.h"
 #include "app/windows/rangecardwindow.h"
 #include "app/windows/scoresheetwindow.h"
@@ -165,6 +165,7 @@ public:
     }
     ProgressWindow* progress() { return m_app->progressWindow(); }
     ClassResultsWindow* classResults() { return m_app->classResultsWindow(); }
+    HitChances& hitChances() { return m_app->hitChances(); }
 
     // Runs command `id` as its menu entry or button would, if it is enabled.
     void trigger(int id) {
@@ -341,6 +342,17 @@ void typeWindCall(Soak& soak) {
         QTest::keyClick(field, Qt::Key_Delete);
         QTest::keyClicks(field, QString::fromUtf8(kTexts[soak.pick(0, 8)]));
         QTest::keyClick(field, Qt::Key_Return);
+    }
+    soak.settle();
+}
+
+// A course of weak spots: its dialog (and the Start Course dialog it offers
+// with too little history) answered as any, once the history has been read
+// for it, which may be during the commands that come next.
+void practiceWeakSpots(Soak& soak) {
+    soak.trigger(ID_TRAINING_WEAKSPOTS);
+    for (int round = 0; round < 20 && soak.hitChances().isComputing(); ++round) {
+        QTest::qWait(10);
     }
     soak.settle();
 }
@@ -535,6 +547,7 @@ const Command kCommands[] = {
     {"wind drill", 2, [](Soak& soak) { soak.trigger(ID_TRAINING_WINDDRILL); }},
     {"wind call", 4, typeWindCall},
     {"start course", 4, startCourse},
+    {"practice weak spots", 2, practiceWeakSpots},
     {"next problem", 7, nextProblem},
     {"stop course", 2, [](Soak& soak) { soak.trigger(ID_TRAINING_STOPCOURSE); }},
     {"time passes", 5, passTime},

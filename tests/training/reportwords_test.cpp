@@ -393,3 +393,40 @@ TEST(ScoreWords, HostageHitsAndTheWindCallsAreCounted) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ChanceWords, TheChanceAtTheShotsPictureOrWhatIsMissing) {
+    training::BandChance chance;
+    chance.from = 300;
+    chance.to = 399;
+    chance.status = training::ChanceStatus::Computed;
+    chance.estimates = 14;
+    chance.byPicture = {0.4349, 0.425, 0.0};
+    chance.overall = 0.43;
+    EXPECT_EQ(training::chanceWords(chance, TargetPicture::SoldierStanding),
+              "Expected: with your ranging, a hit here is 43 % likely.");
+    // Halves go up.
+    EXPECT_EQ(training::chanceWords(chance, TargetPicture::SoldierKneeling),
+              "Expected: with your ranging, a hit here is 43 % likely.");
+    EXPECT_EQ(training::chanceWords(chance, TargetPicture::Hostage),
+              "Expected: with your ranging, a hit here is 0 % likely.");
+    chance.windCalls = 12;
+    EXPECT_EQ(training::chanceWords(chance, TargetPicture::SoldierStanding),
+              "Expected: with your ranging and wind calls, a hit here is 43 % likely.");
+
+    training::BandChance few;
+    few.from = 900;
+    few.to = 1000;
+    few.status = training::ChanceStatus::NotEnoughEstimates;
+    few.estimates = 4;
+    EXPECT_EQ(training::chanceWords(few, TargetPicture::SoldierStanding),
+              "Expected: not enough estimates yet from 900 to 1000 m (4 of 10).");
+    few.status = training::ChanceStatus::NotEnoughWindCalls;
+    few.estimates = 12;
+    few.windCalls = 3;
+    EXPECT_EQ(training::chanceWords(few, TargetPicture::SoldierStanding, 20),
+              "Expected: not enough wind calls yet (3 of 20).");
+}
+
+}  // namespace

@@ -13,7 +13,8 @@
 // scope at twice its size in a window of 1600 x 1000, as maximised on such
 // a screen), miss.png (a miss beside the kneeling rifleman's black rifle,
 // with the Shot Report's magnified picture of it), progress.png (the
-// Progress window over four weeks of training), classresults.png (the
+// Progress window over four weeks of training, the expected hit rates
+// beside the actual ones), classresults.png (the
 // Class Results of that course code, shot by a class of five) and the
 // manual's range flags, flag-<speed>-at-<hour>.png (the Shot Report's flag
 // in that wind). Every dialog, the About box first, is answered with OK.
@@ -38,6 +39,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QSettings>
 #include <QSize>
@@ -62,6 +64,7 @@
 #include "app/simulator/coursesource.h"
 #include "app/simulator/shotdialog1.h"
 #include "app/windows/classresultswindow.h"
+#include "app/windows/hitchances.h"
 #include "app/windows/progresswindow.h"
 #include "app/windows/rangeflagpicture.h"
 #include "app/windows/scoresheetwindow.h"
@@ -126,6 +129,8 @@ private:
 
 // The days of training before today, and the Progress window's size.
 constexpr int kTrainingDays = 28;
+// The last days of them, with the wind drill on.
+constexpr int kWindDrillDays = 7;
 constexpr QSize kProgressSize(1000, 760);
 // The shooter of the four weeks, the history's first; and the Class
 // Results window's size.
@@ -137,8 +142,10 @@ constexpr char kCourseCode[] = "QC1-000BK6G-005-070-T0060-3";
 // Four weeks of training written into `path`: most days a session of 12 to
 // 24 shots at new situations. The shooter judges the range, zeroes and dials
 // for the range judged, reads the wind right and holds within a few pixels;
-// the range judging gets better day by day, and so do the hits. Each shot is
-// the model's, decided by the impact view on a drawn scene.
+// the range judging gets better day by day, and so do the hits. In the last
+// week the wind drill is on: the shooter calls the wind from the flag, its
+// speed a little off and now and then an hour off, and dials for the call.
+// Each shot is the model's, decided by the impact view on a drawn scene.
 bool writeFourWeeks(const QString& path) {
     history::OpenOptions options;
     options.path = path;
@@ -159,6 +166,8 @@ bool writeFourWeeks(const QString& path) {
         const double judging = 0.22 - 0.16 * skill;  // spread of the estimate, of the range
         std::normal_distribution<double> estimateError(0.0, judging);
         std::uniform_int_distribution<int> hold(-3, 3);
+        std::normal_distribution<double> speedError(0.0, 2.0);
+        const bool windDrill = daysAgo <= kWindDrillDays;
         QDateTime when(today.addDays(-daysAgo), QTime(18, 0));
         const int shots = 12 + static_cast<int>(random() % 13);
         for (int shot = 0; shot < shots; ++shot) {
@@ -168,8 +177,19 @@ bool writeFourWeeks(const QString& path) {
                 1000);
             state.m_nZeroRange =
                 std::clamp(static_cast<int>(std::lround(estimate / 100.0)) * 100, 100, 1000);
-            const training::ShotSettings judged{state.m_nZeroRange, 0, 0, state.m_dWindSpeed,
-                                                state.m_dWindDir};
+            std::optional<training::WindCall> call;
+            if (windDrill) {
+                std::int32_t clock = training::clockOf(state.m_dWindDir);
+                if (random() % 4 == 0) clock = clock % 12 + 1;
+                call = training::WindCall{std::clamp(static_cast<std::int32_t>(std::lround(
+                                                         state.m_dWindSpeed + speedError(random))),
+                                                     0, 40),
+                                          clock};
+            }
+            const training::ShotSettings judged{
+                state.m_nZeroRange, 0, 0,
+                call ? static_cast<double>(call->speed) : state.m_dWindSpeed,
+                call ? training::clockDirection(call->clock) : state.m_dWindDir};
             const training::Clicks clicks =
                 training::ShotAtRange(judged, static_cast<double>(estimate)).nearestClicks();
             state.m_nElevation = clicks.elevation;
@@ -182,10 +202,13 @@ bool writeFourWeeks(const QString& path) {
             const training::FiredShot fired = training::firedShotOf(state, hit);
             const bool drill = shot % 3 != 2;
             when = when.addSecs(40 + static_cast<int>(random() % 80));
-            const history::ShotRecord record = history::shotRecordOf(
+            history::ShotRecord record = history::shotRecordOf(
                 fired, training::adviseShot(fired), state.m_bmpTarget,
                 drill ? std::optional<std::int32_t>(estimate) : std::nullopt,
                 history::Time(std::chrono::milliseconds(when.toMSecsSinceEpoch())), 1);
+            if (call) {
+                record.windCall = training::scoreWindCall(*call, fired.settings, state.m_dRange);
+            }
             if (!history->recordShot(record)) {
                 sayError(QStringLiteral("cannot write a shot: ") + history->lastError());
                 return false;
@@ -217,7 +240,23 @@ void settleReport(CMainFrame& frame) {
     }
 }
 
+// Until the Shot Report in `window` (if it has one) has the coach's chance
+// for its last shot worked out, as a shooter who reads the report sees it.
+void settleChance(QWidget& window) {
+    QElapsedTimer waited;
+    waited.start();
+    for (ShotReportPanel* panel : window.findChildren<ShotReportPanel*>()) {
+        const auto* chance = panel->findChild<QLabel*>(QStringLiteral("chance"));
+        while (chance != nullptr &&
+               chance->text().startsWith(QStringLiteral("Expected: working")) &&
+               waited.elapsed() < 30000) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+    }
+}
+
 bool save(QWidget& window, const QDir& folder, const char* name) {
+    settleChance(window);
     settle();
     const QString path = folder.filePath(QString::fromLatin1(name));
     if (!window.grab().save(path)) {
@@ -534,7 +573,8 @@ bool saveClassResults(CMainFrame& frame, CQuelvarApp& theApp, const QDir& folder
     return written;
 }
 
-// The Progress window over the last 30 days, its figures read.
+// The Progress window over the last 30 days, its figures read and the
+// expected hit rates beside them worked out.
 bool saveProgress(CMainFrame& frame, CQuelvarApp& theApp, const QDir& folder) {
     frame.routeCommand(ID_TRAINING_PROGRESS);
     ProgressWindow* window = theApp.progressWindow();
@@ -546,9 +586,13 @@ bool saveProgress(CMainFrame& frame, CQuelvarApp& theApp, const QDir& folder) {
     window->findChild<QComboBox*>(QStringLiteral("period"))->setCurrentIndex(2);
     QElapsedTimer waited;
     waited.start();
-    while (window->isLoading() && waited.elapsed() < 60000) {
+    HitChances& chances = theApp.hitChances();
+    while ((window->isLoading() || !chances.isCurrent(window->chanceKey()) ||
+            window->chances() == nullptr) &&
+           waited.elapsed() < 60000) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
+    settle();
     const bool written = save(*window, folder, "progress.png");
     window->close();
     return written;
@@ -583,8 +627,20 @@ int main(int argc, char** argv) {
     nameTheApplication();
     QApplication application(argc, argv);
     const QStringList arguments = application.arguments();
-    if (arguments.size() != 2) {
-        std::fputs("usage: quelvar-screenshots FOLDER\n", stderr);
+    constexpr const char* kUsageLine = "usage: quelvar-screenshots FOLDER\n";
+    if (arguments.size() == 2 &&
+        (arguments[1] == QLatin1String("--help") || arguments[1] == QLatin1String("-h"))) {
+        std::fputs(kUsageLine, stdout);
+        return 0;
+    }
+    // A name that starts with a dash is an option this tool does not know, not
+    // a folder to write pictures into (a folder of that name goes as ./-name).
+    if (arguments.size() != 2 || arguments[1].startsWith(QLatin1Char('-'))) {
+        if (arguments.size() == 2) {
+            std::fprintf(stderr, "quelvar-screenshots: unknown option %s\n",
+                         arguments[1].toLocal8Bit().constData());
+        }
+        std::fputs(kUsageLine, stderr);
         return kUsage;
     }
     const QDir folder(arguments[1]);

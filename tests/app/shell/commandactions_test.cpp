@@ -143,6 +143,10 @@ TEST_F(CommandActionsTest, TheOfferedCommandsGetOneActionEachFromTheirRows) {
         // The shooters and the class results.
         ID_TRAINING_SHOOTER,
         ID_TRAINING_CLASSRESULTS,
+        // The coach's course of weak spots.
+        ID_TRAINING_WEAKSPOTS,
+        // Where the history is kept.
+        ID_TRAINING_HISTORYLOCATION,
         ID_FILE_NEW,
         ID_FILE_OPEN,
         ID_FILE_SAVE,

@@ -215,7 +215,8 @@ TEST_F(MainFrameTest, WithNoSimulatorOpenItsCommandsAreDisabled) {
         ID_TRAINING_UP,          ID_TRAINING_DOWN,      ID_TRAINING_LEFT_TEN,
         ID_TRAINING_RIGHT_TEN,   ID_TRAINING_UP_TEN,    ID_TRAINING_DOWN_TEN,
         ID_TRAINING_FIRE,        ID_TRAINING_GROUP,     ID_TRAINING_NEWSITUATION,
-        ID_TRAINING_STARTCOURSE, ID_TRAINING_RANGECARD, ID_TRAINING_WINDDRILL};
+        ID_TRAINING_STARTCOURSE, ID_TRAINING_RANGECARD, ID_TRAINING_WINDDRILL,
+        ID_TRAINING_WEAKSPOTS};
     for (const int id : simulatorCommands) {
         EXPECT_TRUE(mainFrame().action(id)->isEnabled()) << id;
     }

@@ -744,7 +744,7 @@ TEST_F(HistoryCommandsTest, TheExportsMessageCountsItsShotsAndTheRowsLeftOut) {
             }
         }
         quelvartest::RawDatabase(m_historyPath)
-            .exec(QStringLiteral("UPDATE shots SET picture = 'square' WHERE id > %1")
+            .exec(QStringLiteral("UPDATE shots SET picture = 'square' WHERE time > %1")
                       .arg(each.shots));
         startWithHistory();
         const QString path = scratchFile(name + QStringLiteral(".csv"));

@@ -2,8 +2,9 @@
 // application, started as the program starts it (the About box answered),
 // firing shots through its main window's Fire command, one after another:
 //
-//   app_history_shooter SHOTS     (0: until it is killed)
+//   app_history_shooter SHOTS [PAUSE]    (SHOTS 0: until it is killed)
 //
+// PAUSE is how many milliseconds it waits after each shot (none without).
 // It prints "ready SESSION" once the history is open, then "shot ID" after
 // each shot, once the shot's report is on the screen (ID is the history's
 // id of the shot, or "unwritten: " and why not), and "done" at the end. Its history is
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,11 +30,12 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    if (argc != 2) {
-        std::fputs("usage: app_history_shooter SHOTS\n", stderr);
+    if (argc != 2 && argc != 3) {
+        std::fputs("usage: app_history_shooter SHOTS [PAUSE]\n", stderr);
         return 2;
     }
     const long shots = std::strtol(argv[1], nullptr, 10);
+    const long pause = argc == 3 ? std::strtol(argv[2], nullptr, 10) : 0;
     nameTheApplication();
     QApplication application(argc, argv);
     platform::setModalHook([](QDialog& dialog) { dialog.accept(); });
@@ -65,6 +68,9 @@ int main(int argc, char** argv) {
             std::printf("shot unwritten: %s\n", qPrintable(history.reason()));
         }
         std::fflush(stdout);
+        if (pause > 0) {
+            QThread::msleep(static_cast<unsigned long>(pause));
+        }
     }
     std::printf("done\n");
     std::fflush(stdout);

@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScatterSeries>
 #include <QSqlQuery>
 #include <QTimer>
@@ -87,7 +88,17 @@ protected:
         EXPECT_NE(view, nullptr) << name;
         return *view->chart();
     }
+    // The bands' names on the axis, without the expected rate's line, which
+    // comes once the coach has worked it out (expectedOf reads it).
     static QStringList bandsOf(ProgressWindow& window) {
+        QStringList names = namesOf(window);
+        for (QString& name : names) {
+            name.remove(
+                QRegularExpression(QStringLiteral("<br><font color=\"#e08a2e\">[^<]*</font>")));
+        }
+        return names;
+    }
+    static QStringList namesOf(ProgressWindow& window) {
         const QList<QAbstractAxis*> axes = chartOf(window, "bandChart").axes(Qt::Horizontal);
         auto* bands = axes.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis*>(axes[0]);
         return bands != nullptr ? bands->categories() : QStringList();
@@ -291,9 +302,15 @@ TEST_F(ProgressWindowTest, RowsEditedByHandAreLeftOutAndTheChartsStandUp) {
                  shotAt(450, true, now, 430)});
     {
         RawDatabase raw(m_historyPath);
-        raw.exec(QStringLiteral("UPDATE shots SET picture = 'square' WHERE id = 1"));
-        raw.exec(QStringLiteral("UPDATE shots SET true_range = 1e300 WHERE id = 2"));
-        raw.exec(QStringLiteral("UPDATE shots SET impact_dx = 'far left' WHERE id = 3"));
+        raw.exec(
+            QStringLiteral("UPDATE shots SET picture = 'square' WHERE id = "
+                           "(SELECT id FROM shots ORDER BY time, id LIMIT 1 OFFSET 0)"));
+        raw.exec(
+            QStringLiteral("UPDATE shots SET true_range = 1e300 WHERE id = "
+                           "(SELECT id FROM shots ORDER BY time, id LIMIT 1 OFFSET 1)"));
+        raw.exec(
+            QStringLiteral("UPDATE shots SET impact_dx = 'far left' WHERE id = "
+                           "(SELECT id FROM shots ORDER BY time, id LIMIT 1 OFFSET 2)"));
     }
     startWithHistory();
     ProgressWindow& window = openProgress();
