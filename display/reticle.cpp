@@ -2,6 +2,7 @@
 
 #include "display/drawing.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -70,4 +71,44 @@ void DrawReticle(const CSimulatorState& state, QImage& client) {
     postPen.DeleteObject();
     hairlinePen.DeleteObject();
     surface.release();
+}
+
+namespace {
+
+// How far the reticle's strokes reach beyond their points: half the widest
+// pen, and a pixel more.
+constexpr int kReach = 4;
+
+}  // namespace
+
+namespace display {
+
+void KeptReticle::draw(const CSimulatorState& state, QImage& client) {
+    const int cx = state.m_nCenterX;
+    const int cy = state.m_nCenterY;
+    const int r = CSimulatorState::kScopeRadius;
+    if (m_layer && (m_cx != cx || m_cy != cy)) {
+        m_layer.reset();
+    }
+    // A canvas that holds the whole reticle, whose strokes then never reach
+    // off its top or left; a centre for which none would, is drawn anew.
+    if (!m_layer && cx - r - kReach >= 0 && cy - r - kReach >= 0) {
+        // The frame runs along x = 400 and y = 350 whatever the centre.
+        const QSize canvas(std::max(cx + r, 400) + kReach + 1, std::max(cy + r, 350) + kReach + 1);
+        CSimulatorState centred;
+        centred.m_nCenterX = cx;
+        centred.m_nCenterY = cy;
+        m_layer.emplace(canvas, [&centred](QImage& image) { DrawReticle(centred, image); });
+        m_cx = cx;
+        m_cy = cy;
+    }
+    if (!m_layer || !m_layer->layOnto(client)) {
+        DrawReticle(state, client);
+    }
+}
+
+}  // namespace display
+
+void DrawReticle(const CSimulatorState& state, QImage& client, display::KeptReticle& kept) {
+    kept.draw(state, client);
 }

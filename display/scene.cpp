@@ -2,14 +2,15 @@
 
 #include "display/drawing.h"
 #include "display/geometry/geometry.h"
-#include "display/reticle.h"
 #include "platform/drawing/bitmaps.h"
 
-void DrawScene(CSimulatorState& state, QImage& client, double x, double y) {
-    DrawScene(state, client, x, y, platform::bitmap(static_cast<int>(state.m_bmpTarget)));
+void DrawScene(CSimulatorState& state, QImage& client, double x, double y,
+               display::KeptReticle* reticle) {
+    DrawScene(state, client, x, y, platform::bitmap(static_cast<int>(state.m_bmpTarget)), reticle);
 }
 
-void DrawScene(CSimulatorState& state, QImage& client, double x, double y, const QImage& picture) {
+void DrawScene(CSimulatorState& state, QImage& client, double x, double y, const QImage& picture,
+               display::KeptReticle* reticle) {
     using namespace display;
     const int cx = state.m_nCenterX;
     const int cy = state.m_nCenterY;
@@ -36,7 +37,12 @@ void DrawScene(CSimulatorState& state, QImage& client, double x, double y, const
     surface.StretchBlt(to.left, to.top, to.width, to.height, memory, 0, 0, kPictureWidth,
                        kPictureHeight);
 
-    DrawReticle(state, client);  // on a surface of its own, unclipped
+    // On a surface of its own, unclipped.
+    if (reticle != nullptr) {
+        DrawReticle(state, client, *reticle);
+    } else {
+        DrawReticle(state, client);
+    }
 
     surface.SelectObject(ownPen);
     surface.SelectObject(ownBrush);

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
@@ -72,12 +73,22 @@ QString recentFilePlaceholder() {
     return row != nullptr ? fromTable(row->menuText) : QString();
 }
 
+// Enough room for the form and the scope's frame, with the menus, the toolbar
+// and the status bar around them, and the Shot Report panel beside them.
+constexpr QSize kInitialSize(680, 560);
+
+}  // namespace
+
 // The main window's icon: icon 128 as it is, its 32 x 32 soldier and its
 // 16 x 16 emblem, and at every other size the icon theme has (24, 48, 64,
 // 128, 256) the theme's soldier drawn at that size, so that a task switcher
 // or a dock asking for a large icon gets a drawing, not the 32 enlarged.
-// The theme's are decoded when first asked for, not at start-up.
-QIcon mainFrameIcon() {
+// The theme's are decoded when first asked for. A window system that keeps
+// a window's icon (X) asks for every size the icon lists when it is given
+// one: so until the main window's first paint the windows are given icon
+// 128's own two sizes, all a title bar and a task bar show, and this one
+// after it.
+QIcon CMainFrame::wholeIcon() {
     QList<platform::IconFile> files;
     for (const res::ThemeIconFile& file : res::themeIconFiles()) {
         files.push_back({fromTable(file.resourcePath), QSize(file.size, file.size)});
@@ -85,15 +96,9 @@ QIcon mainFrameIcon() {
     return platform::iconWithFiles(platform::icon(IDR_MAINFRAME), files);
 }
 
-// Enough room for the form and the scope's frame, with the menus, the toolbar
-// and the status bar around them, and the Shot Report panel beside them.
-constexpr QSize kInitialSize(680, 560);
-
-}  // namespace
-
 CMainFrame::CMainFrame(CQuelvarApp& app) : m_app(app) {
     setObjectName(QStringLiteral("CMainFrame"));
-    setWindowIcon(mainFrameIcon());
+    setWindowIcon(platform::icon(IDR_MAINFRAME));
     m_actions = std::make_unique<CommandActions>(*this, [this](int id) { routeCommand(id); });
     // The bar toggles show a check while their bar is shown.
     action(ID_VIEW_TOOLBAR)->setCheckable(true);
@@ -605,11 +610,25 @@ void CMainFrame::showPrompt(const QString& tip) {
 }
 
 bool CMainFrame::event(QEvent* event) {
+    if (event->type() == QEvent::Paint && !m_wholeIconDue) {
+        // Once the first picture of the window and of what it asked for is
+        // out, the icon gets its other sizes.
+        m_wholeIconDue = true;
+        QMetaObject::invokeMethod(
+            this, [this] { QTimer::singleShot(0, this, &CMainFrame::showWholeIcon); },
+            Qt::QueuedConnection);
+    }
     if (event->type() == QEvent::StatusTip) {
         showPrompt(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
     return QMainWindow::event(event);
+}
+
+void CMainFrame::showWholeIcon() {
+    setWindowIcon(wholeIcon());
+    // The program's, which every window without one of its own shows.
+    QGuiApplication::setWindowIcon(windowIcon());
 }
 
 void CMainFrame::forgetStaleHover(QPoint pointer) {

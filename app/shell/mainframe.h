@@ -74,6 +74,11 @@ public:
     explicit CMainFrame(CQuelvarApp& app);
     ~CMainFrame() override;
 
+    // The main window's icon at every size it has, made anew (its theme
+    // drawings are decoded when first asked for): what the window and the
+    // program show once the main window has first been painted.
+    static QIcon wholeIcon();
+
     bool onCommand(int id, bool run) override;
 
     // Runs command `id` through the routing chain.
@@ -148,6 +153,9 @@ protected:
     QMenu* createPopupMenu() override;
 
 private:
+    // The window's icon at every size, the program's too: after the first
+    // paint (until then icon 128's own two sizes).
+    void showWholeIcon();
     void OnCreate();
     void createMdiArea();
     void createWindowKeys();
@@ -190,6 +198,8 @@ private:
     // score sheet.
     bool m_closing = false;
     bool m_fitScope = true;
+    // The icon's other sizes are on their way: the first paint has been.
+    bool m_wholeIconDue = false;
     // How many score sheets each course (by its name) has had in this run.
     std::map<std::string, int> m_sheetsOfCourse;
 };

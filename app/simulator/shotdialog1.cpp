@@ -134,7 +134,7 @@ protected:
 
 }  // namespace
 
-CShotDialog1::CShotDialog1() {
+CShotDialog1::CShotDialog1() : m_reticle(std::make_unique<display::KeptReticle>()) {
     // No course is on yet; the runner waits for one.
     m_course = new CourseRunner(this);
     m_course->setEstimateSource([this]() -> std::optional<int> {
@@ -300,7 +300,7 @@ QPushButton* CShotDialog1::addButton(int id, const QString& caption, int x, int 
 // Painting
 
 void CShotDialog1::OnDraw() {
-    DrawReticle(m_state, m_clientImage);
+    DrawReticle(m_state, m_clientImage, *m_reticle);
     drawScene();
 }
 
@@ -319,7 +319,7 @@ void CShotDialog1::redrawClientArea() {
 
 void CShotDialog1::drawScene() {
     DrawScene(m_state, m_clientImage, static_cast<double>(m_state.m_nTargetX),
-              static_cast<double>(m_state.m_nTargetY));
+              static_cast<double>(m_state.m_nTargetY), m_reticle.get());
     present();
     emit sceneDrawn();
 }

@@ -55,6 +55,7 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "app/simulator/coursesource.h"
@@ -63,6 +64,9 @@
 #include "training/session.h"
 
 class CourseRunner;
+namespace display {
+class KeptReticle;
+}
 class QPushButton;
 
 class CShotDialog1 : public QWidget, public CommandTarget {
@@ -260,6 +264,8 @@ private:
     CSimulatorState m_state;
     training::Session m_session;
     QImage m_clientImage;
+    // The reticle, drawn once and then laid at every painting.
+    std::unique_ptr<display::KeptReticle> m_reticle;
     RandomSource* m_randomSource = nullptr;
     CourseRunner* m_course = nullptr;  // a child of the view
     // The impact of the course's shot on show, drawn again with every whole

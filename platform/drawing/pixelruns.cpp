@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <limits>
 #include <map>
 #include <tuple>
@@ -57,33 +58,27 @@ private:
 
 constexpr int kShortRun = 16;
 
-// Writes one colour into runs of a row by copying from a row of that colour
-// made once per fill, so that the library's wide copy does the stores.
+// Writes one colour into runs of a row. A long run goes to the C library's
+// wide-character fill, whose wchar_t is a 32-bit pixel here: it only stores,
+// in the widest stores the processor has, where a copy from a row of the
+// colour would load as much as it stores.
 class ColourFill {
 public:
-    ColourFill(COLORREF colour, int longest) {
-        // A row for each of the last few colours: the scope's drawings take
-        // turns with grey, black and green.
-        thread_local RecentlyUsed<QRgb, std::vector<QRgb>, 4> made;
-        const QRgb pixel = opaque(colour);
-        const auto length = static_cast<std::size_t>(std::max(longest, 1));
-        std::vector<QRgb>& row = made.find(pixel, [&] { return std::vector<QRgb>(length, pixel); });
-        if (row.size() < length) {
-            row.assign(length, pixel);
-        }
-        m_colour = row.data();
-    }
+    explicit ColourFill(COLORREF colour) : m_colour(opaque(colour)) {}
     void operator()(QRgb* row, int from, int to) const {
         const int length = to - from;
-        if (length <= kShortRun) {  // a stroke's edge: cheaper than a call
-            std::fill(row + from, row + to, m_colour[0]);
-        } else {
-            std::memcpy(row + from, m_colour, static_cast<std::size_t>(length) * sizeof(QRgb));
+        if constexpr (sizeof(wchar_t) == sizeof(QRgb)) {
+            if (length > kShortRun) {  // shorter, a stroke's edge: cheaper than a call
+                std::wmemset(reinterpret_cast<wchar_t*>(row + from), static_cast<wchar_t>(m_colour),
+                             static_cast<std::size_t>(length));
+                return;
+            }
         }
+        std::fill(row + from, row + to, m_colour);
     }
 
 private:
-    const QRgb* m_colour;
+    QRgb m_colour;
 };
 
 // Calls `write(left, right)` for each piece of [left, right) on row y that
@@ -243,6 +238,15 @@ struct ScaledKey {
     friend bool operator==(const ScaledKey&, const ScaledKey&) = default;
 };
 
+// What a kept shape is known by: the stroke, the size of the mask it was
+// traced on, and the box of the clip it was cut to.
+using ShapeKey = std::tuple<Stroke, int, int, std::array<int, 4>>;
+
+// No clip is told by a box that no clip has.
+std::array<int, 4> clipBoxOf(const ClipRuns* clip) {
+    return clip != nullptr ? clip->box() : std::array<int, 4>{0, 0, -1, -1};
+}
+
 }  // namespace
 
 ClipRuns::ClipRuns(const EllipticRegion& region)
@@ -297,7 +301,7 @@ void fillRect(QImage& image, const ClipRuns* clip, const QRect& rect, COLORREF c
         return;
     }
     const Rows rows(image);
-    const ColourFill fill(colour, visible.width());
+    const ColourFill fill(colour);
     for (int y = visible.top(); y <= visible.bottom(); ++y) {
         QRgb* row = rows[y];
         throughClip(clip, y, visible.left(), visible.right() + 1,
@@ -312,7 +316,7 @@ void fillRuns(QImage& image, const ClipRuns* clip, std::span<const Run> runs, CO
     const Rows rows(image);
     const int width = image.width();
     const int height = image.height();
-    const ColourFill fill(colour, width);
+    const ColourFill fill(colour);
     for (const Run& run : runs) {
         if (run.y < 0 || run.y >= height) {
             continue;
@@ -323,43 +327,96 @@ void fillRuns(QImage& image, const ClipRuns* clip, std::span<const Run> runs, CO
     }
 }
 
-void fillStroke(QImage& image, const ClipRuns* clip, const Stroke& stroke, COLORREF colour) {
-    // The mask reaches as far as the stroke can on this image; for a stroke
-    // inside the image that is the same for every image size, so the shape
-    // is traced once for all of them.
+namespace {
+
+// The mask reaches as far as the stroke can on this image; for a stroke
+// inside the image that is the same for every image size, so the shape is
+// traced once for all of them.
+QSize maskSizeOf(QSize imageSize, const Bounds& bounds) {
+    return QSize(
+        static_cast<int>(std::clamp<std::int64_t>(bounds.right + 1, 0, imageSize.width())),
+        static_cast<int>(std::clamp<std::int64_t>(bounds.bottom + 1, 0, imageSize.height())));
+}
+
+// A stroke's runs on an image of `imageSize`, within the image and the clip:
+// traced the first time, then kept while among the shapes recently used.
+const std::vector<Run>& traced(QSize imageSize, const ClipRuns* clip, const Stroke& stroke) {
     const Bounds bounds = strokeBounds(stroke);
-    const QSize maskSize(
-        static_cast<int>(std::clamp<std::int64_t>(bounds.right + 1, 0, image.width())),
-        static_cast<int>(std::clamp<std::int64_t>(bounds.bottom + 1, 0, image.height())));
-    // No clip is told by a box that no clip has.
-    const std::array<int, 4> clipBox =
-        clip != nullptr ? clip->box() : std::array<int, 4>{0, 0, -1, -1};
-    using Key = std::tuple<Stroke, int, int, std::array<int, 4>>;
-    thread_local std::map<Key, std::vector<Run>> kept;
-    const Key key{stroke, maskSize.width(), maskSize.height(), clipBox};
+    const QSize maskSize = maskSizeOf(imageSize, bounds);
+    thread_local std::map<ShapeKey, std::vector<Run>> kept;
+    const ShapeKey key{stroke, maskSize.width(), maskSize.height(), clipBoxOf(clip)};
     auto found = kept.find(key);
     if (found == kept.end()) {
         if (kept.size() >= 256) {
             kept.clear();  // strokes that move every time: keep only the newest
         }
         std::vector<Run> clipped;
-        for (const Run& run : traceStroke(stroke, image.size(), maskSize, bounds)) {
+        for (const Run& run : traceStroke(stroke, imageSize, maskSize, bounds)) {
             throughClip(clip, run.y, run.left, run.right, [&](int from, int to) {
                 clipped.push_back(Run{run.y, from, to});
             });
         }
         found = kept.emplace(key, std::move(clipped)).first;
     }
-    // The kept runs lie within the image (the mask does) and the clip.
-    const std::vector<Run>& runs = found->second;
+    return found->second;
+}
+
+// Fills runs that lie within the image (and the clip, if any).
+void fillKeptRuns(QImage& image, const std::vector<Run>& runs, COLORREF colour) {
     if (runs.empty()) {
         return;
     }
     const Rows rows(image);
-    const ColourFill fill(colour, image.width());
+    const ColourFill fill(colour);
     for (const Run& run : runs) {
         fill(rows[run.y], run.left, run.right);
     }
+}
+
+}  // namespace
+
+void fillStroke(QImage& image, const ClipRuns* clip, const Stroke& stroke, COLORREF colour) {
+    // The kept runs lie within the image (the mask does) and the clip.
+    fillKeptRuns(image, traced(image.size(), clip, stroke), colour);
+}
+
+void fillBorderedRect(QImage& image, const ClipRuns* clip, const QRect& rect, int width,
+                      COLORREF colour) {
+    const Stroke outline{Stroke::Kind::RectangleOutline,
+                         width,
+                         {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1}};
+    // The box and its border are one shape; every row of it is written once.
+    // The mask's size says how far the image lets the box reach, so it keys
+    // the shape as it keys the border's.
+    const QSize maskSize = maskSizeOf(image.size(), strokeBounds(outline));
+    thread_local std::map<ShapeKey, std::vector<Run>> kept;
+    const ShapeKey key{outline, maskSize.width(), maskSize.height(), clipBoxOf(clip)};
+    auto found = kept.find(key);
+    if (found == kept.end()) {
+        if (kept.size() >= 64) {
+            kept.clear();
+        }
+        std::vector<Run> runs = traced(image.size(), clip, outline);
+        const QRect inside = rect.intersected(QRect(QPoint(0, 0), maskSize));
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            throughClip(clip, y, inside.left(), inside.right() + 1, [&](int from, int to) {
+                runs.push_back(Run{y, from, to});
+            });
+        }
+        std::sort(runs.begin(), runs.end(), [](const Run& one, const Run& other) {
+            return std::tie(one.y, one.left) < std::tie(other.y, other.left);
+        });
+        std::vector<Run> merged;
+        for (const Run& run : runs) {
+            if (!merged.empty() && merged.back().y == run.y && run.left <= merged.back().right) {
+                merged.back().right = std::max(merged.back().right, run.right);
+            } else {
+                merged.push_back(run);
+            }
+        }
+        found = kept.emplace(key, std::move(merged)).first;
+    }
+    fillKeptRuns(image, found->second, colour);
 }
 
 namespace {

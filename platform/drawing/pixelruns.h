@@ -93,6 +93,13 @@ struct Stroke {
 // kept while among the shapes recently used.
 void fillStroke(QImage& image, const ClipRuns* clip, const Stroke& stroke, COLORREF colour);
 
+// `rect` filled with `colour` and outlined in a pen of `width` (2 or more) of
+// the same colour, as Surface::Rectangle draws them, within the image and the
+// clip: the box and its border as one shape, kept as fillStroke keeps the
+// border, so that each of its rows is written once.
+void fillBorderedRect(QImage& image, const ClipRuns* clip, const QRect& rect, int width,
+                      COLORREF colour);
+
 // The source rectangle `source` of `pixels` (32-bit, on the bitmap) scaled
 // onto the destination of `size` at `at` (it may reach off the image, and
 // past the int range) by nearest neighbour, each destination pixel taking the

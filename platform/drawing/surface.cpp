@@ -219,8 +219,14 @@ void Surface::Rectangle(int left, int top, int right, int bottom) {
     if (m_image == nullptr || right <= left || bottom <= top) {
         return;
     }
-    fill(QRect(left, top, right - left, bottom - top), m_brush->colour());
     const COLORREF colour = m_pen->colour();
+    if (m_direct && m_pen->width() > 1 && colour == m_brush->colour()) {
+        // The scope's fields: one grey inside and on the border.
+        fillBorderedRect(*m_image, m_clip.get(), QRect(left, top, right - left, bottom - top),
+                         m_pen->width(), colour);
+        return;
+    }
+    fill(QRect(left, top, right - left, bottom - top), m_brush->colour());
     if (m_pen->width() == 1) {
         fill(QRect(left, top, right - left, 1), colour);
         fill(QRect(left, bottom - 1, right - left, 1), colour);

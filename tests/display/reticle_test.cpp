@@ -2,6 +2,8 @@
 // uses, read back pixel by pixel.
 #include "display/reticle.h"
 
+#include "display/scene.h"
+
 #include "platform/drawing/gdiobjects.h"
 #include "tests/display/madepictures.h"
 
@@ -122,3 +124,137 @@ TEST_F(ReticleTest, ItIsTheSameWhateverTheRangeAimAndPicture) {
 }
 
 }  // namespace
+
+// The reticle a view keeps as its own pixels, against the reticle drawn
+// anew by DrawReticle: over a background in many colours (so that a pixel
+// laid shows its colour and one left alone keeps its own), on every size
+// the view's image takes and on smaller ones that cut the frame or the rim.
+class KeptReticleTest : public ::testing::Test {
+protected:
+    static QImage background(QSize size, QImage::Format format = QImage::Format_RGB32) {
+        QImage image(size, format);
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                image.setPixel(x, y, qRgb((x * 7) & 0xFF, (y * 5) & 0xFF, ((x + y) * 3) & 0xFF));
+            }
+        }
+        return image;
+    }
+    static QImage anew(const CSimulatorState& state, QSize size,
+                       QImage::Format format = QImage::Format_RGB32) {
+        QImage image = background(size, format);
+        DrawReticle(state, image);
+        return image;
+    }
+    static QImage kept(const CSimulatorState& state, display::KeptReticle& reticle, QSize size,
+                       QImage::Format format = QImage::Format_RGB32) {
+        QImage image = background(size, format);
+        DrawReticle(state, image, reticle);
+        return image;
+    }
+};
+
+// Every state a view's simulator can be in, and centres other than the
+// program's (near the top left, where a stroke would reach off the image,
+// it is drawn anew).
+CSimulatorState stateWith(int cx, int cy, double range, int targetX, int targetY,
+                          TargetPicture picture, int shots) {
+    CSimulatorState state;
+    state.m_nCenterX = cx;
+    state.m_nCenterY = cy;
+    state.m_dRange = range;
+    state.m_dScale = range * 0.005 * 1.36;
+    state.m_nTargetX = targetX;
+    state.m_nTargetY = targetY;
+    state.m_bmpTarget = picture;
+    state.m_nElevation = 3 * shots - 7;
+    state.m_nWindage = 11 - shots;
+    state.m_nZeroRange = 100 * (shots % 10 + 1);
+    state.m_dWindSpeed = 2.5 * shots;
+    state.m_dWindDir = 30.0 * shots;
+    for (int slot = 0; slot < shots && slot < 10; ++slot) {
+        state.m_aShotPos[static_cast<std::size_t>(slot)] = Point{150 + slot * 9, 100 + slot * 7};
+        state.m_aShotRange[static_cast<std::size_t>(slot)] = range;
+    }
+    return state;
+}
+
+TEST_F(KeptReticleTest, LaidItIsTheReticleDrawnAnewInEveryStateOnEverySize) {
+    const CSimulatorState states[] = {
+        CSimulatorState{},
+        stateWith(200, 140, 100.0, 200, 140, TargetPicture::SoldierStanding, 0),
+        stateWith(200, 140, 1000.0, -40, 333, TargetPicture::Hostage, 10),
+        stateWith(200, 140, 550.0, 260, 90, TargetPicture::SoldierKneeling, 4),
+        stateWith(260, 200, 300.0, 200, 140, TargetPicture::SoldierStanding, 1),
+        stateWith(129, 129, 700.0, 10, 10, TargetPicture::SoldierKneeling, 2),
+        stateWith(100, 90, 200.0, 200, 140, TargetPicture::Hostage, 3),
+        stateWith(500, 400, 900.0, 500, 400, TargetPicture::SoldierStanding, 5),
+    };
+    const QSize sizes[] = {QSize(401, 351),   QSize(403, 353), QSize(448, 384), QSize(640, 512),
+                           QSize(1216, 1088), QSize(400, 350), QSize(300, 200), QSize(60, 60)};
+    for (const CSimulatorState& state : states) {
+        display::KeptReticle reticle;  // one view's
+        for (const QSize size : sizes) {
+            SCOPED_TRACE(testing::Message() << "centre (" << state.m_nCenterX << ", "
+                                            << state.m_nCenterY << "), range " << state.m_dRange
+                                            << ", on " << size.width() << " x " << size.height());
+            const QImage drawn = anew(state, size);
+            // Twice: the second time on the same size lays what the first
+            // placed.
+            ASSERT_EQ(kept(state, reticle, size), drawn);
+            ASSERT_EQ(kept(state, reticle, size), drawn);
+        }
+    }
+}
+
+TEST_F(KeptReticleTest, AViewWhoseStateChangesBetweenPaintingsLaysTheReticleOfItsCentreNow) {
+    // One kept reticle through a run of paintings: the range, the aim, the
+    // picture and the log change, and the centre moves away and back.
+    const CSimulatorState run[] = {
+        stateWith(200, 140, 100.0, 200, 140, TargetPicture::SoldierStanding, 0),
+        stateWith(200, 140, 800.0, 230, 120, TargetPicture::Hostage, 1),
+        stateWith(260, 200, 800.0, 230, 120, TargetPicture::Hostage, 2),
+        stateWith(100, 90, 800.0, 230, 120, TargetPicture::Hostage, 2),
+        stateWith(200, 140, 400.0, 170, 160, TargetPicture::SoldierKneeling, 3),
+        stateWith(200, 140, 400.0, 170, 160, TargetPicture::SoldierKneeling, 11),
+    };
+    display::KeptReticle reticle;
+    int step = 0;
+    for (const CSimulatorState& state : run) {
+        for (const QSize size : {QSize(448, 384), QSize(512, 448)}) {
+            SCOPED_TRACE(testing::Message() << "painting " << step << " on " << size.width());
+            ASSERT_EQ(kept(state, reticle, size), anew(state, size));
+        }
+        ++step;
+    }
+}
+
+TEST_F(KeptReticleTest, AnImageOfAnotherFormatGetsTheReticleDrawnAnew) {
+    const CSimulatorState state;
+    display::KeptReticle reticle;
+    for (const QImage::Format format :
+         {QImage::Format_RGB888, QImage::Format_RGB16, QImage::Format_ARGB32_Premultiplied,
+          QImage::Format_RGB32}) {
+        SCOPED_TRACE(format);
+        const QImage drawn = anew(state, QSize(403, 353), format);
+        EXPECT_EQ(kept(state, reticle, QSize(403, 353), format), drawn);
+        EXPECT_EQ(drawn.pixelColor(200, 140), QColor(Qt::black));
+    }
+}
+
+// The scene with a kept reticle is the scene with the reticle drawn anew.
+TEST_F(KeptReticleTest, TheSceneLaysTheSamePixels) {
+    display::KeptReticle reticle;
+    for (const double range : {100.0, 450.0, 1000.0}) {
+        for (const QPoint aim : {QPoint(200, 140), QPoint(120, 260), QPoint(330, 10)}) {
+            SCOPED_TRACE(testing::Message() << range << " m, aim " << aim.x() << ", " << aim.y());
+            CSimulatorState state;
+            state.m_dRange = range;
+            QImage drawn = background(QSize(448, 384));
+            QImage laid = drawn;
+            DrawScene(state, drawn, aim.x(), aim.y(), quelvartest::madeTarget());
+            DrawScene(state, laid, aim.x(), aim.y(), quelvartest::madeTarget(), &reticle);
+            ASSERT_EQ(laid, drawn);
+        }
+    }
+}

@@ -213,6 +213,10 @@ TEST_F(QuelvarAppTest, EveryWindowShowsTheProgramsIconAtEverySizeTheSimulatorsTh
     ASSERT_EQ(expected[6].size(), QSize(16, 16));
     // The theme's own 32 is another drawing: the window shows icon 128's.
     ASSERT_FALSE(embeddedImage(":/icons/hicolor/32.png") == expected[4]);
+    // Until the main window's first paint, icon 128's own two sizes: all a
+    // title bar and a task bar show, and all a window system that takes
+    // every size it is offered has to be handed at start-up.
+    const QList<QImage> iconOwn = {expected[4], expected[6]};
 
     QList<QImage> aboutIcon;
     {
@@ -226,22 +230,31 @@ TEST_F(QuelvarAppTest, EveryWindowShowsTheProgramsIconAtEverySizeTheSimulatorsTh
     }
     // The desktop finds the installed entry and icon by this name.
     EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("io.github.quelvar.Quelvar"));
+    const QList<QImage> mainBeforePaint = imagesOf(mainFrame().windowIcon());
+    const QList<QImage> programBeforePaint = imagesOf(QGuiApplication::windowIcon());
+    // Once the main window has been painted, the other sizes follow.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainFrame()));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return mainFrame().windowIcon().availableSizes().size() == expected.size(); }));
 
     struct Case {
         const char* window;
         QList<QImage> images;
+        const QList<QImage>& shown;
     };
     const Case cases[] = {
-        {"the main window", imagesOf(mainFrame().windowIcon())},
-        {"the program", imagesOf(QGuiApplication::windowIcon())},
-        {"the About box, shown before the main window", aboutIcon},
+        {"the About box, shown before the main window", aboutIcon, iconOwn},
+        {"the main window before its first paint", mainBeforePaint, iconOwn},
+        {"the program before it", programBeforePaint, iconOwn},
+        {"the main window after it", imagesOf(mainFrame().windowIcon()), expected},
+        {"the program after it", imagesOf(QGuiApplication::windowIcon()), expected},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.window);
-        ASSERT_EQ(each.images.size(), expected.size());
-        for (qsizetype index = 0; index < expected.size(); ++index) {
-            SCOPED_TRACE(expected[index].width());
-            EXPECT_TRUE(each.images[index] == expected[index]);
+        ASSERT_EQ(each.images.size(), each.shown.size());
+        for (qsizetype index = 0; index < each.shown.size(); ++index) {
+            SCOPED_TRACE(each.shown[index].width());
+            EXPECT_TRUE(each.images[index] == each.shown[index]);
         }
     }
     // A simulator's window keeps icon 129, its two images only.
@@ -249,6 +262,9 @@ TEST_F(QuelvarAppTest, EveryWindowShowsTheProgramsIconAtEverySizeTheSimulatorsTh
     const QList<QImage> child = imagesOf(mainFrame().childFrames()[0]->windowIcon());
     EXPECT_TRUE(child == QList<QImage>({embeddedImage(":/icons/129.ico", 0),
                                         embeddedImage(":/icons/129.ico", 1)}));
+    // A window opened later shows the program's icon at every size.
+    QWidget later;
+    EXPECT_EQ(imagesOf(later.windowIcon()).size(), expected.size());
 }
 
 TEST_F(QuelvarAppTest, OpeningAFileMakesAFreshSimulatorAndNeverReadsTheFile) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "display/geometry/geometry.h"
+#include "display/reticle.h"
+#include "display/scene.h"
 #include "tests/app/apptest.h"
 #include "tests/support/core/listeddraws.h"
 
@@ -392,6 +394,55 @@ int greyOutsideTheDisc(const QImage& image, const QList<QRect>& buttons = {}) {
         }
     }
     return grey;
+}
+
+// The view lays the reticle it keeps; what it shows must be, pixel for
+// pixel, the reticle and the scene drawn anew by their own sequences, in
+// whatever state it has come to and at whatever size its image has grown.
+TEST_F(ShotDialog1Test, ItShowsTheReticleAndTheSceneAsTheirSequencesDrawThem) {
+    start();
+    CShotDialog1& view = activeView();
+    // A whole redraw: the form's background, the reticle, then the scene.
+    const auto drawnAnew = [&view] {
+        QImage image(view.clientImage().size(), view.clientImage().format());
+        image.fill(view.palette().color(view.backgroundRole()));
+        CSimulatorState state = view.state();
+        DrawReticle(state, image);
+        DrawScene(state, image, state.m_nTargetX, state.m_nTargetY);
+        return image;
+    };
+    const auto redrawWhole = [this] {
+        ModalAnswers answers{ModalAnswers::accept()};
+        trigger(ID_APP_ABOUT);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"at start", [] {}},
+        {"aimed by a click",
+         [&] { QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(230, 150)); }},
+        {"aimed by a button",
+         [&] { QTest::mouseClick(view.findChild<QPushButton*>("IDC_UP"), Qt::LeftButton); }},
+        {"after New Situation", [this] { trigger(ID_FIRE_NEWSITUATION); }},
+        {"after a shot", [this] { trigger(ID_FIRE_SHOT); }},
+        {"after a shot group", [this] { trigger(ID_FIRE_GROUP); }},
+        {"in a larger window",
+         [this] { mainFrame().resize(mainFrame().size() + QSize(150, 120)); }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        each.change();
+        redrawWhole();
+        EXPECT_EVENTUALLY_EQ(view.clientImage(), drawnAnew());
+    }
+    // A nudge draws the scene alone, over what the view showed.
+    QImage expected = view.clientImage();
+    QTest::mouseClick(view.findChild<QPushButton*>("IDC_LEFT"), Qt::LeftButton);
+    CSimulatorState state = view.state();
+    DrawScene(state, expected, state.m_nTargetX, state.m_nTargetY);
+    EXPECT_EQ(view.clientImage(), expected);
 }
 
 TEST_F(ShotDialog1Test, AWholeRedrawStartsFromTheFormsBackground) {

@@ -662,7 +662,9 @@ TEST_F(DirectPathTest, RandomStrokesRectanglesAndArcsMatchThePainter) {
         const bool clipped = round % 3 != 0;
         const int width = between(1, 12);
         const COLORREF penColour = colour();
-        const COLORREF brushColour = colour();
+        // Now and then the brush is the pen's colour, as in the scope's
+        // fields, which are filled and bordered as one shape.
+        const COLORREF brushColour = round % 4 == 1 ? (colour(), penColour) : colour();
         const int kind = between(0, 3);
         const int x1 = between(-30, size.width() + 30);
         const int y1 = between(-30, size.height() + 30);
