@@ -37,8 +37,7 @@ public:
     std::int64_t integer(int column) const { return sqlite3_column_int64(m_statement, column); }
     double real(int column) const { return sqlite3_column_double(m_statement, column); }
     std::string_view text(int column) const {
-        const auto* bytes =
-            reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
         const int length = sqlite3_column_bytes(m_statement, column);
         return bytes == nullptr ? std::string_view()
                                 : std::string_view(bytes, static_cast<std::size_t>(length));

@@ -1,7 +1,6 @@
 // The rows of the history as cells, and their checks.
 #include "history/rowcheck.h"
 
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -34,7 +33,6 @@ using rows::kInt32Min;
 using rows::kInt64Max;
 using RowReader = rows::RowReader<CellSpan>;
 
-
 constexpr std::array<std::string_view, kRunColumns> kRunNames = {
     "id",       "session", "simulator", "course name", "course code",
     "problems", "started", "ended",     "outcome",     "shooter"};
@@ -58,9 +56,6 @@ constexpr std::array<std::string_view, kProblemColumns> kProblemNames = {"run",
                                                                          "wind call clock",
                                                                          "wind call drift error",
                                                                          "wind call value right"};
-
-
-
 
 Cell nullable(const std::optional<std::int32_t>& value) {
     if (!value) return std::monostate{};
@@ -144,7 +139,6 @@ std::vector<Cell> shotCells(const ShotRecord& shot) {
             call ? Cell{std::int64_t{call->clicks}} : Cell{},
             shot.shooter};
 }
-
 
 Checked<ShotRecord> checkShotRow(std::span<const Cell> cells) {
     return rows::checkShotCells(CellSpan(cells));

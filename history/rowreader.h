@@ -49,35 +49,35 @@ inline constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max
 inline constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
 
 inline constexpr std::array<std::string_view, kShotColumns> kShotNames = {"id",
-                                                                   "time",
-                                                                   "session",
-                                                                   "simulator",
-                                                                   "true range",
-                                                                   "wind speed",
-                                                                   "wind direction",
-                                                                   "picture",
-                                                                   "zero range",
-                                                                   "elevation",
-                                                                   "windage",
-                                                                   "target x",
-                                                                   "target y",
-                                                                   "impact dx",
-                                                                   "impact dy",
-                                                                   "hit",
-                                                                   "dial range",
-                                                                   "dial dy",
-                                                                   "estimate",
-                                                                   "solution elevation",
-                                                                   "solution windage",
-                                                                   "correction elevation",
-                                                                   "correction windage",
-                                                                   "hostage hit",
-                                                                   "wind call speed",
-                                                                   "wind call clock",
-                                                                   "wind call drift",
-                                                                   "wind drift",
-                                                                   "wind call clicks",
-                                                                   "shooter"};
+                                                                          "time",
+                                                                          "session",
+                                                                          "simulator",
+                                                                          "true range",
+                                                                          "wind speed",
+                                                                          "wind direction",
+                                                                          "picture",
+                                                                          "zero range",
+                                                                          "elevation",
+                                                                          "windage",
+                                                                          "target x",
+                                                                          "target y",
+                                                                          "impact dx",
+                                                                          "impact dy",
+                                                                          "hit",
+                                                                          "dial range",
+                                                                          "dial dy",
+                                                                          "estimate",
+                                                                          "solution elevation",
+                                                                          "solution windage",
+                                                                          "correction elevation",
+                                                                          "correction windage",
+                                                                          "hostage hit",
+                                                                          "wind call speed",
+                                                                          "wind call clock",
+                                                                          "wind call drift",
+                                                                          "wind drift",
+                                                                          "wind call clicks",
+                                                                          "shooter"};
 
 // The most windage clicks one call can be off: the scope's whole windage.
 inline constexpr std::int64_t kMostCallClicks = 2 * training::kWindageLimit;
@@ -100,9 +100,7 @@ public:
     bool ok() const { return m_fault.empty(); }
     const std::string& fault() const { return m_fault; }
 
-    bool isNull(int column) const {
-        return ok() && m_cells.kind(column) == CellKind::Null;
-    }
+    bool isNull(int column) const { return ok() && m_cells.kind(column) == CellKind::Null; }
 
     std::int64_t integer(int column, std::int64_t low, std::int64_t high) {
         if (!ok()) return 0;

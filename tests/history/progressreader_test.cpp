@@ -217,9 +217,8 @@ TEST_F(ProgressReaderTest, TellsHowFarItHasComeAndStopsWhenAsked) {
     ASSERT_TRUE(whole.complete) << whole.error.toStdString();
     // 240 rows come in one chunk: the count first, then no tick before the end.
     EXPECT_EQ(seen, (std::vector<std::pair<std::int64_t, std::int64_t>>{{0, kShots}}));
-    const ProgressLoad stopped = loadProgress(path(), {}, [](std::int64_t, std::int64_t) {
-        return false;
-    });
+    const ProgressLoad stopped =
+        loadProgress(path(), {}, [](std::int64_t, std::int64_t) { return false; });
     EXPECT_FALSE(stopped.complete);
     EXPECT_TRUE(stopped.error.isEmpty());
     EXPECT_EQ(stopped.figures.totals.shots, 0);
