@@ -36,32 +36,54 @@
 
 namespace {
 
+// The longest pauses of the event loop in one opening of the window: while
+// it is made and shown, while its figures are read, and while they are
+// charted and painted (milliseconds).
+struct Pauses {
+    double making = 0.0;
+    double reading = 0.0;
+    double charting = 0.0;
+};
+
 struct Recorded {
     int shots = 0;
     QString path;
     std::unique_ptr<TrainingHistory> history;
-    std::vector<double> longestPausesMs;  // of each opening
+    std::vector<Pauses> pauses;  // of each opening
 };
 
 std::unique_ptr<QTemporaryDir> folder;
 std::map<int, Recorded> recorded;  // by their shots
 
 // The window made, shown and read until its figures are on the screen, then
-// closed; meanwhile a timer of 1 ms counts how long the event loop is away.
+// closed; meanwhile a timer of 1 ms sees how long the event loop is away
+// each time. A pause that began before the window was shown is the making's,
+// one after which the window has its figures (the load finished, then each
+// chart made and painted) is the charting's, any other the reading's.
 void openProgressWindow(benchmark::State& state, Recorded& history) {
     for (auto _ : state) {
-        QElapsedTimer sinceTick;
-        double longest = 0.0;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 lastTick = 0;
+        qint64 shown = -1;
+        ProgressWindow* window = nullptr;
+        Pauses pauses;
+        const auto pause = [&](qint64 now) {
+            const double milliseconds = static_cast<double>(now - lastTick) / 1e6;
+            const bool arrived = window != nullptr && window->figures().totals.shots > 0;
+            double& into = shown < 0 || lastTick < shown ? pauses.making
+                           : arrived                     ? pauses.charting
+                                                         : pauses.reading;
+            into = std::max(into, milliseconds);
+            lastTick = now;
+        };
         QTimer ticker;
         ticker.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longest = std::max(longest, static_cast<double>(sinceTick.nsecsElapsed()) / 1e6);
-            sinceTick.start();
-        });
+        QObject::connect(&ticker, &QTimer::timeout, [&] { pause(clock.nsecsElapsed()); });
         ticker.start(1);
-        sinceTick.start();
-        auto* window = new ProgressWindow(*history.history);
+        window = new ProgressWindow(*history.history);
         window->show();
+        shown = clock.nsecsElapsed();
         while (window->isLoading()) {
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         }
@@ -69,7 +91,7 @@ void openProgressWindow(benchmark::State& state, Recorded& history) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         QApplication::processEvents();
         // The last stretch, from the last tick to the window painted.
-        longest = std::max(longest, static_cast<double>(sinceTick.nsecsElapsed()) / 1e6);
+        pause(clock.nsecsElapsed());
         ticker.stop();
         if (window->figures().totals.shots != history.shots) {
             state.SkipWithError("the window did not count every shot");
@@ -77,7 +99,7 @@ void openProgressWindow(benchmark::State& state, Recorded& history) {
         state.counters["rows"] = window->figures().totals.shots;
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        history.longestPausesMs.push_back(longest);
+        history.pauses.push_back(pauses);
     }
 }
 
@@ -153,18 +175,38 @@ int main(int argc, char** argv) {
         const double window = medians.microseconds(size.window);
         const double select = medians.microseconds(size.select);
         if (window > 0.0 && select > 0.0) {
-            quelvartest::printFigure(
-                std::string("Progress window over ") + size.rows + " shots", duration(window),
-                duration(select) + ", bare C-API SELECT of the rows", window / select, "<= 1.5x",
-                window <= 1.5 * select);
+            quelvartest::printFigure(std::string("Progress window over ") + size.rows + " shots",
+                                     duration(window),
+                                     duration(select) + ", bare C-API SELECT of the rows",
+                                     window / select, "<= 1.5x", window <= 1.5 * select);
         }
-        // The longest pause of the event loop while the window opens (the
-        // median over the openings), beside a frame.
-        const double pauseMs = quelvartest::median(recorded[size.shots].longestPausesMs);
-        quelvartest::printFigure(
-            std::string("Progress window's longest pause, ") + size.rows + " shots",
-            duration(pauseMs * 1000.0), duration(kFrameMs * 1000.0) + ", one frame at 60 Hz",
-            pauseMs / kFrameMs, "<= 1x", pauseMs <= kFrameMs);
+        // The longest pauses of the event loop while the window opens (the
+        // medians over the openings), beside a frame.
+        if (recorded[size.shots].pauses.empty()) {
+            continue;
+        }
+        std::vector<double> making;
+        std::vector<double> reading;
+        std::vector<double> charting;
+        for (const Pauses& pauses : recorded[size.shots].pauses) {
+            making.push_back(pauses.making);
+            reading.push_back(pauses.reading);
+            charting.push_back(pauses.charting);
+        }
+        const struct {
+            const char* what;
+            double milliseconds;
+        } pauses[] = {{"reading", quelvartest::median(reading)},
+                      {"charting", quelvartest::median(charting)},
+                      {"made and shown", quelvartest::median(making)}};
+        for (const auto& pause : pauses) {
+            quelvartest::printFigure(std::string("Progress window's longest pause ") + pause.what +
+                                         ", " + size.rows + " shots",
+                                     duration(pause.milliseconds * 1000.0),
+                                     duration(kFrameMs * 1000.0) + ", one frame at 60 Hz",
+                                     pause.milliseconds / kFrameMs, "<= 1x",
+                                     pause.milliseconds <= kFrameMs);
+        }
     }
     recorded.clear();
     folder.reset();

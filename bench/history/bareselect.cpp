@@ -27,8 +27,7 @@ constexpr int kPattern = 10007;
 std::int64_t bareSelect(const QString& path) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
-                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         return -1;
     }
@@ -83,9 +82,9 @@ bool fillShots(const QString& path, int count) {
     written = written && sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr) == SQLITE_OK;
     for (int n = 1; written && n <= count; ++n) {
         std::vector<history::Cell> cells = pattern[static_cast<std::size_t>(n - 1) % kPattern];
-        cells[0] = std::int64_t{n};                                // id
-        cells[1] = std::int64_t{1700000000000 + 60000LL * n};      // time
-        cells[2] = std::int64_t{1};                                // session
+        cells[0] = std::int64_t{n};                            // id
+        cells[1] = std::int64_t{1700000000000 + 60000LL * n};  // time
+        cells[2] = std::int64_t{1};                            // session
         for (int column = 0; column < history::kShotColumns; ++column) {
             const history::Cell& cell = cells[static_cast<std::size_t>(column)];
             if (const auto* whole = std::get_if<std::int64_t>(&cell)) {
