@@ -43,8 +43,8 @@ namespace {
 
 std::unique_ptr<CQuelvarApp> theApp;
 std::unique_ptr<QTemporaryDir> folder;
-CShotDialog1* withHistory = nullptr;        // its shots are written
-CShotDialog1* withoutHistory = nullptr;     // its shots are not
+CShotDialog1* withHistory = nullptr;     // its shots are written
+CShotDialog1* withoutHistory = nullptr;  // its shots are not
 
 void activate(CShotDialog1& view) {
     for (CChildFrame* child : theApp->mainFrame()->childFrames()) {
