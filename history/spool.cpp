@@ -14,7 +14,9 @@
 #include <QThread>
 #include <QVariant>
 
+#include <mutex>
 #include <set>
+#include <shared_mutex>
 
 #include "history/rowcheck.h"
 #include "history/server.h"
@@ -366,6 +368,21 @@ bool Spool::forgetWrites(const QString& destination, std::optional<std::int64_t>
 // ---------------------------------------------------------------------------
 // The sender
 
+namespace {
+
+// Every sender holds it shared while it looks and sends; SendersHeld holds it
+// alone.
+std::shared_mutex& sendersAtWork() {
+    static std::shared_mutex gate;
+    return gate;
+}
+
+}  // namespace
+
+SendersHeld::SendersHeld() { sendersAtWork().lock(); }
+
+SendersHeld::~SendersHeld() { sendersAtWork().unlock(); }
+
 Sender::Sender(SendTarget target, std::function<void()> onNews)
     : m_target(std::move(target)), m_onNews(std::move(onNews)) {
     m_thread = std::thread([this] { run(); });
@@ -419,7 +436,11 @@ void Sender::fail(const QString& reason, const QString& notice) {
 
 void Sender::run() {
     QString error;
-    std::unique_ptr<Spool> spool = Spool::open(m_target.spoolPath, error);
+    std::unique_ptr<Spool> spool;
+    {
+        std::shared_lock atWork(sendersAtWork());
+        spool = Spool::open(m_target.spoolPath, error);
+    }
     if (!spool) {
         fail(QStringLiteral("the station's spool cannot be used: %1").arg(error),
              QStringLiteral("The history cannot be used (the station's spool cannot be used: "
@@ -470,6 +491,7 @@ void Sender::run() {
     };
 
     while (!stopped && pause(wait)) {
+        std::shared_lock atWork(sendersAtWork());
         wait = kLook;
         if (!sending) {
             sending = role.tryLock(0);
@@ -627,6 +649,7 @@ void Sender::run() {
                  .arg(why));
         stopped = true;
     }
+    std::shared_lock atWork(sendersAtWork());
     closeDestination();
     spool.reset();
 }

@@ -102,6 +102,20 @@ struct SendTarget {
     QString firstShooter;
 };
 
+// While one is held, no sender of the process is inside SQLite or Qt SQL:
+// it waits for the looks under way to end and keeps every sender from
+// starting another until it goes. For a process that forks a child which
+// itself reads or writes through SQLite (a test's child that saves on a
+// failing disk): a lock a sender held at the fork would stay held in the
+// child for ever.
+class SendersHeld {
+public:
+    SendersHeld();
+    ~SendersHeld();
+    SendersHeld(const SendersHeld&) = delete;
+    SendersHeld& operator=(const SendersHeld&) = delete;
+};
+
 class Sender {
 public:
     // Starts sending at once. `onNews` is called on the sender's thread

@@ -627,8 +627,20 @@ int main(int argc, char** argv) {
     nameTheApplication();
     QApplication application(argc, argv);
     const QStringList arguments = application.arguments();
-    if (arguments.size() != 2) {
-        std::fputs("usage: quelvar-screenshots FOLDER\n", stderr);
+    constexpr const char* kUsageLine = "usage: quelvar-screenshots FOLDER\n";
+    if (arguments.size() == 2 &&
+        (arguments[1] == QLatin1String("--help") || arguments[1] == QLatin1String("-h"))) {
+        std::fputs(kUsageLine, stdout);
+        return 0;
+    }
+    // A name that starts with a dash is an option this tool does not know, not
+    // a folder to write pictures into (a folder of that name goes as ./-name).
+    if (arguments.size() != 2 || arguments[1].startsWith(QLatin1Char('-'))) {
+        if (arguments.size() == 2) {
+            std::fprintf(stderr, "quelvar-screenshots: unknown option %s\n",
+                         arguments[1].toLocal8Bit().constData());
+        }
+        std::fputs(kUsageLine, stderr);
         return kUsage;
     }
     const QDir folder(arguments[1]);

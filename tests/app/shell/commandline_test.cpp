@@ -18,6 +18,19 @@
 
 namespace {
 
+// An X display that no server runs on this machine: neither its socket nor
+// its lock file is there (the screenshots and the look of the program are
+// made under an Xvfb of a number like this one, which may run meanwhile).
+QString deadDisplayName() {
+    for (int number = 97; number < 400; ++number) {
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) &&
+            !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) {
+            return QStringLiteral(":%1").arg(number);
+        }
+    }
+    return QStringLiteral(":97");
+}
+
 QStringList commandLine(std::initializer_list<const char*> rest) {
     QStringList arguments{QStringLiteral("quelvar")};
     for (const char* each : rest) {
@@ -367,8 +380,9 @@ TEST(CommandLineTest, TheProgramSaysWhyItCannotStart) {
     offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QProcessEnvironment noDisplay = offscreen;
     noDisplay.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    const QString dead = deadDisplayName();
     QProcessEnvironment deadDisplay = noDisplay;
-    deadDisplay.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
+    deadDisplay.insert(QStringLiteral("DISPLAY"), dead);
 
     QProcessEnvironment bogusPlatform = noDisplay;
     bogusPlatform.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("bogus"));
@@ -405,14 +419,14 @@ TEST(CommandLineTest, TheProgramSaysWhyItCannotStart) {
          deadDisplay,
          2,
          "",
-         QStringLiteral("display :97 cannot be opened"),
+         QStringLiteral("display %1 cannot be opened").arg(dead),
          true},
         {"X11 named, on a display that is not there",
          {QStringLiteral("-platform"), QStringLiteral("xcb")},
          deadDisplay,
          2,
          "",
-         QStringLiteral("display :97 cannot be opened"),
+         QStringLiteral("display %1 cannot be opened").arg(dead),
          true},
         // The plugin that failed is named, with those that are there.
         {"a platform option naming no plugin",

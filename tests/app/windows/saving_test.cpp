@@ -11,6 +11,7 @@
 #include <QChartView>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -25,11 +26,14 @@
 
 #include <sys/stat.h>
 
+#include "app/shell/quelvarapp.h"
 #include "app/shell/quelvardoc.h"
+#include "app/windows/hitchances.h"
 #include "app/windows/progresswindow.h"
 #include "app/windows/rangecardwindow.h"
 #include "app/windows/scoresheetwindow.h"
 #include "courses/scoresheet.h"
+#include "history/spool.h"
 #include "tests/app/historyapptest.h"
 #include "tests/support/files/savetargets.h"
 
@@ -97,6 +101,17 @@ protected:
     void TearDown() override {
         m_sheet.reset();
         HistoryAppTest::TearDown();
+    }
+
+    // Until the coach's hit chances, which a thread of their own works out
+    // from the history, are neither under way nor about to start.
+    void quiet(bool justAsked) {
+        HitChances& chances = m_app->hitChances();
+        if (justAsked) QTest::qWait(HitChances::kComputeDelayMs + 50);
+        QElapsedTimer waited;
+        waited.start();
+        while (chances.isComputing() && waited.elapsed() < 120000) QTest::qWait(20);
+        EXPECT_FALSE(chances.isComputing()) << "the hit chances are still being worked out";
     }
 
     static void press(QWidget& window, const char* button) {
@@ -282,6 +297,7 @@ TEST_F(SavingTest, EverySaveOnAFailingDiskTellsItAndKeepsWhatWasThere) {
         {Fault::FullDisk, false},     {Fault::FailedSync, true},     {Fault::FailedRename, true},
     };
     const std::vector<Save> all = saves();
+    quiet(true);
     QStringList skipped;
     for (std::size_t index = 0; index < all.size(); ++index) {
         const Save& save = all[index];
@@ -295,8 +311,15 @@ TEST_F(SavingTest, EverySaveOnAFailingDiskTellsItAndKeepsWhatWasThere) {
                                                        .c_str());
             const QString path =
                 QDir(folder).filePath(QStringLiteral("target") + QLatin1String(save.suffix));
-            const ChildSave child = quelvartest::saveInChild(
-                each.fault, folder, path, each.overOldFile ? kOld : QByteArray(), save.write);
+            // The child reads the history through SQLite: nothing of this
+            // process may be inside it as the child is forked, or the child
+            // would wait for its locks for ever.
+            quiet(false);
+            const ChildSave child = [&] {
+                const history::SendersHeld held;
+                return quelvartest::saveInChild(each.fault, folder, path,
+                                                each.overOldFile ? kOld : QByteArray(), save.write);
+            }();
             ASSERT_TRUE(child.failure.isEmpty()) << child.failure.toStdString();
             if (!child.skipped.isEmpty()) {
                 skipped << child.skipped;
