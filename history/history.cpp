@@ -250,6 +250,7 @@ bool tallyProgress(const QSqlDatabase& db, const ShotQuery& query, ProgressTally
             return true;
         }
         if (!onProgress(0, *total)) return false;
+        tally.reserve(*total);
     }
     bool stopped = false;
     std::function<bool(std::int64_t)> tick;
@@ -684,7 +685,7 @@ ProgressFigures History::progress(const ShotQuery& query) const {
         QString error;
         tallyProgress(QSqlDatabase::database(connection, false), query, tally, error, {});
     }
-    return tally.figures();
+    return tally.takeFigures();
 }
 
 std::optional<Counts> History::count(const ShotQuery& query) const {
@@ -924,7 +925,7 @@ ProgressLoad loadProgress(const QString& path, const ShotQuery& query,
         load.error = readError;
         load.complete = readError.isEmpty() && !stopped;
     }
-    load.figures = tally.figures();
+    load.figures = tally.takeFigures();
     return load;
 }
 
