@@ -216,8 +216,9 @@ ProgressWindow::ProgressWindow(TrainingHistory& history, QWidget* parent)
             [this] { showShooters(shooter()); });
 
     resize(kInitialSize);
-    showFigures();
+    // The read starts first and goes on while the window is made and shown.
     reload();
+    showFigures();
 }
 
 ProgressWindow::~ProgressWindow() { stopLoad(); }
