@@ -359,6 +359,7 @@ void ProgressWindow::reload() {
 void ProgressWindow::stopLoad() {
     m_charting = 0;
     m_chartStep->stop();
+    m_nextChart.reset();
     if (!m_load) {
         return;
     }
@@ -416,10 +417,18 @@ void ProgressWindow::showNextChart() {
     if (m_charting == 0) {
         return;
     }
-    if (++m_chartsShown == 1) {
-        showDays();
+    // The day chart is made in one turn and laid into its view in the next:
+    // over many days each is a good part of a frame.
+    switch (++m_chartsShown) {
+    case 1:
+        m_nextChart = ProgressCharts::dayChart(m_figures, QDate::currentDate());
         m_chartStep->start();
         return;
+    case 2:
+        replaceChart(*m_dayChart, std::move(m_nextChart));
+        m_chartStep->start();
+        return;
+    default: break;
     }
     showImpacts();
     m_charting = 0;

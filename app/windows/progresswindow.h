@@ -154,7 +154,8 @@ private:
     std::unique_ptr<Load> m_load;
     int m_generation = 0;
     int m_charting = 0;     // the generation whose figures are being charted; 0 when none
-    int m_chartsShown = 0;  // of its charts after the band chart
+    int m_chartsShown = 0;  // of its steps after the band chart
+    std::unique_ptr<QChart> m_nextChart;  // made, and laid into its view in the next step
     QElapsedTimer m_loadClock;
     history::ProgressFigures m_figures;
     QString m_problem;  // why there are no figures; empty when there are
