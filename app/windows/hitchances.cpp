@@ -67,7 +67,10 @@ void HitChances::setSettings(const training::ChanceSettings& settings) {
     historyChanged();
 }
 
-void HitChances::historyChanged() { ++m_revision; }
+void HitChances::historyChanged() {
+    ++m_revision;
+    emit outdated();
+}
 
 bool HitChances::isCurrent(const Key& key) const {
     const auto kept = m_kept.find(key);
@@ -101,6 +104,9 @@ void HitChances::startNext() {
     if (m_job) {
         return;
     }
+    // A history that cannot be written in this run is read all the same, as
+    // far as its file can be. Opened first: opening it is a change of its own.
+    m_history.open();
     while (!m_wanted.empty() && isCurrent(m_wanted.front())) {
         m_wanted.pop_front();
     }
@@ -114,9 +120,6 @@ void HitChances::startNext() {
     job->revision = m_revision;
     job->key = key;
     job->from = firstMomentOf(key.period);
-    // A history that cannot be written in this run is read all the same, as
-    // far as its file can be.
-    m_history.open();
     const QString path = m_history.path();
     if (path.isEmpty()) {
         Kept& kept = m_kept[key];

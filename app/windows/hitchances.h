@@ -78,6 +78,11 @@ public:
 signals:
     // New figures are there (figures() gives them to those who ask for theirs).
     void updated();
+    // The history has changed since the figures were computed: those who
+    // show them ask again, and get them anew once updated() says so. A
+    // write kept in the station's spool comes here as a change of its own
+    // when it reaches the history, after the shot it was for.
+    void outdated();
 
 private:
     struct Job;

@@ -162,9 +162,11 @@ PrintedTable ScoreSheetWindow::printedTable() const {
     const QStringList total = cells.constLast();
     table.footer << tr("Hits: %1").arg(total[4]);
     if (m_sheet.totals.estimated > 0) {
-        table.footer << tr("Mean absolute ranging error: %1 m, %2 % (over %3 estimates)")
-                            .arg(total[5], total[6])
-                            .arg(m_sheet.totals.estimated);
+        const QString over = m_sheet.totals.estimated == 1
+                                 ? tr("(over 1 estimate)")
+                                 : tr("(over %1 estimates)").arg(m_sheet.totals.estimated);
+        table.footer
+            << tr("Mean absolute ranging error: %1 m, %2 % %3").arg(total[5], total[6], over);
     } else {
         table.footer << tr("Mean absolute ranging error: no estimates (the ranging drill was off)");
     }

@@ -634,6 +634,9 @@ void ShotReportPanel::setHitChances(HitChances* chances) {
     m_chances = chances;
     if (chances != nullptr) {
         connect(chances, &HitChances::updated, this, &ShotReportPanel::showChance);
+        // The last shot may reach the history after its report (through the
+        // station's spool): its chance is then asked for again.
+        connect(chances, &HitChances::outdated, this, &ShotReportPanel::showChance);
     }
     showChance();
 }

@@ -41,7 +41,7 @@ QString percentText(double value) { return QString::number(value, 'f', 1) + QStr
 QTableWidget* bandTable(const courses::WeakSpotPlan& plan) {
     const QStringList headers = {
         WeakSpotsDialog::tr("Band (m)"), WeakSpotsDialog::tr("Shots"),
-        WeakSpotsDialog::tr("Hits"),     WeakSpotsDialog::tr("Ranging error"),
+        WeakSpotsDialog::tr("Hit rate"), WeakSpotsDialog::tr("Ranging error"),
         WeakSpotsDialog::tr("Weight"),   WeakSpotsDialog::tr("Problems")};
     auto* table = new QTableWidget(static_cast<int>(plan.bands.size()), headers.size());
     table->setObjectName(QStringLiteral("bands"));

@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QString>
 
+#include <chrono>
 #include <memory>
+#include <vector>
 
 #include "app/windows/progresswindow.h"
 #include "app/windows/shotreportpanel.h"
@@ -52,6 +54,24 @@ protected:
         return mainFrame();
     }
     void waitForHistory() { EXPECT_EVENTUALLY(history().isOpened()); }
+
+    // The history on a club's server at `url` (a database of the test's
+    // own), `shots` written there as a station writes them, through a spool
+    // of its own, and all of them sent; the application started next uses it.
+    void makeServerHistory(const QString& url, const std::vector<history::ShotRecord>& shots) {
+        {
+            history::OpenOptions options;
+            options.path = url;
+            options.spoolPath = scratchFile(QStringLiteral("maker-spool.sqlite"));
+            const auto made = history::History::open(options);
+            ASSERT_TRUE(made->isReady()) << made->reason().toStdString();
+            for (const history::ShotRecord& shot : shots) {
+                ASSERT_TRUE(made->recordShot(shot)) << made->lastError().toStdString();
+            }
+            ASSERT_TRUE(made->waitSent(std::chrono::seconds(30)));
+        }
+        qputenv(history::kPathVariable, url.toUtf8());
+    }
 
     TrainingHistory& history() { return m_app->history(); }
     ShotReportPanel& panel() { return *mainFrame().shotReport(); }

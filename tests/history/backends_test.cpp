@@ -20,6 +20,8 @@
 #include "tests/history/historytest.h"
 #include "tests/history/printers.h"
 #include "tests/history/servertest.h"
+#include "training/hitchance.h"
+#include "training/windcall.h"
 
 using namespace history;
 
@@ -318,6 +320,71 @@ TEST_P(BackendTest, ClearingEmptiesItAndTheRunGoesOn) {
     ASSERT_TRUE(history->recordShot(shotOf(9, timeOf(1700000000009))));
     settle(*history);
     EXPECT_EQ(history->shots().shots.size(), 1u);
+}
+
+// What the coach plans from reads back from both homes as it was written:
+// each band's estimates and wind calls as errors, its shots at each
+// picture and its hits on the hostage (which are no hits); so the hit
+// chances drawn from them are the same numbers on both.
+TEST_P(BackendTest, TheCoachsFiguresAreThoseOfTheShotsWritten) {
+    const auto history = open();
+    ProgressTally written;
+    for (int n = 1; n <= 60; ++n) {
+        ShotRecord shot = shotOf(
+            n, timeOf(1700000000000 + 1000 * n),
+            n % 4 == 0 ? std::nullopt
+                       : std::optional<std::int32_t>(100 + (n * 13) % 901 + (n % 7 - 3) * 11));
+        if (n % 3 == 1) {
+            shot.windCall = training::scoreWindCall({(n * 3) % 31, 1 + n % 12}, shot.fired.settings,
+                                                    shot.fired.range);
+        }
+        if (shot.picture == TargetPicture::Hostage && n % 2 == 0) {
+            shot.fired.hit = false;
+            shot.fired.hostageHit = true;
+        }
+        ASSERT_TRUE(history->recordShot(shot)) << history->lastError().toStdString();
+        written.add(shot);
+    }
+    settle(*history);
+    const CoachFigures expected = written.figures().coach;
+    const ProgressLoad load = loadProgress(location(), {});
+    ASSERT_TRUE(load.complete) << load.error.toStdString();
+    const CoachFigures& read = load.figures.coach;
+    int estimates = 0;
+    int calls = 0;
+    int hostageShots = 0;
+    int hostageHits = 0;
+    for (int band = 0; band < kBands; ++band) {
+        SCOPED_TRACE(band);
+        EXPECT_EQ(read.errors[band].from, expected.errors[band].from);
+        EXPECT_EQ(read.errors[band].rangingRatios, expected.errors[band].rangingRatios);
+        EXPECT_EQ(read.errors[band].windErrors, expected.errors[band].windErrors);
+        estimates += static_cast<int>(read.errors[band].rangingRatios.size());
+        calls += static_cast<int>(read.errors[band].windErrors.size());
+        for (std::size_t picture = 0; picture < 3; ++picture) {
+            const PictureFigures& got = read.pictures[band][picture];
+            const PictureFigures& want = expected.pictures[band][picture];
+            EXPECT_EQ(got.shots, want.shots);
+            EXPECT_EQ(got.hits, want.hits);
+            EXPECT_EQ(got.estimates, want.estimates);
+            EXPECT_EQ(got.absolutePercentSum, want.absolutePercentSum);
+        }
+        hostageShots += read.pictures[band][2].shots;
+        hostageHits += load.figures.bands[band].hostageHits;
+        EXPECT_EQ(load.figures.bands[band].hostageHits, written.figures().bands[band].hostageHits);
+    }
+    EXPECT_EQ(estimates, 45);
+    EXPECT_EQ(calls, 20);
+    EXPECT_EQ(hostageShots, 20);
+    EXPECT_EQ(hostageHits, 10);
+    const training::ChanceSettings settings{500, training::kDefaultChanceSeed, 2};
+    const std::vector<training::BandChance> fromRead = training::hitChances(read.errors, settings);
+    const std::vector<training::BandChance> fromWritten =
+        training::hitChances(expected.errors, settings);
+    for (std::size_t band = 0; band < fromRead.size(); ++band) {
+        EXPECT_EQ(fromRead[band].status, fromWritten[band].status) << band;
+        EXPECT_EQ(fromRead[band].byPicture, fromWritten[band].byPicture) << band;
+    }
 }
 
 // A shooter is one by the key of its name on both homes; each shot keeps

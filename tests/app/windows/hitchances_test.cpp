@@ -3,7 +3,8 @@
 // the picture and the period chosen, from a history made here; the Shot
 // Report's chance after a drill shot, and its word for a band without
 // enough estimates; and the chances worked out off the event loop, never
-// inside a shot's handling, once per change of the history.
+// inside a shot's handling, once per change of the history. The same on a
+// club's server (without a test server that case skips, saying why).
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -20,6 +21,7 @@
 #include "app/windows/hitchances.h"
 #include "tests/app/historyapptest.h"
 #include "tests/history/historytest.h"
+#include "tests/history/servertest.h"
 #include "tests/support/core/listeddraws.h"
 #include "training/coach.h"
 #include "training/hitchance.h"
@@ -328,7 +330,7 @@ TEST_F(HitChancesTest, TheyAreWorkedOutOncePerChangeOfTheHistoryAndKept) {
     ProgressWindow& window = openProgress();
     waitForChances(window);
     const int once = chances().computationsStarted();
-    EXPECT_GE(once, 1);
+    EXPECT_EQ(once, 1);
     // Another picture, another look: the same chances, kept.
     for (const int picture : {1, 2, 0}) {
         window.findChild<QComboBox*>(QStringLiteral("picture"))->setCurrentIndex(picture);
@@ -349,6 +351,92 @@ TEST_F(HitChancesTest, TheyAreWorkedOutOncePerChangeOfTheHistoryAndKept) {
     waitForChances(again);
     EXPECT_EQ(chances().computationsStarted(), once + 1);
     again.close();
+}
+
+TEST_F(HitChancesTest, AskedForBeforeTheHistoryIsOpenTheyAreWorkedOutOnce) {
+    // Opening the history is a change of its own: the first computation
+    // opens it before it starts, so what it gives is current, not worked out
+    // a second time.
+    const MadeBand four = madeBand(450, 0.1, 12, 8);
+    makeHistory(four.shots);
+    TrainingHistory owner;
+    HitChances own(owner);
+    own.setSettings(kSettings);
+    const HitChances::Key key;
+    ASSERT_FALSE(owner.isOpened());
+    EXPECT_EQ(own.figures(key), nullptr);
+    EXPECT_FALSE(owner.isOpened());  // never inside the asking call
+    EXPECT_TRUE(QTest::qWaitFor([&] { return own.isCurrent(key) && !own.isComputing(); }, 60000));
+    EXPECT_TRUE(owner.isOpened());
+    QTest::qWait(HitChances::kComputeDelayMs * 2);
+    EXPECT_EQ(own.computationsStarted(), 1);
+    EXPECT_TRUE(own.isCurrent(key));
+    const HitChances::Figures* figures = own.figures(key);
+    ASSERT_NE(figures, nullptr);
+    EXPECT_EQ(figures->bands.at(3).overall,
+              training::bandChance({400, 499, four.ratios, {}}, kSettings).overall);
+}
+
+TEST_F(HitChancesTest, OnAClubsServerTheyAreItsFiguresAndFollowTheShotsSentThere) {
+    QUELVAR_NEED_SERVER();
+    quelvartest::ScratchDatabase database;
+    ASSERT_TRUE(database.made());
+    const MadeBand four = madeBand(450, 0.12, 12, 9);
+    const MadeBand seven = madeBand(730, 0.04, 11, 3);
+    std::vector<history::ShotRecord> shots = four.shots;
+    shots.insert(shots.end(), seven.shots.begin(), seven.shots.end());
+    makeServerHistory(database.url(), shots);
+    startTheTrainer();
+    ASSERT_TRUE(history().isOnServer());
+    ProgressWindow& window = openProgress();
+    waitForChances(window);
+    const Expected expected = expectedOf(window);
+    ASSERT_EQ(expected.figures.size(), 9);
+    EXPECT_EQ(
+        expected.figures[3],
+        percent(
+            *training::bandChance({400, 499, four.ratios, {}}, kSettings).chance(std::nullopt)));
+    EXPECT_EQ(
+        expected.figures[6],
+        percent(
+            *training::bandChance({700, 799, seven.ratios, {}}, kSettings).chance(std::nullopt)));
+    EXPECT_EQ(expected.figures[0], QStringLiteral("-"));
+    window.close();
+
+    // A drill shot goes to the server through the station's spool: the Shot
+    // Report's chance counts its estimate once it is there. Another tool
+    // holds the shots' table meanwhile, so the shot waits in the spool while
+    // the chance is first worked out.
+    const auto words = [](const std::vector<double>& ratios) {
+        return QStringLiteral("Expected: with your ranging, a hit here is %1 % likely.")
+            .arg(std::lround(*training::bandChance({400, 499, ratios, {}}, kSettings)
+                                  .chance(TargetPicture::SoldierStanding) *
+                             100.0));
+    };
+    std::vector<double> ratios = four.ratios;
+    ratios.push_back(560.0 / 450.0);
+    // Which tells the history with the shot from the history without it.
+    ASSERT_NE(words(ratios), words(four.ratios));
+    quelvartest::RawServer holder(database.url());
+    ASSERT_TRUE(holder.exec(QStringLiteral("BEGIN")));
+    ASSERT_TRUE(holder.exec(QStringLiteral("LOCK TABLE shots IN EXCLUSIVE MODE")));
+    trigger(ID_TRAINING_DRILL);
+    situation({0, 250, 0, 0, 1});
+    ASSERT_EQ(activeView().state().m_dRange, 450.0);
+    judge(560);
+    const int before = chances().computationsStarted();
+    fire();
+    // Worked out anew after the shot, without it, as the server has it.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return chances().computationsStarted() > before && !chances().isComputing(); },
+        30000));
+    QApplication::processEvents();
+    EXPECT_EQ(chanceWords(), words(four.ratios));
+    EXPECT_EQ(history().waitingShots(), 1);
+    ASSERT_TRUE(holder.exec(QStringLiteral("COMMIT")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return history().waitingShots() == 0; }, 30000));
+    EXPECT_EVENTUALLY_EQ(chanceWords(), words(ratios));
+    EXPECT_TRUE(history().isReady());
 }
 
 }  // namespace

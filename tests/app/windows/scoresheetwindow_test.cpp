@@ -139,6 +139,12 @@ TEST_F(ScoreSheetWindowTest, ShowsEachProblemAndTheTotals) {
     EXPECT_EQ(stopped->findChild<QLabel*>(QStringLiteral("heading"))->text(),
               QStringLiteral("Course: Drill, \"long\"\n"
                              "Stopped after 2 of 4 problems, in Quelvar1, 2024-05-01 14:03"));
+    // Of its two problems only the first was estimated: one estimate, in the
+    // singular.
+    EXPECT_TRUE(stopped->findChild<QLabel*>(QStringLiteral("totals"))
+                    ->text()
+                    .contains(QStringLiteral("25.0 m, 10.0 % (over 1 estimate)\n")))
+        << stopped->findChild<QLabel*>(QStringLiteral("totals"))->text().toStdString();
     stopped->close();
 }
 

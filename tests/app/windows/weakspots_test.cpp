@@ -4,7 +4,8 @@
 // course file in the data folder with its name and the day, started from it
 // and opened again by Start Course; a time limit only when one is typed; a
 // new name for a second course of the day; too little history told, with a
-// normal new course offered instead.
+// normal new course offered instead; and the same from a club's server
+// (without a test server that case skips, saying why).
 #include <QCheckBox>
 #include <QDate>
 #include <QDir>
@@ -28,6 +29,7 @@
 #include "courses/coursefile.h"
 #include "tests/app/historyapptest.h"
 #include "tests/history/historytest.h"
+#include "tests/history/servertest.h"
 #include "tests/support/dialogdriver.h"
 #include "training/coach.h"
 
@@ -331,6 +333,31 @@ TEST_F(WeakSpotsTest, TheCourseIsOfTheShooterTheSimulatorShootsFor) {
     history().chooseShooter(*sam);
     newSimulator();
     EXPECT_EQ(weakestOf(), QStringLiteral("800-899"));
+}
+
+TEST_F(WeakSpotsTest, FromAClubsServerTheWeakBandGetsItsShareToo) {
+    QUELVAR_NEED_SERVER();
+    quelvartest::ScratchDatabase database;
+    ASSERT_TRUE(database.made());
+    makeServerHistory(database.url(), oneWeakBand(700));
+    startTheTrainer();
+    ASSERT_TRUE(history().isOnServer());
+    QList<QStringList> rows;
+    QList<bool> bold;
+    practise({[&](QDialog& dialog) {
+        rows = rowsOf(dialog, &bold);
+        click(dialog, QStringLiteral("IDOK"));
+    }});
+    ASSERT_EQ(rows.size(), 9);
+    // 862 m for 750: 14.9 % long, two hits of twelve.
+    EXPECT_EQ(rows[6].mid(0, 4), (QStringList{"700-799", "12", "16.7 %", "14.9 %"}));
+    EXPECT_EQ(bold, (QList<bool>{false, false, false, false, false, false, true, false, false}));
+    ASSERT_TRUE(course().isRunning());
+    const std::vector<courses::Problem>& problems = course().run()->course().problems;
+    ASSERT_EQ(problems.size(), 10U);
+    EXPECT_GE(problemsIn(problems, 700), 3);
+    EXPECT_TRUE(QFile::exists(course().source()->file));
+    stopTheCourse();
 }
 
 TEST(WeakSpotCourseName, TakesTheFirstNameNotThere) {
