@@ -276,6 +276,12 @@ QScreen* WindowPlacement::screenFor(const QRect& frame) const {
 }
 
 void WindowPlacement::moveTo(const QRect& frame) {
+    // A window put on another screen than the one it was made on is given
+    // that screen first: moved there while it is being shown, Qt 6.8 would
+    // leave it at the top left of the screen it was made on.
+    if (QScreen* screen = screenFor(frame); screen != m_window.screen()) {
+        m_window.setScreen(screen);
+    }
     m_window.resize(shrunk(frame.size(), frameMargins()));
     m_window.move(frame.topLeft());
     m_intended = frame.topLeft();

@@ -693,7 +693,9 @@ TEST_F(HistoryCommandsTest, ExportWritesEveryShotAsCsvThatReadsBack) {
         EXPECT_EQ(row[1], std::to_string(shot.session));
         EXPECT_EQ(row[2], "1");
         EXPECT_EQ(std::stod(row[3]), shot.fired.range);
-        EXPECT_EQ(row[14], shot.fired.hit ? "hit" : "miss");
+        // The situations are drawn, so a shot may also have hit the hostage.
+        EXPECT_EQ(row[14],
+                  shot.fired.hostageHit ? "hostage hit" : (shot.fired.hit ? "hit" : "miss"));
         EXPECT_EQ(row[17], index == 2 ? "437" : "");
         EXPECT_EQ(QDateTime::fromString(QString::fromStdString(row[0]), Qt::ISODateWithMs)
                       .toMSecsSinceEpoch(),
