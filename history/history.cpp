@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -21,6 +22,7 @@
 #include "history/checkpoint.h"
 #include "history/columns.h"
 #include "history/csvexport.h"
+#include "history/filereads.h"
 #include "history/rowcheck.h"
 #include "history/schema.h"
 #include "history/server.h"
@@ -220,6 +222,59 @@ std::optional<std::int64_t> countRows(const QSqlDatabase& db, const char* table,
         return std::nullopt;
     }
     return sql.value(0).toLongLong();
+}
+
+// SQLite's own handle of a file's connection; none on a server's.
+sqlite3* sqliteHandle(const QSqlDatabase& db) {
+    const QVariant handle = db.driver() == nullptr ? QVariant() : db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+// The Progress figures of `query` on `db` added to `tally`, the rows left
+// out counted in; `onProgress`, when given, as loadProgress's, with the rows
+// in all counted first. A file's rows are read through SQLite's own handle,
+// each checked where the statement holds it; a server's through Qt SQL.
+// False when `onProgress` stopped the read.
+bool tallyProgress(const QSqlDatabase& db, const ShotQuery& query, ProgressTally& tally,
+                   QString& error,
+                   const std::function<bool(std::int64_t, std::int64_t)>& onProgress) {
+    sqlite3* const handle = sqliteHandle(db);
+    std::optional<std::int64_t> total;
+    if (onProgress) {
+        // The rows in all first, so the window can show how far it has come.
+        std::string why;
+        total = handle != nullptr ? filereads::countShots(handle, query, why)
+                                  : countRows(db, "shots", shotFilter(query), error);
+        if (!total) {
+            if (handle != nullptr) error = QString::fromStdString(why);
+            return true;
+        }
+        if (!onProgress(0, *total)) return false;
+        tally.reserve(*total);
+    }
+    bool stopped = false;
+    std::function<bool(std::int64_t)> tick;
+    if (onProgress) {
+        tick = [&](std::int64_t rows) {
+            stopped = !onProgress(rows, *total);
+            return !stopped;
+        };
+    }
+    if (handle != nullptr) {
+        std::int32_t skipped = 0;
+        std::string why;
+        if (!filereads::tallyShots(handle, query, tally, skipped, why, kRowsPerTick, tick)) {
+            error = QString::fromStdString(why);
+        }
+        tally.addSkipped(skipped);
+    } else {
+        Refusals refusals;
+        readShots(
+            db, query, [&](const ShotRecord& shot) { tally.add(shot); }, refusals, error, tick);
+        tally.addSkipped(refusals.count);
+    }
+    return !stopped;
 }
 
 // A shooter's row: id, name. The name must be one the program takes, as
@@ -643,14 +698,10 @@ RunList History::courseRuns(const ShotQuery& query) const {
 ProgressFigures History::progress(const ShotQuery& query) const {
     ProgressTally tally;
     if (const QString connection = readConnection(); !connection.isEmpty()) {
-        Refusals refusals;
         QString error;
-        readShots(
-            QSqlDatabase::database(connection, false), query,
-            [&](const ShotRecord& shot) { tally.add(shot); }, refusals, error);
-        tally.addSkipped(refusals.count);
+        tallyProgress(QSqlDatabase::database(connection, false), query, tally, error, {});
     }
-    return tally.figures();
+    return tally.takeFigures();
 }
 
 std::optional<Counts> History::count(const ShotQuery& query) const {
@@ -884,31 +935,13 @@ ProgressLoad loadProgress(const QString& path, const ShotQuery& query,
     QString readError;
     bool stopped = false;
     load.error = readOnly(path, [&](const QSqlDatabase& db) {
-        Refusals refusals;
-        const auto read = [&](const std::function<bool(std::int64_t)>& tick) {
-            readShots(
-                db, query, [&](const ShotRecord& shot) { tally.add(shot); }, refusals, readError,
-                tick);
-        };
-        if (!onProgress) {
-            read({});
-        } else if (const auto total = countRows(db, "shots", shotFilter(query), readError)) {
-            // The rows in all first, so the window can show how far it has come.
-            stopped = !onProgress(0, *total);
-            if (!stopped) {
-                read([&](std::int64_t rows) {
-                    stopped = !onProgress(rows, *total);
-                    return !stopped;
-                });
-            }
-        }
-        tally.addSkipped(refusals.count);
+        stopped = !tallyProgress(db, query, tally, readError, onProgress);
     });
     if (load.error.isEmpty()) {
         load.error = readError;
         load.complete = readError.isEmpty() && !stopped;
     }
-    load.figures = tally.figures();
+    load.figures = tally.takeFigures();
     return load;
 }
 

@@ -2,6 +2,7 @@
 #include "history/progress.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "training/drill.h"
 #include "training/windcall.h"
@@ -134,6 +135,23 @@ ProgressFigures ProgressTally::figures() const {
         totals.meanAbsolutePercentError = absolutePercentSum / totals.drillShots;
     }
     figures.impacts = m_impacts;
+    return figures;
+}
+
+void ProgressTally::reserve(std::int64_t shots) {
+    if (shots > 0) m_impacts.reserve(static_cast<std::size_t>(shots));
+}
+
+ProgressFigures ProgressTally::takeFigures() {
+    std::vector<ImpactPoint> impacts = std::exchange(m_impacts, {});
+    CoachFigures coach = std::exchange(m_coach, {});
+    ProgressFigures figures = this->figures();
+    figures.impacts = std::move(impacts);
+    for (int band = 0; band < kBands; ++band) {
+        coach.errors[band].from = figures.coach.errors[band].from;
+        coach.errors[band].to = figures.coach.errors[band].to;
+    }
+    figures.coach = std::move(coach);
     return figures;
 }
 

@@ -108,7 +108,12 @@ class ProgressTally {
 public:
     void add(const ShotRecord& shot);
     void addSkipped(std::int32_t rows) { m_skipped += rows; }
+    // Room for `shots` impacts at once, when it is known how many come.
+    void reserve(std::int64_t shots);
     ProgressFigures figures() const;
+    // The same figures, the impacts and the coach's errors moved out rather
+    // than copied; the tally holds none of them afterwards.
+    ProgressFigures takeFigures();
 
 private:
     struct Day {

@@ -27,6 +27,7 @@
 #   quelvar_clang_format  the clang-format of the layout check; empty where
 #                         the release has no clang-format 14
 #   quelvar_packages      the packages, this release's column included
+#   quelvar_bench_packages what scripts/bench needs besides them
 # Any other system gets Debian 13's column (set-up says that it is not a
 # release quelvar is tested on).
 
@@ -61,7 +62,9 @@ quelvar_packages_for() {
   fi
 
   # The SQLite plugin of Qt SQL holds the training history, and its
-  # PostgreSQL plugin a club's history on a server; the server itself
+  # PostgreSQL plugin a club's history on a server; libsqlite3-dev the
+  # headers of the SQLite library that plugin is built on, through whose
+  # handle the Progress window reads a file's shots; the server itself
   # (postgresql) is what the test command runs the history's suite against,
   # and libpq-dev the client library's headers for the benchmark's plain
   # SELECT beside the program's reads; Qt Charts draws
@@ -72,7 +75,7 @@ quelvar_packages_for() {
   # text of the score sheet's and the range card's PDFs back in their tests.
   quelvar_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libx11-dev libgtest-dev
                     libgmock-dev libbenchmark-dev fonts-dejavu-core libqt6sql6-sqlite
-                    libqt6sql6-psql postgresql libpq-dev qt6-charts-dev)
+                    libqt6sql6-psql libsqlite3-dev postgresql libpq-dev qt6-charts-dev)
   case "$debian_release" in
     12)
       quelvar_clang=clang++-14
@@ -86,6 +89,10 @@ quelvar_packages_for() {
       ;;
   esac
   quelvar_packages+=(desktop-file-utils appstream man-db dpkg-dev file poppler-utils)
+  # What scripts/bench alone needs: an X server without a screen (xvfb),
+  # under which the start-up benchmark times the program's start as a
+  # desktop shows it, beside the offscreen platform's start.
+  quelvar_bench_packages=(xvfb)
 }
 
 quelvar_packages_for ""

@@ -196,6 +196,10 @@ ProgressWindow::ProgressWindow(TrainingHistory& history, QWidget* parent)
     m_poll = new QTimer(this);
     m_poll->setInterval(kPollMs);
     connect(m_poll, &QTimer::timeout, this, &ProgressWindow::showLoadProgress);
+    m_chartStep = new QTimer(this);
+    m_chartStep->setSingleShot(true);
+    m_chartStep->setInterval(0);
+    connect(m_chartStep, &QTimer::timeout, this, &ProgressWindow::showNextChart);
     m_reloadSoon = new QTimer(this);
     m_reloadSoon->setSingleShot(true);
     m_reloadSoon->setInterval(kReloadDelayMs);
@@ -212,8 +216,9 @@ ProgressWindow::ProgressWindow(TrainingHistory& history, QWidget* parent)
             [this] { showShooters(shooter()); });
 
     resize(kInitialSize);
-    showFigures();
+    // The read starts first and goes on while the window is made and shown.
     reload();
+    showFigures();
 }
 
 ProgressWindow::~ProgressWindow() { stopLoad(); }
@@ -352,6 +357,9 @@ void ProgressWindow::reload() {
 }
 
 void ProgressWindow::stopLoad() {
+    m_charting = 0;
+    m_chartStep->stop();
+    m_nextChart.reset();
     if (!m_load) {
         return;
     }
@@ -387,7 +395,6 @@ void ProgressWindow::finishLoad(int generation) {
     history::ProgressLoad result = std::move(m_load->result);
     m_load.reset();
     m_poll->stop();
-    m_indicator->hide();
     m_figures = std::move(result.figures);
     if (result.complete) {
         m_problem.clear();
@@ -396,7 +403,36 @@ void ProgressWindow::finishLoad(int generation) {
     } else {
         m_problem = tr("The history could not be read: %1").arg(result.error);
     }
-    showFigures();
+    // Charted one chart an event-loop turn (a timer's, so that what waits,
+    // input and paints, comes in between), so that a large history's charts
+    // never hold the window a frame.
+    m_charting = generation;
+    m_chartsShown = 0;
+    showTotals();
+    showChances();
+    m_chartStep->start();
+}
+
+void ProgressWindow::showNextChart() {
+    if (m_charting == 0) {
+        return;
+    }
+    // The day chart is made in one turn and laid into its view in the next:
+    // over many days each is a good part of a frame.
+    switch (++m_chartsShown) {
+    case 1:
+        m_nextChart = ProgressCharts::dayChart(m_figures, QDate::currentDate());
+        m_chartStep->start();
+        return;
+    case 2:
+        replaceChart(*m_dayChart, std::move(m_nextChart));
+        m_chartStep->start();
+        return;
+    default: break;
+    }
+    showImpacts();
+    m_charting = 0;
+    m_indicator->hide();
     emit loaded();
 }
 
@@ -440,6 +476,13 @@ QString ProgressWindow::waitingWords() const {
 }
 
 void ProgressWindow::showFigures() {
+    showTotals();
+    showChances();
+    showDays();
+    showImpacts();
+}
+
+void ProgressWindow::showTotals() {
     QString totals = m_problem.isEmpty() ? history::totalsText(m_figures.totals) : m_problem;
     if (m_problem.isEmpty() && m_history.isDisabled()) {
         totals += QStringLiteral("\n\n") +
@@ -453,8 +496,13 @@ void ProgressWindow::showFigures() {
     for (QPushButton* save : m_saveButtons) {
         save->setEnabled(m_problem.isEmpty());
     }
-    showChances();
+}
+
+void ProgressWindow::showDays() {
     replaceChart(*m_dayChart, ProgressCharts::dayChart(m_figures, QDate::currentDate()));
+}
+
+void ProgressWindow::showImpacts() {
     replaceChart(*m_impactChart, ProgressCharts::impactChart(m_figures));
 }
 

@@ -18,9 +18,9 @@
 // The figures are read on a worker thread, through a connection of its own
 // (history::loadProgress), so the window answers while a large history is
 // read; a load that takes longer than kIndicatorDelayMs shows how far it has
-// come. A change of choice reads anew, and so does a change of the history
-// (a shot written, the history cleared) while the window is open. Closing the
-// window stops its load.
+// come. The figures read are charted one chart an event-loop turn. A change of choice reads anew,
+// and so does a change of the history (a shot written, the history cleared) while the window is
+// open. Closing the window stops its load.
 //
 // An ordinary top-level window, not modal: the simulators go on beside it.
 // On a screen too small for its charts at their least size, its content
@@ -85,7 +85,8 @@ public:
 
     // Reads the figures of the period and picture chosen anew.
     void reload();
-    bool isLoading() const { return m_load != nullptr; }
+    // While the figures are read, and until they are all charted.
+    bool isLoading() const { return m_load != nullptr || m_charting != 0; }
     // The figures shown now: those of the last load that came to its end.
     const history::ProgressFigures& figures() const { return m_figures; }
     history::Period period() const;
@@ -115,9 +116,15 @@ private:
     void stopLoad();
     void showLoadProgress();
     void finishLoad(int generation);
+    // The next chart of the figures read, one an event-loop turn.
+    void showNextChart();
     // Why there is nothing to show without a history.
     QString noHistory() const;
+    // All at once: the totals in words, then the band, day and impact charts.
     void showFigures();
+    void showTotals();
+    void showDays();
+    void showImpacts();
     // How many of this station's shots still wait in its spool, in words; empty
     // when there is nothing to say.
     QString waitingWords() const;
@@ -143,8 +150,12 @@ private:
     QList<QPushButton*> m_saveButtons;
     QTimer* m_poll = nullptr;
     QTimer* m_reloadSoon = nullptr;
+    QTimer* m_chartStep = nullptr;
     std::unique_ptr<Load> m_load;
     int m_generation = 0;
+    int m_charting = 0;     // the generation whose figures are being charted; 0 when none
+    int m_chartsShown = 0;  // of its steps after the band chart
+    std::unique_ptr<QChart> m_nextChart;  // made, and laid into its view in the next step
     QElapsedTimer m_loadClock;
     history::ProgressFigures m_figures;
     QString m_problem;  // why there are no figures; empty when there are

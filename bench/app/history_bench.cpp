@@ -6,12 +6,7 @@
 //   shot of a simulator whose shots are not written, both simulators at one
 //   situation; and the write alone,
 //   TrainingHistory::recordShot, beside that same shot without history;
-// - the Progress window opened over 100 000 recorded shots until its
-//   figures are shown and painted (read on its worker thread, then charted),
-//   beside a plain SELECT of every column of the same rows on a connection
-//   of its own; and the longest the window's event loop went without turning
-//   while it opened (making and showing the window, then charting the
-//   figures), which is what the shooter would see as a freeze.
+// (The Progress window's own figures are app_progress_bench's.)
 //
 // The histories are files in a temporary folder; QUELVAR_HISTORY points
 // there too. Runs on the offscreen platform unless QT_QPA_PLATFORM says
@@ -21,13 +16,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QMdiArea>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QVariant>
 
 #include <algorithm>
@@ -40,10 +33,8 @@
 #include "app/shell/mainframe.h"
 #include "app/shell/quelvarapp.h"
 #include "app/simulator/shotdialog1.h"
-#include "app/windows/progresswindow.h"
 #include "app/windows/shotreportpanel.h"
 #include "app/windows/traininghistory.h"
-#include "bench/history/recordedshots.h"
 #include "bench/support/figures.h"
 #include "history/history.h"
 #include "history/rowcheck.h"
@@ -52,15 +43,10 @@
 
 namespace {
 
-constexpr int kRecordedShots = 100000;
-
 std::unique_ptr<CQuelvarApp> theApp;
 std::unique_ptr<QTemporaryDir> folder;
-CShotDialog1* withHistory = nullptr;        // its shots are written
-CShotDialog1* withoutHistory = nullptr;     // its shots are not
-std::unique_ptr<TrainingHistory> recorded;  // the history of 100 000 shots
-QString recordedPath;
-std::vector<double> longestPausesMs;  // of each opening
+CShotDialog1* withHistory = nullptr;     // its shots are written
+CShotDialog1* withoutHistory = nullptr;  // its shots are not
 
 // The same draws at every seeding: the simulators it is given draw the same
 // situation (300 m, the kneeling rifleman), so that their shots are the same.
@@ -113,53 +99,11 @@ void RecordShot(benchmark::State& state) {
     }
 }
 
-// The window made, shown and read until its figures are on the screen, then
-// closed; meanwhile a timer of 1 ms counts how long the event loop is away.
-void OpenProgressWindow(benchmark::State& state) {
-    for (auto _ : state) {
-        QElapsedTimer sinceTick;
-        double longest = 0.0;
-        QTimer ticker;
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longest = std::max(longest, static_cast<double>(sinceTick.nsecsElapsed()) / 1e6);
-            sinceTick.start();
-        });
-        ticker.start(1);
-        sinceTick.start();
-        auto* window = new ProgressWindow(*recorded);
-        window->show();
-        while (window->isLoading()) {
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-        QApplication::processEvents();
-        ticker.stop();
-        if (window->figures().totals.shots != kRecordedShots) {
-            state.SkipWithError("the window did not count every shot");
-        }
-        state.counters["rows"] = window->figures().totals.shots;
-        window->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        longestPausesMs.push_back(longest);
-    }
-}
-
-// Every column of every row, on a connection opened for the read as the
-// Progress window's worker opens its own.
-void PlainSelect(benchmark::State& state) {
-    for (auto _ : state) {
-        state.counters["rows"] = static_cast<double>(quelvarbench::selectEveryShot(recordedPath));
-    }
-}
-
 }  // namespace
 
 BENCHMARK(FireShotWithHistory);
 BENCHMARK(FireShotWithoutHistory);
 BENCHMARK(RecordShot);
-BENCHMARK(OpenProgressWindow)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlainSelect)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -170,16 +114,6 @@ int main(int argc, char** argv) {
     folder = std::make_unique<QTemporaryDir>();
     const QString writingPath = folder->filePath(QStringLiteral("writing.sqlite"));
     qputenv(history::kPathVariable, writingPath.toLocal8Bit());
-    recordedPath = folder->filePath(QStringLiteral("recorded.sqlite"));
-    if (!quelvarbench::recordShots(recordedPath, kRecordedShots)) {
-        std::fprintf(stderr, "app_history_bench: cannot make the history of %d shots in %s\n",
-                     kRecordedShots, qPrintable(folder->path()));
-        return 1;
-    }
-    recorded = std::make_unique<TrainingHistory>();
-    history::OpenOptions options;
-    options.path = recordedPath;
-    recorded->setOpenOptions(options);
 
     theApp = std::make_unique<CQuelvarApp>();
     if (!theApp->InitInstance(CCommandLineInfo{})) {
@@ -195,7 +129,7 @@ int main(int argc, char** argv) {
     theApp->mainFrame()->routeCommand(ID_FILE_NEW);
     withoutHistory = theApp->mainFrame()->activeView();
     QObject::disconnect(withoutHistory, &CShotDialog1::shotReported, &theApp->history(), nullptr);
-    if (!theApp->history().isReady() || !recorded->open() || withHistory == withoutHistory) {
+    if (!theApp->history().isReady() || withHistory == withoutHistory) {
         std::fprintf(stderr, "app_history_bench: the histories cannot be opened\n");
         return 1;
     }
@@ -224,7 +158,6 @@ int main(int argc, char** argv) {
     quelvartest::MedianReporter medians;
     const bool ran = quelvartest::runInterleaved(argc, argv, medians);
     theApp.reset();
-    recorded.reset();
     folder.reset();
     if (!ran) {
         return 1;
@@ -244,21 +177,5 @@ int main(int argc, char** argv) {
                                  quelvartest::duration(without) + ", the shot without history",
                                  write / without, "<= 4.2 ms", write <= kQuarterFrame);
     }
-    const double window = medians.microseconds("OpenProgressWindow");
-    const double plain = medians.microseconds("PlainSelect");
-    if (window > 0.0 && plain > 0.0) {
-        quelvartest::printFigure("Progress window over 100 000 shots",
-                                 quelvartest::duration(window),
-                                 quelvartest::duration(plain) + ", a plain SELECT of the rows",
-                                 window / plain, "<= 3x", window <= 3.0 * plain);
-    }
-    // The longest pause of the event loop while the window opens (the median
-    // over the openings), beside a frame.
-    constexpr double kFrameMs = 1000.0 / 60.0;
-    const double pauseMs = quelvartest::median(longestPausesMs);
-    quelvartest::printFigure("Progress window's longest pause, 100 000 shots",
-                             quelvartest::duration(pauseMs * 1000.0),
-                             quelvartest::duration(kFrameMs * 1000.0) + ", one frame at 60 Hz",
-                             pauseMs / kFrameMs, "<= 50 ms", pauseMs <= 50.0);
     return 0;
 }

@@ -1,7 +1,10 @@
 // Start-up and memory of the real application beside two baselines, all
-// started the same way, as separate processes, in one run: a program with
-// the same kinds of widgets (menus and toolbar with text, a status bar, an
-// MDI child with four push buttons) and a bare MDI main window without text.
+// started the same way, as separate processes, in one run: a program of Qt
+// alone with the same widgets (a menu bar, a toolbar of icons, a status bar
+// with its indicators, a dock of labels, an MDI child with a painted
+// 400 x 350 view and four push buttons, and a modal box shown and accepted
+// before the window, as the About box is) and a bare MDI main window
+// without text.
 //
 //   app_startup_bench [--runs N]
 //
@@ -10,7 +13,9 @@
 // the system's monotonic clock; the three take turns, N starts each (default
 // 21), and the medians are compared. Then the probe opens 20 simulator
 // windows and reports its resident memory with 1 and with 20. The programs
-// run on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+// run on the offscreen platform unless QT_QPA_PLATFORM says otherwise;
+// scripts/bench runs this once so and once under an X server of its own
+// (Xvfb), and the figures name the platform they were measured on.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -136,7 +141,7 @@ int main(int argc, char** argv) {
     const double minimal = median(bareTimes);
     std::printf("start-up to the first painted scope, median of %d starts each\n", runs);
     std::printf("  quelvar (About answered at once)  %8.1f ms\n", ours);
-    std::printf("  the same kinds of widgets         %8.1f ms   ratio %.2f\n", same, ours / same);
+    std::printf("  the same widgets, Qt alone        %8.1f ms   ratio %.2f\n", same, ours / same);
     std::printf("  bare MDI main window, no text     %8.1f ms   ratio %.2f\n", minimal,
                 ours / minimal);
     // Where each start spends its time: the median time spent in each step,
@@ -172,7 +177,7 @@ int main(int argc, char** argv) {
     const double withOne = median(one);
     const double withTwenty = median(twenty);
     std::printf("resident memory, median of 3\n");
-    std::printf("  the same kinds of widgets         %8.0f kB\n", median(baselineMemory));
+    std::printf("  the same widgets, Qt alone        %8.0f kB\n", median(baselineMemory));
     std::printf("  quelvar, 1 simulator window       %8.0f kB\n", withOne);
     std::printf("  quelvar, 20 simulator windows     %8.0f kB\n", withTwenty);
     std::printf("  growth per window                 %8.0f kB\n", (withTwenty - withOne) / 19.0);
@@ -182,11 +187,17 @@ int main(int argc, char** argv) {
         std::snprintf(text, sizeof text, "%.1f ms", value);
         return std::string(text);
     };
-    quelvartest::printFigure("start-up, whole process, offscreen", milliseconds(ours),
-                             milliseconds(minimal) + ", a bare QMainWindow + QMdiArea",
+    // The platform the starts ran on, as the figures name it.
+    const QByteArray platform = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
+                                    ? QByteArray("offscreen")
+                                    : qgetenv("QT_QPA_PLATFORM");
+    const std::string on = platform == "xcb" ? "under X" : platform.toStdString();
+    quelvartest::printFigure("start-up beside a bare MDI window, " + on, milliseconds(ours),
+                             milliseconds(minimal) + ", QMainWindow + QMdiArea, no text",
                              ours / minimal, "<= 1.3x", ours <= 1.3 * minimal);
-    quelvartest::printFigure("start-up beside the same kinds of widgets", milliseconds(ours),
-                             milliseconds(same) + ", menus, toolbar, status bar, 4 buttons",
-                             ours / same, "<= 1.1x", ours <= 1.1 * same);
+    quelvartest::printFigure(
+        "start-up beside the same widgets, " + on, milliseconds(ours),
+        milliseconds(same) + ", Qt alone: MDI, dock, icon toolbar, status bar, box first",
+        ours / same, "<= 1.1x", ours <= 1.1 * same);
     return 0;
 }

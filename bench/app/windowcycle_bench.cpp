@@ -19,11 +19,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include <malloc.h>
 
 #include "app/shell/mainframe.h"
 #include "app/shell/quelvarapp.h"
+#include "bench/support/figures.h"
 #include "platform/widgets/modal.h"
 #include "res/resourcetable.h"
 
@@ -83,5 +85,13 @@ int main(int argc, char** argv) {
     std::printf("heap in use: %.2f MB at the start, %.2f MB at the end\n", start / 1e6, end / 1e6);
     std::printf("growth: %.1f KB in all, %.0f bytes per cycle (allowed: 1 MB in all)\n",
                 growth / 1024.0, cycles > 0 ? growth / cycles : 0.0);
+    char now[48];
+    char before[80];
+    std::snprintf(now, sizeof now, "%.2f MB", end / 1e6);
+    std::snprintf(before, sizeof before, "%.2f MB, the heap before the %d windows", start / 1e6,
+                  cycles);
+    quelvartest::printFigure("heap after " + std::to_string(cycles) + " windows opened and closed",
+                             now, before, start > 0.0 ? end / start : -1.0, "+1 MB at most",
+                             growth <= kAllowedGrowth);
     return growth > kAllowedGrowth ? 1 : 0;
 }

@@ -2,11 +2,19 @@
 //  - ComputeImpact against the drop polynomial alone (the one expression a
 //    shot cannot do without), so the ratio is what the stages, the direction
 //    table and the log cost on top;
-//  - GenerateSituation against five calls of rand after one srand, the C
-//    runtime's own share of it.
+//  - GenerateSituation against the C runtime's own share of it: the same
+//    srand on the same seeds and five calls of rand, the fewest a situation
+//    draws (it draws five or six), so that the floor is a part of the very
+//    work measured and never more.
+// Each runs repeated and interleaved with the others; the figures are the
+// medians.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+
+#include "bench/support/figures.h"
 
 #include "core/ballistics.h"
 #include "core/randomsource.h"
@@ -66,3 +74,30 @@ void GenerateSituation(benchmark::State& state) {
 BENCHMARK(GenerateSituation);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    quelvartest::MedianReporter medians;
+    if (!quelvartest::runInterleaved(argc, argv, medians)) {
+        return 1;
+    }
+    const auto nanoseconds = [](double microseconds) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f ns", microseconds * 1000.0);
+        return std::string(text);
+    };
+    const double impact = medians.microseconds("ComputeImpact");
+    const double drop = medians.microseconds("DropPolynomialBaseline");
+    if (impact > 0.0 && drop > 0.0) {
+        quelvartest::printFigure("a shot's impact (core)", nanoseconds(impact),
+                                 nanoseconds(drop) + ", the drop polynomial alone", impact / drop,
+                                 "-", true);
+    }
+    const double situation = medians.microseconds("GenerateSituation");
+    const double draws = medians.microseconds("RuntimeDrawsBaseline");
+    if (situation > 0.0 && draws > 0.0) {
+        quelvartest::printFigure("a new situation (core)", nanoseconds(situation),
+                                 nanoseconds(draws) + ", srand and 5 rand on the same seeds",
+                                 situation / draws, "-", true);
+    }
+    return 0;
+}

@@ -1,8 +1,10 @@
 // What the history costs: writing one shot beside handling the shot through
-// the real main window without history, and the Progress window's figures
-// over 100 000 recorded shots beside a plain SELECT of the same rows, and
-// the class results of 100 000 shots of 30 shooters beside them. All run in
-// the same process, on files in a temporary folder.
+// the real main window without history; the Progress window's figures over
+// 100 000 and 1 000 000 recorded shots (read, checked and added up) beside
+// the bare SELECT of the same rows through SQLite's C API; and the class
+// results of 100 000 shots of 30 shooters beside that SELECT. All run in the
+// same process, on files in a temporary folder, interleaved; each figure is
+// the median of its repetitions.
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <benchmark/benchmark.h>
@@ -17,11 +19,14 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/shell/mainframe.h"
 #include "app/shell/quelvarapp.h"
 #include "app/simulator/shotdialog1.h"
+#include "bench/history/bareselect.h"
 #include "bench/history/recordedshots.h"
+#include "bench/support/figures.h"
 #include "history/history.h"
 #include "history/rowcheck.h"
 #include "platform/widgets/modal.h"
@@ -30,12 +35,14 @@
 namespace {
 
 constexpr int kRecordedShots = 100000;
+constexpr int kMillionShots = 1000000;
 constexpr int kClassShooters = 30;
 
 std::unique_ptr<CQuelvarApp> theApp;
 std::unique_ptr<QTemporaryDir> folder;
 std::unique_ptr<history::History> writing;  // the history the shots are written to
 QString recordedPath;                       // the one of 100 000 shots
+QString millionPath;                        // 1 000 000 shots
 QString classPath;                          // 100 000 shots of 30 shooters
 
 using quelvarbench::benchShot;
@@ -59,23 +66,34 @@ void RecordShot(benchmark::State& state) {
     }
 }
 
-// Every column of every row, on a connection opened for the read as the
-// Progress window's worker opens its own.
-void PlainSelect(benchmark::State& state) {
+// The bare SELECT of the rows the Progress window's reader reads.
+void bareSelectOf(benchmark::State& state, const QString& path, int shots) {
     for (auto _ : state) {
-        state.counters["rows"] = static_cast<double>(quelvarbench::selectEveryShot(recordedPath));
+        const std::int64_t rows = quelvarbench::bareSelect(path);
+        if (rows != shots) {
+            state.SkipWithError("the SELECT did not read every row");
+            break;
+        }
+        state.counters["rows"] = static_cast<double>(rows);
     }
 }
 
-void LoadProgress(benchmark::State& state) {
+void loadProgressOf(benchmark::State& state, const QString& path, int shots) {
     for (auto _ : state) {
-        const history::ProgressLoad load = history::loadProgress(recordedPath, {});
-        if (!load.complete) {
+        const history::ProgressLoad load = history::loadProgress(path, {});
+        if (!load.complete || load.figures.totals.shots != shots) {
             state.SkipWithError(qPrintable(load.error));
             break;
         }
         state.counters["rows"] = load.figures.totals.shots;
     }
+}
+
+void BareSelect(benchmark::State& state) { bareSelectOf(state, recordedPath, kRecordedShots); }
+void LoadProgress(benchmark::State& state) { loadProgressOf(state, recordedPath, kRecordedShots); }
+void BareSelectMillion(benchmark::State& state) { bareSelectOf(state, millionPath, kMillionShots); }
+void LoadProgressMillion(benchmark::State& state) {
+    loadProgressOf(state, millionPath, kMillionShots);
 }
 
 // The Class Results window's read of all the shots, on a connection of its own.
@@ -94,9 +112,13 @@ void LoadClassResults(benchmark::State& state) {
 
 BENCHMARK(FireShotWithoutHistory);
 BENCHMARK(RecordShot);
-BENCHMARK(PlainSelect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareSelect)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadProgress)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadClassResults)->Unit(benchmark::kMillisecond);
+// A million rows take about a second a read: one read a repetition, fewer
+// repetitions.
+BENCHMARK(BareSelectMillion)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
+BENCHMARK(LoadProgressMillion)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -116,19 +138,59 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     writing = history::History::open(folder->filePath(QStringLiteral("writing.sqlite")));
     recordedPath = folder->filePath(QStringLiteral("recorded.sqlite"));
+    millionPath = folder->filePath(QStringLiteral("million.sqlite"));
     classPath = folder->filePath(QStringLiteral("class.sqlite"));
     if (!writing->isReady() || !quelvarbench::recordShots(recordedPath, kRecordedShots) ||
+        !quelvarbench::fillShots(millionPath, kMillionShots) ||
         !quelvarbench::recordShots(classPath, kRecordedShots, kClassShooters)) {
         std::fprintf(stderr, "history_bench: cannot make the histories in %s\n",
                      qPrintable(folder->path()));
         return 1;
     }
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    quelvartest::MedianReporter medians;
+    const bool ran = quelvartest::runInterleaved(argc, argv, medians);
     writing.reset();
     theApp.reset();
     folder.reset();
+    if (!ran) {
+        return 1;
+    }
+    using quelvartest::duration;
+    // A quarter of a frame at 60 Hz, as the write's own share of a shot.
+    constexpr double kQuarterFrame = 1e6 / 60.0 / 4.0;
+    const double write = medians.microseconds("RecordShot");
+    const double shot = medians.microseconds("FireShotWithoutHistory");
+    if (write > 0.0 && shot > 0.0) {
+        quelvartest::printFigure("one shot written, alone (history_bench)", duration(write),
+                                 duration(shot) + ", the shot without history", write / shot,
+                                 "<= 4.2 ms", write <= kQuarterFrame);
+    }
+    const struct {
+        const char* name;
+        const char* load;
+        const char* select;
+        const char* rows;
+    } reads[] = {
+        {"Progress figures read, 100 000 shots", "LoadProgress", "BareSelect", "100 000"},
+        {"Progress figures read, 1 000 000 shots", "LoadProgressMillion", "BareSelectMillion",
+         "1 000 000"},
+        {"Class Results read, 100 000 shots", "LoadClassResults", "BareSelect", "100 000"},
+    };
+    for (const auto& read : reads) {
+        const double load = medians.microseconds(read.load);
+        const double select = medians.microseconds(read.select);
+        if (load <= 0.0 || select <= 0.0) continue;
+        const std::string baseline =
+            duration(select) + ", bare C-API SELECT of the " + read.rows + " rows";
+        if (std::string(read.load) == "LoadClassResults") {
+            // The class results read the shots and course runs and sort
+            // every shooter: no goal is set for them, the ratio is shown.
+            quelvartest::printFigure(read.name, duration(load), baseline, load / select, "-", true);
+        } else {
+            quelvartest::printFigure(read.name, duration(load), baseline, load / select, "<= 1.5x",
+                                     load <= 1.5 * select);
+        }
+    }
     return 0;
 }

@@ -1,7 +1,5 @@
 #include "bench/history/recordedshots.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
@@ -88,30 +86,6 @@ bool recordShots(const QString& path, int count, int shooters) {
     }
     QSqlDatabase::removeDatabase(connection);
     return written;
-}
-
-std::int64_t selectEveryShot(const QString& path) {
-    const QString connection = QStringLiteral("quelvar-bench-plain");
-    std::int64_t rows = 0;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        db.open();
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
-        query.exec(QStringLiteral("SELECT * FROM shots ORDER BY time, id"));
-        while (query.next()) {
-            for (int column = 0; column < history::kShotColumns; ++column) {
-                benchmark::DoNotOptimize(query.value(column));
-            }
-            ++rows;
-        }
-        query.finish();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
-    return rows;
 }
 
 }  // namespace quelvarbench

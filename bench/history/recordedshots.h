@@ -21,9 +21,4 @@ history::ShotRecord benchShot(int n);
 // history's first shooter among them; false when it cannot be made.
 bool recordShots(const QString& path, int count, int shooters = 1);
 
-// Every column of every shot at `path`, read by a plain SELECT on a read-only
-// connection of its own, as the Progress window's worker opens its own: the
-// baseline of reading the history. The count of rows read.
-std::int64_t selectEveryShot(const QString& path);
-
 }  // namespace quelvarbench

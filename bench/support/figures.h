@@ -19,7 +19,9 @@ namespace quelvartest {
 
 // Prints one figure. `now` and `baseline` are written as they should read
 // ("19.9 us", "11.2 us, fill and copy"); `ratio` is now / baseline, or
-// negative when the figure has none; `met` says whether `goal` holds.
+// negative when the figure has none; `met` says whether `goal` holds. A
+// figure without a goal ("-") is shown for its ratio alone: "-" again
+// where met would stand.
 inline void printFigure(const std::string& name, const std::string& now,
                         const std::string& baseline, double ratio, const std::string& goal,
                         bool met) {
@@ -28,7 +30,8 @@ inline void printFigure(const std::string& name, const std::string& now,
         std::snprintf(ratioText, sizeof ratioText, "%.2fx", ratio);
     }
     std::printf("figure: %s | %s | %s | %s | %s | %s\n", name.c_str(), now.c_str(),
-                baseline.c_str(), ratioText, goal.c_str(), met ? "met" : "not met");
+                baseline.c_str(), ratioText, goal.c_str(),
+                goal == "-" ? "-" : (met ? "met" : "not met"));
     std::fflush(stdout);
 }
 

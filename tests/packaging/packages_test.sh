@@ -68,7 +68,7 @@ cases=(
     "nothing to read|-|-||clang++-19|an unknown system|clang-19|libqt6opengl6-dev"
 )
 common=(cmake ninja-build g++ qt6-base-dev qt6-charts-dev libqt6sql6-sqlite libqt6sql6-psql postgresql
-        libpq-dev appstream poppler-utils)
+        libpq-dev libsqlite3-dev appstream poppler-utils)
 
 for entry in "${cases[@]}"; do
     IFS='|' read -r label os_release debian_version release clang shown wanted unwanted <<<"$entry"
