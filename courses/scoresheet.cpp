@@ -8,23 +8,6 @@ namespace courses {
 
 namespace {
 
-// One decimal, rounded to nearest, with a '.' whatever the locale: the app
-// runs under the user's locale, and a spreadsheet reading "4,2" from a CSV
-// field would take it for two values.
-std::string oneDecimal(double value) {
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1);
-    return std::string(text, result.ptr);
-}
-
-std::string seconds(std::chrono::milliseconds time) {
-    const long long ms = time.count();
-    const long long magnitude = ms < 0 ? -ms : ms;
-    std::string fraction = std::to_string(magnitude % 1000);
-    fraction.insert(0, 3 - fraction.size(), '0');
-    return (ms < 0 ? "-" : "") + std::to_string(magnitude / 1000) + "." + fraction;
-}
-
 std::string optionalNumber(const std::optional<int>& value) {
     return value ? std::to_string(*value) : std::string();
 }
@@ -42,6 +25,22 @@ std::string csvRow(const std::vector<std::string>& fields) {
 }
 
 }  // namespace
+
+// '.' whatever the locale: the app runs under the user's locale, and a
+// spreadsheet reading "4,2" from a CSV field would take it for two values.
+std::string oneDecimal(double value) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1);
+    return std::string(text, result.ptr);
+}
+
+std::string secondsText(std::chrono::milliseconds time) {
+    const long long ms = time.count();
+    const long long magnitude = ms < 0 ? -ms : ms;
+    std::string fraction = std::to_string(magnitude % 1000);
+    fraction.insert(0, 3 - fraction.size(), '0');
+    return (ms < 0 ? "-" : "") + std::to_string(magnitude / 1000) + "." + fraction;
+}
 
 ScoreSheet makeScoreSheet(const Course& course, const std::vector<ProblemResult>& results) {
     ScoreSheet sheet;
@@ -137,7 +136,7 @@ std::vector<std::vector<std::string>> scoreSheetTable(const ScoreSheet& sheet) {
         row({sheet.courseName, std::to_string(line.number), std::to_string(line.range),
              std::string(pictureName(line.picture)), optionalNumber(line.estimate), result,
              optionalNumber(line.rangingError), optionalDecimal(line.rangingErrorPercent),
-             seconds(line.timeTaken)},
+             secondsText(line.timeTaken)},
             wind);
     }
     const ScoreTotals& totals = sheet.totals;
@@ -151,7 +150,7 @@ std::vector<std::vector<std::string>> scoreSheetTable(const ScoreSheet& sheet) {
     }
     row({sheet.courseName, "Total", "", "", "", hits,
          optionalDecimal(totals.meanAbsoluteRangingError),
-         optionalDecimal(totals.meanAbsoluteRangingErrorPercent), seconds(totals.totalTime)},
+         optionalDecimal(totals.meanAbsoluteRangingErrorPercent), secondsText(totals.totalTime)},
         {std::to_string(totals.windCalls) + (totals.windCalls == 1 ? " call" : " calls"),
          optionalDecimal(totals.meanAbsoluteDriftError),
          std::to_string(totals.valuesRight) + " of " + std::to_string(totals.windCalls) +

@@ -105,4 +105,11 @@ std::vector<std::vector<std::string>> scoreSheetTable(const ScoreSheet& sheet);
 // One CSV field, quoted when it needs to be.
 std::string csvField(std::string_view text);
 
+// A figure with one decimal, rounded to nearest, with a '.' whatever the
+// locale ("4.2"), as the score sheet and the class results write them.
+std::string oneDecimal(double value);
+
+// A time in seconds with its milliseconds ("12.345", "-0.040").
+std::string secondsText(std::chrono::milliseconds time);
+
 }  // namespace courses

@@ -2,7 +2,6 @@
 #include "history/classresults.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 
 #include "courses/scoresheet.h"
@@ -11,21 +10,6 @@
 namespace history {
 
 namespace {
-
-// One decimal, rounded to nearest, with a '.' whatever the locale, as the
-// score sheet writes its figures.
-std::string oneDecimal(double value) {
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1);
-    return std::string(text, result.ptr);
-}
-
-std::string seconds(std::chrono::milliseconds time) {
-    const long long ms = time.count();
-    std::string fraction = std::to_string(ms % 1000);
-    fraction.insert(0, 3 - fraction.size(), '0');
-    return std::to_string(ms / 1000) + "." + fraction;
-}
 
 // The error of an estimate as the drill scores it, without its sign.
 std::int64_t absoluteError(std::int32_t estimate, double trueRange) {
@@ -126,12 +110,12 @@ std::vector<std::vector<std::string>> classResultsTable(const ClassResults& resu
         const bool courses = row.coursesFinished > 0;
         table.push_back(
             {std::to_string(row.rank), row.shooter.name, std::to_string(row.shots),
-             std::to_string(row.hits), row.hitRate ? oneDecimal(*row.hitRate * 100.0) : "",
-             row.meanAbsoluteError ? oneDecimal(*row.meanAbsoluteError) : "",
+             std::to_string(row.hits), row.hitRate ? courses::oneDecimal(*row.hitRate * 100.0) : "",
+             row.meanAbsoluteError ? courses::oneDecimal(*row.meanAbsoluteError) : "",
              std::to_string(row.coursesFinished),
              courses ? std::to_string(row.courseHits) + " of " + std::to_string(row.courseProblems)
                      : "",
-             courses ? seconds(row.courseTime) : ""});
+             courses ? courses::secondsText(row.courseTime) : ""});
     }
     return table;
 }

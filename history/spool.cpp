@@ -71,6 +71,21 @@ QString lockPath(const QString& spool, const QString& destination) {
     return spool + QStringLiteral("-send-") + QString::fromLatin1(digest.left(16));
 }
 
+// Takes the kept writes `seqs` out of the spool, inside the caller's
+// transaction.
+bool removeKept(const QSqlDatabase& db, std::span<const std::int64_t> seqs, QSqlError& failure) {
+    QSqlQuery remove(db);
+    remove.prepare(QStringLiteral("DELETE FROM waiting WHERE seq = ?"));
+    for (const std::int64_t seq : seqs) {
+        remove.bindValue(0, QVariant::fromValue<qlonglong>(seq));
+        if (!remove.exec()) {
+            failure = remove.lastError();
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 QString defaultSpoolPath() {
@@ -221,20 +236,7 @@ bool Spool::remove(std::span<const std::int64_t> seqs, QString& error) {
     const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlError failure;
     const Transaction removed = transact(
-        db,
-        [&](QSqlError& failure) {
-            QSqlQuery remove(db);
-            remove.prepare(QStringLiteral("DELETE FROM waiting WHERE seq = ?"));
-            for (const std::int64_t seq : seqs) {
-                remove.bindValue(0, QVariant::fromValue<qlonglong>(seq));
-                if (!remove.exec()) {
-                    failure = remove.lastError();
-                    return false;
-                }
-            }
-            return true;
-        },
-        failure);
+        db, [&](QSqlError& failure) { return removeKept(db, seqs, failure); }, failure);
     if (removed == Transaction::Committed) return true;
     error = describe(failure);
     return false;
@@ -348,16 +350,7 @@ bool Spool::forgetWrites(const QString& destination, std::optional<std::int64_t>
                 if (forget) seqs.push_back(look.value(0).toLongLong());
             }
             look.finish();
-            QSqlQuery remove(db);
-            remove.prepare(QStringLiteral("DELETE FROM waiting WHERE seq = ?"));
-            for (const std::int64_t seq : seqs) {
-                remove.bindValue(0, QVariant::fromValue<qlonglong>(seq));
-                if (!remove.exec()) {
-                    failure = remove.lastError();
-                    return false;
-                }
-            }
-            return true;
+            return removeKept(db, seqs, failure);
         },
         failure);
     if (forgotten == Transaction::Committed) return true;
