@@ -1,6 +1,5 @@
 #include "app/simulator/startcoursedialog.h"
 
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -18,6 +17,7 @@
 #include <random>
 
 #include "app/simulator/wholenumberfield.h"
+#include "platform/widgets/dialogbuttons.h"
 #include "platform/widgets/modal.h"
 
 namespace {
@@ -104,15 +104,7 @@ StartCourseDialog::StartCourseDialog(QWidget* parent) : QDialog(parent) {
     }
     grid->setColumnMinimumWidth(2, widest + 4 * metrics.averageCharWidth());
 
-    auto* buttons = new QDialogButtonBox;
-    QPushButton* start = buttons->addButton(tr("Start"), QDialogButtonBox::AcceptRole);
-    start->setObjectName(QStringLiteral("IDOK"));
-    start->setDefault(true);
-    QPushButton* cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("IDCANCEL"));
-    column->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &StartCourseDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &StartCourseDialog::reject);
+    column->addWidget(platform::acceptAndCancel(*this, tr("Start")));
 
     // Typing into a way's fields chooses that way.
     const auto chooses = [](QLineEdit* field, QRadioButton* way) {

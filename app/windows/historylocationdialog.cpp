@@ -1,6 +1,5 @@
 #include "app/windows/historylocationdialog.h"
 
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,6 +14,7 @@
 #include "app/windows/traininghistory.h"
 #include "history/history.h"
 #include "history/serverurl.h"
+#include "platform/widgets/dialogbuttons.h"
 #include "platform/widgets/modal.h"
 
 namespace {
@@ -96,15 +96,7 @@ HistoryLocationDialog::HistoryLocationDialog(TrainingHistory& history, QWidget* 
     if (!defaultFile.isEmpty()) hint += QLatin1Char(' ') + tr("Empty: %1.").arg(defaultFile);
     column->addWidget(wrappedLabel(hint, "hint"));
 
-    auto* buttons = new QDialogButtonBox;
-    QPushButton* ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("IDOK"));
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("IDCANCEL"));
-    column->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &HistoryLocationDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &HistoryLocationDialog::reject);
+    column->addWidget(platform::acceptAndCancel(*this, tr("OK")));
     connect(browse, &QPushButton::clicked, this, &HistoryLocationDialog::browse);
     connect(byDefault, &QPushButton::clicked, m_location, &QLineEdit::clear);
     m_location->setFocus();

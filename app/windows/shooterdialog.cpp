@@ -1,7 +1,6 @@
 #include "app/windows/shooterdialog.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -17,21 +16,13 @@
 
 #include "app/windows/traininghistory.h"
 #include "history/shooters.h"
+#include "platform/widgets/dialogbuttons.h"
 #include "platform/widgets/modal.h"
 
 namespace {
 
 QString nameOf(const history::ShooterRecord& shooter) {
     return QString::fromUtf8(shooter.name.data(), static_cast<qsizetype>(shooter.name.size()));
-}
-
-QDialogButtonBox* okAndCancel(QDialog& dialog) {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setText(QDialog::tr("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QDialog::tr("Cancel"));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    return buttons;
 }
 
 }  // namespace
@@ -88,7 +79,7 @@ ShooterDialog::ShooterDialog(TrainingHistory& history,
     note->setObjectName(QStringLiteral("note"));
     note->setWordWrap(true);
     column->addWidget(note);
-    column->addWidget(okAndCancel(*this));
+    column->addWidget(platform::acceptAndCancel(*this, tr("OK")));
 
     connect(add, &QPushButton::clicked, this, &ShooterDialog::addTypedName);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &ShooterDialog::accept);
@@ -172,7 +163,7 @@ std::optional<std::optional<history::ShooterRecord>> askWhichShooter(
     label->setBuddy(choice);
     column->addWidget(label);
     column->addWidget(choice);
-    column->addWidget(okAndCancel(dialog));
+    column->addWidget(platform::acceptAndCancel(dialog, QDialog::tr("OK")));
     dialog.setMinimumWidth(320);
     if (platform::runModal(dialog) != platform::kIdOk) {
         return std::nullopt;

@@ -1,7 +1,6 @@
 #include "app/windows/weakspots.h"
 
 #include <QDate>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -10,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -27,6 +25,7 @@
 #include "app/windows/traininghistory.h"
 #include "courses/coursefile.h"
 #include "platform/files/savefile.h"
+#include "platform/widgets/dialogbuttons.h"
 #include "platform/widgets/modal.h"
 
 namespace {
@@ -136,15 +135,7 @@ WeakSpotsDialog::WeakSpotsDialog(std::vector<courses::WeakSpotFigures> figures, 
     where->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(where);
 
-    auto* buttons = new QDialogButtonBox;
-    QPushButton* start = buttons->addButton(tr("Start"), QDialogButtonBox::AcceptRole);
-    start->setObjectName(QStringLiteral("IDOK"));
-    start->setDefault(true);
-    QPushButton* cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("IDCANCEL"));
-    column->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &WeakSpotsDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &WeakSpotsDialog::reject);
+    column->addWidget(platform::acceptAndCancel(*this, tr("Start")));
     m_timeLimit->setFocus();
 }
 
