@@ -15,10 +15,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <atomic>
 #include <thread>
 #include <utility>
 
+#include "app/windows/backgroundread.h"
 #include "app/windows/filesaving.h"
 #include "app/windows/traininghistory.h"
 #include "history/history.h"
@@ -91,14 +91,7 @@ protected:
 
 // One load of the results on its own thread; the window reads the counts
 // while it runs and the result once the thread has ended.
-struct ClassResultsWindow::Load {
-    int generation = 0;
-    std::atomic<bool> stop{false};
-    std::atomic<std::int64_t> read{0};
-    std::atomic<std::int64_t> total{-1};
-    history::ClassLoad result;
-    std::thread worker;
-};
+struct ClassResultsWindow::Load : BackgroundRead<history::ClassLoad> {};
 
 ClassResultsWindow::ClassResultsWindow(TrainingHistory& history, PrinterChoice printer,
                                        QWidget* parent)
@@ -330,9 +323,7 @@ void ClassResultsWindow::reload() {
     running->worker = std::thread([this, running, path, asked, generation] {
         running->result = history::loadClassResults(
             path, asked, [running](std::int64_t read, std::int64_t total) {
-                running->read = read;
-                running->total = total;
-                return !running->stop.load();
+                return running->tell(read, total);
             });
         // Handed to the window's thread; a window gone by then joined this
         // thread first, and the call is dropped with it.
@@ -348,10 +339,7 @@ void ClassResultsWindow::stopLoad() {
     if (!m_load) {
         return;
     }
-    m_load->stop = true;
-    if (m_load->worker.joinable()) {
-        m_load->worker.join();
-    }
+    m_load->halt();
     m_load.reset();
     m_poll->stop();
     m_indicator->hide();
@@ -361,14 +349,7 @@ void ClassResultsWindow::showLoadProgress() {
     if (!m_load || m_loadClock.elapsed() < kIndicatorDelayMs) {
         return;
     }
-    const std::int64_t total = m_load->total;
-    if (total > 0) {
-        m_indicator->setRange(0, 1000);
-        m_indicator->setValue(static_cast<int>(m_load->read * 1000 / total));
-    } else {
-        m_indicator->setRange(0, 0);
-    }
-    m_indicator->show();
+    m_load->showOn(*m_indicator);
 }
 
 void ClassResultsWindow::finishLoad(int generation) {

@@ -17,10 +17,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <atomic>
 #include <thread>
 #include <utility>
 
+#include "app/windows/backgroundread.h"
 #include "app/windows/hitchances.h"
 #include "app/windows/savename.h"
 #include "app/windows/traininghistory.h"
@@ -69,14 +69,8 @@ ProgressWindow::LoadHook& installedLoadHook() {
 
 // One load of the figures on its own thread. The window reads the counts
 // while it runs and the result once the thread has ended.
-struct ProgressWindow::Load {
-    int generation = 0;
-    std::atomic<bool> stop{false};
-    std::atomic<std::int64_t> read{0};
-    std::atomic<std::int64_t> total{-1};
+struct ProgressWindow::Load : BackgroundRead<history::ProgressLoad> {
     LoadHook hook;
-    history::ProgressLoad result;
-    std::thread worker;
 };
 
 ProgressWindow::LoadHook ProgressWindow::setLoadHook(LoadHook hook) {
@@ -339,8 +333,8 @@ void ProgressWindow::reload() {
     running->worker = std::thread([this, running, path, query, generation] {
         running->result =
             history::loadProgress(path, query, [running](std::int64_t read, std::int64_t total) {
-                running->read = read;
-                running->total = total;
+                running->tell(read, total);
+                // A test's hook holds the read here, with its progress shown.
                 if (running->hook) {
                     running->hook(read, total);
                 }
@@ -363,10 +357,7 @@ void ProgressWindow::stopLoad() {
     if (!m_load) {
         return;
     }
-    m_load->stop = true;
-    if (m_load->worker.joinable()) {
-        m_load->worker.join();
-    }
+    m_load->halt();
     m_load.reset();
     m_poll->stop();
     m_indicator->hide();
@@ -376,15 +367,7 @@ void ProgressWindow::showLoadProgress() {
     if (!m_load || m_loadClock.elapsed() < kIndicatorDelayMs) {
         return;
     }
-    const std::int64_t total = m_load->total;
-    if (total > 0) {
-        // The bar counts in thousandths, whatever the size of the history.
-        m_indicator->setRange(0, 1000);
-        m_indicator->setValue(static_cast<int>(m_load->read * 1000 / total));
-    } else {
-        m_indicator->setRange(0, 0);
-    }
-    m_indicator->show();
+    m_load->showOn(*m_indicator);
 }
 
 void ProgressWindow::finishLoad(int generation) {
